@@ -168,34 +168,6 @@ void Complete(CVoucher& v) {
   }
 }
 
-// A file's amounts are money as typed elsewhere: each is rounded to the
-// company's decimals as every amount is (half away from zero), so the
-// figure stored is the figure shown. A zero keeps its sign (the side of a
-// zero line, kept through an export and import). Quantities and rates keep
-// their own decimals. A voucher whose lines balance as written but would not
-// once each is rounded (3.09 = 1.545 + 1.545, books exported before amounts
-// were rounded on the way in) is kept as written, not refused.
-void RoundMoney(CVoucher& v) {
-  const int d = core::CompanyCtx().decimals;
-  double exact = 0, rounded = 0;
-  for (int i = 0; i < v.hdr.cASplit; ++i) {
-    exact += v.lines[size_t(i)].amt;
-    rounded += core::RoundDec(v.lines[size_t(i)].amt, d);
-  }
-  if (core::AmtEq(exact, 0, d) && !core::AmtEq(rounded, 0, d)) return;
-  auto round = [d](double& x) {
-    const double r = core::RoundDec(x, d);
-    x = r == 0 ? std::copysign(0.0, x) : r;
-  };
-  round(v.hdr.amtParty);
-  for (int i = 0; i < v.hdr.cASplit; ++i) {
-    round(v.lines[size_t(i)].amt);
-    for (model::CSplit& s : v.costSplits[size_t(i)]) round(s.amt);
-    for (model::OsbSplit& s : v.osbSplits[size_t(i)]) round(s.amt);
-  }
-  for (int i = 0; i < v.hdr.cISplit; ++i) round(v.items[size_t(i)].amt);
-}
-
 // ---- Checks of the ids kept from the file ----
 
 std::string Named(int32_t vou, const char* what, int32_t target) {
@@ -354,7 +326,7 @@ void ImportVouTxt(CTxtCmd& r, VouImport& st) {
     }
   }
   Complete(v);
-  RoundMoney(v);
+  RoundImportedMoney(r, st, v);
   model::CusBlockAt at;
   if (const model::CusRefusal why = model::CheckVoucherCusValues(v, &at)) {
     // Named at the line that held the values refused.

@@ -80,6 +80,9 @@ class VouImport {
   std::vector<std::string> dropped;
   // The vouchers a deletion block named that the store kept, each with why.
   std::vector<std::string> undeleted;
+  // The vouchers whose lines the rounding to the company's decimals moved
+  // to keep them balanced, each with the line and its figures.
+  std::vector<std::string> rounded;
   // The line of each CusData text of the voucher being read (0: none): its
   // own, and those of its account and item lines by index.
   int cusLine = 0;
@@ -104,6 +107,13 @@ void ShowDropped(const VouImport& state);
 std::string UndeletedText(const VouImport& state);
 
 void ImportVouTxt(CTxtCmd& r, VouImport& state);
+// Puts the money of the voucher read into `v` on the company's decimals:
+// lines that balance as written still balance (the lines moved for it are
+// listed in `state`), parts that make up a line still make it up. Throws
+// CImpException for a voucher whose every amount rounds to zero.
+void RoundImportedMoney(CTxtCmd& r, VouImport& state, model::CVoucher& v);
+// The vouchers whose lines the rounding moved; empty when there were none.
+std::string RoundedText(const VouImport& state);
 // Batches.
 void ImportBatchTxt(CTxtCmd& r);
 void ExportBatchTxt(CTxtCmd& w, FILE* f);

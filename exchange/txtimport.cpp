@@ -183,6 +183,11 @@ int ImportTxtCmdFile(const std::string& path, int silent, const ImportOptionsAsk
       }
       r.CloseRead(0, silent);
       ShowDropped(vou);
+      // Lines the rounding moved are told; the import itself succeeded.
+      if (const std::string text = RoundedText(vou); !text.empty()) {
+        if (silent) log.push_back(text);
+        else host.Message(0, text, core::kMbOk | core::kMbIconInformation);
+      }
       // No plain success: the user is told, a silent import's log says it.
       if (const std::string text = UndeletedText(vou); !text.empty()) {
         result = 0;

@@ -212,7 +212,10 @@ double VarsEvalAmount(const PrnCtx& ctx, VarExpr& e) {
     case k_aAmtAt: return v->lines[size_t(LineIndex(ctx, e, false))].amt;
     case k_discAt: {
       const model::ISplit& s = v->items[size_t(ItemIndex(ctx, e, false))];
-      return s.amt - s.secQty * s.rate;
+      // The line's gross as it is stored from (qty x rate rounded): the
+      // discount the line was entered with, to the paisa.
+      const int d = core::CompanyCtx().decimals;
+      return core::RoundDec(s.amt - core::RoundProduct(s.secQty, s.rate, d), d);
     }
     case k_iTotal: {
       double sum = 0;

@@ -263,8 +263,14 @@ void ItemValue(Value& val, int code, const PrnCtx& ctx, const model::ISplit& lin
     case kR_unit: val.text = UnitName(is->item, is->secUnit, nullptr); return;
     case kR_punit: val.text = UnitName(is->item, 0, nullptr); return;
     case kR_rate: val.Amount(is->rate); return;
-    case kR_rintoq: val.Amount(is->rate * is->secQty); return;
-    case kR_disc: val.Amount(is->amt - is->rate * is->qty); return;
+    // The gross as the line was worked from it (qty x rate rounded), and
+    // the discount to the paisa.
+    case kR_rintoq: val.Amount(core::RoundProduct(is->rate, is->secQty, core::CompanyCtx().decimals)); return;
+    case kR_disc: {
+      const int d = core::CompanyCtx().decimals;
+      val.Amount(core::RoundDec(is->amt - core::RoundProduct(is->rate, is->qty, d), d));
+      return;
+    }
     case kR_pdisc: {
       double base = is->rate * is->qty;
       if (base != 0 && std::isfinite(base)) val.Amount((is->amt - base) * 100 / base);

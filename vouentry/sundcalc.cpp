@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 
 #include "core/values/amount.h"
@@ -52,10 +53,20 @@ SundCalc::SundCalc(std::array<model::CusVouEntry, model::kCusVouMaxEntries>& ent
                    const model::CVoucher& v, bool journal)
     : e_(entries), count_(std::clamp(count, 0, model::kCusVouMaxEntries)), v_(v), journal_(journal) {
   nItems = std::clamp(v.hdr.cISplit, 0, model::kMaxISplit);
+  // The items' total in whole units of the last decimal: the figure the
+  // lines show added up, whatever the order or the binary noise of a sum.
+  int64_t units = 0;
   for (int n = 0; n < nItems; ++n) {
-    spTotal += v.items[size_t(n)].amt;
+    units += core::AmtUnits(v.items[size_t(n)].amt, Dec());
     qty += v.items[size_t(n)].qty;
   }
+  spTotal = core::UnitsAmt(units, Dec());
+}
+
+// The running total after an amount: both on the company's decimals, so the
+// sum is kept exact on them.
+double SundCalc::AddTo(double total, double amount) {
+  return core::UnitsAmt(core::AmtUnits(total, Dec()) + core::AmtUnits(amount, Dec()), Dec());
 }
 
 double SundCalc::EvalFormula(const std::string& formula, int m) const {
@@ -184,7 +195,7 @@ void SundCalc::Recalc(int start) {
   start = std::clamp(start, 0, count_);
   double rTotal = spTotal;
   for (int m = 0; m < start; ++m) {
-    rTotal += e_[size_t(m)].selAmt;
+    rTotal = AddTo(rTotal, e_[size_t(m)].selAmt);
     e_[size_t(m)].runTotal = rTotal;
   }
   typedKept = 0;
@@ -198,7 +209,7 @@ void SundCalc::Recalc(int start) {
       e.selAmt = core::RoundDec(u, Dec());
     }
     e.selAmt = Signed(m) ? -std::fabs(e.selAmt) : std::fabs(e.selAmt);
-    rTotal += e.selAmt;
+    rTotal = AddTo(rTotal, e.selAmt);
     e.runTotal = rTotal;
   }
   if (!journal_) return;
@@ -209,12 +220,12 @@ void SundCalc::Recalc(int start) {
     if (e_[size_t(m)].amtType == 0) bal = m;
   if (bal < 0) return;
   model::CusVouEntry& b = e_[size_t(bal)];
-  double amt = -(rTotal - b.selAmt);
+  double amt = -AddTo(rTotal, -b.selAmt);
   if ((b.signType == 1 && !core::AmtLt(amt, 0, Dec())) || (b.signType == 0 && core::AmtLt(amt, 0, Dec()))) amt = 0;
   b.selAmt = core::RoundDec(amt, Dec());
   double rt = spTotal;
   for (int m = 0; m < count_; ++m) {
-    rt += e_[size_t(m)].selAmt;
+    rt = AddTo(rt, e_[size_t(m)].selAmt);
     e_[size_t(m)].runTotal = rt;
   }
 }

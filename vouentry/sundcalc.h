@@ -44,6 +44,7 @@ class SundCalc {
   int typedKept = 0;
 
  private:
+  static double AddTo(double total, double amount);
   double RawValue(int m, double rTotal);
   double ItemTaxes(int account) const;
   bool Signed(int m) const;

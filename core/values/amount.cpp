@@ -60,56 +60,6 @@ void FormatAmount(char* out, double v, int d, int width, bool keepSign) {
   out[o] = 0;
 }
 
-// The rounding step and value in units of 1/100,000. Rounded, not truncated:
-// 1.15 is 114999.99999999999 in binary, and truncating it would round 1.15
-// down to the step 0.05 as 1.10.
-int64_t Scaled(double v) { return std::llround(v * 100000.0); }
-
-enum class Dir { Nearest, Up, Down };
-
-// Beyond this the scaled value would not fit in 64 bits (about 9.2e13).
-constexpr double kScaledLimit = 9.0e13;
-
-// Rounding of values too large for the scaled integer. Their binary form
-// holds at most a few fraction bits, so the quotient by the step is exact
-// enough to round directly.
-double RoundLarge(double ax, double step, Dir dir) {
-  const double q = ax / step;
-  double n;
-  switch (dir) {
-    case Dir::Nearest: n = std::floor(q + 0.5); break;
-    case Dir::Up: n = std::ceil(q); break;
-    default: n = std::floor(q); break;
-  }
-  return n * step;
-}
-
-double RoundStep(double x, double step, Dir dir) {
-  if (!std::isfinite(x) || !std::isfinite(step)) return x;
-  int64_t s = std::fabs(step) < kScaledLimit ? Scaled(std::fabs(step)) : 0;
-  if (s == 0 && std::fabs(step) < kScaledLimit) return x;
-  bool negative = AmtLt(x, 0, CompanyCtx().decimals);
-  if (std::fabs(x) >= kScaledLimit || s == 0) {
-    const double out = RoundLarge(std::fabs(x), std::fabs(step), dir);
-    return negative ? -out : out;
-  }
-  int64_t v = Scaled(std::fabs(x));
-  int64_t r;
-  switch (dir) {
-    case Dir::Nearest:
-      r = v + s / 2 - ((v + s / 2) % s);
-      break;
-    case Dir::Up:
-      r = v % s == 0 ? v : v + s - (v % s);
-      break;
-    default:
-      r = v - (v % s);
-      break;
-  }
-  double out = static_cast<double>(r) / 100000.0;
-  return negative ? -out : out;
-}
-
 }  // namespace
 
 double AmtTolerance(int decimals) { return kTolerance[ClampDec(decimals)]; }
@@ -126,10 +76,6 @@ int AmtCompare(double a, double b, int decimals) {
   return a < b ? -1 : 1;
 }
 double AbsAmt(double x) { return std::fabs(x); }
-
-double RoundNearest(double x, double step) { return RoundStep(x, step, Dir::Nearest); }
-double RoundUp(double x, double step) { return RoundStep(x, step, Dir::Up); }
-double RoundDown(double x, double step) { return RoundStep(x, step, Dir::Down); }
 
 double RoundAmt(int mode, double x, double step) {
   switch (mode) {

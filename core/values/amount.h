@@ -23,8 +23,11 @@ int AmtGt(double a, double b, int decimals);
 int AmtCompare(double a, double b, int decimals);
 double AbsAmt(double x);
 
-// Rounding to a step in currency units (0.05, 1, 10...); step 0 leaves x.
-// The result is a multiple of the step; the sign is kept.
+// Rounding to a step in currency units (0.05, 1, 10...) on the decimal
+// value x stands for (its 15 significant digits, as RoundDec reads it), in
+// whole steps: Nearest half away from zero, Up away from zero (never below
+// |x|), Down toward zero (never above |x|). The result is a multiple of the
+// step and keeps the sign of x; a step below 0.00001 leaves x.
 double RoundNearest(double x, double step);
 double RoundUp(double x, double step);
 double RoundDown(double x, double step);
@@ -33,6 +36,16 @@ double RoundAmt(int mode, double x, double step);
 // x rounded to D decimals, half away from zero on its decimal value (the
 // one rounding of every amount); 0 for a value that is not a finite number.
 double RoundDec(double x, int decimals);
+// a x b on the decimal values of a and b (15 significant digits each),
+// rounded to D decimals as RoundDec rounds, worked in whole numbers: no
+// binary product stands between (38.333 x 9,715.00 is 372,405.10).
+double RoundProduct(double a, double b, int decimals);
+// An amount as a whole count of its last decimal (10^-D): RoundDec(x, D)
+// x 10^D. Money summed or subtracted in these counts does not depend on
+// the order of the additions.
+int64_t AmtUnits(double x, int decimals);
+// The amount of a count of 10^-D.
+double UnitsAmt(int64_t units, int decimals);
 
 // |x| right-aligned in 18 characters with D decimals and group separators
 // (Indian 3-2-2 or international 3-3-3 by the user's option); "Too big"

@@ -9,6 +9,7 @@
 #include "core/values/amount.h"
 #include "core/values/company_context.h"
 #include "core/store/recfile.h"
+#include "tests/support/step_round_cases.h"
 
 namespace {
 
@@ -58,6 +59,56 @@ TEST_F(AmountTest, RoundingGivesAMultipleOfTheStepAndKeepsTheSign) {
   EXPECT_DOUBLE_EQ(core::RoundUp(12.01, 1), 13);
   EXPECT_DOUBLE_EQ(core::RoundDown(-12.99, 1), -12);
   EXPECT_DOUBLE_EQ(core::RoundNearest(2.5, 1), 3);
+}
+
+// Roundings to a step first rounded the value to 5 decimals: 1.5449974 to
+// 0.01 gave 1.55, 2.4999961 to 1 gave 3, RoundUp(1.000004, 0.01) 1.00 (below
+// its input) and RoundDown(4.9999962, 1) 5 (above it). Each case is now the
+// figure counted in whole units of 10^-7, and Up and Down never cross |x|.
+TEST_F(AmountTest, StepRoundingsFromTheDecimalValueMatchWholeNumbers) {
+  int differences = 0;
+  for (const step_round::Case& c : step_round::Cases()) {
+    const double x = std::strtod(c.value.c_str(), nullptr), step = std::strtod(c.step.c_str(), nullptr);
+    const double got = core::RoundAmt(c.mode, x, step);
+    if (got != std::strtod(c.want.c_str(), nullptr)) {
+      ++differences;
+      ADD_FAILURE() << "mode " << c.mode << " " << c.value << " to " << c.step << ": " << got << ", want " << c.want;
+    }
+    if (c.mode == 1) EXPECT_GE(std::fabs(got), std::fabs(x)) << c.value << " up to " << c.step;
+    if (c.mode == 2) EXPECT_LE(std::fabs(got), std::fabs(x)) << c.value << " down to " << c.step;
+  }
+  EXPECT_EQ(differences, 0);
+  // A value a hair below zero rounds up away from zero on its own side.
+  EXPECT_EQ(core::RoundUp(-0.004, 0.01), -0.01);
+  EXPECT_EQ(core::RoundNearest(-0.007, 0.01), -0.01);
+  // Binary noise past the 15th digit is no part of the value.
+  EXPECT_EQ(core::RoundUp(0.1 + 0.2, 0.1), 0.3);
+  EXPECT_EQ(core::RoundDown(1.1 * 1.1, 0.01), 1.21);
+}
+
+// A product rounded on the decimal values of its factors, as worked by hand.
+TEST_F(AmountTest, RoundProductIsTheDecimalProductRounded) {
+  const struct {
+    double a, b;
+    int d;
+    const char* want;
+  } cases[] = {
+      {38.333, 9715.00, 2, "372405.10"},  // 372,405.095
+      {0.125, 12.36, 2, "1.55"},          // 1.545
+      {-0.125, 12.36, 2, "-1.55"},
+      {1.235, 132.50, 2, "163.64"},       // 163.6375
+      {0.0049999, 1, 2, "0.00"},
+      {372405.10, 0.7676, 2, "285858.15"},  // 285,858.15476
+      {2.5, 0.25, 0, "1"},                  // 0.625
+      {12345678.9, 98765.4321, 2, "1219326311126.35"},  // 1,219,326,311,126.35269
+  };
+  for (const auto& c : cases) {
+    const double r = core::RoundProduct(c.a, c.b, c.d);
+    EXPECT_EQ(r, std::strtod(c.want, nullptr)) << c.a << " x " << c.b;
+  }
+  EXPECT_EQ(core::AmtUnits(2691.7999999999997, 2), 269180);
+  EXPECT_EQ(core::AmtUnits(-1.545, 2), -155);
+  EXPECT_EQ(core::UnitsAmt(-155, 2), -1.55);
 }
 
 TEST_F(AmountTest, RoundDecAndNonNumbers) {

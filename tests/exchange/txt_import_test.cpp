@@ -2,7 +2,9 @@
 // company back, the ids kept from a file checked against the company, one
 // crafted file per bound, and the rights of the automatic import.
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <map>
 #include <set>
@@ -954,36 +956,81 @@ TEST_F(TxtCmdTest, ImportedOpeningsOnHalfAPaisaAreStoredAsShown) {
   }
 }
 
-// Books exported before amounts were rounded on the way in carry lines on
-// half a paisa whose exact sum balances (3.09 = 1.545 + 1.545) where the
-// rounded lines would not (1.55 + 1.55): importing them again refused the
-// voucher as unbalanced. Such a voucher is kept as written; one whose rounded
-// lines still balance is rounded, as before.
-TEST_F(TxtCmdTest, ImportedVoucherWhoseRoundedLinesWouldNotBalanceIsKeptAsWritten) {
-  auto journal = [](const std::string& ref, const char* cash, const char* a, const char* b) {
-    return "VouBeg Cmd\n  Date Date 10/04/2025\n  Voutype vtype Journal\n  Ref Str " + ref + "\n" +
-           AccLine("Cash", cash) + AccLine("Profit and Loss Account", a) + AccLine("customer 1", b) + "VouEnd Cmd\n";
+// Lines on half a paisa whose exact sum balances (3.09 = 1.545 + 1.545)
+// were stored as written where the rounded lines would not balance: the
+// voucher showed 1.55 + 1.55 against 3.09 and the trial balance's credits
+// as shown added to a paisa more than their total. Such a voucher is now
+// stored on the company's decimals and still balanced, the line moved for
+// it named in the import's log; one whose rounded lines balance is only
+// rounded. The trial balance's columns as shown add to its totals.
+TEST_F(TxtCmdTest, ImportedLinesNoScreenCouldShowAreStoredBalancedOnTheDecimals) {
+  auto voucher = [](const std::string& type, const std::string& ref, const char* first, const char* a, const char* b) {
+    const bool sale = type == "Sales";
+    return "VouBeg Cmd\n  Date Date 10/04/2025\n  Voutype vtype " + type + "\n  Ref Str " + ref + "\n" +
+           (sale ? "  Party Acc customer 1\n  PartyAmt Amt " + std::string(first) + "\n" : std::string()) +
+           AccLine(sale ? "customer 1" : "Cash", first) + AccLine(sale ? "Sales Account" : "Profit and Loss Account", a) +
+           AccLine(sale ? "Output Tax" : "customer 1", b) + "VouEnd Cmd\n";
   };
   const int32_t first = VouList().VouCount();
-  const std::string text = journal("Split", "3.090000", "-1.545000", "-1.545000") +
-                           journal("Whole", "4.645000", "-1.545000", "-3.100000");
+  const std::string text = voucher("Journal", "Split", "3.090000", "-1.545000", "-1.545000") +
+                           voucher("Journal", "Whole", "4.645000", "-1.545000", "-3.100000") +
+                           voucher("Sales", "Sale", "3.09", "-1.545", "-1.545");
   ASSERT_EQ(ImportTxtCmdFile(Write("split.txt", text), 1), 1);
-  ASSERT_EQ(VouList().VouCount(), first + 2);
+  ASSERT_EQ(VouList().VouCount(), first + 3);
   const struct {
-    double cash, a, b;
-  } want[] = {{3.09, -1.545, -1.545}, {4.65, -1.55, -3.10}};
-  for (int i = 0; i < 2; ++i) {
-    SCOPED_TRACE(i);
+    const char* ref;
+    double first, a, b;
+  } want[] = {{"Split", 3.09, -1.55, -1.54}, {"Whole", 4.65, -1.55, -3.10}, {"Sale", 3.09, -1.55, -1.54}};
+  for (int i = 0; i < 3; ++i) {
+    SCOPED_TRACE(want[i].ref);
     CVoucher v(0);
     ASSERT_EQ(VouList().Read(first + i, v, model::kVpAll), 1);
     ASSERT_EQ(v.hdr.cASplit, 3);
-    EXPECT_EQ(v.hdr.ref, i == 0 ? "Split" : "Whole");
-    EXPECT_EQ(v.lines[0].amt, want[i].cash);
+    EXPECT_EQ(v.hdr.ref, want[i].ref);
+    EXPECT_EQ(v.lines[0].amt, want[i].first);
     EXPECT_EQ(v.lines[1].amt, want[i].a);
     EXPECT_EQ(v.lines[2].amt, want[i].b);
+    if (i == 2) EXPECT_EQ(v.hdr.amtParty, 3.09);
   }
+  // Each moved line is named with its figures; the rounded-only one is not.
+  const std::string log = Read((scratch / "split.log").string());
+  EXPECT_NE(log.find("Journal"), std::string::npos) << log;
+  EXPECT_NE(log.find("(Ref Split) of 10/04/2025"), std::string::npos) << log;
+  EXPECT_NE(log.find("(Ref Sale) of 10/04/2025"), std::string::npos) << log;
+  EXPECT_NE(log.find("its line 3 written -1.5450 is stored -1.54"), std::string::npos) << log;
+  EXPECT_EQ(log.find("Whole"), std::string::npos) << log;
   ASSERT_EQ(core::Company().RebuildBooks(), 1);
   EXPECT_EQ(core::Company().RebuildProblems(), 0);
+  // The trial balance: each account's closing balance shown in its column;
+  // the cells as shown add up to the totals as shown.
+  model::CAccList& acc = AccList();
+  int64_t drCells = 0, crCells = 0;
+  double dr = 0, cr = 0;
+  for (int i = 0; i < acc.GetRecCount(); ++i) {
+    if (!acc.IsLive(i) || acc.GetKind(i) != 0) continue;
+    const double bal = acc.GetBal(i, -1);
+    const int64_t shown = std::llround(std::strtod(core::AmtPlain(std::fabs(bal), 2), nullptr) * 100);
+    (bal < 0 ? crCells : drCells) += shown;
+    (bal < 0 ? cr : dr) += std::fabs(bal);
+  }
+  EXPECT_EQ(drCells, std::llround(std::strtod(core::AmtPlain(dr, 2), nullptr) * 100));
+  EXPECT_EQ(crCells, std::llround(std::strtod(core::AmtPlain(cr, 2), nullptr) * 100));
+  EXPECT_EQ(drCells, crCells);
+}
+
+// An imported journal of 0.0049999 was stored with lines 0.00 and -0.00, a
+// voucher of nothing. It is refused, named with the line of the file.
+TEST_F(TxtCmdTest, ImportedVoucherWhoseEveryAmountRoundsToZeroWasStoredAsNothing) {
+  const int32_t first = VouList().VouCount();
+  const std::string text =
+      "VouBeg Cmd\n  Date Date 10/04/2025\n  Voutype vtype Journal\n  Ref Str Dust\n" +
+      AccLine("Cash", "0.0049999") + AccLine("customer 1", "-0.0049999") + "VouEnd Cmd\n";
+  EXPECT_EQ(ImportTxtCmdFile(Write("dust.txt", text), 1), 0);
+  EXPECT_EQ(VouList().VouCount(), first);
+  const std::string log = Read((scratch / "dust.log").string());
+  EXPECT_NE(log.find("(Ref Dust) of 10/04/2025: every amount rounds to 0.00"), std::string::npos) << log;
+  // The line of the file where the voucher ends.
+  EXPECT_NE(log.find("Error on line '13'"), std::string::npos) << log;
 }
 
 // An amount already on the company's two decimals is kept as read, and any

@@ -7,6 +7,7 @@
 
 #include "platform/sys/codec.h"
 #include "tests/model/stock_fixture.h"
+#include "tests/support/step_round_cases.h"
 
 namespace stock_test {
 namespace {
@@ -75,6 +76,38 @@ TEST_F(PriceListTest, PricesAreStoredAtTheirRecord) {
   EXPECT_EQ(plat::GetF64(rec, 16), 12.5);
   EXPECT_EQ(plat::GetF64(rec, 56), 7.25);
   EXPECT_EQ(plat::GetF64(rec, 0), 0);
+}
+
+// A list's rounding first rounded the price to 5 decimals, so a price just
+// under a tie rounded the wrong way (1.5449974 to 0.01 gave 1.55). Every
+// case of the table of step roundings, as a purchase price that a list at
+// 100 % rounds by its step and direction, gives the figure counted in whole
+// numbers.
+TEST_F(PriceListTest, ListRoundingRoundedPricesNearATieTheWrongWay) {
+  const int list = AddList("Steps", model::kPrBasedOnPurc | model::kPrRound, 100, 0.01);
+  ASSERT_GE(list, 1);
+  const std::vector<step_round::Case> cases = step_round::Cases();
+  const uint32_t modeFlag[] = {model::kPrRound, model::kPrRoundUp, model::kPrRoundDown};
+  int differences = 0;
+  for (int mode = 0; mode < 3; ++mode) {
+    for (const char* step : {"0.01", "0.05", "0.50", "1.00", "10.00"}) {
+      PrListDef def;
+      ASSERT_EQ(PrList().GetDef(list, def), 1);
+      def.flags = model::kPrBasedOnPurc | modeFlag[mode];
+      def.roundTo = std::stod(step);
+      ASSERT_EQ(PrList().Modify(list, def), 1);
+      for (const step_round::Case& c : cases) {
+        if (c.mode != mode || c.step != step) continue;
+        PrList().SetPrice(list, item(), 0, 0, std::stod(c.value));
+        const double got = PrList().GetPrice(list, item(), 0, 1);
+        if (got != std::stod(c.want)) {
+          ++differences;
+          ADD_FAILURE() << "mode " << mode << " " << c.value << " to " << step << ": " << got << ", want " << c.want;
+        }
+      }
+    }
+  }
+  EXPECT_EQ(differences, 0);
 }
 
 // Computed sale prices, each list rounding with its own step and direction.

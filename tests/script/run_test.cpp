@@ -6,6 +6,7 @@
 
 #include "core/values/date.h"
 #include "tests/script/script_fixture.h"
+#include "tests/support/step_round_cases.h"
 #include "tests/support/scripted_host.h"
 
 namespace {
@@ -46,6 +47,38 @@ TEST(ScriptRun, AnnotatedSources) {
     s->RunCommand("main");
     EXPECT_EQ(Shown(host), Expected(src));
   }
+}
+
+// A script's RoundTo, RoundUp and RoundDown first rounded the value to 5
+// decimals: RoundTo(1.5449974, 0.01) gave 1.55. Every case of the table of
+// step roundings, run as a script, shows the figure counted in whole numbers.
+TEST(ScriptRun, StepRoundingsOfAScriptRoundedNearATieTheWrongWay) {
+  const std::vector<step_round::Case> cases = step_round::Cases();
+  std::string src = "command main {\n";
+  std::vector<std::string> want;
+  const char* fn[] = {"RoundTo", "RoundUp", "RoundDown"};
+  for (const step_round::Case& c : cases) {
+    const std::string value = c.value[0] == '-' ? "0 - " + c.value.substr(1) : c.value;
+    src += "  Alert(AmtToStrRaw(" + std::string(fn[c.mode]) + "(" + value + ", " + c.step + ")));\n";
+    want.push_back(c.want);
+  }
+  src += "}\n";
+  script_test::ScriptFixture fx;
+  testing_support::ScriptedHost host;
+  host.AllowMessage(0);
+  auto s = fx.Load(src);
+  s->RunCommand("main");
+  const std::vector<std::string> shown = Shown(host);
+  ASSERT_EQ(shown.size(), want.size());
+  int differences = 0;
+  for (size_t i = 0; i < want.size(); ++i) {
+    if (shown[i] != want[i]) {
+      ++differences;
+      ADD_FAILURE() << fn[cases[i].mode] << "(" << cases[i].value << ", " << cases[i].step << "): " << shown[i]
+                    << ", want " << want[i];
+    }
+  }
+  EXPECT_EQ(differences, 0);
 }
 
 // The period walks, each over its own period.

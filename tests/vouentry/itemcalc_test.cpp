@@ -2,6 +2,10 @@
 // "Less" discount at the gross and the user's maximum discount.
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+
 #include "vouentry/items/itemcalc.h"
 
 namespace {
@@ -65,6 +69,50 @@ TEST(ItemCalcTest, StoredLineImpliesItsDiscount) {
   EXPECT_EQ(add.discAdd, 1);
   EXPECT_NEAR(add.discAmt, 10, 1e-9);
   EXPECT_NEAR(add.discPct, 5, 1e-9);
+}
+
+// Lines with a large discount lost half a paisa: 38.333 x 9,715.00 less
+// 76.76 % stored 86,546.94, the binary gross less the discount landing a
+// hair below the tie. Random lines (quantity of 3 decimals, rate of 2, a
+// discount of up to 99.99 %) are checked against the figures counted in
+// whole paise: gross = qty x rate rounded, the discount that percent of
+// the gross rounded, the amount their difference, half away from zero.
+TEST(ItemCalcTest, LineWithALargeDiscountLostHalfAPaisa) {
+  auto half = [](int64_t num, int64_t den) { return (2 * num + den) / (2 * den); };
+  const RecalcRules rules{2, false, 100};
+  uint64_t seed = 85;
+  auto next = [&seed](int64_t below) {
+    seed = seed * 6364136223846793005ULL + 1442695040888963407ULL;
+    return int64_t((seed >> 20) % uint64_t(below));
+  };
+  int differences = 0;
+  for (int i = 0; i < 300000; ++i) {
+    int64_t qtyMilli = 1 + next(999999), ratePaise = 1 + next(9999999), pct = next(10000);
+    if (i == 0) qtyMilli = 38333, ratePaise = 971500, pct = 7676;  // the line reported
+    char text[64];
+    std::snprintf(text, sizeof text, "%lld.%03lld %lld.%02lld %lld.%02lld", (long long)(qtyMilli / 1000),
+                  (long long)(qtyMilli % 1000), (long long)(ratePaise / 100), (long long)(ratePaise % 100),
+                  (long long)(pct / 100), (long long)(pct % 100));
+    char* p = text;
+    ItemLineCalc v;
+    v.qty = std::strtod(p, &p);
+    v.rate = std::strtod(p, &p);
+    v.discPct = std::strtod(p, &p);
+    vouentry::Recalculate(v, vouentry::kRecalcDiscPercent, rules);
+    const int64_t gross = half(qtyMilli * ratePaise, 1000);
+    const int64_t disc = half(gross * pct, 10000);
+    if (i == 0) EXPECT_EQ(v.amount, 86546.95);
+    if (v.amount != double(gross - disc) / 100 || v.discAmt != double(disc) / 100) {
+      if (++differences < 10) ADD_FAILURE() << text << ": " << v.amount << " less " << v.discAmt;
+    }
+    // The amount typed back gives the same discount in whole paise.
+    ItemLineCalc typed{v.qty, v.rate, 0, 0, 0, v.amount};
+    vouentry::Recalculate(typed, vouentry::kRecalcAmount, rules);
+    if (typed.discAmt != double(disc) / 100 || typed.discAdd != 0) {
+      if (++differences < 10) ADD_FAILURE() << text << " typed back: less " << typed.discAmt;
+    }
+  }
+  EXPECT_EQ(differences, 0);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 // checked against sums worked out by hand.
 #include "tests/vouentry/money_ties.h"
 #include "tests/vouentry/vou_fixture.h"
+#include "tests/support/step_round_cases.h"
 
 #include "model/custom/cusvou.h"
 #include "model/vouchers/buffer/voutype.h"
@@ -175,6 +176,108 @@ TEST_F(SundCalcTest, BasesOfPreviousEntriesAndSundryEntries) {
   EXPECT_DOUBLE_EQ(e[4].selAmt, 0);
   EXPECT_DOUBLE_EQ(e[5].selAmt, 15);
   EXPECT_DOUBLE_EQ(e[5].runTotal, 1000 + 10 + 20 + 60 + 10 + 0 + 15);
+}
+
+// A sundry's round-to went through the step rounding that first rounded to
+// 5 decimals: 1.99 % of 156.03 (3.104997) rounded to 0.01 stored 3.11 and
+// spTotal*0.0499999 on 50.00 rounded to 1 stored 3.00. The whole table of
+// step roundings goes through an entry of the items' total (1.00) times a
+// multiplier, rounded by the entry: each as counted in whole numbers.
+TEST_F(SundCalcTest, RoundToOfAnEntryRoundedNearTiesTheWrongWay) {
+  const model::CVoucher one = WithItems(model::kVtPurchase, 1.00);
+  int differences = 0;
+  for (const step_round::Case& c : step_round::Cases()) {
+    Entries e{};
+    e[0] = Entry(2, c.valueUnits < 0 ? 1 : 0);
+    e[0].amtBasedOn = 0;
+    e[0].selPerc = std::stod(c.value);
+    e[0].roundType = c.mode;
+    e[0].roundTo = std::stod(c.step);
+    vouentry::SundCalc calc(e, 1, one, false);
+    calc.Recalc(0);
+    if (e[0].selAmt != std::stod(c.want)) {
+      ++differences;
+      ADD_FAILURE() << "mode " << c.mode << " " << c.value << " to " << c.step << ": " << e[0].selAmt;
+    }
+  }
+  EXPECT_EQ(differences, 0);
+  const struct {
+    double total;
+    const char* formula;
+    double pct, step, want;
+  } reported[] = {{156.03, "", 1.99, 0.01, 3.10}, {50.00, "spTotal*0.0499999", 0, 1, 2.00}};
+  for (const auto& r : reported) {
+    const model::CVoucher v = WithItems(model::kVtSales, r.total);
+    Entries e{};
+    e[0] = Entry(2, 0);
+    e[0].amtBasedOn = r.formula[0] ? 22 : 0;
+    e[0].formula = r.formula;
+    e[0].selPerc = r.pct / 100;
+    e[0].roundTo = r.step;
+    vouentry::SundCalc calc(e, 1, v, false);
+    calc.Recalc(0);
+    EXPECT_EQ(e[0].selAmt, r.want) << r.total;
+  }
+}
+
+// The items' total a sundry works from was a binary sum of the lines: 60
+// lines shown to add to 2,691.80 summed to 2,691.7999..., and spTotal/40
+// stored 67.29 where 67.295 rounds to 67.30. Invoices of 60 and 200 random
+// lines, each made to fall on half a paisa, give every entry the figure
+// counted in whole paise: formulas, a percentage and a running total.
+TEST_F(SundCalcTest, FormulaOnALongInvoiceRoundedAHalfPaisaDown) {
+  auto half = [](int64_t num, int64_t den) {
+    const int64_t a = num < 0 ? -num : num;
+    const int64_t r = (2 * a + den) / (2 * den);
+    return num < 0 ? -r : r;
+  };
+  const struct {
+    const char* formula;
+    int64_t num, den;  // the entry is total x num / den
+  } entries[] = {{"spTotal/40", 1, 40}, {"spTotal*0.025", 25, 1000}, {"spTotal*0.125", 1, 8},
+                 {"spTotal*2.5/100", 25, 1000}, {"", 1, 40}};  // the last: 2.5 % of the total
+  uint64_t seed = 6085;
+  auto next = [&seed](int64_t below) {
+    seed = seed * 6364136223846793005ULL + 1442695040888963407ULL;
+    return int64_t((seed >> 20) % uint64_t(below));
+  };
+  model::CVoucher v;
+  v.hdr.type = model::kVtSales;
+  int differences = 0, invoices = 0;
+  for (int lines : {60, 200}) {
+    for (int n = 0; n < 1500; ++n, ++invoices) {
+      v.hdr.cISplit = lines;
+      int64_t total = 0;
+      for (int i = 0; i < lines; ++i) {
+        int64_t paise = 1 + next(999999);
+        if (i + 1 == lines) paise += (40 - (total + paise) % 40 + 20) % 40;  // a tie for /40
+        if (n == 0 && lines == 60) paise = i + 1 < lines ? 4486 : 269180 - total;  // 2,691.80 in all
+        v.items[size_t(i)].amt = double(paise) / 100;
+        total += paise;
+      }
+      Entries e{};
+      for (size_t k = 0; k < std::size(entries); ++k) {
+        e[k] = Entry(2, 0);
+        e[k].amtBasedOn = entries[k].formula[0] ? 22 : 0;
+        e[k].formula = entries[k].formula;
+        e[k].selPerc = 0.025;
+      }
+      vouentry::SundCalc calc(e, int(std::size(entries)), v, false);
+      calc.Recalc(0);
+      if (n == 0 && lines == 60) EXPECT_EQ(e[0].selAmt, 67.30);
+      int64_t running = total;
+      for (size_t k = 0; k < std::size(entries); ++k) {
+        const int64_t want = half(total * entries[k].num, entries[k].den);
+        running += want;
+        if (e[k].selAmt != double(want) / 100 || e[k].runTotal != double(running) / 100) {
+          if (++differences < 10)
+            ADD_FAILURE() << lines << " lines, total " << total << " paise, " << entries[k].formula << ": "
+                          << e[k].selAmt;
+        }
+      }
+    }
+  }
+  EXPECT_EQ(differences, 0) << "of " << invoices << " invoices";
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 #include "core/values/amount.h"
 #include "core/values/company_context.h"
@@ -58,22 +59,27 @@ void CounterSale::Clear() {
   count_ = 0;
 }
 
-// A line's amount rounds as every amount does (half a paisa goes up).
-double CounterSale::LineAmount(const CounterLine& l) {
-  return core::RoundDec(l.qty * l.rate, core::CompanyCtx().decimals);
-}
+namespace {
+int Dec() { return core::CompanyCtx().decimals; }
+}  // namespace
 
+// A line's amount rounds as every amount does (half a paisa goes up), from
+// the decimal product of its quantity and rate.
+double CounterSale::LineAmount(const CounterLine& l) { return core::RoundProduct(l.qty, l.rate, Dec()); }
+
+// Totals are counted in whole units of the last decimal: the lines as shown
+// added up, in any order.
 double CounterSale::Sale() const {
-  double s = 0;
+  int64_t s = 0;
   for (int i = 0; i < count_; ++i)
-    if (!(lines_[size_t(i)].qty < 0)) s += LineAmount(lines_[size_t(i)]);
-  return s;
+    if (!(lines_[size_t(i)].qty < 0)) s += core::AmtUnits(LineAmount(lines_[size_t(i)]), Dec());
+  return core::UnitsAmt(s, Dec());
 }
 
 double CounterSale::Gross() const {
-  double s = 0;
-  for (int i = 0; i < count_; ++i) s += LineAmount(lines_[size_t(i)]);
-  return s;
+  int64_t s = 0;
+  for (int i = 0; i < count_; ++i) s += core::AmtUnits(LineAmount(lines_[size_t(i)]), Dec());
+  return core::UnitsAmt(s, Dec());
 }
 
 int CounterSale::FitsAfterAdd(int32_t item, double qty, double rate) const {
@@ -84,17 +90,18 @@ int CounterSale::FitsAfterAdd(int32_t item, double qty, double rate) const {
 }
 
 int CounterSale::FitsWith(int at, const CounterLine& line) const {
-  double gross = Gross(), sale = Sale();
+  const int d = Dec();
+  int64_t gross = core::AmtUnits(Gross(), d), sale = core::AmtUnits(Sale(), d);
   if (at >= 0 && at < count_) {
     const CounterLine& old = lines_[size_t(at)];
-    gross -= LineAmount(old);
-    if (!(old.qty < 0)) sale -= LineAmount(old);
+    gross -= core::AmtUnits(LineAmount(old), d);
+    if (!(old.qty < 0)) sale -= core::AmtUnits(LineAmount(old), d);
   }
   const double amount = LineAmount(line);
-  gross += amount;
-  if (!(line.qty < 0)) sale += amount;
+  gross += core::AmtUnits(amount, d);
+  if (!(line.qty < 0)) sale += core::AmtUnits(amount, d);
   // An overflowing product is no amount: every figure is tested as it stands.
-  for (double x : {line.qty, line.rate, line.qty * line.rate, amount, gross, sale})
+  for (double x : {line.qty, line.rate, line.qty * line.rate, amount, core::UnitsAmt(gross, d), core::UnitsAmt(sale, d)})
     if (!std::isfinite(x) || !core::IsAmtOk(x)) return 0;
   return 1;
 }
@@ -106,7 +113,7 @@ void CounterSale::Build(model::CVoucher& v, const model::CcConfigRec& cfg, int s
   v.hdr.type = model::kVtSales;
   v.hdr.cusVouId = slot;
   v.hdr.cISplit = count_;
-  double s = 0;
+  int64_t s = 0;
   for (int i = 0; i < count_; ++i) {
     CounterLine& l = lines_[size_t(i)];
     model::ISplit& it = v.items[size_t(i)];
@@ -119,16 +126,16 @@ void CounterSale::Build(model::CVoucher& v, const model::CcConfigRec& cfg, int s
     it.secUnit = 0;
     it.secQty = -l.qty;
     v.itemCusData[size_t(i)] = l.cusText;
-    s += it.amt;
+    s += core::AmtUnits(it.amt, Dec());
   }
   model::ASplit* a = v.lines.data();
   for (int n = 0; n < 3; ++n) model::CVouList::InitASplit(a[n]);
   a[0].acc = cfg.drAcc;
-  a[0].amt = -(s + discount);
+  a[0].amt = -core::UnitsAmt(s + core::AmtUnits(discount, Dec()), Dec());
   v.hdr.party = cfg.drAcc;
   v.hdr.amtParty = a[0].amt;
   a[1].acc = cfg.accSale;
-  a[1].amt = s;
+  a[1].amt = core::UnitsAmt(s, Dec());
   a[1].isCoocked = 1;
   v.hdr.cASplit = 2;
   if (cfg.accDiscount != -1 && discount != 0) {

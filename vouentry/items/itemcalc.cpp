@@ -1,15 +1,24 @@
 // Recalculation of an item line; see itemcalc.h.
 #include "vouentry/items/itemcalc.h"
 
+#include <cstdint>
+
 #include "core/values/amount.h"
 
 namespace vouentry {
 
+// A line's money is worked in whole units of the last decimal: the gross
+// (qty x rate on their decimal values) rounded first, the discount rounded
+// from it, and the amount their exact difference, so that the figures
+// shown add up as a person checks them and none depends on binary noise.
 namespace {
 
-void CapLess(ItemLineCalc& c, double gross, int decimals) {
-  if (!c.discAdd && core::AmtGt(c.discAmt, gross, decimals)) c.discAmt = gross;
-}
+using core::AmtUnits;
+using core::UnitsAmt;
+
+int64_t Gross(const ItemLineCalc& c, int d) { return AmtUnits(core::RoundProduct(c.qty, c.rate, d), d); }
+
+double Percent(int64_t disc, int64_t gross) { return gross == 0 ? 0 : double(disc) * 100.0 / double(gross); }
 
 }  // namespace
 
@@ -19,22 +28,29 @@ int Recalculate(ItemLineCalc& c, int kind, const RecalcRules& rules) {
   // A cut percent runs the whole step again as a typed percent; the second
   // pass cannot cut again, so this ends after two passes at most.
   for (int pass = 0; pass < 2; ++pass) {
-    const double gross = c.qty * c.rate;
-    CapLess(c, gross, d);
+    const int64_t gross = Gross(c, d);
+    int64_t disc = AmtUnits(c.discAmt, d);
+    // A discount is no more than the gross.
+    auto capLess = [&] {
+      if (!c.discAdd && disc > gross) disc = gross;
+    };
+    capLess();
     if (kind == kRecalcDiscPercent || (rules.askPercent && kind != kRecalcDiscAmount)) {
-      c.discAmt = core::RoundDec(gross * c.discPct / 100.0, d);
-      CapLess(c, gross, d);
+      disc = AmtUnits(core::RoundProduct(UnitsAmt(gross, d), c.discPct / 100.0, d), d);
+      capLess();
     }
+    int64_t amount;
     if (kind != kRecalcAmount) {
-      // The line's amount is money: rounded as every amount is, so the
-      // figure shown is the figure stored.
-      c.amount = core::RoundDec(c.discAdd ? gross + c.discAmt : gross - c.discAmt, d);
+      amount = c.discAdd ? gross + disc : gross - disc;
     } else {
-      c.discAmt = gross - c.amount;
-      c.discAdd = core::AmtLt(c.discAmt, 0, d) ? 1 : 0;
-      if (c.discAdd) c.discAmt = -c.discAmt;
+      amount = AmtUnits(c.amount, d);
+      disc = gross - amount;
+      c.discAdd = disc < 0 ? 1 : 0;
+      if (c.discAdd) disc = -disc;
     }
-    c.discPct = core::AmtEq(gross, 0, d) ? 0 : c.discAmt * 100.0 / gross;
+    c.amount = UnitsAmt(amount, d);
+    c.discAmt = UnitsAmt(disc, d);
+    c.discPct = Percent(disc, gross);
     if (!c.discAdd && pass == 0 && core::AmtGt(c.discPct, rules.maxDiscount, 4)) {
       c.discPct = rules.maxDiscount;
       kind = kRecalcDiscPercent;
@@ -47,11 +63,12 @@ int Recalculate(ItemLineCalc& c, int kind, const RecalcRules& rules) {
 }
 
 void DeriveDiscount(ItemLineCalc& c, int decimals) {
-  const double gross = c.qty * c.rate;
-  c.discAmt = gross - c.amount;
-  c.discAdd = core::AmtLt(c.discAmt, 0, decimals) ? 1 : 0;
-  if (c.discAdd) c.discAmt = -c.discAmt;
-  c.discPct = core::AmtEq(gross, 0, decimals) ? 0 : c.discAmt * 100.0 / gross;
+  const int64_t gross = Gross(c, decimals);
+  int64_t disc = gross - AmtUnits(c.amount, decimals);
+  c.discAdd = disc < 0 ? 1 : 0;
+  if (c.discAdd) disc = -disc;
+  c.discAmt = UnitsAmt(disc, decimals);
+  c.discPct = Percent(disc, gross);
 }
 
 }  // namespace vouentry

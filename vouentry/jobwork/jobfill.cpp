@@ -42,7 +42,7 @@ int AddConsumedLine(model::CVoucher& v, const model::CVoucher& challan, int32_t 
   l.secQty = core::AmtEq(from.qty, 0, 4) ? qty : qty * from.secQty / from.qty;
   l.basedOnVou = challanId;
   l.basedOnSplit = int16_t(line);
-  l.amt = core::RoundDec(l.secQty * l.rate, core::CompanyCtx().decimals);
+  l.amt = core::RoundProduct(l.secQty, l.rate, core::CompanyCtx().decimals);
   ++v.hdr.cISplit;
   return 1;
 }
@@ -79,7 +79,7 @@ void FillFromProcedure(model::CVoucher& v, const std::vector<ProcLine>& proc, st
       model::ISplit& l = NewLine(v);
       l.item = p.item;
       l.qty = l.secQty = p.qty;
-      l.amt = core::RoundDec(l.secQty * l.rate, core::CompanyCtx().decimals);
+      l.amt = core::RoundProduct(l.secQty, l.rate, core::CompanyCtx().decimals);
       ++v.hdr.cISplit;
       continue;
     }
@@ -94,7 +94,7 @@ void FillFromProcedure(model::CVoucher& v, const std::vector<ProcLine>& proc, st
       l.secQty = l.qty;
       l.basedOnVou = q.challan;
       l.basedOnSplit = int16_t(q.line);
-      l.amt = core::RoundDec(l.secQty * l.rate, core::CompanyCtx().decimals);
+      l.amt = core::RoundProduct(l.secQty, l.rate, core::CompanyCtx().decimals);
       rest -= l.qty;
       q.pending -= l.qty;
       ++v.hdr.cISplit;

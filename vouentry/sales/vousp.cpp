@@ -4,6 +4,7 @@
 #include "vouentry/sales/vousp.h"
 
 #include <cmath>
+#include <cstdint>
 #include <vector>
 
 #include "core/values/amount.h"
@@ -294,8 +295,11 @@ void CVouSP::RefreshItems() {
   model::CVoucher& v = *vouBuf;
   const core::CompHdr& h = core::Company().hdr;
   const int type = v.hdr.type;
-  itemTotal_ = 0;
-  for (int i = 0; i < v.hdr.cISplit; ++i) itemTotal_ += v.items[size_t(i)].amt;
+  // Totals counted in whole units of the last decimal: the lines as shown
+  // added up, which the sundries and the party's amount work from.
+  int64_t units = 0;
+  for (int i = 0; i < v.hdr.cISplit; ++i) units += core::AmtUnits(v.items[size_t(i)].amt, Dec());
+  itemTotal_ = core::UnitsAmt(units, Dec());
   itemList_.SetRowCount(v.hdr.cISplit);
   SetText(ctl::ItemTotal, Amt(itemTotal_));
   SetText(ctl::GrandTotal, Amt(itemTotal_ + sundryTotal_));
@@ -334,9 +338,10 @@ void CVouSP::RefreshItems() {
 
 void CVouSP::RefreshSundries() {
   const model::CVoucher& v = *vouBuf;
-  sundryTotal_ = 0;
   const int first = genFirst_ + genCount_;
-  for (int i = first; i < v.hdr.cASplit; ++i) sundryTotal_ += v.lines[size_t(i)].amt;
+  int64_t units = 0;
+  for (int i = first; i < v.hdr.cASplit; ++i) units += core::AmtUnits(v.lines[size_t(i)].amt, Dec());
+  sundryTotal_ = core::UnitsAmt(units, Dec());
   sundryList_.SetRowCount(std::max(0, v.hdr.cASplit - first));
   SetText(ctl::GrandTotal, Amt(itemTotal_ + sundryTotal_));
 }
@@ -399,7 +404,7 @@ int CVouSP::BuildAccountLines(bool quiet) {
   }
   v.hdr.party = party;
   RefreshSundries();
-  const double amtParty = 0 - itemTotal_ - sundryTotal_;
+  const double amtParty = core::UnitsAmt(-(core::AmtUnits(itemTotal_, Dec()) + core::AmtUnits(sundryTotal_, Dec())), Dec());
   v.lines[0].acc = party;
   v.lines[0].amt = amtParty;
   v.hdr.amtParty = amtParty;

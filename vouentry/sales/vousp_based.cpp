@@ -120,7 +120,7 @@ bool CVouSP::AddBasedLine(const model::CVoucher& src, int32_t docId, int line, d
   l.secQty = core::AmtEq(from.qty, 0, 4) ? l.qty : l.qty * from.secQty / from.qty;
   l.basedOnVou = docId;
   l.basedOnSplit = int16_t(line);
-  l.amt = core::RoundDec(l.secQty * l.rate, core::CompanyCtx().decimals);
+  l.amt = core::RoundProduct(l.secQty, l.rate, core::CompanyCtx().decimals);
   if (UsesItemAccount()) {
     model::CAccList& acc = model::AccList();
     acc.FilterByVouType(side_[0], v.hdr.type, 1);

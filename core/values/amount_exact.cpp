@@ -1,0 +1,210 @@
+// Roundings worked on the decimal value an amount stands for, in whole
+// numbers: to a step, a product to D decimals, and amounts as counts of
+// their last decimal.
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "core/values/amount.h"
+
+namespace core {
+
+namespace {
+
+using U128 = unsigned __int128;
+
+// |value| = m x 10^e, m without trailing zeros (e 0 for a zero).
+struct Decimal {
+  U128 m = 0;
+  int e = 0;
+};
+
+int DigitCount(U128 m) {
+  int n = 0;
+  while (m > 0) {
+    m /= 10;
+    ++n;
+  }
+  return n;
+}
+
+void Strip(Decimal& d) {
+  if (d.m == 0) {
+    d.e = 0;
+    return;
+  }
+  while (d.m % 10 == 0) {
+    d.m /= 10;
+    ++d.e;
+  }
+}
+
+// m x 10^k, false when it would pass 38 digits.
+bool Scale(U128 m, int k, U128& out) {
+  if (m == 0) {
+    out = 0;
+    return true;
+  }
+  if (k < 0 || DigitCount(m) + k > 38) return false;
+  for (int i = 0; i < k; ++i) m *= 10;
+  out = m;
+  return true;
+}
+
+// |x| read as RoundDec reads it: its 15 significant digits. `last` is the
+// place of the 15th digit (10^last), before trailing zeros are dropped.
+Decimal Read15(double x, int& last) {
+  char e[40];
+  std::snprintf(e, sizeof e, "%.14e", std::fabs(x));  // "d.dddddddddddddde+XX"
+  Decimal d;
+  d.m = U128(e[0] - '0');
+  for (int k = 2; k < 16; ++k) d.m = d.m * 10 + U128(e[k] - '0');
+  d.e = std::atoi(std::strchr(e, 'e') + 1) - 14;
+  last = d.e;
+  Strip(d);
+  return d;
+}
+
+// |x| exactly as the binary value; false when it needs more than 38 digits.
+bool ReadExact(double x, Decimal& out) {
+  int k;
+  const double f = std::frexp(std::fabs(x), &k);
+  U128 n = U128(std::ldexp(f, 53));  // |x| = n x 2^(k - 53)
+  int p = k - 53;
+  if (n == 0) {
+    out = {};
+    return true;
+  }
+  while ((n & 1) == 0) {
+    n >>= 1;
+    ++p;
+  }
+  if (p >= 0) {
+    if (p > 74) return false;
+    out = {n << p, 0};
+  } else {
+    // n / 2^-p = n x 5^-p / 10^-p.
+    if (-p > 31) return false;
+    for (int i = 0; i < -p; ++i) n *= 5;
+    out = {n, p};
+  }
+  Strip(out);
+  return true;
+}
+
+// The double of the decimal value m x 10^e.
+double ToDouble(U128 m, int e) {
+  static constexpr double kPow[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                    1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+  if (m < (U128(1) << 53) && e >= -22 && e <= 22) {
+    const double v = double(uint64_t(m));
+    return e < 0 ? v / kPow[-e] : v * kPow[e];
+  }
+  char digits[48];
+  int n = 0;
+  do {
+    digits[n++] = char('0' + int(m % 10));
+    m /= 10;
+  } while (m > 0);
+  char text[64];
+  int o = 0;
+  while (n > 0) text[o++] = digits[--n];
+  std::snprintf(text + o, sizeof text - size_t(o), "e%d", e);
+  return std::strtod(text, nullptr);
+}
+
+enum class Dir { Nearest, Up, Down };
+
+// Beyond 38 digits: the value is so many steps that its few fraction bits
+// decide nothing a step could see, and the quotient rounds directly.
+double RoundFar(double ax, double step, Dir dir) {
+  const double q = ax / step;
+  switch (dir) {
+    case Dir::Nearest: return std::floor(q + 0.5) * step;
+    case Dir::Up: return std::ceil(q) * step;
+    default: return std::floor(q) * step;
+  }
+}
+
+// |x| rounded to a whole number of steps, the sign put back: Nearest half
+// away from zero, Up away from zero, Down toward zero. The value is the
+// decimal one RoundDec reads (15 significant digits); a value whose 15
+// digits do not reach below the step's last digit is taken exactly as the
+// binary value holds it. A step below 0.00001 leaves x.
+double RoundStep(double x, double step, Dir dir) {
+  if (!std::isfinite(x) || !std::isfinite(step) || x == 0) return x;
+  int last;
+  const Decimal s = Read15(step, last);
+  if (s.m == 0 || DigitCount(s.m) + s.e <= -5) return x;
+  Decimal v = Read15(x, last);
+  if (last >= s.e && !ReadExact(x, v)) {
+    const double out = RoundFar(std::fabs(x), std::fabs(step), dir);
+    return x < 0 ? -out : out;
+  }
+  const int c = v.e < s.e ? v.e : s.e;
+  U128 value, unit;
+  if (!Scale(v.m, v.e - c, value)) {
+    const double out = RoundFar(std::fabs(x), std::fabs(step), dir);
+    return x < 0 ? -out : out;
+  }
+  U128 n = 0, rest = value;
+  bool half = false;  // rest at least half a step
+  if (Scale(s.m, s.e - c, unit)) {
+    n = value / unit;
+    rest = value % unit;
+    half = rest >= unit - rest;
+  }
+  if (rest != 0 && (dir == Dir::Up || (dir == Dir::Nearest && half))) ++n;
+  if (n == 0) return 0;
+  const double out = ToDouble(n * s.m, s.e);
+  return x < 0 ? -out : out;
+}
+
+}  // namespace
+
+double RoundNearest(double x, double step) { return RoundStep(x, step, Dir::Nearest); }
+double RoundUp(double x, double step) { return RoundStep(x, step, Dir::Up); }
+double RoundDown(double x, double step) { return RoundStep(x, step, Dir::Down); }
+
+double RoundProduct(double a, double b, int decimals) {
+  const int d = decimals < 0 ? 0 : decimals > 4 ? 4 : decimals;
+  if (!std::isfinite(a) || !std::isfinite(b)) return 0;
+  int last;
+  const Decimal x = Read15(a, last), y = Read15(b, last);
+  const U128 m = x.m * y.m;  // at most 30 digits
+  const int e = x.e + y.e;
+  if (m == 0) return 0;
+  U128 units;
+  if (e >= -d) {
+    // Already on D decimals; too many digits for a whole count is far past
+    // any amount, worked as a double.
+    if (!Scale(m, e + d, units)) return RoundDec(a * b, d);
+  } else {
+    const int k = -d - e;
+    if (k > 31) return 0;  // below half of the last decimal
+    U128 p;
+    Scale(1, k, p);
+    units = m / p;
+    const U128 rest = m % p;
+    if (rest >= p - rest) ++units;
+  }
+  if (units == 0) return 0;
+  const double out = ToDouble(units, -d);
+  return (a < 0) != (b < 0) ? -out : out;
+}
+
+int64_t AmtUnits(double x, int decimals) {
+  static constexpr double kPow[] = {1, 10, 100, 1000, 10000};
+  const int d = decimals < 0 ? 0 : decimals > 4 ? 4 : decimals;
+  const double u = RoundDec(x, d) * kPow[d];
+  return std::fabs(u) < 9e18 ? std::llround(u) : 0;
+}
+
+double UnitsAmt(int64_t units, int decimals) {
+  static constexpr double kPow[] = {1, 10, 100, 1000, 10000};
+  const int d = decimals < 0 ? 0 : decimals > 4 ? 4 : decimals;
+  return units == 0 ? 0.0 : double(units) / kPow[d];
+}
+
+}  // namespace core

@@ -2,9 +2,12 @@
 #include "model/vouchers/buffer/cook.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <utility>
 #include <vector>
 
+#include "core/values/amount.h"
+#include "core/values/company_context.h"
 #include "model/vouchers/buffer/voubuf.h"
 
 namespace model {
@@ -17,12 +20,15 @@ int InsertAccLine(CVoucher& v, int at) {
 }
 
 int MakeAccLines(CVoucher& v) {
-  std::vector<std::pair<int32_t, double>> sums;
+  // Each account's lines added up in whole units of the last decimal: the
+  // figure the lines show, whatever the order.
+  const int d = core::CompanyCtx().decimals;
+  std::vector<std::pair<int32_t, int64_t>> sums;
   for (int i = 0; i < v.hdr.cISplit && i < kMaxISplit; ++i) {
     const ISplit& l = v.items[size_t(i)];
     auto at = std::find_if(sums.begin(), sums.end(), [&](const auto& s) { return s.first == l.acc; });
-    if (at == sums.end()) sums.emplace_back(l.acc, l.amt);
-    else at->second += l.amt;
+    if (at == sums.end()) sums.emplace_back(l.acc, core::AmtUnits(l.amt, d));
+    else at->second += core::AmtUnits(l.amt, d);
   }
   // Line 0 is the party's: a buffer without lines gets it first. Checked
   // before any change so a voucher that cannot take the lines stays as it was.
@@ -38,7 +44,7 @@ int MakeAccLines(CVoucher& v) {
     InsertAccLine(v, at);
     ASplit& line = v.lines[size_t(at)];
     line.acc = sums[k].first;
-    line.amt = sums[k].second;
+    line.amt = core::UnitsAmt(sums[k].second, d);
     line.isCoocked = 1;
   }
   v.lines[0].acc = v.hdr.party;

@@ -11,6 +11,7 @@
 #include "core/values/company_context.h"
 #include "core/values/date.h"
 #include "exchange/txtblocks.h"
+#include "model/vouchers/buffer/voucher.h"
 #include "model/vouchers/buffer/voutype.h"
 
 namespace exchange {
@@ -97,7 +98,7 @@ void RoundImportedMoney(CTxtCmd& r, VouImport& st, CVoucher& v) {
   const int d = core::CompanyCtx().decimals;
   const int lines = std::clamp(v.hdr.cASplit, 0, model::kMaxASplit);
   const int items = std::clamp(v.hdr.cISplit, 0, model::kMaxISplit);
-  std::vector<double> written(size_t(lines));
+  std::vector<double> written(static_cast<size_t>(lines), 0.0);
   std::vector<double*> amounts;
   bool anyWritten = false, anyStored = false, anyQty = false;
   for (int i = 0; i < lines; ++i) {

@@ -2,6 +2,7 @@
 // discounts and the change, refusals that keep the sale, the line limit,
 // the routed keys, and the vouchers it stores with their use counts.
 #include <cmath>
+#include <memory>
 
 #include "core/values/amount.h"
 #include "core/values/company_context.h"
@@ -619,6 +620,49 @@ TEST_F(CounterTest, DiscountAndDateAreRefusedAtTheirFields) {
   EXPECT_EQ(v.hdr.date, good);
   EXPECT_DOUBLE_EQ(LineOf(v, discAcc), 0.55);
   EXPECT_DOUBLE_EQ(LineOf(v, b.cash), 99.45);
+}
+
+// A counter sale's totals were binary sums of its lines, so a long sale's
+// total could differ from the lines as shown added up, and depend on their
+// order. Sales of 60 and 200 random lines (returns among them), each line
+// qty x rate on half a paisa or not, give every line, the sale, the gross
+// and the voucher's lines as counted in whole paise.
+TEST(CounterTotals, LongSaleTotalsWereBinarySumsOfTheLines) {
+  core::CompanyCtx() = core::CompanyContext{};
+  core::CompanyCtx().decimals = 2;
+  uint64_t seed = 118;
+  auto next = [&seed](int64_t below) {
+    seed = seed * 6364136223846793005ULL + 1442695040888963407ULL;
+    return int64_t((seed >> 20) % uint64_t(below));
+  };
+  model::CcConfigRec cfg;
+  cfg.drAcc = 1;
+  cfg.accSale = 2;
+  cfg.accDiscount = -1;
+  auto v = std::make_unique<model::CVoucher>(0);
+  int differences = 0;
+  for (int lines : {60, 200}) {
+    for (int n = 0; n < 200; ++n) {
+      vouentry::CounterSale sale;
+      int64_t salePaise = 0, grossPaise = 0;
+      for (int i = 0; i < lines; ++i) {
+        const int64_t qtyMilli = (1 + next(99999)) * (next(8) == 0 ? -1 : 1), ratePaise = 1 + next(999999);
+        const double qty = double(qtyMilli) / 1000, rate = double(ratePaise) / 100;
+        sale.Add(1000 + i, qty, rate);
+        const int64_t a = qtyMilli < 0 ? -qtyMilli : qtyMilli;
+        const int64_t paise = (2 * a * ratePaise + 1000) / 2000 * (qtyMilli < 0 ? -1 : 1);
+        if (vouentry::CounterSale::LineAmount(sale.Line(i)) != double(paise) / 100) ++differences;
+        grossPaise += paise;
+        if (qtyMilli > 0) salePaise += paise;
+      }
+      if (sale.Sale() != double(salePaise) / 100 || sale.Gross() != double(grossPaise) / 100) ++differences;
+      sale.Build(*v, cfg, 0, 0, 0);
+      // The debit account the net (no discount), the sale account the gross.
+      if (v->lines[0].amt != double(grossPaise) / 100 || v->lines[1].amt != -double(grossPaise) / 100) ++differences;
+    }
+  }
+  EXPECT_EQ(differences, 0);
+  core::CompanyCtx() = core::CompanyContext{};
 }
 
 }  // namespace

@@ -993,7 +993,7 @@ TEST_F(TxtCmdTest, ImportedLinesNoScreenCouldShowAreStoredBalancedOnTheDecimals)
     if (i == 2) EXPECT_EQ(v.hdr.amtParty, 3.09);
   }
   // Each moved line is named with its figures; the rounded-only one is not.
-  const std::string log = Read((scratch / "split.log").string());
+  const std::string log = Read(scratch / "split.log");
   EXPECT_NE(log.find("Journal"), std::string::npos) << log;
   EXPECT_NE(log.find("(Ref Split) of 10/04/2025"), std::string::npos) << log;
   EXPECT_NE(log.find("(Ref Sale) of 10/04/2025"), std::string::npos) << log;
@@ -1025,12 +1025,17 @@ TEST_F(TxtCmdTest, ImportedVoucherWhoseEveryAmountRoundsToZeroWasStoredAsNothing
   const std::string text =
       "VouBeg Cmd\n  Date Date 10/04/2025\n  Voutype vtype Journal\n  Ref Str Dust\n" +
       AccLine("Cash", "0.0049999") + AccLine("customer 1", "-0.0049999") + "VouEnd Cmd\n";
+  host.ExpectMessage(1399);
   EXPECT_EQ(ImportTxtCmdFile(Write("dust.txt", text), 1), 0);
   EXPECT_EQ(VouList().VouCount(), first);
-  const std::string log = Read((scratch / "dust.log").string());
+  // Told and logged with the line of the file where the voucher ends.
+  const std::vector<std::string> shown = Shown(1399);
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_NE(shown[0].find("Error on line '13'"), std::string::npos) << shown[0];
+  EXPECT_NE(shown[0].find("Journal (Ref Dust) of 10/04/2025: every amount rounds to 0.00"), std::string::npos)
+      << shown[0];
+  const std::string log = Read(scratch / "dust.log");
   EXPECT_NE(log.find("(Ref Dust) of 10/04/2025: every amount rounds to 0.00"), std::string::npos) << log;
-  // The line of the file where the voucher ends.
-  EXPECT_NE(log.find("Error on line '13'"), std::string::npos) << log;
 }
 
 // An amount already on the company's two decimals is kept as read, and any

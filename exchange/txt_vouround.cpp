@@ -123,7 +123,8 @@ void RoundImportedMoney(CTxtCmd& r, VouImport& st, CVoucher& v) {
                          Plain(v.lines[i].amt, d) + " so that its lines still balance");
   }
   // The header's party amount follows its line when it was the same.
-  if (lines > 0 && v.hdr.party == v.lines[0].acc && v.hdr.amtParty == written[0]) v.hdr.amtParty = v.lines[0].amt;
+  if (lines > 0 && v.hdr.party == v.lines[0].acc && v.hdr.amtParty == written[0])
+    v.hdr.amtParty = v.lines[0].amt == 0 ? std::copysign(0.0, v.hdr.amtParty) : v.lines[0].amt;
   else v.hdr.amtParty = Own(v.hdr.amtParty, d);
   for (int i = 0; i < lines; ++i) {
     std::vector<double*> costs, bills;

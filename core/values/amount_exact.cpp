@@ -116,6 +116,10 @@ double ToDouble(U128 m, int e) {
 
 enum class Dir { Nearest, Up, Down };
 
+// The decimals Up and Down take as meant; those past them are the noise of
+// binary arithmetic.
+constexpr int kNoiseDecimals = 9;
+
 // Beyond 38 digits: the value is so many steps that its few fraction bits
 // decide nothing a step could see, and the quotient rounds directly.
 double RoundFar(double ax, double step, Dir dir) {
@@ -141,6 +145,19 @@ double RoundStep(double x, double step, Dir dir) {
   if (last >= s.e && !ReadExact(x, v)) {
     const double out = RoundFar(std::fabs(x), std::fabs(step), dir);
     return x < 0 ? -out : out;
+  }
+  // Up and Down would turn the noise of binary arithmetic into a whole
+  // step (0.11 computed as 100000.11 - 100000 reads 0.110000000000582):
+  // digits past the 9th decimal are rounded off first. Nearest needs no
+  // such care, as noise never reaches a tie that matters.
+  if (dir != Dir::Nearest && v.e < -kNoiseDecimals) {
+    const int drop = -kNoiseDecimals - v.e;
+    U128 p;
+    if (!Scale(1, drop, p)) return 0;
+    v.m = (v.m + p / 2) / p;
+    v.e = -kNoiseDecimals;
+    Strip(v);
+    if (v.m == 0) return 0;
   }
   const int c = v.e < s.e ? v.e : s.e;
   U128 value, unit;

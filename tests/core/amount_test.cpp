@@ -84,6 +84,11 @@ TEST_F(AmountTest, StepRoundingsFromTheDecimalValueMatchWholeNumbers) {
   // Binary noise past the 15th digit is no part of the value.
   EXPECT_EQ(core::RoundUp(0.1 + 0.2, 0.1), 0.3);
   EXPECT_EQ(core::RoundDown(1.1 * 1.1, 0.01), 1.21);
+  // Nor is the noise of a difference of two large figures, which reads a
+  // hair above or below the decimal it stands for at the 15th digit.
+  EXPECT_EQ(core::RoundUp(100000.11 - 100000, 0.01), 0.11);
+  EXPECT_EQ(core::RoundDown(1000000.07 - 1000000, 0.01), 0.07);
+  EXPECT_EQ(core::RoundUp(-(100000.11 - 100000), 0.05), -0.15);
 }
 
 // A product rounded on the decimal values of its factors, as worked by hand.

@@ -218,8 +218,10 @@ int CBkup::Restore() {
       const auto [id, named] = FaultMessage(check.fault);
       core::MsgBoxId(id, named);
     });
-  if (!check.changes.empty()) {
-    if (!core::MsgBoxIdNoYes(kMsgChanges, info.name, check.changes)) return fail();
+  // A copy kept with nothing to say is the repair the company asked for
+  // itself, served as its open would serve it.
+  if (!check.changes.empty() || !rebuilt.empty()) {
+    if (!check.changes.empty() && !core::MsgBoxIdNoYes(kMsgChanges, info.name, check.changes)) return fail();
     // The rebuilt copy is what is restored; what the archive held goes.
     if (!RemoveDir(temp) || !plat::RenameFile(rebuilt, temp)) return fail([&] { core::MsgBoxId(1425, temp); });
     plat::RemoveFile(plat::JoinPath(temp, "sync"));

@@ -211,8 +211,9 @@ class RestoreWorkAfterTest : public RestoreCausesTest {
     answers.ExpectMessage(kWorkAfter, answer);
     if (answer == core::kIdYes) answers.ExpectMessage(kRestored);
     EXPECT_EQ(bkup.Restore(), answer == core::kIdYes ? 1 : 0);
-    EXPECT_EQ(answers.MessageIds(), answer == core::kIdYes ? std::vector<int>{kWorkAfter, kRestored}
-                                                            : std::vector<int>{kWorkAfter});
+    const std::vector<int> said =
+        answer == core::kIdYes ? std::vector<int>{kWorkAfter, kRestored} : std::vector<int>{kWorkAfter};
+    EXPECT_EQ(answers.MessageIds(), said);
     if (answers.seen().empty()) return std::string();
     EXPECT_EQ(answers.seen()[0].style & core::kMbDefButton2, core::kMbDefButton2) << "Enter answers Yes";
     if (answer == core::kIdYes && answers.seen().size() == 2) restored = answers.seen()[1].text;

@@ -764,22 +764,27 @@ TEST_F(RestoreTablesTest, UsersOtherThanHereAreAskedAboutByName) {
   ASSERT_TRUE(BackUpChanged([&](const std::string& s) {
     std::string hdr = ReadFileBytes(plat::JoinPath(s, "company"));
     // User 2 a copy of the administrator, named Eve; the administrator's
-    // password hash replaced.
+    // password hash replaced by none.
     hdr.replace(user(1, 0), core::UserRec::kSize, hdr.substr(user(0, 0), core::UserRec::kSize));
     hdr.replace(user(1, 0), 4, std::string("Eve\0", 4));
     plat::PutI32(reinterpret_cast<uint8_t*>(hdr.data()), user(0, 24), 0x5eed);
+    hdr.replace(user(0, 1536), 64, std::string(64, '\0'));
     WriteFileBytes(plat::JoinPath(s, "company"), hdr);
     return true;
   }));
   testing_support::ScriptedHost answers;
+  // The open of the copy settles the replaced hash in the header: asked
+  // about first.
+  answers.AllowMessage(kAskChanges, core::kIdYes);
   answers.ExpectMessage(kWorkAfter, core::kIdNo);
   EXPECT_EQ(bkup.Restore(), 0);
-  ASSERT_EQ(answers.MessageIds(), std::vector<int>{kWorkAfter});
-  const std::string& text = answers.seen()[0].text;
+  ASSERT_FALSE(answers.seen().empty());
+  ASSERT_EQ(answers.seen().back().id, kWorkAfter);
+  const std::string& text = answers.seen().back().text;
   EXPECT_NE(text.find("Users:\n  'Admin' has another password in the backup\n  'Eve' is a user in the backup only\n"),
             std::string::npos)
       << text;
-  EXPECT_EQ(answers.seen()[0].style & core::kMbDefButton2, core::kMbDefButton2) << "Enter answers Yes";
+  EXPECT_EQ(answers.seen().back().style & core::kMbDefButton2, core::kMbDefButton2) << "Enter answers Yes";
   EXPECT_EQ(Snapshot(comp), before);
 }
 

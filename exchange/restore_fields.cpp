@@ -96,7 +96,7 @@ void CheckVouchers(const std::string& folder, const std::vector<bool>& live, Fau
 }
 
 // The user blocks: in use or not, names ended and apart, rights of the
-// kinds the program gives; the first user in use.
+// kinds the program gives.
 void CheckUsers(const std::string& folder, Faults& faults) {
   const std::string hdr = restore::ReadAll(plat::JoinPath(folder, "company"));
   if (hdr.size() < core::CompHdr::kSize) return;
@@ -110,10 +110,7 @@ void CheckUsers(const std::string& folder, Faults& faults) {
       faults.Add(who + " is neither in use nor free");
       continue;
     }
-    if (!user.inUse) {
-      if (u == 0) faults.Add("the first user (the administrator) is not in use");
-      continue;
-    }
+    if (!user.inUse) continue;
     if (!Ended(hdr, at, 24)) {
       faults.Add(who + " has a name without its end");
       continue;

@@ -15,6 +15,7 @@
 #include "core/values/textutil.h"
 #include "exchange/bkup.h"
 #include "exchange/restore_changes.h"
+#include "exchange/restore_fields.h"
 #include "exchange/restore_list.h"
 #include "platform/sys/file.h"
 #include "platform/sys/fs.h"
@@ -30,8 +31,10 @@ constexpr int kMsgUnchecked = 61620;    // the program holds no check of what it
 constexpr int kMsgReadOnly = 61621;     // the folder
 constexpr int kMsgNoRoomCheck = 61622;  // the bytes of the check's copy, the bytes free
 constexpr int kMsgChanges = 61625;      // the company name, what its open and rebuild change
-constexpr int kMsgNewer = 61626;        // name, count, the backup's last date, the latest date
-constexpr int kMsgNewerOne = 61602;     // the same for one voucher: name, the two dates
+// Work done here after the backup: the company name, what it is, the
+// backup's own last voucher date.
+constexpr int kMsgWorkAfter = 61700;
+constexpr int kMsgUnsound = 61701;  // what the company in the backup holds that the program never writes
 constexpr int kMsgPutBack = 61627;      // the folder, the name it was found under
 
 // The message about the unpacked company that would keep it from opening as
@@ -46,6 +49,15 @@ std::pair<int, std::string> FaultMessage(const core::FileFault& fault) {
     case core::FileFault::kRepaired: return {61319, fault.detail};
     default: return {61313, fault.file};
   }
+}
+
+// Asks, No the default, whether the work the company folder `here` holds
+// that the unpacked backup `archived` does not may be lost; true when there
+// is none or the answer is Yes.
+bool AskWorkAfter(const std::string& company, const std::string& here, const std::string& archived,
+                  const std::string& upTo) {
+  const WorkAfter work = WorkAfterBackup(here, archived);
+  return work.count == 0 || core::MsgBoxIdNoYes(kMsgWorkAfter, company, work.text, upTo);
 }
 
 }  // namespace
@@ -135,13 +147,6 @@ int CBkup::Restore() {
       return 0;
     }
   if (plat::FileExists(compDir) && !ui->MayReplace(root, targetName)) return 0;
-  // Vouchers entered after the backup are lost by it: said before anything.
-  if (plat::FileExists(compDir)) {
-    const NewerVouchers newer = VouchersAfter(compDir, info);
-    const std::string last = RestoreRowTexts(archive, info)[2];
-    if (newer.count == 1 && !core::MsgBoxIdNoYes(kMsgNewerOne, info.name, last, newer.upTo)) return 0;
-    if (newer.count > 1 && !core::MsgBoxIdNoYes(kMsgNewer, info.name, newer.count, last, newer.upTo)) return 0;
-  }
   // A folder made only to hold "sync" goes again when the restore fails.
   const bool made = !plat::FileExists(compDir);
   plat::MakePath(compDir);
@@ -196,6 +201,9 @@ int CBkup::Restore() {
       const auto [id, named] = FaultMessage(fault);
       core::MsgBoxId(id, named);
     });
+  // Fields the open and the rebuild read but do not check.
+  if (const std::string unsound = UnsoundFields(temp); !unsound.empty())
+    return fail([&] { core::MsgBoxId(kMsgUnsound, unsound); });
   // The room for the check's copy, beside what was unpacked.
   const int64_t need = plat::TreeBytes(temp);
   const int64_t room = freeSpace ? freeSpace(root) : plat::FreeSpace(root);
@@ -210,12 +218,19 @@ int CBkup::Restore() {
       const auto [id, named] = FaultMessage(check.fault);
       core::MsgBoxId(id, named);
     });
-  if (!check.changes.empty()) {
-    if (!core::MsgBoxIdNoYes(kMsgChanges, info.name, check.changes)) return fail();
+  // A copy kept with nothing to say is the repair the company asked for
+  // itself, served as its open would serve it.
+  if (!check.changes.empty() || !rebuilt.empty()) {
+    if (!check.changes.empty() && !core::MsgBoxIdNoYes(kMsgChanges, info.name, check.changes)) return fail();
     // The rebuilt copy is what is restored; what the archive held goes.
     if (!RemoveDir(temp) || !plat::RenameFile(rebuilt, temp)) return fail([&] { core::MsgBoxId(1425, temp); });
     plat::RemoveFile(plat::JoinPath(temp, "sync"));
   }
+  // The backup's own last voucher date, from its vouchers, not its trailer.
+  const std::string upTo = DataUpTo(temp);
+  // Work done here after the backup, whatever its dates, is lost by it:
+  // what is here against what would be restored.
+  if (!made && !AskWorkAfter(info.name, compDir, temp, upTo)) return fail();
   if (!rebuilt.empty()) {
     RemoveDir(plat::ParentFolder(rebuilt));
     rebuilt.clear();
@@ -228,7 +243,7 @@ int CBkup::Restore() {
   const int swapped = SwapIn(temp, compDir, &sync);
   if (swapped == 1) {
     const std::array<std::string, 5> row = RestoreRowTexts(archive, info);
-    core::MsgBoxId(kMsgRestored, info.name, from, row[4], row[2], compDir);
+    core::MsgBoxId(kMsgRestored, info.name, from, row[4], upTo, compDir);
     return 1;
   }
   if (swapped < 0) {

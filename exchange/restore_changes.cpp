@@ -2,9 +2,11 @@
 #include "exchange/restore_changes.h"
 
 #include <algorithm>
+#include <cctype>
 #include <set>
 #include <vector>
 
+#include "core/company/company.h"
 #include "core/company/comphdr.h"
 #include "model/accounts/accrec.h"
 #include "model/vouchers/buffer/voutype.h"
@@ -13,9 +15,16 @@
 #include "platform/sys/codec.h"
 #include "platform/sys/file.h"
 #include "platform/sys/fs.h"
+#include "exchange/restore_words.h"
 
 namespace exchange {
 namespace {
+
+using restore::FileWords;
+using restore::ListedByDay;
+using restore::PostingWords;
+using restore::ReadAll;
+using restore::RegisterWords;
 
 // Files an open writes for its own session, whatever the company holds.
 const std::set<std::string>& SessionFiles() {
@@ -26,14 +35,6 @@ const std::set<std::string>& SessionFiles() {
 
 // At most this many lines of one kind; the rest are counted.
 constexpr size_t kMaxLines = 12;
-
-std::string ReadAll(const std::string& path) {
-  plat::File f = plat::OpenFile(path, plat::Access::Read, plat::Share::DenyNone, plat::Disposition::OpenExisting);
-  if (!f.IsOpen()) return std::string();
-  std::string bytes(size_t(std::max<int64_t>(f.Size(), 0)), '\0');
-  bytes.resize(f.ReadAt(bytes.data(), bytes.size(), 0));
-  return bytes;
-}
 
 // Two versions of a file hold the same; a table (`records`) also when one
 // only has empty records past the other's end, as a rebuild makes the
@@ -52,44 +53,6 @@ void ListTree(const std::string& folder, const std::string& prefix, std::set<std
   for (const std::string& f : plat::ListFolder(folder, "*")) out.insert(prefix + f);
   for (const std::string& d : plat::ListFolder(folder, "*", true))
     ListTree(plat::JoinPath(folder, d), prefix + d + "/", out);
-}
-
-// The header fields a voucher's words need: the base year and date format.
-struct DateForm {
-  int32_t baseYear = 0;
-  int32_t dateFormat = 0;
-};
-
-DateForm ReadDateForm(const std::string& folder) {
-  const std::string hdr = ReadAll(plat::JoinPath(folder, "company"));
-  DateForm d;
-  if (hdr.size() < core::CompHdr::kSize) return d;
-  const auto* p = reinterpret_cast<const uint8_t*>(hdr.data());
-  d.baseYear = plat::GetI32(p, 300);
-  d.dateFormat = plat::GetI32(p, 83420);
-  return d;
-}
-
-std::string DateWords(int32_t packed, const DateForm& form) {
-  // Month indexes before the base year's January are negative.
-  const int32_t m = packed >> 8;
-  const int32_t years = m >= 0 ? m / 12 : -((11 - m) / 12);
-  return FormatDmy((packed & 0xFF) + 1, m - years * 12 + 1, form.baseYear + years, form.dateFormat);
-}
-
-std::vector<model::VouHdr> ReadVouchers(const std::string& folder) {
-  const std::string bytes = ReadAll(plat::JoinPath(folder, "voulist"));
-  std::vector<model::VouHdr> out(bytes.size() / model::kVouHdrSize);
-  for (size_t i = 0; i < out.size(); ++i)
-    out[i].Load(reinterpret_cast<const uint8_t*>(bytes.data()) + i * model::kVouHdrSize);
-  return out;
-}
-
-std::string VoucherWords(const model::VouHdr& v, const DateForm& form) {
-  const model::VouType* t = model::IsVouType(v.type) ? model::GetVouType(v.type) : nullptr;
-  std::string s = t ? t->name : "Voucher of type " + std::to_string(v.type);
-  s += v.vNum.empty() ? " (no number)" : " No. " + v.vNum;
-  return s + " of " + DateWords(v.date, form);
 }
 
 // The bill list and the document list of a company folder.
@@ -120,68 +83,41 @@ bool SameVoucher(model::VouHdr a, model::VouHdr b, const Lists& listsA, const Li
   return a == b;
 }
 
-// Adds `line` to `lines`, counting what passes the limit in `more`.
-void Add(std::vector<std::string>& lines, size_t& more, const std::string& line) {
-  if (lines.size() < kMaxLines)
-    lines.push_back(line);
-  else
-    ++more;
-}
+// Lines of one kind, at most a dozen, and how many more.
+class Lines {
+ public:
+  void Add(const std::string& line) {
+    if (lines_.size() < kMaxLines)
+      lines_.push_back(line);
+    else
+      ++more_;
+  }
+  bool Any() const { return !lines_.empty(); }
+  void Section(std::string& text, const char* title) const {
+    if (lines_.empty()) return;
+    text += title;
+    text += ":\n";
+    for (const std::string& l : lines_) text += "  " + l + "\n";
+    if (more_) text += "  and " + std::to_string(more_) + " more\n";
+  }
 
-void Section(std::string& text, const char* title, const std::vector<std::string>& lines, size_t more) {
-  if (lines.empty()) return;
-  text += title;
-  text += ":\n";
-  for (const std::string& l : lines) text += "  " + l + "\n";
-  if (more) text += "  and " + std::to_string(more) + " more\n";
-}
+ private:
+  std::vector<std::string> lines_;
+  size_t more_ = 0;
+};
 
-}  // namespace
-
-std::string DescribeChanges(const std::string& archived, const std::string& rebuilt) {
+// The files the open and the rebuild changed, each with what became of it
+// ('r' removed, 'm' made, 'w' rewritten); the program's own markers and
+// session files left out.
+std::vector<std::pair<std::string, char>> ChangedFiles(const std::string& archived, const std::string& rebuilt,
+                                                       bool listsSame, bool voulistSame) {
   std::set<std::string> names;
   ListTree(archived, "", names);
   ListTree(rebuilt, "", names);
-  // The vouchers: kept, removed or added, and those whose header changed
-  // (a day chain re-linked alone is the files' business).
-  const DateForm formA = ReadDateForm(archived), formB = ReadDateForm(rebuilt);
-  const std::vector<model::VouHdr> va = ReadVouchers(archived), vb = ReadVouchers(rebuilt);
-  std::vector<std::string> vouchers;
-  size_t moreVouchers = 0;
-  bool listsSame = true;
-  const Lists listsA(archived), listsB(rebuilt);
-  auto live = [](const std::vector<model::VouHdr>& v, size_t i) {
-    return i < v.size() && !(v[i].flags & model::kVfDeleted);
-  };
-  for (size_t i = 0; i < std::max(va.size(), vb.size()); ++i) {
-    const bool inA = live(va, i), inB = live(vb, i);
-    if (!inA && !inB) continue;
-    if (inA && !inB) {
-      Add(vouchers, moreVouchers, VoucherWords(va[i], formA) + " removed");
-    } else if (!inA) {
-      Add(vouchers, moreVouchers, VoucherWords(vb[i], formB) + " added");
-    } else {
-      if (!SameVoucher(va[i], vb[i], listsA, listsB, false)) {
-        Add(vouchers, moreVouchers, VoucherWords(va[i], formA) + " changed");
-        listsSame = false;
-      }
-    }
-  }
-  // The rebuild gives the rows of the bill and document lists out again in
-  // voucher order: when every header names a row holding the same, the
-  // lists say the same, and so does the voucher list when its day links
-  // are the same too.
-  listsSame = listsSame && va.size() == vb.size();
-  bool voulistSame = listsSame;
-  for (size_t i = 0; i < va.size() && listsSame; ++i) {
-    listsSame = SameVoucher(va[i], vb[i], listsA, listsB, false);
-    voulistSame = voulistSame && SameVoucher(va[i], vb[i], listsA, listsB, true);
-  }
-
-  std::vector<std::string> files;
-  size_t moreFiles = 0;
+  std::vector<std::pair<std::string, char>> changed;
   for (const std::string& name : names) {
-    if (SessionFiles().count(name)) continue;
+    if (SessionFiles().count(name) || name.rfind("compopen.", 0) == 0 || name == core::CCompany::kRebuildMarker)
+      continue;
     const std::string a = plat::JoinPath(archived, name), b = plat::JoinPath(rebuilt, name);
     const bool inA = plat::FileExists(a), inB = plat::FileExists(b);
     // A counter agrees with its table (the check of the unpacked files and
@@ -191,15 +127,16 @@ std::string DescribeChanges(const std::string& archived, const std::string& rebu
     // Rows given out again in voucher order by the rebuild.
     if (inA && inB && listsSame && (name == "osblist" || name == "osDoclst")) continue;
     if (inA && inB && voulistSame && name == "voulist") continue;
-    Add(files, moreFiles, "'" + name + "' " + (!inB ? "removed" : !inA ? "made" : "rewritten"));
+    changed.emplace_back(name, !inB ? 'r' : !inA ? 'm' : 'w');
   }
-  if (files.empty()) return std::string();
+  return changed;
+}
 
-  // The masters: those kept, removed, added or renamed.
-  std::vector<std::string> masters;
-  size_t moreMasters = 0;
+// The masters removed, added or renamed, each by its kind.
+void MasterLines(const std::string& archived, const std::string& rebuilt, Lines& out) {
   const std::string ma = ReadAll(plat::JoinPath(archived, "accounts")),
                     mb = ReadAll(plat::JoinPath(rebuilt, "accounts"));
+  const restore::MasterKinds kindsA(archived), kindsB(rebuilt);
   const size_t na = ma.size() / model::kAccRecSize, nb = mb.size() / model::kAccRecSize;
   for (size_t i = 0; i < std::max(na, nb); ++i) {
     model::AccRec a, b;
@@ -207,42 +144,77 @@ std::string DescribeChanges(const std::string& archived, const std::string& rebu
     if (i < nb) b = model::DecodeAccRec(reinterpret_cast<const uint8_t*>(mb.data()) + i * model::kAccRecSize);
     const bool inA = i < na && !a.IsDeleted(), inB = i < nb && !b.IsDeleted();
     if (inA && !inB)
-      Add(masters, moreMasters, "'" + a.name + "' removed");
+      out.Add(kindsA.Words(a.parent, a.name) + " removed");
     else if (!inA && inB)
-      Add(masters, moreMasters, "'" + b.name + "' added");
+      out.Add(kindsB.Words(b.parent, b.name) + " added");
     else if (inA && a.name != b.name)
-      Add(masters, moreMasters, "'" + a.name + "' renamed '" + b.name + "'");
+      out.Add(kindsA.Words(a.parent, a.name) + " renamed '" + b.name + "'");
   }
-
-  std::string text;
-  Section(text, "Vouchers", vouchers, moreVouchers);
-  Section(text, "Accounts and items", masters, moreMasters);
-  Section(text, "Files", files, moreFiles);
-  return text;
 }
 
-NewerVouchers VouchersAfter(const std::string& folder, const BkuInfo& archived) {
-  NewerVouchers n;
-  const DateForm form = ReadDateForm(folder);
-  // Dates compared as days from the year 0, each by its own base year.
-  auto absolute = [](int32_t packed, int32_t baseYear) {
-    return (int64_t(baseYear) * 12 + (packed >> 8)) * 32 + (packed & 0xFF);
-  };
-  const int64_t last = absolute(archived.lastVouDate, archived.baseYear);
-  int64_t latest = -1;
-  int32_t latestPacked = 0;
-  for (const model::VouHdr& v : ReadVouchers(folder)) {
-    if (v.flags & model::kVfDeleted) continue;
-    const int64_t at = absolute(v.date, form.baseYear);
-    if (at <= last) continue;
-    ++n.count;
-    if (at > latest) {
-      latest = at;
-      latestPacked = v.date;
+}  // namespace
+
+std::string DescribeChanges(const std::string& archived, const std::string& rebuilt) {
+  // The vouchers: kept, removed or added, and those whose header changed
+  // (a day chain re-linked alone is the files' business).
+  const restore::VoucherFiles filesA(archived), filesB(rebuilt);
+  const size_t na = filesA.Count(), nb = filesB.Count();
+  Lines vouchers;
+  bool listsSame = na == nb;
+  const Lists listsA(archived), listsB(rebuilt);
+  for (size_t i = 0; i < std::max(na, nb); ++i) {
+    const bool inA = filesA.Live(i), inB = filesB.Live(i);
+    if (inA && !inB) {
+      vouchers.Add(filesA.Words(i) + " removed");
+    } else if (!inA && inB) {
+      vouchers.Add(filesB.Words(i) + " added");
+    } else if (inA && !SameVoucher(filesA.Hdr(i), filesB.Hdr(i), listsA, listsB, false)) {
+      vouchers.Add(filesA.Words(i) + " changed");
+      listsSame = false;
     }
   }
-  if (n.count) n.upTo = DateWords(latestPacked, {form.baseYear, archived.dateFormat});
-  return n;
+  // The rebuild gives the rows of the bill and document lists out again in
+  // voucher order: when every header names a row holding the same, the
+  // lists say the same, and so does the voucher list when its day links
+  // are the same too.
+  bool voulistSame = listsSame;
+  for (size_t i = 0; i < na && listsSame; ++i) {
+    listsSame = SameVoucher(filesA.Hdr(i), filesB.Hdr(i), listsA, listsB, false);
+    voulistSame = voulistSame && SameVoucher(filesA.Hdr(i), filesB.Hdr(i), listsA, listsB, true);
+  }
+  const std::vector<std::pair<std::string, char>> changed = ChangedFiles(archived, rebuilt, listsSame, voulistSame);
+  if (changed.empty()) return std::string();
+
+  // Vouchers the backup's day index does not list, which the rebuild
+  // takes into the books.
+  const std::vector<bool> listedA = ListedByDay(archived, na), listedB = ListedByDay(rebuilt, nb);
+  for (size_t i = 0; i < std::min(na, nb); ++i)
+    if (filesA.Live(i) && filesB.Live(i) && !listedA[i] && listedB[i])
+      vouchers.Add(filesA.Words(i) + " taken into the books (the backup does not list it under its day)");
+
+  Lines masters, books, other;
+  MasterLines(archived, rebuilt, masters);
+  const int32_t baseYear = filesB.Form().baseYear;
+  for (const auto& [name, how] : changed) {
+    const bool posting = name.size() == 5 && name[0] == 't' && std::isdigit(uint8_t(name[1]));
+    if (posting || name == "regTot") {
+      const std::vector<std::string> lines =
+          posting ? PostingWords(archived, rebuilt, name, rebuilt) : RegisterWords(archived, rebuilt);
+      for (const std::string& l : lines) books.Add(l);
+      if (!lines.empty()) continue;
+    }
+    // What the lines above say in full is not said again by its file.
+    if ((name == "voulist" || name == "prboes" || name == "accounts") &&
+        (vouchers.Any() || masters.Any() || books.Any()))
+      continue;
+    other.Add(FileWords(name, baseYear) + (how == 'r' ? " removed" : how == 'm' ? " made" : " rewritten"));
+  }
+  std::string text;
+  vouchers.Section(text, "Vouchers");
+  masters.Section(text, "Accounts and items");
+  books.Section(text, "Balances the rebuild posts again from the vouchers");
+  other.Section(text, "Other data of the company");
+  return text;
 }
 
 }  // namespace exchange

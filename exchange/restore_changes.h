@@ -1,13 +1,11 @@
 // What a restore tells the person before it replaces a company: how the
 // company of an archive differs from what its own first open and a rebuild
-// of its books make of it, and how many vouchers the company it replaces
-// holds past the archive's last voucher date. Reads folders only.
+// of its books make of it, and what work the company it replaces holds
+// that the archive does not. Reads folders only.
 #pragma once
 
 #include <cstdint>
 #include <string>
-
-#include "exchange/bkuinfo.h"
 
 namespace exchange {
 
@@ -17,13 +15,19 @@ namespace exchange {
 // the same company. Files the open writes for its session are not compared.
 std::string DescribeChanges(const std::string& archived, const std::string& rebuilt);
 
-// Vouchers of the company folder `folder` dated after the last voucher date
-// of `archived`: how many, and the date of the latest (as the archive's
-// date format shows it).
-struct NewerVouchers {
+// What the company folder `here` holds that the backup unpacked to
+// `archived` does not, which a restore loses: every voucher entered,
+// changed or deleted after the backup, whatever its date, compared voucher
+// by voucher (a voucher keeps its id for life; a delete only marks it),
+// and the users whose blocks differ. `count` is 0 when there is nothing.
+struct WorkAfter {
   int count = 0;
-  std::string upTo;
+  std::string text;  // in words: how many, the latest dated, a line for each
 };
-NewerVouchers VouchersAfter(const std::string& folder, const BkuInfo& archived);
+WorkAfter WorkAfterBackup(const std::string& here, const std::string& archived);
+
+// The last voucher date of the company unpacked to `archived`, from its own
+// vouchers (from its header when it holds none), as the company shows dates.
+std::string DataUpTo(const std::string& archived);
 
 }  // namespace exchange

@@ -222,7 +222,9 @@ exchange::OpenCheck OpenCopyInChild(const std::string& folderPath, const std::st
     if (!fault.detail.empty()) check.changes += "The rebuild of the books says:\n" + fault.detail + "\n";
     fault.detail.clear();
   }
-  if (check.changes.empty())
+  // A repair the company asked for itself (its own marker) is served as
+  // its open serves it, without a question: the repaired copy is kept.
+  if (check.changes.empty() && !plat::FileExists(plat::JoinPath(folderPath, core::CCompany::kRebuildMarker)))
     bkup.RemoveDir(root);
   else
     check.rebuilt = copy;

@@ -15,6 +15,8 @@
 #include "exchange/bkup.h"
 #include "exchange/bkuinfo.h"
 #include "exchange/restore_list.h"
+#include "model/vouchers/store/voulist.h"
+#include "testdata/books_gen.h"
 #include "platform/sys/drives.h"
 #include "platform/sys/fs.h"
 #include "platform/ui/harness.h"
@@ -201,5 +203,139 @@ TEST_F(BackupByKeysTest, RestoreThatItsFirstOpenWouldChangeAsksAndEnterKeepsTheC
   ASSERT_EQ(core::Company().Open(folder), 1);
   EXPECT_GE(model::AccList().FindByName("Imported Later", 0), 0);
 }
+
+// Work done after a backup, whatever its date, is lost by the restore: in
+// the program, a voucher dated before the backup's last voucher date
+// entered after it, one changed and one deleted, and an archive whose
+// trailer claims data up to 2100, were restored without a word. The
+// question names the voucher; Enter answers No and every file of the
+// company stays as it was; Alt+Y brings back the backup's books.
+struct KeyedWork {
+  const char* name;
+  const char* done;
+  bool laterTrailer;
+};
+
+class RestoreWorkByKeysTest : public BackupByKeysTest, public testing::WithParamInterface<KeyedWork> {
+ protected:
+  void Journal(int day, double amt) {
+    model::CVoucher v(0);
+    model::CVouList::InitVoucher(v);
+    v.hdr.type = model::kVtJournal;
+    v.hdr.date = core::MakeDate(core::Company().hdr.firstMonth, day);
+    v.hdr.next = -1;
+    bookgen::VouGen::Line(v, rent, amt);
+    bookgen::VouGen::Line(v, capital, -amt);
+    ASSERT_EQ(model::VouList().Add(v, {.skipAfterHook = true}), 1);
+  }
+  int rent = -1, capital = -1;
+};
+
+TEST_P(RestoreWorkByKeysTest, QuestionNamesItAndEnterKeepsTheCompany) {
+  ASSERT_EQ(OpenNewCompany("Later Traders"), 1);
+  const std::string folder = core::Company().hdr.folder;
+  const std::string stem = exchange::CBkup::Stem(folder);
+  const std::string dir = plat::JoinPath(core::Global().DataPath(), folder);
+  const std::string archive = home_ / ("KORVO901.BKU/" + stem + ".bku");
+  ASSERT_TRUE(core::StartCritical(1));
+  rent = bookgen::AddLedgerAccount("Rent", model::kGrpExpIndirect);
+  capital = bookgen::AddLedgerAccount("Capital", model::kGrpCapital);
+  core::EndCritical();
+  for (int day = 1; day <= 3; ++day) Journal(day, 100.0 * day);
+  const int32_t month = core::Company().hdr.firstMonth;
+
+  // Company > Backup Company Data ...
+  const int backup = MenuCommand({"Company", "Backup Company Data ..."});
+  ASSERT_NE(backup, 0);
+  ExpectHomeChosenWithEnter("Select Drive to Backup Data To\n(The backup will be created in KORVO901.BKU directory)");
+  ExpectSaid(core::FormatMsgId(61320, "Later Traders", archive));
+  ASSERT_TRUE(App().Commands().Run(backup));
+  exchange::BkuInfo info;
+  ASSERT_EQ(exchange::ReadBkuInfo(archive, info), 1);
+  auto date = [&](int day) {
+    return exchange::FormatDmy(day, month % 12 + 1, info.baseYear + month / 12, info.dateFormat);
+  };
+  if (GetParam().laterTrailer) {
+    std::string bytes = testing_support::ReadFileBytes(archive);
+    exchange::BkuInfo late = info;
+    late.lastVouDate = ((2100 - late.baseYear) * 12) << 8;
+    late.Encode(reinterpret_cast<uint8_t*>(bytes.data()) + bytes.size() - 4 - exchange::BkuInfo::kSize);
+    testing_support::WriteFileBytes(archive, bytes);
+  }
+
+  // The work, after the backup.
+  const std::string done = GetParam().done;
+  int32_t id = done == "changed" ? 0 : 1;
+  if (done == "entered") {
+    Journal(2, 50);
+    id = model::VouList().VouCount() - 1;
+  }
+  model::CVoucher v(0);
+  ASSERT_EQ(model::VouList().Read(id, v, model::kVpAll), 1);
+  std::string amount = done == "entered" ? "50.00" : "200.00";
+  if (done == "changed") {
+    v.lines[0].amt = 175, v.lines[1].amt = -175;
+    ASSERT_EQ(model::VouList().Modify(id, v), 1);
+    amount = "175.00";
+  } else if (done == "deleted") {
+    ASSERT_EQ(model::VouList().Delete(id), 1);
+  }
+  const std::string named = "Journal No. " + v.hdr.vNum + " of " + date((v.hdr.date & 0xFF) + 1) + ", " + amount +
+                            ": " + done + " after the backup";
+  ASSERT_EQ(OpenNewCompany("Other Stores"), 1);
+  const auto before = bkup_test::Snapshot(dir);
+
+  // Company > Restore Company Data ...: Enter on the question.
+  const int restore = MenuCommand({"Company", "Restore Company Data ..."});
+  ASSERT_NE(restore, 0);
+  auto chooseArchive = [this] {
+    ExpectHomeChosenWithEnter(
+        "Select Drive to Restore Data From\n(The data will be restored from KORVO901.BKU directory)");
+    script.Expect(kRestoreDlg, [](DialogDriver& d) {
+      d.Focus(1004);
+      d.Key(ui::kVkReturn);
+    });
+  };
+  auto asked = [&](DialogDriver& d) {
+    const std::string text = d.Text(1008);
+    EXPECT_NE(text.find("'Later Traders' here holds what this backup does not"), std::string::npos) << text;
+    EXPECT_NE(text.find(named), std::string::npos) << text;
+    EXPECT_NE(text.find("vouchers end on " + date(3) + "."), std::string::npos) << text;
+    EXPECT_EQ(text.find("2100"), std::string::npos) << text;
+  };
+  chooseArchive();
+  script.Expect(kMessage, [&](DialogDriver& d) {
+    asked(d);
+    d.Key(ui::kVkReturn);
+    EXPECT_TRUE(d.Ended());
+  });
+  ASSERT_TRUE(App().Commands().Run(restore));
+  EXPECT_EQ(bkup_test::Snapshot(dir), before);
+
+  // Alt+Y: the backup's books, said as ending on its own last voucher date.
+  chooseArchive();
+  script.Expect(kMessage, [&](DialogDriver& d) {
+    asked(d);
+    testing_support::AltKey(d, 'Y');
+    EXPECT_TRUE(d.Ended());
+  });
+  ExpectSaid(core::FormatMsgId(61321, "Later Traders", archive, exchange::RestoreRowTexts(stem + ".bku", info)[4],
+                               date(3), dir));
+  ASSERT_TRUE(App().Commands().Run(restore));
+  core::Company().Close(0);
+  ASSERT_EQ(core::Company().Open(folder), 1);
+  EXPECT_EQ(model::VouList().VouCount(), 3);
+  for (int32_t n = 0; n < 3; ++n) {
+    model::CVoucher b(0);
+    ASSERT_EQ(model::VouList().Read(n, b, model::kVpAll), 1) << "voucher " << n;
+    EXPECT_EQ(b.lines[0].amt, 100.0 * (n + 1)) << "voucher " << n;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Work, RestoreWorkByKeysTest,
+                         testing::Values(KeyedWork{"EnteredDatedBeforeTheBackup", "entered", false},
+                                         KeyedWork{"Changed", "changed", false}, KeyedWork{"Deleted", "deleted", false},
+                                         KeyedWork{"UnderATrailerClaiming2100", "entered", true}),
+                         [](const testing::TestParamInfo<KeyedWork>& i) { return std::string(i.param.name); });
 
 }  // namespace backup_keys_test

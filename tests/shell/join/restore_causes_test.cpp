@@ -2,12 +2,13 @@
 // on this computer, not in the backup: each cause in its own words (they
 // were all "does not open as it was backed up", or "in use" for a folder
 // nobody may write in), the old company byte for byte. A restore over a
-// company with vouchers entered after the backup asks first, and a company
+// company with work done after the backup asks first, and a company
 // a cut-short swap left aside is put back at the next start or restore.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cmath>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -32,7 +33,7 @@ using testing_support::ReadFileBytes;
 using testing_support::WriteFileBytes;
 
 constexpr int kUnchecked = 61620, kReadOnly = 61621, kNoRoomCheck = 61622, kLeftover = 61623, kReplaced = 61624,
-              kNewer = 61626, kNewerOne = 61602, kPutBack = 61627, kRestored = 61321;
+              kWorkAfter = 61700, kPutBack = 61627, kRestored = 61321;
 
 class RestoreCausesTest : public testing_support::ProgramFixture {
  protected:
@@ -148,63 +149,164 @@ TEST_F(RestoreCausesTest, ReadOnlyDataFolderSaysSo) {
   EXPECT_EQ(Refused(kReadOnly), core::FormatMsgId(kReadOnly, data));
 }
 
-// Vouchers entered after the backup's last voucher date are lost by the
-// restore: it says how many and up to when, and Enter (No) keeps them.
-TEST_F(RestoreCausesTest, VouchersEnteredAfterTheBackupAreCountedAndNoKeepsThem) {
-  ASSERT_EQ(core::Company().Open(folder), 1);
-  Journal(2, 50);   // on a day the backup holds: not newer
-  Journal(9, 500);  // after it
-  Journal(7, 70);
-  const int32_t month = core::Company().hdr.firstMonth;
-  core::Company().Close(0);
-  exchange::BkuInfo info;
-  ASSERT_EQ(exchange::ReadBkuInfo(plat::JoinPath(exchange::CBkup::BackupDest(drive), ui.archive), info), 1);
-  const std::string last = exchange::RestoreRowTexts(ui.archive, info)[2];
-  // The 9th of the first month, as the backup list shows dates.
-  const std::string upTo = exchange::FormatDmy(9, month % 12 + 1, info.baseYear + month / 12, info.dateFormat);
-  ASSERT_EQ(last, exchange::FormatDmy(3, month % 12 + 1, info.baseYear + month / 12, info.dateFormat));
-  const std::string asked = core::FormatMsgId(kNewer, "Cause Traders", 2, last, upTo);
-  const auto before = Snapshot(comp);
-  {
-    testing_support::ScriptedHost answers;
-    answers.ExpectMessage(kNewer, core::kIdNo);
-    EXPECT_EQ(bkup.Restore(), 0);
-    ASSERT_EQ(answers.seen().size(), 1u);
-    EXPECT_EQ(answers.seen()[0].text, asked);
-    EXPECT_NE(asked.find("holds 2 vouchers entered"), std::string::npos) << asked;
-    EXPECT_EQ(answers.seen()[0].style & core::kMbDefButton2, core::kMbDefButton2) << "Enter answers Yes";
-    EXPECT_EQ(Snapshot(comp), before);
+// Work done here after the backup is lost by the restore whatever the
+// vouchers' dates. Only vouchers dated after the backup's last voucher date
+// (taken from the archive's trailer) were asked about: a voucher dated
+// before it, one changed and one deleted after the backup went without a
+// word. Each is named and counted; Enter (No) keeps the company byte for
+// byte, Yes brings back the backup's books.
+struct WorkCase {
+  const char* name;
+  const char* done;  // what the question says of it
+};
+
+class RestoreWorkAfterTest : public RestoreCausesTest {
+ protected:
+  void SetUp() override {
+    RestoreCausesTest::SetUp();
+    ASSERT_EQ(core::Company().Open(folder), 1);
+    firstMonth = core::Company().hdr.firstMonth;
+    core::Company().Close(0);
   }
-  testing_support::ScriptedHost answers;
-  answers.ExpectMessage(kNewer, core::kIdYes);
-  answers.ExpectMessage(kRestored);
-  EXPECT_EQ(bkup.Restore(), 1);
-  ASSERT_EQ(core::Company().Open(folder), 1);
-  EXPECT_EQ(model::VouList().VouCount(), 3);
-  core::Company().Close(0);
+  // Does the case's work on the closed company; returns the voucher's words.
+  std::string DoWork(const std::string& what) {
+    EXPECT_EQ(core::Company().Open(folder), 1);
+    int32_t id = 0;
+    if (what == "entered") {
+      Journal(2, 50);  // before the backup's last voucher date, the 3rd
+      id = model::VouList().VouCount() - 1;
+    } else {
+      id = what == "changed" ? 0 : 1;
+    }
+    model::CVoucher v(0);
+    EXPECT_EQ(model::VouList().Read(id, v, model::kVpAll), 1);
+    const double amount = what == "changed" ? 175.0 : v.hdr.cASplit ? std::abs(v.lines[0].amt) : 0;
+    if (what == "changed") {
+      for (int n = 0; n < v.hdr.cASplit; ++n) v.lines[n].amt = v.lines[n].amt > 0 ? 175.0 : -175.0;
+      EXPECT_EQ(model::VouList().Modify(id, v), 1);
+    } else if (what == "deleted") {
+      EXPECT_EQ(model::VouList().Delete(id), 1);
+    }
+    const int32_t month = core::Company().hdr.firstMonth;
+    const int day = (v.hdr.date & 0xFF) + 1;
+    const exchange::BkuInfo& i = Trailer();
+    char amt[32];
+    std::snprintf(amt, sizeof amt, "%.2f", amount);
+    core::Company().Close(0);
+    return "Journal No. " + v.hdr.vNum + " of " +
+           exchange::FormatDmy(day, month % 12 + 1, i.baseYear + month / 12, i.dateFormat) + ", " + amt;
+  }
+  const exchange::BkuInfo& Trailer() {
+    EXPECT_EQ(exchange::ReadBkuInfo(Archive(), trailer), 1);
+    return trailer;
+  }
+  std::string Archive() const { return plat::JoinPath(exchange::CBkup::BackupDest(drive), ui.archive); }
+  // The backup's last voucher date, the 3rd of the first month.
+  std::string BackupUpTo() {
+    return exchange::FormatDmy(3, firstMonth % 12 + 1, Trailer().baseYear + firstMonth / 12, trailer.dateFormat);
+  }
+  // Restores, answering the question about the work with `answer`; the text.
+  std::string AskedAbout(int answer) {
+    testing_support::ScriptedHost answers;
+    answers.ExpectMessage(kWorkAfter, answer);
+    if (answer == core::kIdYes) answers.ExpectMessage(kRestored);
+    EXPECT_EQ(bkup.Restore(), answer == core::kIdYes ? 1 : 0);
+    const std::vector<int> said =
+        answer == core::kIdYes ? std::vector<int>{kWorkAfter, kRestored} : std::vector<int>{kWorkAfter};
+    EXPECT_EQ(answers.MessageIds(), said);
+    if (answers.seen().empty()) return std::string();
+    EXPECT_EQ(answers.seen()[0].style & core::kMbDefButton2, core::kMbDefButton2) << "Enter answers Yes";
+    if (answer == core::kIdYes && answers.seen().size() == 2) restored = answers.seen()[1].text;
+    return answers.seen()[0].text;
+  }
+  // The backup's books: the three journals of 100, 200 and 300.
+  void ExpectBackupBooks() {
+    ASSERT_EQ(core::Company().Open(folder), 1);
+    EXPECT_EQ(model::VouList().VouCount(), 3);
+    for (int32_t id = 0; id < 3; ++id) {
+      model::CVoucher v(0);
+      ASSERT_EQ(model::VouList().Read(id, v, model::kVpAll), 1) << "voucher " << id;
+      EXPECT_EQ(std::abs(v.lines[0].amt), 100.0 * (id + 1)) << "voucher " << id;
+    }
+    core::Company().Close(0);
+  }
+
+  exchange::BkuInfo trailer;
+  std::string restored;
+  int32_t firstMonth = 0;
+};
+
+class RestoreWorkAfterEach : public RestoreWorkAfterTest, public testing::WithParamInterface<WorkCase> {};
+
+TEST_P(RestoreWorkAfterEach, IsNamedAndNoKeepsTheCompany) {
+  const std::string words = DoWork(GetParam().done);
+  const auto before = Snapshot(comp);
+  const std::string asked = AskedAbout(core::kIdNo);
+  EXPECT_NE(asked.find("1 voucher entered, changed or deleted after the backup:\n  " + words + ": " +
+                       GetParam().done + " after the backup"),
+            std::string::npos)
+      << asked;
+  EXPECT_NE(asked.find("vouchers end on " + BackupUpTo()), std::string::npos) << asked;
+  EXPECT_EQ(Snapshot(comp), before);
+  AskedAbout(core::kIdYes);
+  ExpectBackupBooks();
 }
 
-// One voucher entered after the backup was "1 vouchers": said as one, and
-// No keeps it.
-TEST_F(RestoreCausesTest, OneVoucherEnteredAfterTheBackupIsSaidAsOne) {
+INSTANTIATE_TEST_SUITE_P(Work, RestoreWorkAfterEach,
+                         testing::Values(WorkCase{"EnteredDatedBeforeTheBackup", "entered"},
+                                         WorkCase{"Changed", "changed"}, WorkCase{"Deleted", "deleted"}),
+                         [](const testing::TestParamInfo<WorkCase>& i) { return std::string(i.param.name); });
+
+// Several pieces of work: counted, the latest dated named, each listed.
+TEST_F(RestoreWorkAfterTest, SeveralAreCountedAndTheLatestNamed) {
   ASSERT_EQ(core::Company().Open(folder), 1);
-  Journal(8, 500);
-  const int32_t month = core::Company().hdr.firstMonth;
+  Journal(9, 500);
+  Journal(1, 70);
   core::Company().Close(0);
-  exchange::BkuInfo info;
-  ASSERT_EQ(exchange::ReadBkuInfo(plat::JoinPath(exchange::CBkup::BackupDest(drive), ui.archive), info), 1);
-  const std::string last = exchange::RestoreRowTexts(ui.archive, info)[2];
-  const std::string on = exchange::FormatDmy(8, month % 12 + 1, info.baseYear + month / 12, info.dateFormat);
+  const std::string changed = DoWork("changed");
+  const std::string asked = AskedAbout(core::kIdNo);
+  EXPECT_NE(asked.find("3 vouchers entered, changed or deleted after the backup, whatever their dates; the latest "
+                       "dated:\n  Journal No. "),
+            std::string::npos)
+      << asked;
+  EXPECT_NE(asked.find(", 500.00: entered after the backup\nAll of them:\n  " + changed + ": changed after the backup\n"),
+            std::string::npos)
+      << asked;
+  EXPECT_NE(asked.find(", 70.00: entered after the backup"), std::string::npos) << asked;
+}
+
+// A trailer claiming a later last voucher date (2100) hid all work done
+// after the backup, and the restore then said the data was entered up to
+// 2100. The backup's own vouchers say when it ends.
+TEST_F(RestoreWorkAfterTest, TrailerClaimingALaterDateHidesNothing) {
+  std::string bytes = ReadFileBytes(Archive());
+  exchange::BkuInfo late = Trailer();
+  late.lastVouDate = ((2100 - late.baseYear) * 12) << 8;
+  ASSERT_GE(bytes.size(), exchange::BkuInfo::kSize + 4);
+  late.Encode(reinterpret_cast<uint8_t*>(bytes.data()) + bytes.size() - 4 - exchange::BkuInfo::kSize);
+  WriteFileBytes(Archive(), bytes);
+  ASSERT_EQ(exchange::RestoreRowTexts(ui.archive, Trailer())[2].substr(6), "2100");
+  const std::string words = DoWork("entered");
   const auto before = Snapshot(comp);
-  testing_support::ScriptedHost answers;
-  answers.ExpectMessage(kNewerOne, core::kIdNo);
-  EXPECT_EQ(bkup.Restore(), 0);
-  ASSERT_EQ(answers.seen().size(), 1u);
-  const std::string& text = answers.seen()[0].text;
-  EXPECT_EQ(text, core::FormatMsgId(kNewerOne, "Cause Traders", last, on));
-  EXPECT_NE(text.find("holds 1 voucher entered"), std::string::npos) << text;
-  EXPECT_EQ(answers.seen()[0].style & core::kMbDefButton2, core::kMbDefButton2) << "Enter answers Yes";
+  const std::string asked = AskedAbout(core::kIdNo);
+  EXPECT_NE(asked.find(words + ": entered after the backup"), std::string::npos) << asked;
+  EXPECT_NE(asked.find("vouchers end on " + BackupUpTo() + "."), std::string::npos) << asked;
+  EXPECT_EQ(asked.find("2100"), std::string::npos) << asked;
   EXPECT_EQ(Snapshot(comp), before);
+  AskedAbout(core::kIdYes);
+  EXPECT_NE(restored.find("data entered up to " + BackupUpTo() + ")"), std::string::npos) << restored;
+  ExpectBackupBooks();
+}
+
+// The restore over the company just backed up, with nothing done since,
+// asks nothing.
+TEST_F(RestoreWorkAfterTest, NothingDoneSinceAsksNothing) {
+  ASSERT_EQ(core::Company().Open(folder), 1);
+  core::Company().Close(0);
+  testing_support::ScriptedHost answers;
+  answers.ExpectMessage(kRestored);
+  EXPECT_EQ(bkup.Restore(), 1);
+  EXPECT_EQ(answers.MessageIds(), std::vector<int>{kRestored});
 }
 
 // Where the file system cannot swap two folders, the restore renames the

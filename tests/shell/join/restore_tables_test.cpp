@@ -11,10 +11,12 @@
 #include <algorithm>
 #include <climits>
 #include <functional>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "core/company/comphdr.h"
 #include "core/host/msgbox.h"
 #include "core/store/sync.h"
 #include "core/store/recfile.h"
@@ -38,7 +40,7 @@ using testing_support::ReadFileBytes;
 using testing_support::WriteFileBytes;
 
 constexpr int kMissing = 61312, kDamaged = 61313, kPending = 61316, kCounter = 61317, kOpened = 61318, kChanged = 61319,
-              kRestored = 61321;
+              kRestored = 61321, kWorkAfter = 61700, kUnsound = 61701;
 
 // Bytes of the file's own size that no table takes: every byte has its top
 // bit set, so no count, index, date or name in them is in range.
@@ -164,6 +166,19 @@ class RestoreTablesTest : public testing_support::ProgramFixture {
       ASSERT_EQ(model::VouList().Add(v, {.skipAfterHook = true}), 1);
       service = model::VouList().VouCount() - 1;
     }
+    {
+      // A contra from the bank to cash: its party is its first line's account.
+      model::CVoucher v(0);
+      model::CVouList::InitVoucher(v);
+      v.hdr.type = model::kVtContra;
+      v.hdr.date = core::MakeDate(b.firstMonth, 5);
+      v.hdr.next = -1;
+      bookgen::VouGen::Line(v, 0, 25);
+      bookgen::VouGen::Line(v, b.banks[0], -25);
+      v.hdr.party = 0;
+      ASSERT_EQ(model::VouList().Add(v, {.skipAfterHook = true}), 1);
+      contra = model::VouList().VouCount() - 1;
+    }
     bookgen::VouGen gen(b, 5);
     model::CVoucher v(0);
     for (int i = 0; i < 40 && model::VouList().VouCount() < 12; ++i) {
@@ -210,6 +225,7 @@ class RestoreTablesTest : public testing_support::ProgramFixture {
   int32_t vouchers = 0;
   int item = -1;
   int32_t service = -1;  // a service voucher
+  int32_t contra = -1;   // a contra
   bkup_test::ScriptedUi ui;
   exchange::CBkup bkup;
 };
@@ -606,9 +622,12 @@ TEST_P(ChangedArchiveTest, BooksNotWhatTheirVouchersMakeAreAskedAboutOrRefused) 
     const Row& row = rows[size_t(GetParam())];
     SCOPED_TRACE(row.label);
     ASSERT_TRUE(BackUpChanged(row.change)) << "the books hold nothing to change";
+    // The vouchers the archive holds otherwise than the company here are
+    // work the restore replaces: asked about after what the check found.
     if (row.outcome.id == kRestored) {
       testing_support::ScriptedHost answers;
       answers.AllowMessage(kAskChanges, core::kIdYes);
+      answers.AllowMessage(kWorkAfter, core::kIdYes);
       answers.ExpectMessage(kRestored);
       EXPECT_EQ(bkup.Restore(), 1);
       ASSERT_FALSE(answers.seen().empty());
@@ -622,10 +641,26 @@ TEST_P(ChangedArchiveTest, BooksNotWhatTheirVouchersMakeAreAskedAboutOrRefused) 
       ASSERT_EQ(Snapshot(comp), before);
       EXPECT_EQ(plat::ListFolder(data, "*", true), std::vector<std::string>{folder}) << "a scratch folder stays";
       if (row.outcome.id != kAskChanges) return;
+      // The question says what changes for the person, never a bare file
+      // name or the check's own markers.
+      const std::string& asked = answers.seen().back().text;
+      for (const char* bare : {"'t00", "'regTot'", "'voulist'", "'prboes'", "'asplit'", "'accounts'", "'stat'",
+                               "compopen", "rebuild.pending", "Files:"})
+        EXPECT_EQ(asked.find(bare), std::string::npos) << bare << " in\n" << asked;
+      const std::map<std::string, std::string> words = {
+          {"a month's postings of garbage", "Balances the rebuild posts again from the vouchers:\n  account '"},
+          {"a month's postings missing", "Balances the rebuild posts again from the vouchers:\n  account '"},
+          {"vouchers appended past the books", " taken into the books (the backup does not list it under its day)"},
+          {"a waiting import", "party 'Imported Later' added"},
+      };
+      if (const auto it = words.find(row.label); it != words.end())
+        EXPECT_NE(asked.find(it->second), std::string::npos) << asked;
       answers.ExpectMessage(kAskChanges, core::kIdYes);
+      answers.AllowMessage(kWorkAfter, core::kIdYes);
       answers.ExpectMessage(kRestored);
       EXPECT_EQ(bkup.Restore(), 1);
-      ASSERT_EQ(answers.seen().size(), 3u);
+      const std::vector<int> ids = answers.MessageIds();
+      EXPECT_EQ(ids.size() - size_t(std::count(ids.begin(), ids.end(), kWorkAfter)), 3u);
     }
     EXPECT_EQ(DayWalkFault(comp), "");
     ASSERT_EQ(core::Company().Open(folder), 1);
@@ -642,5 +677,115 @@ TEST_P(ChangedArchiveTest, BooksNotWhatTheirVouchersMakeAreAskedAboutOrRefused) 
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, ChangedArchiveTest, ::testing::Range(0, int(kChangedArchiveRows)));
+
+// Fields the open and the rebuild read but do not check: a voucher naming a
+// party the company does not hold, a contra given a party none of its lines
+// names, two masters of one kind and name, a name without its end, a user
+// block out of its rules. Each passed the restore unseen; each is refused
+// with what is wrong named, and the company here stays byte for byte.
+TEST_F(RestoreTablesTest, FieldsOutOfTheirRulesAreRefusedNamingWhatIsWrong) {
+  const std::string sound = dir.path() + "/sound";
+  const std::string vl = ReadFileBytes(plat::JoinPath(sound, "voulist"));
+  const std::string accounts = ReadFileBytes(plat::JoinPath(sound, "accounts"));
+  auto hdrAt = [&](int32_t id) {
+    model::VouHdr h;
+    h.Load(reinterpret_cast<const uint8_t*>(vl.data()) + size_t(id) * model::kVouHdrSize);
+    return h;
+  };
+  auto rowOf = [&](const std::string& name) {
+    for (size_t r = 0; r < accounts.size() / model::kAccRecSize; ++r)
+      if (plat::GetStr(reinterpret_cast<const uint8_t*>(accounts.data()) + r * model::kAccRecSize, 0, 51) == name)
+        return int32_t(r);
+    return int32_t(-1);
+  };
+  const int32_t rent = rowOf("Rent"), customer = rowOf("Customer");
+  ASSERT_GE(rent, 0);
+  ASSERT_GE(customer, 0);
+  ASSERT_GE(contra, 0);
+  auto patch = [](const std::string& file, size_t at, std::string bytes) {
+    return [file, at, bytes](const std::string& staged) {
+      std::string all = ReadFileBytes(plat::JoinPath(staged, file));
+      if (at + bytes.size() > all.size()) return false;
+      all.replace(at, bytes.size(), bytes);
+      WriteFileBytes(plat::JoinPath(staged, file), all);
+      return true;
+    };
+  };
+  auto i32 = [](int32_t v) {
+    std::string b(4, '\0');
+    plat::PutI32(reinterpret_cast<uint8_t*>(b.data()), 0, v);
+    return b;
+  };
+  auto user = [](int u, size_t off) { return core::CompHdr::kUsersOffset + core::UserRec::kSize * size_t(u) + off; };
+  const size_t rentName = size_t(rent) * model::kAccRecSize;
+  struct Case {
+    const char* label;
+    std::function<bool(const std::string&)> change;
+    const char* said;
+  };
+  const std::vector<Case> cases = {
+      {"a voucher naming party 99999", patch("voulist", size_t(service) * model::kVouHdrSize + 12, i32(99999)),
+       "names a party (99999) the company does not hold"},
+      {"a contra given a party", patch("voulist", size_t(contra) * model::kVouHdrSize + 12, i32(customer)),
+       "is given a party that none of its lines names"},
+      {"two accounts of one name", patch("accounts", rentName, std::string("CAPITAL\0", 8)),
+       "two masters of one kind are named 'CAPITAL': account 'CAPITAL'"},
+      {"a name of 51 x 0xff", patch("accounts", rentName, std::string(51, '\xff')),
+       "has a name without its end"},
+      {"rights garbage", patch("company", user(0, 40), std::string(10, '\xee')),
+       "the rights of user 'Admin' are not rights the program gives"},
+      {"a user neither in use nor free", patch("company", user(7, 320), i32(7)), "user 8 is neither in use nor free"},
+      {"two users of one name",
+       [&](const std::string& s) {
+         return patch("company", user(1, 0), std::string("ADMIN\0", 6))(s) && patch("company", user(1, 320), i32(1))(s);
+       },
+       "two users are named 'ADMIN'"},
+  };
+  ASSERT_EQ(hdrAt(contra).type, model::kVtContra);
+  const auto before = Snapshot(comp);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    ASSERT_TRUE(BackUpChanged(c.change));
+    testing_support::ScriptedHost answers;
+    answers.ExpectMessage(kUnsound);
+    EXPECT_EQ(bkup.Restore(), 0);
+    ASSERT_EQ(answers.MessageIds(), std::vector<int>{kUnsound});
+    EXPECT_NE(answers.seen()[0].text.find(c.said), std::string::npos) << answers.seen()[0].text;
+    ASSERT_EQ(Snapshot(comp), before);
+  }
+}
+
+// User blocks within their rules but not those of the company here (an
+// administrator added, a password hash replaced) are what the restore
+// replaces: asked with who and what, No the default, nothing changed.
+TEST_F(RestoreTablesTest, UsersOtherThanHereAreAskedAboutByName) {
+  const auto before = Snapshot(comp);
+  auto user = [](int u, size_t off) { return core::CompHdr::kUsersOffset + core::UserRec::kSize * size_t(u) + off; };
+  ASSERT_TRUE(BackUpChanged([&](const std::string& s) {
+    std::string hdr = ReadFileBytes(plat::JoinPath(s, "company"));
+    // User 2 a copy of the administrator, named Eve; the administrator's
+    // password hash replaced by none.
+    hdr.replace(user(1, 0), core::UserRec::kSize, hdr.substr(user(0, 0), core::UserRec::kSize));
+    hdr.replace(user(1, 0), 4, std::string("Eve\0", 4));
+    plat::PutI32(reinterpret_cast<uint8_t*>(hdr.data()), user(0, 24), 0x5eed);
+    hdr.replace(user(0, 1536), 64, std::string(64, '\0'));
+    WriteFileBytes(plat::JoinPath(s, "company"), hdr);
+    return true;
+  }));
+  testing_support::ScriptedHost answers;
+  // The open of the copy settles the replaced hash in the header: asked
+  // about first.
+  answers.AllowMessage(kAskChanges, core::kIdYes);
+  answers.ExpectMessage(kWorkAfter, core::kIdNo);
+  EXPECT_EQ(bkup.Restore(), 0);
+  ASSERT_FALSE(answers.seen().empty());
+  ASSERT_EQ(answers.seen().back().id, kWorkAfter);
+  const std::string& text = answers.seen().back().text;
+  EXPECT_NE(text.find("Users:\n  'Admin' has another password in the backup\n  'Eve' is a user in the backup only\n"),
+            std::string::npos)
+      << text;
+  EXPECT_EQ(answers.seen().back().style & core::kMbDefButton2, core::kMbDefButton2) << "Enter answers Yes";
+  EXPECT_EQ(Snapshot(comp), before);
+}
 
 }  // namespace

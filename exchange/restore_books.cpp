@@ -1,0 +1,135 @@
+// The books of two company folders compared in words (restore_words.h):
+// postings by account and month, register totals by day and type, the
+// vouchers a day lists, and the other files by what they hold.
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+
+#include "exchange/restore_words.h"
+#include "model/accounts/accrec.h"
+#include "model/accounts/postrow.h"
+#include "model/vouchers/buffer/voutype.h"
+#include "platform/sys/fs.h"
+
+namespace exchange::restore {
+namespace {
+
+const uint8_t* Rec(const std::string& bytes, size_t size, size_t i) {
+  return (i + 1) * size <= bytes.size() ? reinterpret_cast<const uint8_t*>(bytes.data()) + i * size : nullptr;
+}
+
+// "300.00 become 600.00", or "300.00 stay" when equal.
+std::string Become(double was, double is) {
+  return was == is ? AmountWords(was) + " stay" : AmountWords(was) + " become " + AmountWords(is);
+}
+
+}  // namespace
+
+std::string MonthWords(int32_t month, int32_t baseYear) {
+  const int32_t years = month >= 0 ? month / 12 : -((11 - month) / 12);
+  char s[32];
+  std::snprintf(s, sizeof s, "%02d/%04d", month - years * 12 + 1, baseYear + years);
+  return s;
+}
+
+std::vector<std::string> PostingWords(const std::string& a, const std::string& b, const std::string& name,
+                                      const std::string& named) {
+  std::vector<std::string> out;
+  const std::string pa = ReadAll(plat::JoinPath(a, name)), pb = ReadAll(plat::JoinPath(b, name));
+  const std::string accounts = ReadAll(plat::JoinPath(named, "accounts"));
+  const MasterKinds kinds(named);
+  const HdrForm form = ReadHdrForm(named);
+  const std::string month = MonthWords(std::atoi(name.c_str() + 1), form.baseYear);
+  const model::PostRow none;
+  for (size_t i = 0; i < std::max(pa.size(), pb.size()) / model::kPostRowSize; ++i) {
+    const uint8_t* ra = Rec(pa, model::kPostRowSize, i);
+    const uint8_t* rb = Rec(pb, model::kPostRowSize, i);
+    const model::PostRow x = ra ? model::DecodePostRow(ra) : none, y = rb ? model::DecodePostRow(rb) : none;
+    double drX = 0, crX = 0, drY = 0, crY = 0;
+    for (int d = 0; d < model::kDaySlots; ++d) {
+      drX += x.dr[d], crX += x.cr[d], drY += y.dr[d], crY += y.cr[d];
+    }
+    if (drX == drY && crX == crY && x.opening == y.opening) continue;
+    const uint8_t* acc = Rec(accounts, model::kAccRecSize, i);
+    const model::AccRec r = acc ? model::DecodeAccRec(acc) : model::AccRec{};
+    std::string line = (acc ? kinds.Words(r.parent, r.name) : "master " + std::to_string(i)) + ", " + month +
+                       ": debits " + Become(drX, drY) + ", credits " + Become(crX, crY);
+    if (x.opening != y.opening) line += ", brought forward " + Become(x.opening, y.opening);
+    out.push_back(line);
+  }
+  return out;
+}
+
+std::vector<std::string> RegisterWords(const std::string& a, const std::string& b) {
+  std::vector<std::string> out;
+  const std::string ra = ReadAll(plat::JoinPath(a, "regTot")), rb = ReadAll(plat::JoinPath(b, "regTot"));
+  const HdrForm form = ReadHdrForm(b);
+  const model::RegTotRec none;
+  for (size_t day = 0; day < std::max(ra.size(), rb.size()) / model::kRegTotRecSize; ++day) {
+    const uint8_t* pa = Rec(ra, model::kRegTotRecSize, day);
+    const uint8_t* pb = Rec(rb, model::kRegTotRecSize, day);
+    model::RegTotRec x = none, y = none;
+    if (pa) x.Load(pa);
+    if (pb) y.Load(pb);
+    if (x == y) continue;
+    std::string line = "register of " + DateWords(model::DayNumberDate(int32_t(day)), form) + ":";
+    auto said = [](int32_t count, double amount) {
+      return count || amount ? std::to_string(count) + " for " + AmountWords(amount) : std::string("none");
+    };
+    for (int t = 0; t < model::kVouTypeCount; ++t)
+      if (x.count[t] != y.count[t] || x.amount[t] != y.amount[t])
+        line += std::string(" ") + model::kVouType[t].name + " " + said(x.count[t], x.amount[t]) + " become " +
+                said(y.count[t], y.amount[t]) + ";";
+    line.pop_back();
+    out.push_back(line);
+  }
+  return out;
+}
+
+std::vector<bool> ListedByDay(const std::string& folder, size_t count) {
+  std::vector<bool> listed(count, false);
+  const std::string days = ReadAll(plat::JoinPath(folder, "prboes"));
+  const VoucherFiles vouchers(folder);
+  size_t steps = 0;  // a looping chain ends when every voucher was walked
+  for (size_t d = 0; d < days.size() / model::kDayRecSize; ++d) {
+    model::DayRec r;
+    r.Load(Rec(days, model::kDayRecSize, d));
+    for (int32_t id = r.first; id >= 0 && size_t(id) < count && steps <= count; ++steps) {
+      listed[size_t(id)] = true;
+      id = size_t(id) < vouchers.Count() ? vouchers.Hdr(size_t(id)).next : -1;
+    }
+  }
+  return listed;
+}
+
+std::string FileWords(const std::string& name, int32_t baseYear) {
+  static const std::map<std::string, std::string> words = {
+      {"voulist", "the list of vouchers"},
+      {"prboes", "the index of vouchers by day"},
+      {"stat", "the count of vouchers by month"},
+      {"osblist", "the list of outstanding bills"},
+      {"osDoclst", "the list of pending documents"},
+      {"osb", "the adjustments of bills"},
+      {"batch", "the stock batches"},
+      {"batchOs", "the outstanding quantities of batches"},
+      {"accounts", "the accounts and items (balances and counts of use)"},
+      {"groups", "the group tree"},
+      {"asplit", "the account lines of vouchers"},
+      {"isplit", "the item lines of vouchers"},
+      {"csplit", "the cost-centre splits of vouchers"},
+      {"regTot", "the register totals"},
+      {"company", "the company's settings"},
+      {"vnum", "the voucher numbering"},
+      {"cpvou", "the list of copied vouchers"},
+  };
+  if (const auto it = words.find(name); it != words.end()) return it->second;
+  if (name.size() == 5 && name[0] == 't' && std::isdigit(uint8_t(name[1])))
+    return "the balances of " + MonthWords(std::atoi(name.c_str() + 1), baseYear);
+  if (name.rfind("amat", 0) == 0) return "the account matrix of " + MonthWords(std::atoi(name.c_str() + 4), baseYear);
+  if (name.rfind("autoimp/", 0) == 0) return "the import file '" + name + "'";
+  return "other data of the company ('" + name + "')";
+}
+
+}  // namespace exchange::restore

@@ -1,0 +1,101 @@
+// The company folders a restore compares, read as files (no company is
+// opened): their vouchers and masters said in a person's words. Shared by
+// the question about work done after a backup and the one about what a
+// company's first open and rebuild change.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "model/vouchers/records/vourec.h"
+
+namespace exchange::restore {
+
+// The whole of a file; empty when it does not read.
+std::string ReadAll(const std::string& path);
+
+// The header fields the words need.
+struct HdrForm {
+  int32_t baseYear = 0;
+  int32_t dateFormat = 0;
+  int32_t lastVouDate = 0;
+};
+HdrForm ReadHdrForm(const std::string& folder);
+
+// A packed date as the company shows it ("dd/mm/yyyy" or month first).
+std::string DateWords(int32_t packed, const HdrForm& form);
+// A packed date as days counted from the year 0 (months of 32 days): dates
+// of companies with different base years compare.
+int64_t AbsoluteDay(int32_t packed, int32_t baseYear);
+
+// An amount with two decimals ("1,250.00").
+std::string AmountWords(double amount);
+
+// The vouchers of a company folder: headers, account and item lines.
+class VoucherFiles {
+ public:
+  explicit VoucherFiles(const std::string& folder);
+  size_t Count() const { return hdrs_.size(); }
+  const model::VouHdr& Hdr(size_t i) const { return hdrs_[i]; }
+  bool Live(size_t i) const { return i < hdrs_.size() && !(hdrs_[i].flags & model::kVfDeleted); }
+  // "Contra No. 5 of 10/05/2026, 750.00".
+  std::string Words(size_t i) const;
+  // The voucher `i` here holds what voucher `j` of `other` holds: its type,
+  // number, date, party, texts and every line. What other vouchers
+  // do to it (their adjustments, its day link, its bill's row) is theirs.
+  bool SameWork(size_t i, const VoucherFiles& other, size_t j) const;
+  // The latest date of the live vouchers; false when there is none.
+  bool LatestDate(int32_t& packed) const;
+  const HdrForm& Form() const { return form_; }
+
+ private:
+  std::vector<model::ASplit> Lines(const model::VouHdr& h) const;
+  std::vector<model::ISplit> Items(const model::VouHdr& h) const;
+  double Amount(size_t i) const;
+  // The text at `offset` of a heap file's bytes (empty for -1 or outside).
+  static std::string Text(const std::string& heap, int32_t offset);
+
+  HdrForm form_;
+  std::vector<model::VouHdr> hdrs_;
+  std::string asplit_, isplit_, remark_, addInfo_;
+};
+
+// A master of the folder in words, by its kind: "account 'Rent'",
+// "party 'Sharma & Co'", "item 'Bolt'", "cost centre 'Depot'",
+// "service 'Repairs'" (from the group tree as the folder holds it).
+class MasterKinds {
+ public:
+  explicit MasterKinds(const std::string& folder);
+  std::string Words(int32_t parent, const std::string& name) const;
+
+ private:
+  std::vector<int32_t> parents_;  // parent of each group
+};
+
+}  // namespace exchange::restore
+
+namespace exchange::restore {
+
+// A month index of the company as "04/2026".
+std::string MonthWords(int32_t month, int32_t baseYear);
+
+// What differs between the posting file `name` ("t" and the month index) of
+// two folders, account by account: "account 'Rent', 04/2026: debits 300.00
+// become 600.00". Names as the folder `named` holds them.
+std::vector<std::string> PostingWords(const std::string& a, const std::string& b, const std::string& name,
+                                      const std::string& named);
+
+// What differs between the register totals of two folders, day by day:
+// "register of 10/05/2026: Contra 1 for 750.00 become none".
+std::vector<std::string> RegisterWords(const std::string& a, const std::string& b);
+
+// The vouchers of a folder that its day index lists (the days' chains).
+std::vector<bool> ListedByDay(const std::string& folder, size_t count);
+
+// What a changed company file other than the vouchers, postings and
+// masters holds, in words ("the list of outstanding bills"); empty when
+// the file is the program's own marker or a session file.
+std::string FileWords(const std::string& name, int32_t baseYear);
+
+}  // namespace exchange::restore

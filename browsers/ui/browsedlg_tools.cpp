@@ -45,7 +45,8 @@ int CBrowseDlg::OnExportVouchers() {
   // Only the vouchers the user may view are written; none: refused before
   // anything is asked.
   int leftOut = 0;
-  if (!MayViewAny(ViewableVouchers(ListedVouchers(ctx_->run, key), leftOut), leftOut)) return 0;
+  const std::vector<int32_t> viewable = ViewableVouchers(ListedVouchers(ctx_->run, key), leftOut);
+  if (!MayViewAny(viewable, leftOut)) return 0;
   std::string path;
   if (!PickExportFile(path)) return 0;
   const bool masters = core::MsgBoxIdYesNo(kMsgWithMasters) != 0;

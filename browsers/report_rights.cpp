@@ -26,8 +26,12 @@ constexpr uint32_t kB = kNeedBrowsers;
 // Every report of the browse script needs the Browsers right; the four
 // report rights of the Users dialog guard their own reports. The registers
 // of the voucher types are not listed: they are the types' register names
-// (below).
-constexpr std::array<GroupNeed, 27> kGroups{{
+// (below). Receipts and Payments, Cash Flow and Debit and Credit Flow are
+// statements of the books' results, as the Profit and Loss Account is: they
+// need Financial Results. Daily Balances shows every account's balance day
+// by day, as a ledger does; Ratios are figures of the financial results;
+// Statistics totals every voucher type, as the Day Book lists them.
+constexpr std::array<GroupNeed, 30> kGroups{{
     {"tb", core::kRightTrialBalance, kB},
     {"grpdet", core::kRightTrialBalance, kB},
     {"pl", core::kRightFinancialResults, kB},
@@ -50,11 +54,14 @@ constexpr std::array<GroupNeed, 27> kGroups{{
     {"recent", 0, kB},
     {"BankReco", 0, kB},
     {"ccpl", 0, kB},
-    {"RecPay", 0, kB},
+    {"RecPay", core::kRightFinancialResults, kB},
     {"BillsStmt", 0, kB},
     {"PendDocs", 0, kB},
-    {"CashFlow", 0, kB},
-    {"DrCrFlow", 0, kB},
+    {"CashFlow", core::kRightFinancialResults, kB},
+    {"DrCrFlow", core::kRightFinancialResults, kB},
+    {kDailyBalances, core::kRightLedgers, kB},
+    {kRatios, core::kRightFinancialResults, kB},
+    {kStatistics, core::kRightDaybook, kB},
 }};
 
 }  // namespace

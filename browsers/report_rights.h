@@ -28,8 +28,14 @@ struct ReportNeed {
 
 // What the browse script's group `group` needs (names compare without
 // case). A group the table does not name needs nothing of it (only its
-// menu item's words).
+// menu item's words). The windows of figures that are no browser of the
+// script are in the table too, under their own names: kDailyBalances,
+// kRatios, kStatistics.
 ReportNeed NeedOfGroup(const std::string& group);
+
+inline constexpr const char* kDailyBalances = "Daily Balances";
+inline constexpr const char* kRatios = "Ratios";
+inline constexpr const char* kStatistics = "Statistics";
 
 // 1 when the current user may open a report with `need`; 0 otherwise, and
 // with `show` the reason is told: 57727 for a right, 57725 for inventory.

@@ -132,7 +132,12 @@ std::vector<std::pair<int, std::string>> CSvBr::BuildList(int32_t user) const {
   for (int n : numbers) {
     SvBrFile f;
     if (!SvBrRead(SvBrPath(folder_, n), f)) continue;
-    if (f.Int(kSvForAll) || f.Int(kSvUser) == user) out.emplace_back(n, f.Name());
+    if (!f.Int(kSvForAll) && f.Int(kSvUser) != user) continue;
+    // A browser the user may not open is not offered (one whose script or
+    // browser is gone stays, so that it can be deleted).
+    int index = -1;
+    if (script::CScript* s = BrowserOf(f, index); s && !Runner().MayRun(*s, index, 0)) continue;
+    out.emplace_back(n, f.Name());
   }
   std::stable_sort(out.begin(), out.end(), [](const auto& a, const auto& b) {
     return plat::FoldCase(a.second) < plat::FoldCase(b.second);
@@ -147,6 +152,14 @@ int CSvBr::Open(int n, int32_t workDate, int32_t curFirstMonth) {
   SvBrMovePeriod(f, workDate, curFirstMonth, from, to);
   f.SetInt(kSvFrom, from);
   f.SetInt(kSvTo, to);
+  int index = -1;
+  script::CScript* s = BrowserOf(f, index);
+  if (!s) return 0;
+  Runner().RunBrowser(*s, index, 0, &f);
+  return 1;
+}
+
+script::CScript* BrowserOf(const SvBrFile& f, int& index) {
   // The owning script by its saved name.
   const std::string name = f.Text(kSvScript, kSvScriptSize);
   ScriptSet& set = Scripts();
@@ -156,15 +169,15 @@ int CSvBr::Open(int n, int32_t workDate, int32_t curFirstMonth) {
   else if (set.Module() && plat::EqualNoCase(name, set.Module()->GetName())) s = set.Module();
   for (const auto& folder : set.Folder())
     if (!s && folder && plat::EqualNoCase(name, folder->GetName())) s = folder.get();
-  if (!s || !s->IsLoaded()) return 0;
+  if (!s || !s->IsLoaded()) return nullptr;
   const script::KsbFile& file = s->File();
   const int32_t id = f.Int(kSvBrowserId);
   for (int i = 0; i < file.Count(script::kTabBrowsers); ++i)
     if (script::GetWord(file.Rec(script::kTabBrowsers, i), script::brw::kId) == id) {
-      Runner().RunBrowser(*s, i, 0, &f);
-      return 1;
+      index = i;
+      return s;
     }
-  return 0;
+  return nullptr;
 }
 
 bool CSvBr::GetName(int n, std::string& name) const {

@@ -16,6 +16,10 @@
 #include "browsers/brdef.h"
 #include "browsers/svbr_file.h"
 
+namespace script {
+class CScript;
+}
+
 namespace browsers {
 
 inline constexpr int kMsgNotYours = 1281, kMsgOverwrite = 57751, kMsgNamePresent = 61207, kMsgDeleteSaved = 1414;
@@ -41,6 +45,10 @@ using SvBrDialog = std::function<int(SvBrFile& rec)>;
 // the hot-key table belongs to the program, which hands it in.
 using SvBrKeyText = std::function<std::string(int n)>;
 
+// The loaded script and browser index saved browser `f` runs; null when
+// its script is not loaded or has no such browser.
+script::CScript* BrowserOf(const SvBrFile& f, int& index);
+
 class CSvBr {
  public:
   explicit CSvBr(std::string folder, SvBrKeyText keyText = nullptr)
@@ -53,8 +61,8 @@ class CSvBr {
   int Edit(int n, int32_t user, const SvBrDialog& dialog);
   // Deletes saved browser n when `user` saved it; 1 deleted.
   int Delete(int n, int32_t user);
-  // The saved browsers `user` may see (saved by the user or for all users),
-  // sorted by name: (number, name).
+  // The saved browsers `user` may see (saved by the user or for all users)
+  // and may open (the report rights), sorted by name: (number, name).
   std::vector<std::pair<int, std::string>> BuildList(int32_t user) const;
   // The name of saved browser n; false when it cannot be read.
   bool GetName(int n, std::string& name) const;

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <filesystem>
 
+#include "core/company/company.h"
 #include "core/host/host.h"
 #include "core/host/msgbox.h"
 #include "exchange/txtblocks.h"
@@ -14,6 +15,41 @@
 #include "model/vouchers/store/voulist.h"
 
 namespace browsers {
+
+std::vector<int32_t> ListedVouchers(const BrRun& run, int keyCol) {
+  std::vector<int32_t> ids;
+  for (int32_t r = 0; r < run.table.RowCount(); ++r) {
+    uint32_t flags = 0;
+    const int32_t id = GetCellInt(run, r, keyCol, &flags);
+    if (!(flags & kCellBlank) && id != -1) ids.push_back(id);
+  }
+  return ids;
+}
+
+std::vector<int32_t> ViewableVouchers(const std::vector<int32_t>& ids, int& leftOut) {
+  std::vector<int32_t> out;
+  leftOut = 0;
+  for (int32_t id : ids) {
+    // A voucher gone meanwhile (deleted from another computer) is no refusal.
+    model::VouHdr h;
+    if (!model::VouList().GetHdr(id, h) || (h.flags & model::kVfDeleted)) continue;
+    if (core::Company().CanViewVou(h.type, h.date, 0))
+      out.push_back(id);
+    else
+      ++leftOut;
+  }
+  return out;
+}
+
+bool MayViewAny(const std::vector<int32_t>& ids, int leftOut) {
+  if (!ids.empty() || leftOut == 0) return true;
+  core::MsgBoxId(57727);
+  return false;
+}
+
+void TellLeftOut(int leftOut) {
+  if (leftOut > 0) core::MsgBoxIdWarn(kMsgVouchersLeftOut, leftOut);
+}
 
 int ExportListedVouchers(const BrRun& run, int keyCol, const std::string& path, bool withMasters) {
   std::FILE* f = std::fopen(path.c_str(), "wb");
@@ -37,11 +73,8 @@ int ExportListedVouchers(const BrRun& run, int keyCol, const std::string& path, 
   }
   exchange::ExportBatchTxt(w, f);
   host.ProgressPush("Exporting Vouchers");
-  const int32_t rows = run.table.RowCount();
-  for (int32_t r = 0; r < rows; ++r) {
-    uint32_t flags = 0;
-    const int32_t id = GetCellInt(run, r, keyCol, &flags);
-    if ((flags & kCellBlank) || id == -1) continue;
+  int leftOut = 0;
+  for (int32_t id : ViewableVouchers(ListedVouchers(run, keyCol), leftOut)) {
     model::CVoucher v;
     if (model::VouList().Read(id, v, model::kVpAll)) exchange::ExportVouTxt(w, f, v);
   }

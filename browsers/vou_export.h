@@ -3,16 +3,35 @@
 // Headless: the window asks for the file and the question.
 #pragma once
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "browsers/rows.h"
 
 namespace browsers {
 
+inline constexpr int kMsgVouchersLeftOut = 61765;
+
+// The voucher ids in column `keyCol` (declared index) of the result rows, in
+// table order; blank cells and -1 are skipped.
+std::vector<int32_t> ListedVouchers(const BrRun& run, int keyCol);
+
+// Of `ids`, those the current user may view, in their order; `leftOut`
+// counts the others (nothing is told). Vouchers no longer stored are
+// dropped uncounted.
+std::vector<int32_t> ViewableVouchers(const std::vector<int32_t>& ids, int& leftOut);
+
+// Before a print or export of vouchers: false with 57727 when none of
+// `ids` may be viewed. Afterwards TellLeftOut says how many were left out
+// (61765), when any were.
+bool MayViewAny(const std::vector<int32_t>& ids, int leftOut);
+void TellLeftOut(int leftOut);
+
 // Writes every voucher whose id stands in column `keyCol` (declared index)
-// of the result rows, in table order, to `path`. 1 written; 0 when the file
-// cannot be opened or written (57756 with the path and the reason, and a
-// file cut short is removed).
+// of the result rows and that the current user may view, in table order,
+// to `path`. 1 written; 0 when the file cannot be opened or written (57756
+// with the path and the reason, and a file cut short is removed).
 int ExportListedVouchers(const BrRun& run, int keyCol, const std::string& path, bool withMasters);
 
 }  // namespace browsers

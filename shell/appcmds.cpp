@@ -193,6 +193,13 @@ void CKorvoApp::RegisterFolderCommands() {
   });
   t.Register(cmdid::Ratios, [] { if (core::Company().isOpen) browsers::CRatioDlg(-1).DoModal(); });
   t.Register(cmdid::Statistics, [] { if (core::Company().isOpen) browsers::CStatDlg().DoModal(); });
+  // Both show figures of the books: the report rights guard them as they
+  // guard the reports.
+  for (const auto& [id, window] : {std::pair{cmdid::Ratios, browsers::kRatios},
+                                   std::pair{cmdid::Statistics, browsers::kStatistics}})
+    t.RegisterGuard(id, [window = window](int show) {
+      return browsers::MayOpen(browsers::NeedOfGroup(window), show);
+    });
   // Import From Excel: the browse script's import commands.
   for (const auto& [id, name] :
        {std::pair{cmdid::ImportExcelItemGroups, "cmdImpIGrp"}, std::pair{cmdid::ImportExcelItems, "cmdImpItems"},

@@ -117,6 +117,7 @@ bool RuleAllows(int id) {
 
 void CommandTable::Register(int id, Handler handler) { handlers_[id] = std::move(handler); }
 void CommandTable::RegisterUpdate(int id, Update update) { updates_[id] = std::move(update); }
+void CommandTable::RegisterGuard(int id, std::function<int(int)> may) { guards_[id] = std::move(may); }
 
 void CommandTable::SetScriptCommands(std::function<bool(int)> isEnabled, std::function<void(int)> run,
                                      std::function<void(int)> refused) {
@@ -140,15 +141,33 @@ CmdState CommandTable::State(int id) const {
   }
   auto update = updates_.find(id);
   if (update != updates_.end()) return update->second();
-  state.enabled = RuleAllows(id);
+  auto guard = guards_.find(id);
+  state.enabled = RuleAllows(id) && (guard == guards_.end() || guard->second(0));
   return state;
+}
+
+// A disabled command's refusal told when the user's rights are its cause:
+// the right of its row (57727, or 57726 for a write in a read-only open),
+// or its guard. Options of the company (inventory, consolidation) and a
+// state of the moment refuse without a word, as a disabled item does.
+void CommandTable::TellRefusal(int id) const {
+  if (!HasHandler(id) || !core::Company().isOpen) return;
+  if (IsScriptCommand(id)) {
+    if (scriptRefused_) scriptRefused_(id);
+    return;
+  }
+  const int row = FindCmdRow(id);
+  if (row >= 0) {
+    const CmdRule& r = kRules[size_t(row)];
+    if (!core::Company().HasRight(r.maskA, r.maskB, {.change = r.write != 0, .tell = true})) return;
+  }
+  auto guard = guards_.find(id);
+  if (guard != guards_.end()) guard->second(1);
 }
 
 bool CommandTable::Run(int id) {
   if (!State(id).enabled) {
-    // A script item refused by its rights (a hot key, a command a script
-    // sends) is told, never run.
-    if (IsScriptCommand(id) && HasHandler(id) && core::Company().isOpen && scriptRefused_) scriptRefused_(id);
+    TellRefusal(id);
     return false;
   }
   if (IsScriptCommand(id)) {

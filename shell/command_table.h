@@ -55,6 +55,9 @@ class CommandTable {
   void Register(int id, Handler handler);
   // A command with its own update handler (it wins over the table's rule).
   void RegisterUpdate(int id, Update update);
+  // A command whose right is asked of `may` (show 0: quietly; 1: a refusal
+  // told) instead of a row of the table: enabled while it allows.
+  void RegisterGuard(int id, std::function<int(int show)> may);
   // The script engine's commands (ids from 34000): enabled as it says, run
   // for ids up to 34200. `refused` tells a person why a disabled one (a hot
   // key, a command a script sends) ran nothing; it never runs it.
@@ -65,11 +68,17 @@ class CommandTable {
   // The state a menu item, toolbar button or hot key shows now.
   CmdState State(int id) const;
   // Runs the command when it is enabled now; false when it was not run.
+  // A command refused by the user's rights (or a read-only open) is told
+  // why (57727, 57726) on every route that reaches here: hot keys, the
+  // toolbar, a script's command.
   bool Run(int id);
 
  private:
+  void TellRefusal(int id) const;
+
   std::map<int, Handler> handlers_;
   std::map<int, Update> updates_;
+  std::map<int, std::function<int(int)>> guards_;
   std::function<bool(int)> scriptEnabled_;
   std::function<void(int)> scriptRun_;
   std::function<void(int)> scriptRefused_;

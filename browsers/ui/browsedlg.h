@@ -216,6 +216,7 @@ class CBrowseDlg : public dialogs::CBaseDlg, public BrowserView {
   int VoucherKey() const;
   std::string TitleLine() const;
   void OnDelete();
+  bool MayDeleteAnyMarked(int key) const;
   void OnAudit();
   void SetRowAudited(int32_t row, int keyDeclared, int32_t id, bool on);
   std::string lastExport_;

@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "browsers/report_rights.h"
 #include "browsers/rows.h"
 #include "browsers/runner.h"
 #include "browsers/running_total.h"
@@ -122,6 +123,8 @@ void CBrowseDlg::OnDailyBalances() {
     return;
   }
   if (group ? !model::GrpList().IsInUse(index) : !model::AccList().IsLive(index)) return;
+  // Its list offers every account's figures: the right of the ledgers.
+  if (!MayOpen(NeedOfGroup(kDailyBalances), 1)) return;
   const int kind = model::GrpList().GetKind(group ? index : model::AccList().GetGroup(index));
   CDailyBalDlg(index, kind, group, 0).DoModal();
   if (type == kColTypeAccount) EndDialog(kEndAccBal);

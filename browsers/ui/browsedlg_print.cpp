@@ -6,6 +6,7 @@
 
 #include "browsers/rows.h"
 #include "browsers/ui/browsedlg.h"
+#include "browsers/vou_export.h"
 #include "core/company/global.h"
 #include "dialogs/pickdlg.h"
 #include "ids/dialogs/browsers.h"
@@ -180,11 +181,17 @@ void CBrowseDlg::OnPrint() {
     const int32_t id = GetCellInt(ctx_->run, r, key, &f);
     if (!(f & kCellBlank) && id != -1) ids.push_back(id);
   }
+  // Only the vouchers the user may view are printed (their stickers too);
+  // none: refused before anything more is asked.
+  int leftOut = 0;
+  ids = ViewableVouchers(ids, leftOut);
+  if (!MayViewAny(ids, leftOut)) return;
   if (stickers) {
     if (printStickers)
       printStickers(ids);
     else
       vouprint::PrintVoucherStickers(ids);
+    TellLeftOut(leftOut);
     return;
   }
   vouprint::CVouPrn& prn = vouprint::VouPrn();
@@ -195,6 +202,7 @@ void CBrowseDlg::OnPrint() {
   }
   if (prn.SelectFormats() != 1) return;
   for (int32_t id : ids) vouprint::PrintById(id, 0);
+  TellLeftOut(leftOut);
 }
 
 }  // namespace browsers

@@ -42,11 +42,19 @@ int CBrowseDlg::OnExportVouchers() {
     if ((col.flags & kColId) && col.type == kColTypeVoucher) key = c;
   }
   if (key < 0) return 0;
+  // Only the vouchers the user may view are written; none: refused before
+  // anything is asked.
+  int leftOut = 0;
+  const std::vector<int32_t> viewable = ViewableVouchers(ListedVouchers(ctx_->run, key), leftOut);
+  if (!MayViewAny(viewable, leftOut)) return 0;
   std::string path;
   if (!PickExportFile(path)) return 0;
   const bool masters = core::MsgBoxIdYesNo(kMsgWithMasters) != 0;
   const int done = ExportListedVouchers(ctx_->run, key, path, masters);
-  if (done) lastExport_ = path;
+  if (done) {
+    lastExport_ = path;
+    TellLeftOut(leftOut);
+  }
   return done;
 }
 

@@ -37,6 +37,8 @@ void CBrowseDlg::OnDelete() {
   const int32_t id = GetCellInt(ctx_->run, Def().curRow, key, &f);
   if (id == -1 && !(f & kCellBlank)) return;
   const bool selected = !(f & kCellBlank) && id != -1;
+  // A user who may change nothing is told so before anything is asked.
+  if (!core::Company().HasRight(0, 0, {.change = true, .tell = true})) return;
   int choice = 1;
   if (marked_) {
     dialogs::CRadioListDlg dlg("Delete Vouchers", false);
@@ -48,10 +50,14 @@ void CBrowseDlg::OnDelete() {
     return;
   }
   if (choice == 1) {
+    // The right (and the lock date) before the question.
+    model::VouHdr h;
+    if (!model::VouList().GetHdr(id, h) || !core::Company().CanDeleteVou(h.type, h.date, 1)) return;
     if (!core::MsgBoxIdYesNo(61224, "the selected voucher")) return;
     if (model::VouList().Delete(id, {.tell = true})) EndDialog(kEndRegenerate);
     return;
   }
+  if (!MayDeleteAnyMarked(key)) return;
   if (!core::MsgBoxIdYesNo(1369, marked_)) return;
   core::CProgressMsg& progress = core::Global().progress;
   progress.Start("Deleting vouchers...", RowCount());
@@ -69,6 +75,23 @@ void CBrowseDlg::OnDelete() {
   }
   progress.End();
   if (failed) core::MsgBoxIdWarn(1370, failed);
+}
+
+// Before the question of a batch delete: when no marked voucher may be
+// deleted, the first one's refusal is told and false returned.
+bool CBrowseDlg::MayDeleteAnyMarked(int key) const {
+  int32_t first = -1;
+  model::VouHdr h;
+  for (int32_t r = 0; r < RowCount(); ++r) {
+    if (!(GetRowFlags(r) & kCellMarked)) continue;
+    uint32_t f = 0;
+    const int32_t v = GetCellInt(ctx_->run, r, key, &f);
+    if ((f & kCellBlank) || v == -1 || !model::VouList().GetHdr(v, h)) continue;
+    if (core::Company().CanDeleteVou(h.type, h.date, 0)) return true;
+    if (first < 0) first = v;
+  }
+  if (first >= 0 && model::VouList().GetHdr(first, h)) core::Company().CanDeleteVou(h.type, h.date, 1);
+  return false;
 }
 
 void CBrowseDlg::OnAudit() {

@@ -266,6 +266,8 @@ class CCompany {
   int CanBrowseRegister(int type, int show);
   int CanUseCounter(int config, int show);
   int IsDateUnlocked(int32_t date) const { return date >= hdr.lockDate; }
+  // The login of an open: 1 logged in, 0 refused (Cancel; in a
+  // reconsolidation also a wrong password), which sets loginRefused.
   int Login();
   int IsUserNameUsed(const std::string& name, int own) const;
   int UseReturnForNext() const;
@@ -281,6 +283,8 @@ class CCompany {
   int curUser = 0;
   bool isOpen = false;
   bool readOnly = false;
+  // Set when the last login was refused (the open failed for it).
+  bool loginRefused = false;
   CompHdr hdr;
   MemberCoList members;
 

@@ -4,6 +4,7 @@
 
 #include "core/company/audit.h"
 #include "core/company/company.h"
+#include "core/company/global.h"
 #include "core/values/date.h"
 #include "core/host/host.h"
 #include "core/host/msgbox.h"
@@ -166,19 +167,29 @@ int CCompany::Login() {
     return 1;
   }
   EndCritical();
+  loginRefused = false;
+  // A reconsolidation opens each member as its administrator: the dialog
+  // fixes "Admin", whose password is asked once; a wrong one leaves the
+  // member closed. The member is opened read-only: nothing is rewritten.
+  const bool member = Global().reconsolidating != 0;
   int preselect = 0;
   const std::vector<std::string> names = LoginNames(hdr, preselect);
   for (;;) {
     std::string name, password;
     if (!GetHost().Login(names, preselect, name, password)) {
+      loginRefused = true;
       StartCritical(12);
       return 0;
     }
     bool upgraded = false;
-    const int i = MatchLogin(hdr, name, password, &upgraded);
+    const int i = member ? (hdr.users[0].inUse && CheckUserPassword(hdr.users[0], password) ? 0 : -1)
+                         : MatchLogin(hdr, name, password, &upgraded);
     if (i < 0) {
       MsgBoxId(57651);
-      continue;
+      if (!member) continue;
+      loginRefused = true;
+      StartCritical(12);
+      return 0;
     }
     UserRec& u = hdr.users[size_t(i)];
     curUser = i;

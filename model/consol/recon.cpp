@@ -21,13 +21,16 @@ namespace {
 
 constexpr int kReconSection = 27;
 
-// Opens a member for reading only: no auto-import, no books extended to the
-// end of its year, the user index 0 (the administrator).
+// Opens a member for reading only (no auto-import, no books extended to the
+// end of its year) through its own login: its administrator's password is
+// asked as its own open asks it (the login fixes "Admin" while the
+// reconsolidation runs).
 int OpenMember(const std::string& folder, const std::string& consol) {
   // The consolidated company is no member of itself: it would read its own
   // emptied books.
   if (core::EqualNoCase(folder, consol)) return 0;
-  return core::Company().Open(folder, {.readOnly = true});
+  core::Company().loginRefused = false;
+  return core::Company().Open(folder, {.askLogin = true, .readOnly = true});
 }
 
 // The short name a member's rows are imported under.
@@ -131,7 +134,8 @@ int Reconsolidate(core::DateRange range, const ReconReport& report) {
   for (int i = 0; i < count; ++i) {
     const core::MemberCoList::Member& m = members.members[size_t(i)];
     if (!OpenMember(m.folder, consol)) {
-      log("Cannot open company '" + m.folder + "'");
+      log(c.loginRefused ? "Company '" + m.folder + "' was left out: the login of its Admin was not given"
+                         : "Cannot open company '" + m.folder + "'");
       sound = false;
       continue;
     }

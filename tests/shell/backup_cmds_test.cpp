@@ -596,13 +596,19 @@ TEST_F(BackupCmdsTest, TheRightsAndEnableRulesDecide) {
       ASSERT_NE(item, nullptr) << id;
       EXPECT_EQ(item->enabled, enabled) << k.who << " " << id;
       if (!enabled) {
+        // Refused, and told why: the read-only open, or the right.
+        const std::string why = core::FormatMsgId(k.readOnly ? 57726 : 57727);
+        script.Expect(188, [why](DialogDriver& m) {
+          EXPECT_EQ(m.Text(1008), why);
+          m.Key(ui::kVkReturn);
+        });
         EXPECT_FALSE(app->Commands().Run(id)) << k.who << " " << id;
       }
     }
     core::Company().Close(0);
   }
   for (int id : {kBackup, kRestore, kBackupMulti}) EXPECT_FALSE(app->Commands().State(id).enabled) << id;
-  EXPECT_TRUE(script.Failures().empty());  // no dialog came up
+  EXPECT_TRUE(script.Failures().empty());  // no dialog but the refusals came up
 }
 
 // Change User once left the company inside a write section (operation 11):

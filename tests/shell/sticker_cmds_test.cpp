@@ -1,6 +1,6 @@
 // Customize > Print Barcode Stickers: its "Sticker Format" button runs the
 // format command through the menu command runner, so the format's right
-// decides there as it does on the menu.
+// decides there as it does on the menu, and a refusal is told.
 #include "core/company/comphdr.h"
 #include "dialogs/cmdrunner.h"
 #include "shell/korvo_join.h"
@@ -26,7 +26,9 @@ TEST_F(MastersTest, StickerFormatButtonBypassedTheFormatRight) {
   user.maskA = 0;
   user.maskB = 0;
   ASSERT_FALSE(app.Commands().State(kStickerFormat).enabled);
-  // Without the right the button opens nothing (an unscripted format dialog fails the test).
+  // Without the right the button opens nothing (an unscripted format dialog
+  // fails the test) and says why.
+  host.ExpectMessage(57727);
   script.Expect(kListTemplate, [](DialogDriver& d) {
     d.Click(kFormatButton);
     d.Click(ui::kIdCancel);

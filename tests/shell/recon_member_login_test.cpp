@@ -1,0 +1,149 @@
+// korvo as its main builds it: a reconsolidation read a member company whose
+// users have passwords without asking any, as its administrator. It now
+// opens each member through the member's own login: "Admin" chosen and
+// fixed, its password asked; Cancel or a wrong password leaves the member
+// out, says so in the run's log, and nothing of it is read.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "core/company/company.h"
+#include "core/company/comphdr.h"
+#include "core/company/password.h"
+#include "core/store/sync.h"
+#include "ids/dialogs/masters.h"
+#include "ids/dialogs/shell.h"
+#include "model/accounts/acc.h"
+#include "model/groups/grprec.h"
+#include "platform/sys/fs.h"
+#include "platform/ui/harness.h"
+#include "tests/shell/program_fixture.h"
+#include "tests/shell/program_keys.h"
+
+namespace recon_member_login_test {
+
+using ui::testing::DialogDriver;
+using ui::testing::ModalScript;
+using namespace testing_support;
+
+constexpr int kMessageBox = 188, kMessageText = 1008;
+
+class ReconMemberLoginTest : public ProgramFixture {
+ protected:
+  void SetUp() override {
+    ProgramFixture::SetUp();
+    host.reset();  // the program's own Login dialog and message boxes, answered by keys
+  }
+  void TearDown() override {
+    for (const std::string& f : script.Failures()) ADD_FAILURE() << f;
+    EXPECT_EQ(script.Pending(), 0u);
+    ProgramFixture::TearDown();
+  }
+
+  // "Secret Branch": Admin (password "tiger") and Clerk (password "lion"),
+  // one account "Vault" with an opening balance of 700.
+  std::string MakeMember() {
+    core::CompHdr h;
+    core::InitCompHdr(h, 2025, 3);
+    h.name = "Secret Branch";
+    core::ApplyPreset(h.users[0], core::kPresetAdmin);
+    EXPECT_TRUE(core::SetUserPassword(h.users[0], "tiger"));
+    core::ApplyPreset(h.users[1], core::kPresetOperator);
+    h.users[1].name = "Clerk";
+    h.users[1].inUse = 1;
+    EXPECT_TRUE(core::SetUserPassword(h.users[1], "lion"));
+    EXPECT_EQ(core::Company().Create(h), 1);
+    EXPECT_EQ(core::Company().Open(h.folder), 1);
+    EXPECT_EQ(core::StartCritical(1), 1);
+    model::AccRec r;
+    model::CAccList::InitAccRec(r);
+    r.name = "Vault";
+    r.parent = model::kGrpCash;
+    r.opBal = 700;
+    EXPECT_GE(model::AccList().AddAcc(r), 0);
+    core::EndCritical();
+    core::Company().Close(0);
+    return h.folder;
+  }
+
+  // The consolidated company, open, with the member under "SECRT".
+  void OpenConsolidated(const std::string& member) {
+    core::CompHdr h;
+    core::InitCompHdr(h, 2025, 3);
+    h.name = "Group Holdings";
+    h.isConsol = 1;
+    core::ApplyPreset(h.users[0], core::kPresetAdmin);
+    ASSERT_EQ(core::Company().Create(h), 1);
+    ASSERT_EQ(core::Company().Open(h.folder), 1);
+    core::CCompany& c = core::Company();
+    c.members = core::MemberCoList{};
+    c.members.members[0] = core::MemberCoList::Member{"SECRT", member};
+    c.members.count = 1;
+    ASSERT_EQ(c.SaveMembers(), 1);
+  }
+
+  ModalScript script;
+};
+
+struct LoginCase {
+  const char* name;
+  const char* password;  // null: Cancel
+  bool taken;
+};
+
+TEST_F(ReconMemberLoginTest, AMemberIsReadOnlyThroughItsAdministratorsLogin) {
+  const std::string member = MakeMember();
+  OpenConsolidated(member);
+  const std::string leftOut = "Company '" + member + "' was left out: the login of its Admin was not given";
+  const LoginCase cases[] = {
+      {"Cancel", nullptr, false},
+      {"a wrong password", "lion", false},  // the Clerk's: only Admin's opens it
+      {"Admin's password", "TIGER", true},  // passwords do not depend on case
+  };
+  for (const LoginCase& lc : cases) {
+    SCOPED_TRACE(lc.name);
+    std::vector<std::string> log;
+    std::string caption, user;
+    bool userFixed = true;
+    script.Expect(dlgid::do_recon::kDialog, [&](DialogDriver& d) {
+      Ok(d);
+      for (int i = 0; i < d.dialog().GetCount(dlgid::do_recon::Log); ++i)
+        log.push_back(d.dialog().GetItemText(dlgid::do_recon::Log, i));
+      Esc(d);
+    });
+    script.Expect(dlgid::login::kDialog, [&](DialogDriver& d) {
+      caption = d.dialog().GetWindowText();
+      user = ComboText(d, dlgid::login::UserName);
+      userFixed = !d.dialog().IsEnabled(dlgid::login::UserName);
+      if (!lc.password) return Esc(d);
+      d.Type(lc.password);
+      Ok(d);
+    });
+    if (lc.password && !lc.taken)
+      script.Expect(kMessageBox, [](DialogDriver& m) {
+        EXPECT_EQ(m.Text(kMessageText), "Either the user name of the password is not correct.\nPlease try again.");
+        Enter(m);
+      });
+    const int id = MenuCommand({"Company", "Reconsolidate ..."});
+    ASSERT_NE(id, 0);
+    ASSERT_TRUE(App().Commands().Run(id));
+    EXPECT_EQ(caption, "Login (Secret Branch)");
+    EXPECT_EQ(user, "Admin");
+    EXPECT_TRUE(userFixed) << "another user could be chosen";
+    EXPECT_EQ(core::Company().hdr.name, "Group Holdings");
+    const int vault = model::AccList().FindByName("Vault (SECRT)", model::kKindAccount);
+    if (lc.taken) {
+      EXPECT_EQ(log, std::vector<std::string>{"Reconsolidation successful."});
+      ASSERT_GE(vault, 0);
+      EXPECT_NEAR(model::AccList().GetBalAtStart(vault, core::MakeDate(core::Company().hdr.firstMonth, 1)), 700, 1e-9);
+    } else {
+      EXPECT_EQ(log, std::vector<std::string>{leftOut});
+      EXPECT_LT(vault, 0) << "the member was read";
+      // Nothing of the member was exported into the consolidated folder.
+      EXPECT_FALSE(plat::FileExists(plat::JoinPath(core::Company().FolderPath(), "expacc0")));
+    }
+  }
+}
+
+}  // namespace recon_member_login_test

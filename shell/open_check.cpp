@@ -139,11 +139,12 @@ int OpenCheckTask(const std::vector<std::string>& args) {
     browsers::Scripts().loadCompanyScript = false;
     // A waiting file imported with no safety copy of its own: the copy is
     // the check's alone (a safety copy per file closed and reopened the
-    // company each time, writing the recent-companies list). One that fails
-    // leaves the copy unlike the open's, which puts its books back: that is
-    // the finding.
+    // company each time, writing the recent-companies list), and the
+    // check's own rebuild follows the last file. One that fails leaves the
+    // copy unlike the open's, which puts its books back: that is the
+    // finding.
     core::Company().hooks.importTxtCmdFile = [](const std::string& path) {
-      if (exchange::ImportTxtCmdFile(path, 1)) return 1;
+      if (exchange::ImportTxtCmdFile(path, 1, {}, false)) return 1;
       throw Finding{kMsgImportFails, core::FormatMsgId(kMsgImportFails, "autoimp/" + plat::BaseName(path))};
     };
     core::CCompany& co = core::Company();

@@ -191,7 +191,8 @@ on companyopen {
 }
 
 // 300 empty files waiting: a safety backup per file (the company closed and
-// reopened each time) took minutes, near the check's limit. They are named,
+// reopened each time, and a rebuild after each) took minutes, near the
+// check's limit. They are named,
 // and the check takes about as long as for one.
 TEST_F(RestoreRunsTest, ManyEmptyWaitingFilesAreNamedAndCheckedQuickly) {
   BackUpChanged([](const std::string& s) {
@@ -209,7 +210,7 @@ TEST_F(RestoreRunsTest, ManyEmptyWaitingFilesAreNamedAndCheckedQuickly) {
   ASSERT_FALSE(asked.empty());
   EXPECT_EQ(asked.front(), kRuns);
   EXPECT_NE(said.find("300 files"), std::string::npos) << said;
-  EXPECT_LT(took, std::chrono::seconds(90));
+  EXPECT_LT(took, std::chrono::seconds(30));
   EXPECT_EQ(Everything(), before);
 }
 

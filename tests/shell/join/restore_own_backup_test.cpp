@@ -424,9 +424,15 @@ TEST_F(RestoreOwnBackupTest, OwnBackupOfACompanyLeftByARefusedWriteRestores) {
     EXPECT_EQ(answers.MessageIds(), std::vector<int>{kRestored});
   }
   EXPECT_EQ(Snapshot(comp), backedUp);
-  // Opened (its own rebuild served), then rebuilt: the books stay as that
-  // open left them.
-  ASSERT_EQ(core::Company().Open(folder), 1);
+  // Opened (its own rebuild served, saying so as for the company backed
+  // up), then rebuilt: the books stay as that open left them.
+  {
+    testing_support::ScriptedHost opening;
+    opening.AllowMessage(1288);
+    opening.AllowMessage(1443, core::kIdYes);  // the rebuild takes the company alone
+    opening.AllowMessage(1186, core::kIdNo);
+    ASSERT_EQ(core::Company().Open(folder), 1);
+  }
   EXPECT_GE(model::VouList().VouCount(), 3);
   core::Company().Close(0);
   EXPECT_FALSE(plat::FileExists(plat::JoinPath(comp, core::CCompany::kRebuildMarker)));

@@ -425,6 +425,10 @@ struct Outcome {
   int id;
 };
 constexpr Outcome kAsks{kAskChanges};
+// Asks first about what runs by itself at its open (files waiting to be
+// imported), then about what that open changes.
+constexpr int kAskRuns = 61716;
+constexpr Outcome kAsksWhatRuns{kAskRuns};
 // What the program itself stored: restored, asked about only when its
 // rebuild would change it.
 constexpr Outcome kRestores{kRestored};
@@ -598,7 +602,7 @@ TEST_P(ChangedArchiveTest, BooksNotWhatTheirVouchersMakeAreAskedAboutOrRefused) 
                         "AccBeg Cmd\n  Name Str Imported Later\n  ParentGrp Grp Sundry Debtors\nAccEnd Cmd\n");
          return true;
        },
-       kAsks},
+       kAsksWhatRuns},
   };
   ASSERT_EQ(rows.size(), kChangedArchiveRows);
   const auto before = Snapshot(comp);
@@ -621,11 +625,12 @@ TEST_P(ChangedArchiveTest, BooksNotWhatTheirVouchersMakeAreAskedAboutOrRefused) 
       EXPECT_EQ(answers.seen().back().id, row.outcome.id) << answers.seen().back().text;
       ASSERT_EQ(Snapshot(comp), before);
       EXPECT_EQ(plat::ListFolder(data, "*", true), std::vector<std::string>{folder}) << "a scratch folder stays";
-      if (row.outcome.id != kAskChanges) return;
-      answers.ExpectMessage(kAskChanges, core::kIdYes);
+      if (row.outcome.id != kAskChanges && row.outcome.id != kAskRuns) return;
+      answers.ExpectMessage(row.outcome.id, core::kIdYes);
+      if (row.outcome.id == kAskRuns) answers.ExpectMessage(kAskChanges, core::kIdYes);
       answers.ExpectMessage(kRestored);
       EXPECT_EQ(bkup.Restore(), 1);
-      ASSERT_EQ(answers.seen().size(), 3u);
+      ASSERT_EQ(answers.seen().size(), row.outcome.id == kAskRuns ? 4u : 3u);
     }
     EXPECT_EQ(DayWalkFault(comp), "");
     ASSERT_EQ(core::Company().Open(folder), 1);

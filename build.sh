@@ -5,7 +5,8 @@
 #
 #   bash build.sh run        build and start korvo
 #   bash build.sh test       build and run the whole test suite
-#   bash build.sh test-asan  the unit tests under AddressSanitizer and UBSan
+#   bash build.sh test-asan  the unit tests under AddressSanitizer and UBSan,
+#                            and korvo started and a backup restored under them
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -31,8 +32,15 @@ case "${1:-}" in
     ;;
   test-asan)
     bash tools/install-deps.sh
-    build "$ASAN_BUILD" -DCMAKE_BUILD_TYPE=Debug -DKORVO_SANITIZE=ON -DKORVO_GUI=OFF -DKORVO_BENCH=OFF
-    cd "$ASAN_BUILD" && exec ctest --output-on-failure -j "$JOBS" -LE gui
+    # Only what the stage runs: the tests without windows, korvo with its
+    # windows, and the tests that start it and restore through the check's
+    # own process (the rest of the window tests are left to the test stage).
+    cmake -S . -B "$ASAN_BUILD" -DCMAKE_BUILD_TYPE=Debug -DKORVO_SANITIZE=ON -DKORVO_GUI=ON -DKORVO_BENCH=OFF
+    cmake --build "$ASAN_BUILD" -j "$JOBS" --target sanitizer_tests
+    cd "$ASAN_BUILD"
+    ctest --output-on-failure -j "$JOBS" -LE gui -E '_NOT_BUILT$'
+    QT_QPA_PLATFORM=offscreen exec ctest --output-on-failure -j "$JOBS" -L gui \
+      -R '^(KorvoStartTest|RestoreRunsTest|RestoreCausesTest|RestoreOwnBackupTest)\.'
     ;;
   *)
     echo "usage: bash build.sh run | test | test-asan" >&2

@@ -32,7 +32,7 @@ int ScriptSet::LoadScripts(int32_t moduleKey) {
     core::GetHost().Fatal("Cannot open script.\nbrowse");
   }
   company_ = std::make_unique<script::CScript>();
-  company_->Load("company", 0);  // a company without one is fine
+  if (loadCompanyScript) company_->Load("company", 0);  // a company without one is fine
   module_ = std::make_unique<script::CScript>();
   script::ScriptHooks().SetScripts(company_.get(), module_.get());
   if (moduleKey != 0) {

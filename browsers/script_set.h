@@ -33,6 +33,10 @@ class ScriptSet {
   // Every script's run context to the current year.
   void ResetContext();
 
+  // Whether the open loads the company's own script (and so runs its
+  // handlers); the restore's check of an archive's company leaves it out.
+  bool loadCompanyScript = true;
+
   script::CScript* Browse() const { return browse_.get(); }
   script::CScript* CompanyScript() const { return company_.get(); }
   script::CScript* Module() const { return module_.get(); }

@@ -48,6 +48,9 @@ function(korvo_test name)
   if(ARG_LABELS)
     set(labels ${ARG_LABELS})
   endif()
+  if(NOT "gui" IN_LIST labels)
+    set_property(GLOBAL APPEND PROPERTY KORVO_UNIT_TEST_TARGETS ${name})
+  endif()
   # Test code is compiled without optimisation: optimising the test
   # framework's expansions took about half of a test file's build time, and
   # the code under test keeps the build's optimisation. (A precompiled test

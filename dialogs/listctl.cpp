@@ -69,7 +69,8 @@ void CListCombo::Fill() {
   if (list_) items_ = VisibleEntries(*list_, names);
   if (dialog_ && dialog_->HasWindow()) {
     dialog_->SetStrings(id_, names);
-    int row = RowOfId(*list_, items_, curId_);
+    // With no list yet (a combo filled before its company is open) no row.
+    int row = list_ ? RowOfId(*list_, items_, curId_) : -1;
     // A disabled combo keeps its value: rather none than another entry.
     if (row >= 0 && list_->IdOfEntry(items_[size_t(row)]) != curId_ && !dialog_->IsEnabled(id_)) row = -1;
     dialog_->SetCurSel(id_, row);
@@ -172,7 +173,7 @@ void CSearchListBox::Fill() {
   if (!dialog_ || !dialog_->HasWindow()) return;
   dialog_->SetStrings(id_, names);
   if (multi_) return;
-  dialog_->SetCurSel(id_, RowOfId(*list_, items_, curId_));
+  dialog_->SetCurSel(id_, list_ ? RowOfId(*list_, items_, curId_) : -1);
 }
 
 int CSearchListBox::GetSelId() const {

@@ -109,9 +109,15 @@ class CBkup {
   int SwapIn(const std::string& fresh, const std::string& target, plat::File* held = nullptr);
 
   // Puts back every company folder of the data root `root` that is there
-  // only as "<folder>.old" (a swap cut short between its two renames),
-  // saying so for each; the folders put back.
+  // only as set aside by a swap cut short between its two renames (named
+  // AsideOf it and holding the file kAsideMark the swap wrote), saying so
+  // for each; the folders put back. A person's folder is never taken.
   static std::vector<std::string> RecoverSwapsCutShort(const std::string& root);
+  // The name a swap sets the company folder `target` aside under, and the
+  // file it marks it with.
+  static std::string AsideOf(const std::string& target) { return target + kAsideSuffix; }
+  static constexpr const char* kAsideSuffix = ".restore-aside";
+  static constexpr const char* kAsideMark = "set-aside-by-restore";
 
   // The stem of a folder name: up to its first '.'.
   static std::string Stem(const std::string& folder);
@@ -157,6 +163,9 @@ struct OpenCheck {
   // extracted one, kept while the person is asked about it.
   std::string changes;
   std::string rebuilt;
+  // What the company carries that runs by itself when it is opened (its
+  // script's events, files waiting to be imported), in words; empty: none.
+  std::string runs;
 };
 
 // Opens a copy of the company folder (a restore's extracted one) under the

@@ -36,6 +36,7 @@ constexpr int kMsgChanges = 61625;      // the company name, what its open and r
 constexpr int kMsgWorkAfter = 61700;
 constexpr int kMsgUnsound = 61701;  // what the company in the backup holds that the program never writes
 constexpr int kMsgPutBack = 61627;      // the folder, the name it was found under
+constexpr int kMsgRuns = 61716;         // the company name, what runs by itself at its open
 
 // The message about the unpacked company that would keep it from opening as
 // it was backed up, and what it names.
@@ -59,6 +60,18 @@ bool AskWorkAfter(const std::string& company, const std::string& here, const std
   const WorkAfter work = WorkAfterBackup(here, archived);
   return work.count == 0 || core::MsgBoxIdNoYes(kMsgWorkAfter, company, work.text, upTo);
 }
+
+// The mark of a folder set aside: a plain file, synced with its folder
+// before the folder moves.
+bool MarkAside(const std::string& mark) {
+  plat::File f = plat::OpenFile(mark, plat::Access::ReadWrite, plat::Share::DenyNone, plat::Disposition::CreateAlways);
+  if (!f.IsOpen()) return false;
+  f.Close();
+  plat::SyncFolder(plat::ParentFolder(mark));
+  return true;
+}
+
+bool IsPlainFile(const std::string& path) { return plat::FileExists(path) && !plat::IsNonPlainFile(path); }
 
 }  // namespace
 
@@ -84,29 +97,42 @@ int CBkup::SwapIn(const std::string& fresh, const std::string& target, plat::Fil
   if (err.code != EINVAL && err.code != ENOSYS) return 0;
 
   // No atomic swap on this file system: aside, in, and back on failure.
-  const std::string aside = target + ".old";
-  if (!RemoveDir(aside) || !plat::RenameFile(target, aside)) return 0;
-  if (!plat::RenameFile(fresh, target)) return plat::RenameFile(aside, target) ? 0 : -1;
+  // The folder set aside carries a mark of its own, written before it
+  // moves, so that only it is ever put back by a later start.
+  const std::string aside = AsideOf(target);
+  const std::string mark = plat::JoinPath(target, kAsideMark);
+  if (!RemoveDir(aside) || !MarkAside(mark)) return 0;
+  if (!plat::RenameFile(target, aside)) {
+    plat::RemoveFile(mark);
+    return 0;
+  }
+  if (!plat::RenameFile(fresh, target)) {
+    if (!plat::RenameFile(aside, target)) return -1;
+    plat::RemoveFile(mark);
+    return 0;
+  }
   return finish(aside);
 }
 
 std::vector<std::string> CBkup::RecoverSwapsCutShort(const std::string& root) {
   std::vector<std::string> back;
-  // Only what SwapIn sets aside, "<company>.cmp.old": another folder ending
-  // in ".old" that holds a file named "company" is someone else's.
-  constexpr std::string_view kAside = ".cmp.old";
-  for (const std::string& aside : plat::ListFolder(root, "*.old", true)) {
-    if (aside.size() <= kAside.size() ||
-        !core::EqualNoCase(aside.substr(aside.size() - kAside.size()), std::string(kAside)))
+  // Only what SwapIn sets aside, a company folder under its aside name with
+  // the mark SwapIn wrote in it: any other folder is someone else's.
+  const std::string suffix = kAsideSuffix;
+  for (const std::string& aside : plat::ListFolder(root, "*" + suffix, true)) {
+    if (aside.size() <= suffix.size() + 4 || aside.compare(aside.size() - suffix.size(), suffix.size(), suffix) != 0)
       continue;
-    const std::string name = aside.substr(0, aside.size() - 4);
+    const std::string name = aside.substr(0, aside.size() - suffix.size());
+    if (!core::EqualNoCase(name.substr(name.size() - 4), ".cmp")) continue;
     const std::string target = plat::JoinPath(root, name);
+    const std::string from = plat::JoinPath(root, aside);
     if (plat::FileExists(target) || plat::IsNonPlainFile(target)) continue;
-    if (!plat::FileExists(plat::JoinPath(plat::JoinPath(root, aside), "company"))) continue;
+    if (!plat::FileExists(plat::JoinPath(from, "company")) || !IsPlainFile(plat::JoinPath(from, kAsideMark))) continue;
     // A restore still running (on this or another computer) holds the "sync"
     // of the company it set aside until its new company is in.
-    if (plat::IsFileHeld(plat::JoinPath(plat::JoinPath(root, aside), "sync"))) continue;
-    if (!plat::RenameFile(plat::JoinPath(root, aside), target)) continue;
+    if (plat::IsFileHeld(plat::JoinPath(from, "sync"))) continue;
+    if (!plat::RenameFile(from, target)) continue;
+    plat::RemoveFile(plat::JoinPath(target, kAsideMark));
     plat::SyncFolder(root);
     core::MsgBoxId(kMsgPutBack, name, aside);
     back.push_back(name);
@@ -218,10 +244,9 @@ int CBkup::Restore() {
       const auto [id, named] = FaultMessage(check.fault);
       core::MsgBoxId(id, named);
     });
-  // A copy kept with nothing to say is the repair the company asked for
-  // itself, served as its open would serve it.
-  if (!check.changes.empty() || !rebuilt.empty()) {
-    if (!check.changes.empty() && !core::MsgBoxIdNoYes(kMsgChanges, info.name, check.changes)) return fail();
+  if (!check.runs.empty() && !core::MsgBoxIdNoYes(kMsgRuns, info.name, check.runs)) return fail();
+  if (!check.changes.empty()) {
+    if (!core::MsgBoxIdNoYes(kMsgChanges, info.name, check.changes)) return fail();
     // The rebuilt copy is what is restored; what the archive held goes.
     if (!RemoveDir(temp) || !plat::RenameFile(rebuilt, temp)) return fail([&] { core::MsgBoxId(1425, temp); });
     plat::RemoveFile(plat::JoinPath(temp, "sync"));

@@ -123,7 +123,7 @@ void WriteLog(const std::string& logPath, const std::vector<std::string>& entrie
 
 }  // namespace
 
-int ImportTxtCmdFile(const std::string& path, int silent, const ImportOptionsAsk& askOptions) {
+int ImportTxtCmdFile(const std::string& path, int silent, const ImportOptionsAsk& askOptions, bool closingRebuild) {
   core::CGlobal& g = core::Global();
   if (!silent) {
     if (askOptions && !askOptions()) return 0;
@@ -214,7 +214,7 @@ int ImportTxtCmdFile(const std::string& path, int silent, const ImportOptionsAsk
   core::EndNoFlush();
   if (silent) WriteLog(LogPath(path), log);
   if (companyBlock) core::EndCritical();
-  if (core::Company().isOpen) core::Company().RebuildBooks();
+  if (closingRebuild && core::Company().isOpen) core::Company().RebuildBooks();
   // A write the disk refused (a full disk), the held writes of batch work
   // written back at a run's end or by the closing rebuild included, left
   // records out: no success.

@@ -20,8 +20,10 @@ using ImportOptionsAsk = std::function<bool()>;
 // when the file ran to its end but the store kept a voucher it asked to
 // delete: an interactive import says which and why and keeps the rest; a
 // silent one writes it to its log, the file's name with ".log" for its
-// extension.
-int ImportTxtCmdFile(const std::string& path, int silent, const ImportOptionsAsk& askOptions = {});
+// extension. `closingRebuild` false leaves the rebuild of the books to the
+// caller (the restore's check, which rebuilds once after all its files).
+int ImportTxtCmdFile(const std::string& path, int silent, const ImportOptionsAsk& askOptions = {},
+                     bool closingRebuild = true);
 
 // The default file name of an export kind from the company folder's name.
 std::string ExportFileName(int kind);

@@ -2,10 +2,13 @@
 // builds korvo as its main does, with a host that answers nothing: the first
 // message, question or fatal stop of the open or of the rebuild ends the
 // check and is its finding. The open goes to its end (the files waiting in
-// "autoimp" imported), then the books are rebuilt; what the rebuild reports
-// is kept for the question the restore asks. It prints one answer and ends
-// at once, so no close, no recent-companies list and no settings are
-// written; the parent compares the copy with what was unpacked.
+// "autoimp" imported whatever the rights of the user it opens as), then the
+// books are rebuilt; what the rebuild reports is kept for the question the
+// restore asks. The company's own script is never loaded in the check: its
+// handlers could reach beyond the copy; the parent names it instead, with
+// the files waiting to be imported. It prints one answer and ends at once,
+// so no close, no recent-companies list and no settings are written; the
+// parent compares the copy with what was unpacked.
 #include "shell/open_check.h"
 
 #include <unistd.h>
@@ -14,6 +17,7 @@
 #include <cstdio>
 #include <optional>
 
+#include "browsers/script_set.h"
 #include "core/company/company.h"
 #include "core/company/global.h"
 #include "core/host/child_task.h"
@@ -22,24 +26,32 @@
 #include "core/store/context.h"
 #include "core/store/sync.h"
 #include "exchange/bkup.h"
+#include "exchange/txtimport.h"
 #include "exchange/restore_changes.h"
 #include "platform/sys/fs.h"
+#include "platform/sys/file.h"
 #include "platform/ui/app.h"
+#include "script/format/ksb_file.h"
 #include "shell/korvo_program.h"
 
 namespace shell {
 namespace {
 
 constexpr const char* kTask = "open-check";
-// A company of a few thousand vouchers opens and rebuilds in seconds; a child
-// still running after this has hung (a window nobody answers).
-constexpr int kLimitSeconds = 300;
 
 constexpr int kMsgMailReport = 1428;
 // Why a check could not be made here: no room for its copy (its bytes, the
 // bytes free), a copy left that cannot be removed (its path), the program
 // replaced on disk while it runs.
 constexpr int kMsgNoRoomCheck = 61622, kMsgLeftover = 61623, kMsgProgramReplaced = 61624;
+// The check's child stopped, killed or ended without an answer: nothing is
+// known of the backup.
+constexpr int kMsgCheckUnfinished = 61715;
+// What the archive carries that runs by itself at an open: the company
+// script's events, the files waiting to be imported (their count, names).
+constexpr int kMsgScriptRuns = 61717, kMsgImportsWaiting = 61718;
+// A file waiting in "autoimp" that does not import (its name).
+constexpr int kMsgImportFails = 61719;
 
 // What stopped the check: a message, a question, the fatal stop.
 struct Finding {
@@ -69,6 +81,18 @@ class CheckHost : public core::Host {
 
   std::string report;  // the rebuild's reports
 };
+
+// Beside the check's copy: the copy as the rebuild the company asked for
+// itself left it.
+constexpr const char* kBaseSuffix = ".base";
+
+void CopyTree(const std::string& from, const std::string& to, bool& ok) {
+  if (!plat::MakePath(to)) ok = false;
+  for (const std::string& f : plat::ListFolder(from, "*"))
+    if (ok && !plat::CopyWholeFile(plat::JoinPath(from, f), plat::JoinPath(to, f), false)) ok = false;
+  for (const std::string& d : plat::ListFolder(from, "*", true))
+    if (ok) CopyTree(plat::JoinPath(from, d), plat::JoinPath(to, d), ok);
+}
 
 // The table an error report of the copy names ("file=NAME,").
 std::string ReportedTable(const std::string& folder) {
@@ -112,6 +136,17 @@ int OpenCheckTask(const std::vector<std::string>& args) {
     core::SetHost(&host);
     // The reminders due are shown in a window: not part of the company's files.
     core::Company().hooks.showDueReminders = nullptr;
+    browsers::Scripts().loadCompanyScript = false;
+    // A waiting file imported with no safety copy of its own: the copy is
+    // the check's alone (a safety copy per file closed and reopened the
+    // company each time, writing the recent-companies list), and the
+    // check's own rebuild follows the last file. One that fails leaves the
+    // copy unlike the open's, which puts its books back: that is the
+    // finding.
+    core::Company().hooks.importTxtCmdFile = [](const std::string& path) {
+      if (exchange::ImportTxtCmdFile(path, 1, {}, false)) return 1;
+      throw Finding{kMsgImportFails, core::FormatMsgId(kMsgImportFails, "autoimp/" + plat::BaseName(path))};
+    };
     core::CCompany& co = core::Company();
     const std::string dir = plat::JoinPath(args[1], args[2]);
     try {
@@ -136,14 +171,26 @@ int OpenCheckTask(const std::vector<std::string>& args) {
         // result the parent compares with the archive.
         if (opened < 0 && !co.RebuildBooks())
           fault = {core::FileFault::kRepaired, "", "The rebuild of the books did not finish."};
-        if (!fault) co.AutoImport();
-        if (!fault && !co.RebuildBooks())
+        // The rebuild the company asked for itself is what its every open
+        // serves first, restored or not: what it changes is the company's
+        // own repair, not a difference from the backup. The copy as it
+        // leaves it is what the rest is compared with.
+        bool based = true;
+        if (!fault && opened < 0 && ownRebuild) CopyTree(dir, dir + kBaseSuffix, based);
+        if (!based) fault = {core::FileFault::kOpened, "", "The company could not be copied for its check."};
+        if (!fault) co.AutoImport(true);
+        // A consolidated company's books are what Reconsolidate posted from
+        // its members, not what its own vouchers make: its rebuild is no
+        // measure of them (its open never rebuilds them unasked).
+        if (!fault && !co.hdr.isConsol && !co.RebuildBooks())
           fault = {core::FileFault::kRepaired, "", "The rebuild of the books did not finish."};
       }
     } catch (const Finding& f) {
-      std::string table = ReportedTable(dir);
-      if (table.empty()) table = NamedFile(dir, f.text);
-      if (!table.empty())
+      std::string table = f.id == kMsgImportFails ? std::string() : ReportedTable(dir);
+      if (table.empty() && f.id != kMsgImportFails) table = NamedFile(dir, f.text);
+      if (f.id == kMsgImportFails)
+        fault = {core::FileFault::kOpened, "", f.text};
+      else if (!table.empty())
         fault = {core::FileFault::kDamaged, table};
       else if (core::StoreCtx().RebuildReasonCode() == core::StoreContext::kRebuildCounterMismatch)
         fault = {core::FileFault::kCounter, core::StoreCtx().RebuildDetail()};
@@ -160,15 +207,64 @@ int OpenCheckTask(const std::vector<std::string>& args) {
 
 [[maybe_unused]] const bool kRegistered = core::RegisterChildTask(kTask, OpenCheckTask);
 
-void CopyTree(const std::string& from, const std::string& to, bool& ok) {
-  if (!plat::MakePath(to)) ok = false;
-  for (const std::string& f : plat::ListFolder(from, "*"))
-    if (ok && !plat::CopyWholeFile(plat::JoinPath(from, f), plat::JoinPath(to, f), false)) ok = false;
-  for (const std::string& d : plat::ListFolder(from, "*", true))
-    if (ok) CopyTree(plat::JoinPath(from, d), plat::JoinPath(to, d), ok);
+// The events of a company script that run by themselves, in a person's
+// words, in the order the question lists them.
+struct ScriptEvent {
+  int offset;
+  const char* words;
+};
+constexpr ScriptEvent kScriptEvents[] = {
+    {script::hdr::kOnLoad, "when it is loaded"},
+    {script::hdr::kFirstRun, "at its first run"},
+    {script::hdr::kCompanyOpen, "when the company is opened"},
+    {script::hdr::kBeforeVouAdd, "before a voucher is added"},
+    {script::hdr::kAfterVouAdd, "after a voucher is added"},
+    {script::hdr::kBeforeVouEdit, "before a voucher is changed"},
+    {script::hdr::kBeforeVouDelete, "before a voucher is deleted"},
+    {script::hdr::kAccFilter, "when accounts are listed"},
+    {script::hdr::kItemEvent1, "when an item is chosen"},
+    {script::hdr::kItemEvent2, "when an item is entered"},
+    {script::hdr::kTextHandler, "when a text is entered"},
+};
+
+// What the unpacked company in `folder` carries that runs by itself when
+// it is opened: the events its own script handles (one that does not read
+// as a script is not loaded, and runs nothing), the files waiting in
+// "autoimp".
+std::string WhatRuns(const std::string& folder) {
+  std::string runs;
+  for (const std::string& name : plat::ListFolder(folder, "company.ksb")) {
+    plat::File f = plat::OpenFile(plat::JoinPath(folder, name), plat::Access::Read, plat::Share::DenyNone,
+                                  plat::Disposition::OpenExisting);
+    const int64_t size = f.IsOpen() ? f.Size() : -1;
+    std::vector<uint8_t> bytes(size_t(std::max<int64_t>(size, 0)));
+    script::KsbFile ksb;
+    std::string why, events;
+    if (size < 0 || f.ReadAt(bytes.data(), bytes.size(), 0) != bytes.size() ||
+        !ksb.Parse(bytes.data(), bytes.size(), &why))
+      continue;
+    for (const ScriptEvent& e : kScriptEvents)
+      if (ksb.H(e.offset) >= 0) events += (events.empty() ? "" : ", ") + std::string(e.words);
+    if (!events.empty()) runs += core::FormatMsgId(kMsgScriptRuns, events) + "\n";
+  }
+  const std::vector<std::string> waiting = plat::ListFolder(plat::JoinPath(folder, "autoimp"), "*.imp");
+  if (!waiting.empty()) {
+    std::string names;
+    for (size_t i = 0; i < waiting.size() && i < 10; ++i) names += (i ? ", '" : "'") + waiting[i] + "'";
+    if (waiting.size() > 10) names += ", ...";
+    runs += core::FormatMsgId(kMsgImportsWaiting, int(waiting.size()), names) + "\n";
+  }
+  return runs;
 }
 
 }  // namespace
+
+int& OpenCheckLimitSeconds() {
+  // A company of a few thousand vouchers opens and rebuilds in seconds; a
+  // child still running after this has hung (a window nobody answers).
+  static int limit = 300;
+  return limit;
+}
 
 exchange::OpenCheck OpenCopyInChild(const std::string& folderPath, const std::string& asFolder) {
   exchange::OpenCheck check;
@@ -204,11 +300,14 @@ exchange::OpenCheck OpenCopyInChild(const std::string& folderPath, const std::st
   std::string out;
   const std::string program =
       core::Global().ProgramPath().empty() ? plat::ProgramFolder() : core::Global().ProgramPath();
-  const int code = core::RunChildTask(kTask, {program, root, name}, {"QT_QPA_PLATFORM=offscreen"}, kLimitSeconds, out);
+  const int code = core::RunChildTask(kTask, {program, root, name}, {"QT_QPA_PLATFORM=offscreen"}, OpenCheckLimitSeconds(), out);
   const size_t a = out.find('\n'), b = a == std::string::npos ? a : out.find('\n', a + 1);
   if (code != 0 || b == std::string::npos) {
     bkup.RemoveDir(root);
-    check.fault = unchecked;
+    // Stopped past the limit, killed, or ended with no answer: the check
+    // did not finish, which says nothing of the backup.
+    check.causeId = kMsgCheckUnfinished;
+    check.said = core::FormatMsgId(kMsgCheckUnfinished);
     return check;
   }
   core::FileFault& fault = check.fault;
@@ -218,13 +317,14 @@ exchange::OpenCheck OpenCopyInChild(const std::string& folderPath, const std::st
   // What the open and the rebuild made of it, against what was unpacked.
   const std::string copy = plat::JoinPath(root, name);
   if (!fault) {
-    check.changes = exchange::DescribeChanges(folderPath, copy);
+    check.runs = WhatRuns(folderPath);
+    const std::string base = copy + kBaseSuffix;
+    check.changes = exchange::DescribeChanges(plat::FileExists(base) ? base : folderPath, copy);
+    bkup.RemoveDir(base);
     if (!fault.detail.empty()) check.changes += "The rebuild of the books says:\n" + fault.detail + "\n";
     fault.detail.clear();
   }
-  // A repair the company asked for itself (its own marker) is served as
-  // its open serves it, without a question: the repaired copy is kept.
-  if (check.changes.empty() && !plat::FileExists(plat::JoinPath(folderPath, core::CCompany::kRebuildMarker)))
+  if (check.changes.empty())
     bkup.RemoveDir(root);
   else
     check.rebuilt = copy;

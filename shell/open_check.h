@@ -19,6 +19,10 @@ namespace shell {
 // unless it differs (then it is named, for the restore to take or remove).
 exchange::OpenCheck OpenCopyInChild(const std::string& folderPath, const std::string& asFolder);
 
+// The seconds the check's child may run before it is taken as hung (a test
+// makes it shorter).
+int& OpenCheckLimitSeconds();
+
 // Fills exchange::OpensAsItIs with OpenCopyInChild.
 void JoinOpenCheck(core::Joins& joins);
 

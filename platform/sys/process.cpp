@@ -5,6 +5,7 @@
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/prctl.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -140,6 +141,7 @@ int RunCaptured(const std::vector<std::string>& argv, const std::vector<std::str
   std::vector<char*> envp = ArgPointers(envText);
   int fds[2];
   if (pipe2(fds, O_CLOEXEC) != 0) return -1;
+  const pid_t parent = getpid();
   const pid_t pid = fork();
   if (pid < 0) {
     close(fds[0]);
@@ -147,6 +149,9 @@ int RunCaptured(const std::vector<std::string>& argv, const std::vector<std::str
     return -1;
   }
   if (pid == 0) {
+    // Its answer is for the caller alone: it ends with the caller (a parent
+    // killed before the signal was set has already gone).
+    if (prctl(PR_SET_PDEATHSIG, SIGKILL) != 0 || getppid() != parent) _exit(127);
     LetGoOfCaller();
     dup2(fds[1], 1);  // dup2 clears close-on-exec on the copy
     signal(SIGXFSZ, SIG_DFL);

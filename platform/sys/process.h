@@ -23,7 +23,8 @@ int RunAndWait(const std::vector<std::string>& argv, const std::string& workDir 
 // (locks of the caller's files stay the caller's alone). One that has not
 // ended after `limitSeconds` is killed. Returns its exit code, -1 when it
 // could not be started or was killed by a signal, -2 when it was killed
-// for running too long.
+// for running too long. It is killed when the thread that started it ends
+// (the caller killed).
 int RunCaptured(const std::vector<std::string>& argv, const std::vector<std::string>& env, int limitSeconds,
                 std::string& output);
 

@@ -7,6 +7,9 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
 
 #include "platform/sys/file.h"
 #include "platform/sys/fs.h"
@@ -125,6 +128,57 @@ TEST(Process, CapturedRunEndsAtItsLimit) {
     EXPECT_EQ(RunCaptured({"/bin/sh", "-c", script}, {}, 1, out), -2);
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(30));
   }
+}
+
+// The pid of a process whose parent is `parent`, 0 when none (yet).
+pid_t ChildOf(pid_t parent) {
+  for (const std::string& name : ListFolder("/proc", "*", true)) {
+    const pid_t pid = pid_t(std::atoi(name.c_str()));
+    if (pid <= 0) continue;
+    const std::string stat = ReadFileBytes("/proc/" + name + "/stat");
+    const size_t close = stat.rfind(')');
+    char state = 0;
+    int ppid = 0;
+    if (close != std::string::npos && std::sscanf(stat.c_str() + close + 1, " %c %d", &state, &ppid) == 2 &&
+        ppid == parent)
+      return pid;
+  }
+  return 0;
+}
+
+// Whether `pid` still runs (neither gone nor ended and unreaped).
+bool Runs(pid_t pid) {
+  const std::string stat = ReadFileBytes("/proc/" + std::to_string(pid) + "/stat");
+  const size_t close = stat.rfind(')');
+  return close != std::string::npos && close + 2 < stat.size() && stat[close + 2] != 'Z' && stat[close + 2] != 'X';
+}
+
+// A restore killed while its check ran: the check's child ran on, holding
+// its copy, and a restore started at once found the copy still in use.
+// The captured program ends with the process that waits for it.
+TEST(Process, CapturedRunEndsWhenItsCallerIsKilled) {
+  const pid_t caller = fork();
+  ASSERT_GE(caller, 0);
+  if (caller == 0) {
+    std::string out;
+    RunCaptured({"/bin/sleep", "60"}, {}, 60, out);
+    _exit(0);
+  }
+  pid_t captured = 0;
+  for (int i = 0; i < 500 && !captured; ++i) {
+    captured = ChildOf(caller);
+    if (!captured) usleep(10000);
+  }
+  kill(caller, SIGKILL);
+  waitpid(caller, nullptr, 0);
+  ASSERT_NE(captured, 0) << "the captured program never started";
+  bool runs = true;
+  for (int i = 0; i < 500 && runs; ++i) {
+    runs = Runs(captured);
+    if (runs) usleep(10000);
+  }
+  if (runs) kill(captured, SIGKILL);
+  EXPECT_FALSE(runs) << "the captured program outlived its caller";
 }
 
 // A program that ignores SIGXFSZ for itself (korvo does, so that a write past

@@ -318,7 +318,8 @@ TEST_F(RestoreCausesTest, CompanyLeftAsideByACutShortSwapIsPutBackAtTheNextStart
   const std::string unpacked = plat::JoinPath(data, ui.archive);
   for (const bool atStart : {true, false}) {
     SCOPED_TRACE(atStart ? "start" : "restore");
-    ASSERT_TRUE(plat::RenameFile(comp, comp + ".old"));
+    WriteFileBytes(plat::JoinPath(comp, exchange::CBkup::kAsideMark), "");
+    ASSERT_TRUE(plat::RenameFile(comp, exchange::CBkup::AsideOf(comp)));
     ASSERT_TRUE(plat::MakePath(unpacked));
     WriteFileBytes(plat::JoinPath(unpacked, "company"), "half unpacked");
     testing_support::ScriptedHost answers;
@@ -334,8 +335,9 @@ TEST_F(RestoreCausesTest, CompanyLeftAsideByACutShortSwapIsPutBackAtTheNextStart
       EXPECT_EQ(bkup.Restore(), 1);
     }
     ASSERT_FALSE(answers.seen().empty());
-    EXPECT_EQ(answers.seen()[0].text, core::FormatMsgId(kPutBack, folder, folder + ".old"));
-    EXPECT_FALSE(plat::FileExists(comp + ".old"));
+    EXPECT_EQ(answers.seen()[0].text, core::FormatMsgId(kPutBack, folder, exchange::CBkup::AsideOf(folder)));
+    EXPECT_FALSE(plat::FileExists(exchange::CBkup::AsideOf(comp)));
+    EXPECT_FALSE(plat::FileExists(plat::JoinPath(comp, exchange::CBkup::kAsideMark)));
     if (atStart) {
       EXPECT_EQ(Snapshot(comp), before);
     }
@@ -349,25 +351,35 @@ TEST_F(RestoreCausesTest, CompanyLeftAsideByACutShortSwapIsPutBackAtTheNextStart
 
 // Only a company folder set aside by a swap is put back: any other folder
 // ending in ".old" that held a file named "company" was renamed (a person's
-// own copy "Keep.old" became "Keep"), and one whose company is there stays.
+// own copy "Keep.old" became "Keep", "Person.cmp.old" became "Person.cmp"),
+// and one whose company is there stays. A folder under the aside name
+// without the swap's mark is a person's too.
 TEST_F(RestoreCausesTest, OnlyACompanyFolderSetAsideWithoutItsCompanyIsPutBack) {
   const std::string decoy = plat::JoinPath(data, "Keep.old");
-  const std::string twin = comp + ".old";  // beside its own company
-  for (const std::string& d : {decoy, twin}) {
+  const std::string twin = exchange::CBkup::AsideOf(comp);  // beside its own company
+  const std::string person = plat::JoinPath(data, "Person.cmp.old");
+  const std::string unmarked = exchange::CBkup::AsideOf(plat::JoinPath(data, "Plain.cmp"));
+  for (const std::string& d : {decoy, twin, person, unmarked}) {
     ASSERT_TRUE(plat::MakePath(d));
     WriteFileBytes(plat::JoinPath(d, "company"), "a person's own copy");
   }
+  WriteFileBytes(plat::JoinPath(twin, exchange::CBkup::kAsideMark), "");
   const std::string other = plat::JoinPath(data, "Other.cmp");
-  ASSERT_TRUE(plat::MakePath(other + ".old"));
-  WriteFileBytes(plat::JoinPath(other + ".old", "company"), "set aside");
+  const std::string otherAside = exchange::CBkup::AsideOf(other);
+  ASSERT_TRUE(plat::MakePath(otherAside));
+  WriteFileBytes(plat::JoinPath(otherAside, "company"), "set aside");
+  WriteFileBytes(plat::JoinPath(otherAside, exchange::CBkup::kAsideMark), "");
   testing_support::ScriptedHost answers;
   answers.ExpectMessage(kPutBack);
   EXPECT_EQ(exchange::CBkup::RecoverSwapsCutShort(data), std::vector<std::string>{"Other.cmp"});
   EXPECT_EQ(answers.MessageIds(), std::vector<int>{kPutBack});
   EXPECT_EQ(ReadFileBytes(plat::JoinPath(other, "company")), "set aside");
+  EXPECT_FALSE(plat::FileExists(plat::JoinPath(other, exchange::CBkup::kAsideMark)));
   EXPECT_FALSE(plat::FileExists(plat::JoinPath(data, "Keep")));
-  EXPECT_EQ(ReadFileBytes(plat::JoinPath(decoy, "company")), "a person's own copy");
-  EXPECT_EQ(ReadFileBytes(plat::JoinPath(twin, "company")), "a person's own copy");
+  EXPECT_FALSE(plat::FileExists(plat::JoinPath(data, "Person.cmp")));
+  EXPECT_FALSE(plat::FileExists(plat::JoinPath(data, "Plain.cmp")));
+  for (const std::string& d : {decoy, twin, person, unmarked})
+    EXPECT_EQ(ReadFileBytes(plat::JoinPath(d, "company")), "a person's own copy") << d;
 }
 
 // A restore on another computer that cannot swap atomically sets the old
@@ -376,8 +388,9 @@ TEST_F(RestoreCausesTest, OnlyACompanyFolderSetAsideWithoutItsCompanyIsPutBack) 
 // the other restore then found its name taken and left the new company
 // unplaced. A folder set aside whose "sync" someone holds is left alone.
 TEST_F(RestoreCausesTest, ACompanySetAsideByARestoreRunningElsewhereWasPutBackUnderIt) {
-  const std::string aside = plat::JoinPath(data, "Busy.cmp.old");
+  const std::string aside = exchange::CBkup::AsideOf(plat::JoinPath(data, "Busy.cmp"));
   ASSERT_TRUE(plat::MakePath(aside));
+  WriteFileBytes(plat::JoinPath(aside, exchange::CBkup::kAsideMark), "");
   WriteFileBytes(plat::JoinPath(aside, "company"), "set aside by a restore still running");
   WriteFileBytes(plat::JoinPath(aside, "sync"), std::string(16, '\0'));
   testing_support::Peer restoring([&](testing_support::Peer& p) {

@@ -13,6 +13,7 @@
 #include "core/values/amount.h"
 #include "model/accounts/acc.h"
 #include "model/custom/cusdata.h"
+#include "model/consol/recon.h"
 #include "model/custom/cusvou.h"
 #include "model/stock/prlist.h"
 #include "model/vouchers/numbering/vnum.h"
@@ -388,9 +389,10 @@ namespace own_backup_test {
 // cannot be put back alone (the voucher's is nested in an outer one) leaves
 // the company asking for its own rebuild at the next open, with a counter behind its
 // records; the person frees room and backs it up. That backup was refused
-// (the counter); it restores, after the person is shown what its open and
-// rebuild change, and the company restored is consistent: a rebuild
-// changes none of its books.
+// (the counter), then asked about (the marker removed): the rebuild it asks
+// for is its own repair, which its every open serves. It restores without a
+// question, equal file for file, and after that open a rebuild changes
+// none of its books.
 TEST_F(RestoreOwnBackupTest, OwnBackupOfACompanyLeftByARefusedWriteRestores) {
   for (int i = 0; i < 3; ++i) Journal(i, 10.0 * (i + 1));
   testing_support::ScriptedHost refusal;
@@ -411,20 +413,29 @@ TEST_F(RestoreOwnBackupTest, OwnBackupOfACompanyLeftByARefusedWriteRestores) {
   ASSERT_EQ(refusal.MessageIds(), std::vector<int>{61253}) << "no write was refused";
   core::Company().Close(0);
   ASSERT_TRUE(plat::FileExists(plat::JoinPath(comp, core::CCompany::kRebuildMarker)));
+  const auto backedUp = Snapshot(comp);
   const std::string dest = exchange::CBkup::BackupDest(drive);
   plat::MakePath(dest);
   ASSERT_EQ(bkup.BackupComp(dest, comp, exchange::CBkup::Stem(folder), folder, 1), 1);
-  testing_support::ScriptedHost answers;
-  answers.AllowMessage(61625, core::kIdYes);
-  answers.ExpectMessage(kRestored);
-  EXPECT_EQ(bkup.Restore(), 1);
-  ASSERT_FALSE(answers.seen().empty());
-  EXPECT_EQ(answers.seen().back().id, kRestored) << answers.seen().back().text;
-  EXPECT_FALSE(plat::FileExists(plat::JoinPath(comp, core::CCompany::kRebuildMarker)));
-  // Opened, then rebuilt: the books stay as the restore left them.
-  ASSERT_EQ(core::Company().Open(folder), 1);
+  {
+    testing_support::ScriptedHost answers;
+    answers.ExpectMessage(kRestored);
+    EXPECT_EQ(bkup.Restore(), 1);
+    EXPECT_EQ(answers.MessageIds(), std::vector<int>{kRestored});
+  }
+  EXPECT_EQ(Snapshot(comp), backedUp);
+  // Opened (its own rebuild served, saying so as for the company backed
+  // up), then rebuilt: the books stay as that open left them.
+  {
+    testing_support::ScriptedHost opening;
+    opening.AllowMessage(1288);
+    opening.AllowMessage(1443, core::kIdYes);  // the rebuild takes the company alone
+    opening.AllowMessage(1186, core::kIdNo);
+    ASSERT_EQ(core::Company().Open(folder), 1);
+  }
   EXPECT_GE(model::VouList().VouCount(), 3);
   core::Company().Close(0);
+  EXPECT_FALSE(plat::FileExists(plat::JoinPath(comp, core::CCompany::kRebuildMarker)));
   const auto books = Snapshot(comp);
   ASSERT_EQ(core::Company().Open(folder), 1);
   core::Sync().GoExclusive();
@@ -512,6 +523,43 @@ TEST_F(RestoreOwnBackupTest, OwnBackupOfACompanyWithAPartyFirstServiceVoucherRes
   model::VouList().FreeParts(v);
   core::Company().Close(0);
   EXPECT_EQ(books(), restored) << "a rebuild changed the restored company";
+}
+
+}  // namespace own_backup_test
+
+namespace own_backup_test {
+
+// A consolidated company holds what Reconsolidate posted from its members,
+// which no voucher of its own makes: its own backup was asked about (the
+// check's rebuild dropped those postings). It restores without a question,
+// file for file.
+TEST_F(RestoreOwnBackupTest, OwnBackupOfAConsolidatedCompanyRestoresWithoutAQuestion) {
+  for (int i = 0; i < 3; ++i) Journal(i, 10.0 * (i + 1));
+  const std::string member = folder;
+  core::Company().Close(0);
+  core::CompHdr h;
+  core::InitCompHdr(h, 2025, 3);
+  h.name = "Group Books";
+  h.isConsol = 1;
+  core::ApplyPreset(h.users[0], core::kPresetAdmin);
+  ASSERT_EQ(core::Company().Create(h), 1);
+  ASSERT_EQ(core::Company().Open(h.folder), 1);
+  core::CCompany& c = core::Company();
+  c.members = core::MemberCoList{};
+  c.members.members[0] = {"LIMIT", member};
+  c.members.count = 1;
+  ASSERT_EQ(c.SaveMembers(), 1);
+  std::vector<std::string> log;
+  model::ReconReport report;
+  report.log = [&log](const std::string& line) { log.push_back(line); };
+  ASSERT_EQ(model::Reconsolidate(model::ReconRange(core::MakeDate(c.hdr.firstMonth, 15)), report), 1)
+      << (log.empty() ? "" : log.front());
+  core::Company().Close(0);
+  ASSERT_EQ(core::Company().Open(h.folder), 1);
+  folder = h.folder;
+  comp = plat::JoinPath(core::Global().DataPath(), folder);
+  ui.archive = exchange::CBkup::Stem(folder) + ".bku";
+  BackUpAndRestore();
 }
 
 }  // namespace own_backup_test

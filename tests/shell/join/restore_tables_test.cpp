@@ -441,6 +441,10 @@ struct Outcome {
   int id;
 };
 constexpr Outcome kAsks{kAskChanges};
+// Asks first about what runs by itself at its open (files waiting to be
+// imported), then about what that open changes.
+constexpr int kAskRuns = 61716;
+constexpr Outcome kAsksWhatRuns{kAskRuns};
 // What the program itself stored: restored, asked about only when its
 // rebuild would change it.
 constexpr Outcome kRestores{kRestored};
@@ -614,7 +618,7 @@ TEST_P(ChangedArchiveTest, BooksNotWhatTheirVouchersMakeAreAskedAboutOrRefused) 
                         "AccBeg Cmd\n  Name Str Imported Later\n  ParentGrp Grp Sundry Debtors\nAccEnd Cmd\n");
          return true;
        },
-       kAsks},
+       kAsksWhatRuns},
   };
   ASSERT_EQ(rows.size(), kChangedArchiveRows);
   const auto before = Snapshot(comp);
@@ -640,10 +644,21 @@ TEST_P(ChangedArchiveTest, BooksNotWhatTheirVouchersMakeAreAskedAboutOrRefused) 
       EXPECT_EQ(answers.seen().back().id, row.outcome.id) << answers.seen().back().text;
       ASSERT_EQ(Snapshot(comp), before);
       EXPECT_EQ(plat::ListFolder(data, "*", true), std::vector<std::string>{folder}) << "a scratch folder stays";
-      if (row.outcome.id != kAskChanges) return;
+      if (row.outcome.id != kAskChanges && row.outcome.id != kAskRuns) return;
+      answers.ExpectMessage(row.outcome.id, core::kIdYes);
+      if (row.outcome.id == kAskRuns) answers.ExpectMessage(kAskChanges, core::kIdYes);
+      answers.AllowMessage(kWorkAfter, core::kIdYes);
+      answers.ExpectMessage(kRestored);
+      EXPECT_EQ(bkup.Restore(), 1);
+      const std::vector<int> ids = answers.MessageIds();
+      EXPECT_EQ(ids.size() - size_t(std::count(ids.begin(), ids.end(), kWorkAfter)),
+                row.outcome.id == kAskRuns ? 4u : 3u);
       // The question says what changes for the person, never a bare file
       // name or the check's own markers.
-      const std::string& asked = answers.seen().back().text;
+      std::string asked;
+      for (const auto& seen : answers.seen())
+        if (seen.id == kAskChanges) asked = seen.text;
+      ASSERT_FALSE(asked.empty());
       for (const char* bare : {"'t00", "'regTot'", "'voulist'", "'prboes'", "'asplit'", "'accounts'", "'stat'",
                                "compopen", "rebuild.pending", "Files:"})
         EXPECT_EQ(asked.find(bare), std::string::npos) << bare << " in\n" << asked;
@@ -655,12 +670,6 @@ TEST_P(ChangedArchiveTest, BooksNotWhatTheirVouchersMakeAreAskedAboutOrRefused) 
       };
       if (const auto it = words.find(row.label); it != words.end())
         EXPECT_NE(asked.find(it->second), std::string::npos) << asked;
-      answers.ExpectMessage(kAskChanges, core::kIdYes);
-      answers.AllowMessage(kWorkAfter, core::kIdYes);
-      answers.ExpectMessage(kRestored);
-      EXPECT_EQ(bkup.Restore(), 1);
-      const std::vector<int> ids = answers.MessageIds();
-      EXPECT_EQ(ids.size() - size_t(std::count(ids.begin(), ids.end(), kWorkAfter)), 3u);
     }
     EXPECT_EQ(DayWalkFault(comp), "");
     ASSERT_EQ(core::Company().Open(folder), 1);

@@ -1,0 +1,273 @@
+// Archives carrying what runs by itself when their company is opened (a
+// company script with handlers, files waiting in "autoimp", also behind the
+// rights of user 0), restored as a person pressing Enter at each question:
+// nothing of it runs, the company here, every other company and the
+// program folder stay byte for byte; Yes restores what the question said.
+// The check's own child stopped or killed says the check did not finish.
+#include <dirent.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <fstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "core/company/comphdr.h"
+#include "core/host/msgbox.h"
+#include "model/accounts/acc.h"
+#include "model/vouchers/store/voulist.h"
+#include "shell/open_check.h"
+#include "testdata/books_gen.h"
+#include "tests/exchange/bkup_fixture.h"
+#include "tests/shell/program_fixture.h"
+#include "tests/support/run_tool.h"
+#include "tools/ksc/compiler.h"
+
+namespace restore_runs_test {
+
+using bkup_test::Snapshot;
+using testing_support::ReadFileBytes;
+using testing_support::WriteFileBytes;
+
+constexpr int kRuns = 61716, kChanges = 61625, kRestored = 61321, kUnfinished = 61715, kOpened = 61318;
+
+// An import adding one account, as a waiting file holds it.
+constexpr const char* kImport = "AccBeg Cmd\n  Name Str Imported Later\n  ParentGrp Grp Sundry Debtors\nAccEnd Cmd\n";
+
+class RestoreRunsTest : public testing_support::ProgramFixture {
+ protected:
+  void SetUp() override {
+    ProgramFixture::SetUp();
+    data = core::Global().DataPath();
+    drive = dir.path() + "/drive";
+    plat::MakePath(exchange::CBkup::BackupDest(drive));
+    ui.drive = drive;
+    bkup.ui = &ui;
+    ASSERT_EQ(OpenNewCompany("Other Traders"), 1);
+    otherFolder = core::Company().hdr.folder;
+    core::Company().Close(0);
+    ASSERT_EQ(OpenNewCompany("Run Traders"), 1);
+    folder = core::Company().hdr.folder;
+    comp = plat::JoinPath(data, folder);
+    ui.archive = exchange::CBkup::Stem(folder) + ".bku";
+    ASSERT_TRUE(core::StartCritical(1));
+    const int rent = bookgen::AddLedgerAccount("Rent", model::kGrpExpIndirect);
+    const int capital = bookgen::AddLedgerAccount("Capital", model::kGrpCapital);
+    core::EndCritical();
+    for (int day = 1; day <= 3; ++day) {
+      model::CVoucher v(0);
+      model::CVouList::InitVoucher(v);
+      v.hdr.type = model::kVtJournal;
+      v.hdr.date = core::MakeDate(core::Company().hdr.firstMonth, day);
+      v.hdr.next = -1;
+      bookgen::VouGen::Line(v, rent, 100.0 * day);
+      bookgen::VouGen::Line(v, capital, -100.0 * day);
+      ASSERT_EQ(model::VouList().Add(v, {.skipAfterHook = true}), 1);
+    }
+    core::Company().Close(0);
+    std::string out;
+    ASSERT_EQ(testing_support::RunTool({"cp", "-a", comp, dir.path() + "/sound"}, out), 0) << out;
+  }
+
+  // The company copied aside, changed there by `change`, and backed up from
+  // there by the program's own backup.
+  void BackUpChanged(const std::function<void(const std::string& staged)>& change) {
+    const std::string staged = plat::JoinPath(dir.path() + "/staged", folder);
+    std::string out;
+    ASSERT_EQ(testing_support::RunTool({"rm", "-rf", dir.path() + "/staged"}, out), 0) << out;
+    plat::MakePath(dir.path() + "/staged");
+    ASSERT_EQ(testing_support::RunTool({"cp", "-a", dir.path() + "/sound", staged}, out), 0) << out;
+    change(staged);
+    ASSERT_EQ(bkup.BackupComp(exchange::CBkup::BackupDest(drive), staged, exchange::CBkup::Stem(folder), folder, 1), 1);
+  }
+
+  // Everything a restore could touch: the data root (this company, the
+  // other, any scratch folder) and the program folder's own files.
+  std::vector<std::pair<std::string, std::string>> Everything() {
+    auto all = Snapshot(data);
+    for (const std::string& f : plat::ListFolder(programDir.path(), "*"))
+      all.push_back({"program/" + f, ReadFileBytes(plat::JoinPath(programDir.path(), f))});
+    return all;
+  }
+
+  // The restore answered as a person pressing Enter at every question: each
+  // is a question whose default is No. The ids asked.
+  std::vector<int> RestoreByEnter(std::string* said = nullptr) {
+    testing_support::ScriptedHost answers;
+    answers.AllowMessage(kRuns, core::kIdNo);
+    answers.AllowMessage(kChanges, core::kIdNo);
+    EXPECT_EQ(bkup.Restore(), 0);
+    for (const auto& s : answers.seen()) {
+      EXPECT_TRUE(s.style & core::kMbDefButton2) << "not No by default: " << s.text;
+      if (said && s.id == kRuns) *said = s.text;
+    }
+    return answers.MessageIds();
+  }
+
+  testing_support::TempDir dir;
+  std::string data, drive, folder, otherFolder, comp;
+  bkup_test::ScriptedUi ui;
+  exchange::CBkup bkup;
+};
+
+// The archive's user 0 may not import (read only); user 1 is its
+// administrator. The check imported as user 0, which returned at once, so
+// the restore asked nothing and the first open as user 1 took the file in.
+TEST_F(RestoreRunsTest, AutoImportBehindUserZerosRightsIsAskedAndEnterRunsNothing) {
+  {
+    ASSERT_EQ(core::Company().Open(folder), 1);
+    core::CompHdr& h = core::Company().hdr;
+    h.users[1] = h.users[0];
+    h.users[1].name = "Boss";
+    core::ApplyPreset(h.users[0], core::kPresetReadOnly);
+    core::Company().Close(0);
+    std::string out;
+    ASSERT_EQ(testing_support::RunTool({"rm", "-rf", dir.path() + "/sound"}, out), 0) << out;
+    ASSERT_EQ(testing_support::RunTool({"cp", "-a", comp, dir.path() + "/sound"}, out), 0) << out;
+  }
+  BackUpChanged([](const std::string& s) { WriteFileBytes(plat::JoinPath(s, "autoimp/waiting.imp"), kImport); });
+  const auto before = Everything();
+  std::string said;
+  EXPECT_EQ(RestoreByEnter(&said), std::vector<int>{kRuns});
+  EXPECT_NE(said.find("'waiting.imp'"), std::string::npos) << said;
+  EXPECT_EQ(Everything(), before);
+  // With Yes the company is restored as its first open leaves it: the file
+  // imported, as the question said.
+  testing_support::ScriptedHost answers;
+  answers.ExpectMessage(kRuns, core::kIdYes);
+  answers.ExpectMessage(kChanges, core::kIdYes);
+  answers.ExpectMessage(kRestored);
+  EXPECT_EQ(bkup.Restore(), 1);
+  EXPECT_FALSE(plat::FileExists(plat::JoinPath(comp, "autoimp/waiting.imp")));
+  ASSERT_EQ(core::Company().Open(folder, {.user = 1}), 1);
+  EXPECT_GE(model::AccList().FindByName("Imported Later", model::kKindAccount), 0);
+}
+
+// A company script whose company-open handler writes an import into the
+// other company's "autoimp": restored with no question, the first open
+// planted it there. Now it is named; Enter restores nothing and the check
+// ran none of it; after Yes the open runs it, as the question said.
+TEST_F(RestoreRunsTest, CompanyScriptWritingIntoAnotherCompanyIsNamedAndEnterRunsNothing) {
+  const std::string source = std::string(R"(
+var file f;
+var string p;
+var boolean ok;
+on load { p = GetAutoImportFile(")") + otherFolder + R"("); }
+on companyopen {
+  p = GetAutoImportFile(")" + otherFolder + R"(");
+  ok = fileopenwrite(f, p);
+  fileWriteStringLn(f, "AccBeg Cmd");
+  fileWriteStringLn(f, "  Name Str Planted By Script");
+  fileWriteStringLn(f, "  ParentGrp Grp Sundry Debtors");
+  fileWriteStringLn(f, "AccEnd Cmd");
+  fileclose(f);
+}
+)";
+  script::KsbFile ksb;
+  std::string error;
+  ASSERT_TRUE(ksc::Compile(source, "company", &ksb, &error)) << error;
+  const std::vector<uint8_t> bytes = ksb.Serialize();
+  BackUpChanged([&](const std::string& s) {
+    WriteFileBytes(plat::JoinPath(s, "company.ksb"), std::string(bytes.begin(), bytes.end()));
+  });
+  const std::string otherImports = plat::JoinPath(data, otherFolder + "/autoimp");
+  const auto before = Everything();
+  std::string said;
+  EXPECT_EQ(RestoreByEnter(&said), std::vector<int>{kRuns});
+  EXPECT_NE(said.find("when the company is opened"), std::string::npos) << said;
+  EXPECT_EQ(Everything(), before);
+  testing_support::ScriptedHost answers;
+  answers.ExpectMessage(kRuns, core::kIdYes);
+  answers.ExpectMessage(kRestored);
+  EXPECT_EQ(bkup.Restore(), 1);
+  EXPECT_EQ(plat::ListFolder(otherImports, "*"), std::vector<std::string>{}) << "the check ran the script";
+  ASSERT_EQ(core::Company().Open(folder), 1);
+  core::Company().Close(0);
+  EXPECT_EQ(plat::ListFolder(otherImports, "*.imp").size(), 1u) << "the question named what does not run";
+}
+
+// 300 empty files waiting: a safety backup per file (the company closed and
+// reopened each time, and a rebuild after each) took minutes, near the
+// check's limit. They are named,
+// and the check takes about as long as for one.
+TEST_F(RestoreRunsTest, ManyEmptyWaitingFilesAreNamedAndCheckedQuickly) {
+  BackUpChanged([](const std::string& s) {
+    char name[32];
+    for (int i = 0; i < 300; ++i) {
+      std::snprintf(name, sizeof name, "autoimp/a%05d.imp", i);
+      WriteFileBytes(plat::JoinPath(s, name), "");
+    }
+  });
+  const auto before = Everything();
+  const auto start = std::chrono::steady_clock::now();
+  std::string said;
+  const std::vector<int> asked = RestoreByEnter(&said);
+  const auto took = std::chrono::steady_clock::now() - start;
+  ASSERT_FALSE(asked.empty());
+  EXPECT_EQ(asked.front(), kRuns);
+  EXPECT_NE(said.find("300 files"), std::string::npos) << said;
+  EXPECT_LT(took, std::chrono::seconds(30));
+  EXPECT_EQ(Everything(), before);
+}
+
+// The pids of this process's children whose command line holds `word`.
+std::vector<pid_t> ChildrenRunning(const std::string& word) {
+  std::vector<pid_t> found;
+  DIR* proc = opendir("/proc");
+  if (!proc) return found;
+  while (dirent* e = readdir(proc)) {
+    const pid_t pid = pid_t(std::atoi(e->d_name));
+    if (pid <= 0) continue;
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string line;
+    std::getline(stat, line);
+    const size_t close = line.rfind(')');
+    if (close == std::string::npos) continue;
+    char state = 0;
+    int ppid = 0;
+    if (std::sscanf(line.c_str() + close + 1, " %c %d", &state, &ppid) != 2 || ppid != getpid()) continue;
+    std::ifstream cmd("/proc/" + std::to_string(pid) + "/cmdline");
+    std::string args((std::istreambuf_iterator<char>(cmd)), std::istreambuf_iterator<char>());
+    if (args.find(word) != std::string::npos) found.push_back(pid);
+  }
+  closedir(proc);
+  return found;
+}
+
+// The check's child killed, or stopped until the check's limit: the sound
+// backup was said not to open as it was backed up. It says the check did
+// not finish, and the company stays byte for byte.
+TEST_F(RestoreRunsTest, CheckChildKilledOrStoppedSaysTheCheckDidNotFinish) {
+  BackUpChanged([](const std::string&) {});
+  const int savedLimit = shell::OpenCheckLimitSeconds();
+  for (const int sig : {SIGKILL, SIGSTOP}) {
+    SCOPED_TRACE(sig == SIGKILL ? "killed" : "stopped");
+    shell::OpenCheckLimitSeconds() = 20;
+    std::atomic<bool> done{false}, hit{false};
+    std::thread watcher([&] {
+      while (!done && !hit) {
+        for (pid_t pid : ChildrenRunning("open-check")) hit = kill(pid, sig) == 0 || hit;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+      }
+    });
+    const auto before = Everything();
+    testing_support::ScriptedHost answers;
+    answers.AllowMessage(kUnfinished);
+    answers.AllowMessage(kOpened);
+    answers.AllowMessage(kRestored);
+    const int restored = bkup.Restore();
+    done = true;
+    watcher.join();
+    ASSERT_TRUE(hit) << "the check's child was never seen";
+    EXPECT_EQ(restored, 0);
+    EXPECT_EQ(answers.MessageIds(), std::vector<int>{kUnfinished});
+    EXPECT_EQ(Everything(), before);
+  }
+  shell::OpenCheckLimitSeconds() = savedLimit;
+}
+
+}  // namespace restore_runs_test

@@ -195,6 +195,7 @@ void CVouSP::OnNewAccount() {
   if (made < 0) return;
   RefillParties(made);
   OnPartyChange();
+  Chose(made);
 }
 
 void CVouSP::OnFindAccount() {
@@ -204,6 +205,7 @@ void CVouSP::OnFindAccount() {
   if (!model::AccList().NameIndex().IsVisible(dlg.ResultId())) return;
   RefillParties(dlg.ResultId());
   OnPartyChange();
+  Chose(dlg.ResultId());
 }
 
 void CVouSP::OnReturnKey() {

@@ -179,6 +179,33 @@ TEST_F(MulVouTest, PaymentStoresBankCreditAndPartyDebitRowByRow) {
   EXPECT_EQ(host.progressSteps, (std::vector<int>{0, 0, 1, 2})) << "the bar starts at 0, then follows the rows";
 }
 
+// Esc with rows listed asks before they go: No keeps the dialog and its
+// rows, Yes closes it; nothing is stored either way. An empty list closes
+// without a question.
+TEST_F(MulVouTest, EscWithListedRowsAsksBeforeDroppingThem) {
+  const int32_t before = model::VouList().VouCount();
+  host.ExpectMessage(57701, core::kIdNo);
+  host.ExpectMessage(57701, core::kIdYes);
+  script.Expect(249, [&](DialogDriver& d) {
+    Batch(d);
+    ASSERT_EQ(d.dialog().GetRowCount(kList), 3);
+    d.Key(ui::kVkEscape);
+    EXPECT_FALSE(d.Ended()) << "No keeps the listed rows";
+    EXPECT_EQ(d.dialog().GetRowCount(kList), 3);
+    d.Key(ui::kVkEscape);
+    EXPECT_TRUE(d.Ended());
+  });
+  vouentry::CMulVou dlg;
+  EXPECT_EQ(dlg.DoModal(), ui::kIdCancel);
+  script.Expect(249, [&](DialogDriver& d) {
+    d.Key(ui::kVkEscape);
+    EXPECT_TRUE(d.Ended()) << "nothing listed, nothing asked";
+  });
+  vouentry::CMulVou empty;
+  EXPECT_EQ(empty.DoModal(), ui::kIdCancel);
+  EXPECT_EQ(model::VouList().VouCount(), before);
+}
+
 TEST_F(MulVouTest, RefusedRowsStayAndTheSavedOnesGo) {
   const int32_t before = model::VouList().VouCount();
   const int32_t secondMonth = b.firstMonth + 1;

@@ -171,6 +171,7 @@ void CVouSP::RunFormulaSundries() {
     v.lineDescr[at].clear();
     v.lines[at].acc = work[size_t(i)].selAcc;
     v.lines[at].amt = work[size_t(i)].selAmt;
+    dlg.Chosen().HandTo(v.picks, {v.lines[at].acc});
   }
   v.hdr.cASplit = first + count;
   sundriesChanged_ = 0;

@@ -638,7 +638,7 @@ void MasterChosenAgainTest::Chooses(Field field) {
     modal.Expect(152, [&](DialogDriver& d) { itemLine(d, item.substr(0, 8)); });
     modal.Expect(151, [&](DialogDriver& d) {  // reopened as typed
       if (onItem) {
-        d.Key('M', kAltDown);  // the item line again
+        d.DoubleClick(1004, 0);  // the item line again
       } else {
         EXPECT_EQ(d.Text(1055), "Zenith " + party);
         d.Key('Y', kAltDown);

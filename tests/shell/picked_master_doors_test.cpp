@@ -566,6 +566,7 @@ class MasterChosenAgainTest : public PickedMasterDoorsTest {
 void MasterChosenAgainTest::Chooses(Field field) {
   host->AllowMessage(1443, core::kIdYes);
   host->AllowMessage(1186, core::kIdNo);
+  host->AllowMessage(61191);  // selling the new item takes its stock below its minimum
   ASSERT_GE(Account("Shop Sales", model::kGrpSales), 0);
   const int head = Account("Site Training", model::kGrpService);
   ASSERT_GE(head, 0);

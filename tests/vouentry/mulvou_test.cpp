@@ -216,6 +216,7 @@ TEST_F(MulVouTest, RefusedRowsStayAndTheSavedOnesGo) {
     d.Click(ui::kIdOk);
     ASSERT_EQ(d.dialog().GetRowCount(kList), 1);
     EXPECT_FALSE(d.dialog().IsEnabled(kMvType)) << "the kept row still binds the batch";
+    host.ExpectMessage(57701, core::kIdYes);  // leaving the kept row
     d.Click(ui::kIdCancel);
   });
   vouentry::CMulVou dlg;
@@ -252,13 +253,16 @@ TEST_F(MulVouTest, TrialRefusalsAreCountedBeforeAnythingIsSaved) {
     d.Click(ui::kIdOk);
     EXPECT_EQ(model::VouList().VouCount(), before + 2);
     ASSERT_EQ(d.dialog().GetRowCount(kList), 1);
+    host.ExpectMessage(57701, core::kIdYes);  // leaving the refused row
     d.Click(ui::kIdCancel);
   });
   vouentry::CMulVou dlg;
   dlg.DoModal();
   ASSERT_EQ(dlg.RowCount(), 1);
   EXPECT_EQ(core::MonthOf(dlg.Row(0).date), b.firstMonth) << "the locked row stays";
-  const std::string said = host.seen().back().text;
+  std::string said;  // the refusals, told before the question on leaving
+  for (const auto& seen : host.seen())
+    if (seen.id == 61544) said = seen.text;
   EXPECT_NE(said.find("1 of 3 vouchers could not be saved"), std::string::npos) << said;
   EXPECT_NE(said.find(std::string("Voucher 1 (") + core::DateText(dlg.Row(0).date) +
                       " 500.00): You may not add this type of voucher on this date."),

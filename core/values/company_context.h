@@ -47,8 +47,10 @@ struct CompanyContext {
     if (takeUpBooks) takeUpBooks();
   }
   void TakeUpGuards() const {
-    // Called through a copy: the take-up fills this context afresh.
-    if (const std::function<void()> f = takeUpGuards) f();
+    // Called through a copy of its filler: the take-up fills this context
+    // afresh. (The seam itself is not wrapped: an empty one is no call.)
+    const std::function<void()> f = static_cast<const std::function<void()>&>(takeUpGuards);
+    if (f) f();
   }
 };
 

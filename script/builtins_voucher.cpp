@@ -137,11 +137,20 @@ void ReverseItemLine(CVoucher& v, Args a, Out r) {
   });
 }
 
-// A master the script sets is picked then: recorded as the list shows it now.
+// The masters the running script found (CScript::found), while a handler runs.
+const std::vector<model::MasterPick>* runningFound = nullptr;
+
+// A master the script sets on a line is the one its find returned for the
+// row; a row it did not find is picked now, as the list shows it.
+void Picked(CVoucher& v, int32_t row) {
+  static const std::vector<model::MasterPick> none;
+  model::RepickAs(v.picks, row, runningFound ? *runningFound : none);
+}
+
 void SetAccount(CVoucher& v, Args a, Out r) {
   OnALine(v, a, r, [&](model::ASplit& l) {
     l.acc = a.a[2].word;
-    model::Repick(v.picks, l.acc);
+    Picked(v, l.acc);
   });
 }
 void SetAccAmount(CVoucher& v, Args a, Out r) { OnALine(v, a, r, [&](model::ASplit& l) { l.amt = a.a[2].amount; }); }
@@ -199,7 +208,7 @@ constexpr VouHandler kVouHandlers[] = {
     {B::VouSetItemId, [](CVoucher& v, Args a, Out r) {
        OnILine(v, a, r, [&](model::ISplit& l) {
          l.item = a.a[2].word;
-         model::Repick(v.picks, l.item);
+         Picked(v, l.item);
        });
      }},
     {B::VouSetSecItemQty, [](CVoucher& v, Args a, Out r) { OnILine(v, a, r, [&](model::ISplit& l) { l.secQty = a.a[2].amount; }); }},
@@ -235,7 +244,7 @@ constexpr VouHandler kVouHandlers[] = {
     {B::VouSetItemAccount, [](CVoucher& v, Args a, Out r) {
        OnILine(v, a, r, [&](model::ISplit& l) {
          l.acc = a.a[2].word;
-         model::Repick(v.picks, l.acc);
+         Picked(v, l.acc);
        });
      }},
     {B::VouSetNote, [](CVoucher& v, Args a, Out) { v.note = Cut(a.a[1].text, 2000); }},
@@ -249,7 +258,7 @@ constexpr VouHandler kVouHandlers[] = {
 class VoucherValueBuiltins : public BuiltinProvider {
  public:
   VoucherValueBuiltins() : BuiltinProvider(true) {}  // writes only its calls' own argument slots
-  bool Run(CScript&, int row, CallArgs& a, CallResult& r) override {
+  bool Run(CScript& s, int row, CallArgs& a, CallResult& r) override {
     const VouHandler* h = index_.Find(row);
     if (!h) return false;
     CVoucher* v = VoucherOf(a.a[0]);
@@ -260,7 +269,10 @@ class VoucherValueBuiltins : public BuiltinProvider {
       return true;
     }
     r.word = 1;
+    const std::vector<model::MasterPick>* outer = runningFound;
+    runningFound = &s.found;
     h->run(*v, a, r);
+    runningFound = outer;
     return true;
   }
   std::vector<int> Rows() const override { return index_.Rows(); }

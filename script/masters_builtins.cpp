@@ -200,7 +200,7 @@ void SetPrice(CScript&, Args a, Out) {
 enum class Made { kAccount, kGroup, kItem, kItemGroup, kService };
 
 template <Made made>
-void Create(CScript&, Args a, Out r) {
+void Create(CScript& s, Args a, Out r) {
   r.word = -1;
   const bool item = made == Made::kItem || made == Made::kItemGroup;
   std::string parent = core::Trim(Text(a.a[1])).substr(0, kMaxName);
@@ -233,6 +233,7 @@ void Create(CScript&, Args a, Out r) {
       rec.opBal = a.a[5].amount;
     }
     r.word = Acc().AddAcc(rec);
+    model::Repick(s.found, r.word);
   }
   core::EndCritical();
   if (r.word < 0) r.word = -1;
@@ -265,8 +266,9 @@ void FindGroup(CScript&, Args a, Out r) {
   r.word = Grp().FindByName(Text(a.a[0]), kind);
 }
 template <int kind>
-void FindAccount(CScript&, Args a, Out r) {
+void FindAccount(CScript& s, Args a, Out r) {
   r.word = Acc().FindByName(Text(a.a[0]), kind);
+  model::Repick(s.found, r.word);
 }
 void IsNone(CScript&, Args a, Out r) { r.word = a.a[0].word == -1 ? 1 : 0; }
 

@@ -11,6 +11,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "model/accounts/masterpick.h"
 #include "platform/sys/codec.h"
 #include "script/format/ksb_file.h"
 #include "script/format/stmt_kinds.h"
@@ -191,6 +192,10 @@ class CScript {
   int32_t formFieldKey = -1;
   std::string formTitle;
   int32_t loadWord = 0;  // cleared at load, read by a built-in
+  // The masters this script's finds, creations and pickers returned, each
+  // row as it was then (its latest return): a voucher line set from the row
+  // names that master, and the save refuses it when another took the row.
+  std::vector<model::MasterPick> found;
   int stopFlag = 0;      // set by SelectFailed
   int nestedParam = 0;
   // Sections StartExclusive began and EndExclusive has not ended: an entry

@@ -84,9 +84,10 @@ void HasAccess(Self, CScript&, Args a, Out r) {
 // clang-format off
 constexpr SystemBuiltins::Handler kSystemHandlers[] = {
     // Pickers.
-    {B::SelectAccount, [](Self, CScript&, Args a, Out r) {
+    {B::SelectAccount, [](Self, CScript& s, Args a, Out r) {
        const std::string title = Arg(a.a[1]);
        r.word = PickOne(model::AccList().NameIndex(), title.empty() ? "Select Account" : title, a.a[0].word, -1);
+       model::Repick(s.found, r.word);
      }},
     {B::SelectAccounts, [](Self, CScript&, Args, Out r) { r.word = PickAccounts(); }},
     {B::SelectGroup, [](Self, CScript&, Args, Out r) { r.word = PickOne(model::GrpList().NameList(), "Select Group", -1, -1); }},

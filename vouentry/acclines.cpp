@@ -138,6 +138,7 @@ int RunFixedEntries(model::CVoucher& v, const model::CusVouRec& cus, ui::WindowH
     ClearAccountLine(v, i);
     v.lines[size_t(i)].acc = work[size_t(i)].selAcc;
     v.lines[size_t(i)].amt = work[size_t(i)].selAmt;
+    dlg.Chosen().HandTo(v.picks, {v.lines[size_t(i)].acc});
   }
   v.hdr.cASplit = count;
   return 1;

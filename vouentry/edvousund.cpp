@@ -89,6 +89,7 @@ bool CEdVouSund::OnInitDialog() {
       const int m = first_ + row;
       if (m >= count_) return;
       model::CusVouEntry& e = work_[size_t(m)];
+      chosen_.Chose(accs_[size_t(row)].GetSelId());
       if (e.amtType != 2 || !e.isItemTax) return;
       e.selAcc = accs_[size_t(row)].GetSelId();
       e.selPerc = SundCalc::TaxMultiplier(e.selAcc);

@@ -7,9 +7,11 @@
 
 #include <array>
 
+#include "model/accounts/masterpick.h"
 #include "dialogs/basedlg.h"
 #include "dialogs/editctl.h"
 #include "dialogs/listctl.h"
+#include "model/accounts/masterpick.h"
 #include "model/custom/cusrec.h"
 #include "model/vouchers/buffer/voucher.h"
 #include "vouentry/sundcalc.h"
@@ -24,6 +26,8 @@ class CEdVouSund : public dialogs::CBaseDlg {
 
   const model::CusVouEntry& Working(int m) const { return work_[size_t(m)]; }
   int FirstShown() const { return first_; }
+  // The accounts the person chose in the rows, for the voucher's picks.
+  const model::Choices& Chosen() const { return chosen_; }
   static int MulId(int r) { return 1031 + r; }
   static int AmtId(int r);
   static int SignTextId(int r);
@@ -51,6 +55,7 @@ class CEdVouSund : public dialogs::CBaseDlg {
   int first_ = 0;
   bool showing_ = false;
   std::array<dialogs::CListCombo, kRows> accs_;
+  model::Choices chosen_;
   std::array<dialogs::CAmtEdit, kRows> muls_;
   std::array<dialogs::CAmtEdit, kRows> amts_;
 };

@@ -22,6 +22,7 @@
 
 #include "dialogs/basedlg.h"
 #include "dialogs/editctl.h"
+#include "model/accounts/masterpick.h"
 #include "model/custom/cusrec.h"
 #include "model/vouchers/buffer/voucher.h"
 #include "core/host/seam.h"
@@ -110,6 +111,10 @@ class CVouDlg : public dialogs::CBaseDlg {
   // A blank item line at cISplit (not yet counted): its index, or -1 when
   // the store is full (after the message).
   int NewItemLine();
+  // The person chose master `row` in a field (from its list, by Find or
+  // New): the voucher names that master from now, whatever the row held
+  // when the voucher was typed or last refused.
+  void Chose(int32_t row) { model::Repick(vouBuf->picks, row); }
 
   model::CVoucher* vouBuf;
   const model::CVoucher* origVou;

@@ -157,6 +157,7 @@ void CCompany::UpdateContext() {
   ctx.mayChangeCurYear = [this](bool show) { return HasRight(0, kRightChangeYear, {.change = false, .tell = show != 0}) != 0; };
   ctx.createBooks = [this](int32_t lastMonth) { return CreateBooksTo(lastMonth) != 0; };
   ctx.takeUpBooks = [this] { TakeUpBooksOnDisk(); };
+  ctx.takeUpGuards = [this] { WriteSectionStarted(); };
 }
 
 void CCompany::SectionEnded() {

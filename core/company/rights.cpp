@@ -181,10 +181,20 @@ int CCompany::Login() {
       StartCritical(12);
       return 0;
     }
+    // The users as they are on disk now, taken up under the lock: a password
+    // changed on another computer while the dialog was open is the one that
+    // counts, and an old-style hash is upgraded over the very field read.
+    const bool held = StartCritical(11) != 0;
+    if (!held) WriteSectionStarted();
+    // Without the lock the upgrade is not made: it is made at a later login.
+    CompHdr probe;
+    if (!held) probe = hdr;
     bool upgraded = false;
-    const int i = member ? (hdr.users[0].inUse && CheckUserPassword(hdr.users[0], password) ? 0 : -1)
-                         : MatchLogin(hdr, name, password, &upgraded);
+    const CompHdr& onDisk = held ? hdr : probe;
+    const int i = member ? (onDisk.users[0].inUse && CheckUserPassword(onDisk.users[0], password) ? 0 : -1)
+                         : MatchLogin(onDisk, name, password, &upgraded);
     if (i < 0) {
+      if (held) EndCritical();
       MsgBoxId(57651);
       if (!member) continue;
       loginRefused = true;
@@ -196,7 +206,6 @@ int CCompany::Login() {
     CAudit::Begin(u.name);
     hdr.lastUser = i;
     UpdateContext();
-    StartCritical(11);
     if (upgraded) SaveHdr();
     return 1;
   }

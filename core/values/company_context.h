@@ -33,6 +33,11 @@ struct CompanyContext {
   // (CCompany::TakeUpBooksOnDisk), so that books it created are not offered
   // to be created again. Unset = nothing to take up.
   core::Seam<void()> takeUpBooks{"CompanyCtx().takeUpBooks"};
+  // Takes up the guard words another computer saved to the company header
+  // (the first month, the lock date, the users), as a write section's start
+  // does (CCompany::WriteSectionStarted): a read and a compare when nothing
+  // changed. Unset = nothing to take up.
+  core::Seam<void()> takeUpGuards{"CompanyCtx().takeUpGuards"};
 
   bool MayChangeCurYear(bool showMessage) const {
     return mayChangeCurYear ? mayChangeCurYear(showMessage) : true;
@@ -40,6 +45,12 @@ struct CompanyContext {
   bool CreateBooks(int32_t lastMonth) const { return createBooks ? createBooks(lastMonth) : true; }
   void TakeUpBooks() const {
     if (takeUpBooks) takeUpBooks();
+  }
+  void TakeUpGuards() const {
+    // Called through a copy of its filler: the take-up fills this context
+    // afresh. (The seam itself is not wrapped: an empty one is no call.)
+    const std::function<void()> f = static_cast<const std::function<void()>&>(takeUpGuards);
+    if (f) f();
   }
 };
 

@@ -95,6 +95,9 @@ int ParseDate(const char* text, PackedDate& date, int show, int forceDayFirst) {
 
 int CheckVouDate(PackedDate date) {
   const CompanyContext& ctx = CompanyCtx();
+  // The year and the rights as another computer may have set them since
+  // (Next Year there): the questions below ask of the company as it is.
+  ctx.TakeUpGuards();
   int32_t m = MonthOf(date);
   if (m >= 2400) {
     MsgBoxId(1416);

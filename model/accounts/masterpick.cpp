@@ -49,6 +49,22 @@ void Repick(std::vector<MasterPick>& picks, int32_t row) {
   if (row >= 0 && AccList().IsLive(row)) picks.push_back(PickOf(row));
 }
 
+void RepickAs(std::vector<MasterPick>& picks, int32_t row, const std::vector<MasterPick>& found) {
+  const MasterPick* f = FindPick(found, row);
+  if (!f) {
+    Repick(picks, row);
+    return;
+  }
+  const MasterPick keep = *f;
+  std::erase_if(picks, [row](const MasterPick& p) { return p.row == row; });
+  picks.push_back(keep);
+}
+
+void Choices::HandTo(std::vector<MasterPick>& picks, const std::vector<int32_t>& rows) const {
+  for (int32_t row : rows)
+    if (row >= 0 && FindPick(chosen_, row)) RepickAs(picks, row, chosen_);
+}
+
 void TakeUpRenames(std::vector<MasterPick>& picks, const std::vector<MasterPick>& told) {
   for (MasterPick& p : picks)
     if (const MasterPick* t = FindPick(told, p.row); t && t->kind == p.kind && t->born == p.born) p.name = t->name;

@@ -29,6 +29,23 @@ void NotePicks(std::vector<MasterPick>& picks, const std::vector<int32_t>& rows)
 // The person or script picked `row` anew: its record becomes the row as
 // the list shows it now.
 void Repick(std::vector<MasterPick>& picks, int32_t row);
+// `row` was picked as `found` records it (a script's find, earlier than
+// now): that record becomes the row's; without one, as Repick.
+void RepickAs(std::vector<MasterPick>& picks, int32_t row, const std::vector<MasterPick>& found);
+
+// The masters a person chose in the fields of a dialog that writes its
+// line on OK only: each choice recorded as the list showed it then, and
+// handed to the voucher's picks with the line.
+class Choices {
+ public:
+  void Chose(int32_t row) { Repick(chosen_, row); }
+  // The choices of the rows in `rows` (what the line names) become the
+  // voucher's records of them.
+  void HandTo(std::vector<MasterPick>& picks, const std::vector<int32_t>& rows) const;
+
+ private:
+  std::vector<MasterPick> chosen_;
+};
 
 // Takes up in `picks` the renames the store told in `told` (the records it
 // left after a refusal): a record of the same master under another name

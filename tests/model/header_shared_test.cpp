@@ -4,9 +4,13 @@
 // rights) bind the other computer at its next change.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "core/company/company.h"
+#include "core/company/global.h"
 #include "core/company/password.h"
 #include "core/store/sync.h"
+#include "core/values/company_context.h"
 #include "core/values/date.h"
 #include "model/vouchers/buffer/voutype.h"
 #include "platform/sys/codec.h"
@@ -401,6 +405,93 @@ TEST_F(SharedHeader, DamagedHeaderOnDiskIsNotTakenUp) {
     EXPECT_EQ(h.users[kClerk].name, "Clerk");
     core::Sync().GoNetwork();
   }
+}
+
+
+// The Login dialog on this computer (B) while the Clerk changes their own
+// password on the other (A): the dialog's answer is checked against the
+// users as they are on disk when it returns.
+class LoginWhileChanged : public testing_support::ScriptedHost {
+ public:
+  std::function<void()> first;  // runs once, while the first Login dialog is open
+  bool Login(const std::vector<std::string>& users, int preselect, std::string& name,
+             std::string& password) override {
+    if (first) {
+      first();
+      first = nullptr;
+    }
+    return ScriptedHost::Login(users, preselect, name, password);
+  }
+};
+
+TEST_F(SharedHeader, ThePasswordChangedElsewhereDuringTheLoginDialogIsTheOneChecked) {
+  const struct {
+    const char* name;
+    bool oldStyle;  // the Clerk's password stored as the old-style word
+  } cases[] = {{"salted hash", false}, {"old-style hash", true}};
+  const std::string folder = b.folder;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    core::CCompany& co = core::Company();
+    ASSERT_TRUE(core::SetUserPassword(co.hdr.users[0], "root"));
+    core::UserRec& clerk = co.hdr.users[kClerk];
+    if (c.oldStyle) {
+      std::string text = "pass1";
+      clerk.res1536.fill(0);
+      clerk.pwHash = core::HashPassword(text);
+    } else {
+      ASSERT_TRUE(core::SetUserPassword(clerk, "pass1"));
+    }
+    ASSERT_EQ(co.SaveHdr(), 1);
+    co.Close(0);
+    int changed = -1;
+    {
+      LoginWhileChanged login;
+      login.first = [&] {
+        changed = InAnotherProcess(folder, [] {
+          core::CCompany& a = core::Company();
+          a.curUser = kClerk;
+          a.hooks.askNewPassword = [](std::string& pw) {
+            pw = "Ledger7";
+            return true;
+          };
+          a.ChangePassword();
+          return core::CheckUserPassword(a.hdr.users[kClerk], "ledger7");
+        });
+      };
+      login.ExpectLogin("Clerk", "pass1");
+      login.ExpectMessage(57651);  // the old password refused
+      login.ExpectLogin("Clerk", "Ledger7");
+      core::Global().networkFlag = 1;
+      ASSERT_EQ(co.Open(folder, {.backupClosed = true, .askLogin = true, .user = -1}), 1);
+      EXPECT_EQ(co.curUser, kClerk);
+    }
+    ASSERT_EQ(changed, 0) << "the other process did not change the password";
+    core::Sync().GoNetwork();
+    const core::CompHdr h = Reopened();
+    core::UserRec now = h.users[kClerk];
+    EXPECT_TRUE(core::CheckUserPassword(now, "ledger7")) << "the password set on the other computer";
+    now = h.users[kClerk];
+    EXPECT_FALSE(core::CheckUserPassword(now, "pass1"));
+    core::Sync().GoNetwork();
+  }
+}
+
+// The voucher date check after Next Year on the other computer: a date of
+// the year this program last read is one of another year now, and the
+// first check says so.
+TEST_F(SharedHeader, TheFirstDateCheckAfterNextYearElsewhereAsksAboutTheOldYear) {
+  const int32_t oldYearDay = Day(2, 3);
+  ASSERT_EQ(InAnotherProcess(b.folder, [&] {
+              host.ExpectMessage(57741, core::kIdYes);  // create the next year's books
+              core::Company().NextYear();
+              return core::Company().hdr.firstMonth == b.firstMonth + 12;
+            }),
+            0);
+  host.ExpectMessage(57742, core::kIdNo);
+  EXPECT_EQ(core::CheckVouDate(oldYearDay), 0);
+  EXPECT_EQ(core::CompanyCtx().firstMonth, b.firstMonth + 12) << "the year taken up";
+  EXPECT_EQ(core::Company().hdr.firstMonth, b.firstMonth + 12);
 }
 
 }  // namespace shared_header

@@ -28,6 +28,7 @@
 #include "model/vouchers/store/voulist.h"
 #include "platform/ui/harness.h"
 #include "platform/ui/keys.h"
+#include "script/masters_builtins.h"
 #include "script/script.h"
 #include "script/voucher_builtins.h"
 #include "script/voucher_object.h"
@@ -316,6 +317,8 @@ void PickedMasterDoorTest::AtDoor(Door only) {
             if (renamed) {
               dd.Click(ui::kIdOk);
               EXPECT_EQ(dd.dialog().GetRowCount(1004), 0);
+            } else {
+              host->ExpectMessage(57701, core::kIdYes);  // the refused row is dropped only when asked
             }
             dd.Key(ui::kVkEscape);
           });
@@ -476,5 +479,198 @@ TEST_F(PickedMasterDoorTest, TheCounterWithAHeaderCustomFieldRefusesAReplacedMas
 TEST_F(PickedMasterDoorTest, TheModelsAddAfterAReadRefusesAReplacedMaster) { AtDoor(kModelAdd); }
 TEST_F(PickedMasterDoorTest, TheModelsModifyAfterAReadRefusesAReplacedMaster) { AtDoor(kModelModify); }
 TEST_F(PickedMasterDoorTest, AScriptsVouAddAfterAReadRefusesAReplacedMaster) { AtDoor(kVouAdd); }
+
+
+// A script finds the party by name, the other process replaces or renames
+// it, a read takes that up, and only then the script sets the found row on
+// a line and adds the voucher: the line names the master the find returned.
+TEST_F(PickedMasterDoorsTest, AScriptsFoundMasterSetAfterAReadIsTheOneFound) {
+  const struct {
+    Change change;
+    const char* what;
+  } changes[] = {
+      {kOtherName, "same kind, other name"},
+      {kOtherKind, "same name, other kind"},
+      {kSameName, "same kind, same name"},
+      {kRename, "renamed"},
+  };
+  int n = 0;
+  for (const auto& c : changes) {
+    SCOPED_TRACE(c.what);
+    const std::string name = std::to_string(200 + ++n) + " Acme Traders";
+    const int party = Account(name, model::kGrpDebtors);
+    ASSERT_GE(party, 0);
+    const int32_t count = model::VouList().VouCount();
+    script::CallArgs find;
+    script::CallResult found;
+    find.row = 219;  // GetFaAccountId
+    find.a[0].text = name;
+    find.count = 1;
+    ASSERT_TRUE(script::MastersProvider().Run(*ksb, find.row, find, found));
+    ASSERT_EQ(found.word, party);
+    ASSERT_EQ(ChangeInAnotherProcess(name, c.change), 0) << "the other process did not change the master";
+    Read();
+    script::VoucherObject obj(core::Company().hdr.curDate);
+    obj.v = Receipt(kept);
+    obj.v.picks.clear();
+    script::CallArgs set;
+    script::CallResult r;
+    set.row = 199;  // VouSetAAccount
+    set.a[0].object = &obj;
+    set.a[1].word = 1;
+    set.a[2].word = found.word;
+    set.count = 3;
+    ASSERT_TRUE(script::VoucherValueProvider().Run(*ksb, set.row, set, r));
+    ASSERT_EQ(obj.v.lines[1].acc, party);
+    const bool renamed = c.change == kRename;
+    const int msg = renamed ? 61265 : 61264;
+    host->ExpectMessage(msg);
+    script::CallArgs add;
+    add.row = 217;  // VouAdd
+    add.a[0].object = &obj;
+    add.count = 1;
+    ASSERT_TRUE(script::VoucherStoreProvider().Run(*ksb, add.row, add, r));
+    EXPECT_EQ(r.word, 0);
+    const std::string text = Said(msg);
+    if (renamed) {
+      EXPECT_NE(text.find("'" + name + "', which was changed on another computer meanwhile"), std::string::npos)
+          << text;
+      ASSERT_TRUE(script::VoucherStoreProvider().Run(*ksb, add.row, add, r));
+      EXPECT_EQ(r.word, 1) << "stored the second time";
+      ASSERT_EQ(model::VouList().VouCount(), count + 1);
+      CVoucher back(0);
+      ASSERT_EQ(model::VouList().Read(count, back, model::kVpLines), 1);
+      EXPECT_EQ(back.lines[1].acc, party);
+      EXPECT_EQ(model::AccList().GetAccName(party), name + " Renamed");
+    } else {
+      EXPECT_NE(text.find("the account '" + name + "', which was deleted on another computer meanwhile"),
+                std::string::npos)
+          << text;
+      EXPECT_EQ(model::VouList().VouCount(), count) << "nothing stored";
+      EXPECT_EQ(model::AccList().GetPostingCount(party), 0) << "nothing posted on the master in the row";
+    }
+  }
+}
+
+// After the refusal for a master the other process replaced, the person
+// chooses the row's new master in the same field and saves again: the
+// voucher is stored on it. The party and an item line of a sale, typed in
+// the Sales voucher dialog, and the party of a service voucher.
+enum Field { kSaleParty, kSaleItem, kServiceParty };
+
+class MasterChosenAgainTest : public PickedMasterDoorsTest {
+ protected:
+  void Chooses(Field field);
+};
+
+void MasterChosenAgainTest::Chooses(Field field) {
+  host->AllowMessage(1443, core::kIdYes);
+  host->AllowMessage(1186, core::kIdNo);
+  host->AllowMessage(61191);  // selling the new item takes its stock below its minimum
+  ASSERT_GE(Account("Shop Sales", model::kGrpSales), 0);
+  const int head = Account("Site Training", model::kGrpService);
+  ASSERT_GE(head, 0);
+  const std::string party = "301 Acme Traders";
+  const std::string item = "301 Soap Bars";
+  const int partyRow = Account(party, model::kGrpDebtors);
+  const int itemRow = Account(item, model::kGrpItems);
+  ASSERT_GE(partyRow, 0);
+  ASSERT_GE(itemRow, 0);
+  const bool onItem = field == kSaleItem;
+  const std::string changed = onItem ? item : party;
+  const int row = onItem ? itemRow : partyRow;
+  const int32_t count = model::VouList().VouCount();
+  int other = -1;
+  auto change = [&] {
+    other = ChangeInAnotherProcess(changed, kOtherName, onItem ? model::kKindItem : model::kKindAccount);
+  };
+  auto itemLine = [](DialogDriver& d, const std::string& name) {
+    d.Key('N', kAltDown);
+    d.Type(name);
+    d.Key(ui::kVkReturn);
+    d.Key('Q', kAltDown);
+    d.Type("2");
+    d.Key(ui::kVkReturn);
+    d.Key('R', kAltDown);
+    d.Type("10");
+    d.Key(ui::kVkReturn);
+    d.Key(ui::kVkReturn, kCtrlDown);
+  };
+  host->ExpectMessage(61264);
+  if (field == kServiceParty) {
+    modal.Expect(183, [](DialogDriver& d) {
+      d.Key('V', kAltDown);
+      d.Key(ui::kVkEscape);
+    });
+    modal.Expect(228, [&](DialogDriver& d) {
+      d.Focus(1056);
+      d.Type("Site");
+      d.Key(ui::kVkReturn);
+      d.Key('Y', kAltDown);
+      d.Type(party.substr(0, 8));
+      d.Key(ui::kVkReturn);
+      EXPECT_EQ(d.Text(1055), party);
+      d.Focus(1029);
+      d.Type("750");
+      change();
+      d.Key(ui::kVkReturn, kCtrlDown);
+    });
+    modal.Expect(228, [&](DialogDriver& d) {  // reopened as typed
+      EXPECT_EQ(d.Text(1055), "Zenith " + party);
+      d.Key('Y', kAltDown);
+      d.Type("Zenith");
+      d.Key(ui::kVkReturn);
+      d.Key(ui::kVkReturn, kCtrlDown);
+    });
+  } else {
+    modal.Expect(183, [](DialogDriver& d) {
+      d.Key('S', kAltDown);
+      d.Key(ui::kVkEscape);
+    });
+    modal.Expect(151, [&](DialogDriver& d) {
+      d.Key('Y', kAltDown);
+      d.Type(party.substr(0, 8));
+      d.Key(ui::kVkReturn);
+      d.Key('A', kAltDown);  // an item line
+      EXPECT_EQ(d.dialog().GetRowCount(1004), 1);
+      change();
+      d.Key(ui::kVkReturn, kCtrlDown);
+    });
+    modal.Expect(152, [&](DialogDriver& d) { itemLine(d, item.substr(0, 8)); });
+    modal.Expect(151, [&](DialogDriver& d) {  // reopened as typed
+      if (onItem) {
+        d.DoubleClick(1004, 0);  // the item line again
+      } else {
+        EXPECT_EQ(d.Text(1055), "Zenith " + party);
+        d.Key('Y', kAltDown);
+        d.Type("Zenith");
+        d.Key(ui::kVkReturn);
+      }
+      d.Key(ui::kVkReturn, kCtrlDown);
+    });
+    if (onItem) modal.Expect(152, [&](DialogDriver& d) { itemLine(d, "Zenith"); });
+  }
+  ASSERT_TRUE(App().Commands().Run(32776));
+  ASSERT_EQ(other, 0) << "the other process did not change the master";
+  EXPECT_EQ(model::AccList().GetAccName(row), "Zenith " + changed);
+  ASSERT_EQ(model::VouList().VouCount(), count + 1) << "stored once, after the master was chosen again";
+  CVoucher back(0);
+  ASSERT_EQ(model::VouList().Read(count, back, model::kVpLines | model::kVpItems), 1);
+  if (field == kServiceParty) {
+    ASSERT_EQ(back.hdr.cASplit, 2);
+    EXPECT_EQ(back.lines[0].acc, head);
+    EXPECT_EQ(back.lines[1].acc, row);
+  } else {
+    EXPECT_EQ(back.hdr.party, onItem ? partyRow : row);
+    ASSERT_EQ(back.hdr.cISplit, 1);
+    EXPECT_EQ(back.items[0].item, onItem ? row : itemRow);
+  }
+  ASSERT_EQ(core::Company().RebuildBooks(), 1);
+  EXPECT_EQ(core::Company().RebuildProblems(), 0);
+}
+
+TEST_F(MasterChosenAgainTest, TheSalesPartyChosenAgainIsStoredOn) { Chooses(kSaleParty); }
+TEST_F(MasterChosenAgainTest, TheSalesItemLinesItemChosenAgainIsStoredOn) { Chooses(kSaleItem); }
+TEST_F(MasterChosenAgainTest, TheServicePartyChosenAgainIsStoredOn) { Chooses(kServiceParty); }
 
 }  // namespace picked_master_doors

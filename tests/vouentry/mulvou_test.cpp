@@ -179,6 +179,33 @@ TEST_F(MulVouTest, PaymentStoresBankCreditAndPartyDebitRowByRow) {
   EXPECT_EQ(host.progressSteps, (std::vector<int>{0, 0, 1, 2})) << "the bar starts at 0, then follows the rows";
 }
 
+// Esc with rows listed asks before they go: No keeps the dialog and its
+// rows, Yes closes it; nothing is stored either way. An empty list closes
+// without a question.
+TEST_F(MulVouTest, EscWithListedRowsAsksBeforeDroppingThem) {
+  const int32_t before = model::VouList().VouCount();
+  host.ExpectMessage(57701, core::kIdNo);
+  host.ExpectMessage(57701, core::kIdYes);
+  script.Expect(249, [&](DialogDriver& d) {
+    Batch(d);
+    ASSERT_EQ(d.dialog().GetRowCount(kList), 3);
+    d.Key(ui::kVkEscape);
+    EXPECT_FALSE(d.Ended()) << "No keeps the listed rows";
+    EXPECT_EQ(d.dialog().GetRowCount(kList), 3);
+    d.Key(ui::kVkEscape);
+    EXPECT_TRUE(d.Ended());
+  });
+  vouentry::CMulVou dlg;
+  EXPECT_EQ(dlg.DoModal(), ui::kIdCancel);
+  script.Expect(249, [&](DialogDriver& d) {
+    d.Key(ui::kVkEscape);
+    EXPECT_TRUE(d.Ended()) << "nothing listed, nothing asked";
+  });
+  vouentry::CMulVou empty;
+  EXPECT_EQ(empty.DoModal(), ui::kIdCancel);
+  EXPECT_EQ(model::VouList().VouCount(), before);
+}
+
 TEST_F(MulVouTest, RefusedRowsStayAndTheSavedOnesGo) {
   const int32_t before = model::VouList().VouCount();
   const int32_t secondMonth = b.firstMonth + 1;
@@ -189,6 +216,7 @@ TEST_F(MulVouTest, RefusedRowsStayAndTheSavedOnesGo) {
     d.Click(ui::kIdOk);
     ASSERT_EQ(d.dialog().GetRowCount(kList), 1);
     EXPECT_FALSE(d.dialog().IsEnabled(kMvType)) << "the kept row still binds the batch";
+    host.ExpectMessage(57701, core::kIdYes);  // leaving the kept row
     d.Click(ui::kIdCancel);
   });
   vouentry::CMulVou dlg;
@@ -225,13 +253,16 @@ TEST_F(MulVouTest, TrialRefusalsAreCountedBeforeAnythingIsSaved) {
     d.Click(ui::kIdOk);
     EXPECT_EQ(model::VouList().VouCount(), before + 2);
     ASSERT_EQ(d.dialog().GetRowCount(kList), 1);
+    host.ExpectMessage(57701, core::kIdYes);  // leaving the refused row
     d.Click(ui::kIdCancel);
   });
   vouentry::CMulVou dlg;
   dlg.DoModal();
   ASSERT_EQ(dlg.RowCount(), 1);
   EXPECT_EQ(core::MonthOf(dlg.Row(0).date), b.firstMonth) << "the locked row stays";
-  const std::string said = host.seen().back().text;
+  std::string said;  // the refusals, told before the question on leaving
+  for (const auto& seen : host.seen())
+    if (seen.id == 61544) said = seen.text;
   EXPECT_NE(said.find("1 of 3 vouchers could not be saved"), std::string::npos) << said;
   EXPECT_NE(said.find(std::string("Voucher 1 (") + core::DateText(dlg.Row(0).date) +
                       " 500.00): You may not add this type of voucher on this date."),

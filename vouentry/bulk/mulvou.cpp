@@ -244,6 +244,12 @@ void CMulVou::OnDestroy() {
   CBaseDlg::OnDestroy();
 }
 
+// The listed rows are no vouchers yet: Esc or Cancel asks before they go.
+void CMulVou::OnCancel() {
+  if (!rows_.empty() && !core::MsgBoxIdYesNo(57701)) return;
+  EndDialog(ui::kIdCancel);
+}
+
 void CMulVou::OnOK() {
   const int32_t d = debit_.GetSelId(), c = credit_.GetSelId();
   // A combo whose typed name matched nothing names no account: say so.

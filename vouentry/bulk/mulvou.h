@@ -30,6 +30,7 @@ class CMulVou : public dialogs::CBaseDlg {
  protected:
   bool OnInitDialog() override;
   void OnOK() override;
+  void OnCancel() override;
   void OnDestroy() override;
 
  private:

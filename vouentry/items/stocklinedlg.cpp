@@ -57,7 +57,10 @@ bool CStockLineDlg::OnInitDialog() {
       Enable(id, false);
     SetFocus(ui::kIdCancel);
   }
-  On(m_ids.item, ui::kSelChange, [this] { ItemChanged(); });
+  On(m_ids.item, ui::kSelChange, [this] {
+    m_chosen.Chose(CurItem());
+    ItemChanged();
+  });
   OnClick(ctl::NewBatch, [this] { OnNewBatch(); });
   OnClick(ctl::Custom, [this] {
     OnCustomData();
@@ -142,6 +145,7 @@ void CStockLineDlg::OnOK() {
   m_vou.newBatch[i] = m_newBatch;
   m_vou.itemCusData[i] = m_cusText;
   m_vou.itemDescr[i] = descr;
+  m_chosen.HandTo(m_vou.picks, {item});
   EndDialog(ui::kIdOk);
 }
 

@@ -11,6 +11,7 @@
 #include "dialogs/editctl.h"
 #include "dialogs/listctl.h"
 #include "model/custom/cusrec.h"
+#include "model/accounts/masterpick.h"
 #include "model/vouchers/buffer/voucher.h"
 #include "vouentry/items/batchcombo.h"
 
@@ -46,6 +47,8 @@ class CStockLineDlg : public dialogs::CBaseDlg {
   uint8_t m_newBatch = 0;
   std::string m_cusText;
   dialogs::CListCombo m_itemCombo;
+  // The items the person chose here, handed to the voucher on OK.
+  model::Choices m_chosen;
   dialogs::CAmtEdit m_qtyEdit;
   CBatchCombo m_batchCombo;
 

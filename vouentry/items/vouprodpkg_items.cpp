@@ -46,6 +46,7 @@ bool CVouProdItem::OnInitDialog() {
     if (made < 0) return;
     m_work.item = made;
     FillItems();
+    m_chosen.Chose(made);
     ItemChanged();
   });
   OnClick(ctl::FindItem, [this] {
@@ -59,6 +60,7 @@ bool CVouProdItem::OnInitDialog() {
     m_itemCombo.Fill();
     if (!take) return;
     m_work.item = dlg.ResultId();
+    m_chosen.Chose(m_work.item);
     ItemChanged();
   });
   return focus;

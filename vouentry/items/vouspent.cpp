@@ -216,6 +216,7 @@ void CVouSPEnt::DisableWhatIsFixed() {
 void CVouSPEnt::WireFields() {
   On(ctl::Name, ui::kSelChange, [this] { OnItemChosen(ctl::Name); });
   On(ctl::Code, ui::kSelChange, [this] { OnItemChosen(ctl::Code); });
+  On(ctl::Acc, ui::kSelChange, [this] { m_chosen.Chose(m_accCombo.GetSelId()); });
   On(ctl::Unit, ui::kSelChange, [this] { OnUnitChosen(); });
   On(ctl::UseItem, ui::kBnClicked, [this] { ApplyUseItem(); });
   On(ctl::Qty, ui::kEnKillFocus, [this] {
@@ -336,6 +337,7 @@ void CVouSPEnt::OnOK() {
   m_vou.newBatch[i] = m_newBatch;
   m_vou.itemCusData[i] = m_cusText;
   m_vou.itemDescr[i] = descr;
+  m_chosen.HandTo(m_vou.picks, {m_work.item, m_work.acc});
   // 14. The price learnt for the party's list.
   if (item >= 0) model::PrList().LearnPrice(m_party, item, m_work.secUnit, m_priceSide, m_work.rate);
   EndDialog(ui::kIdOk);

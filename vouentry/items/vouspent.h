@@ -10,6 +10,7 @@
 #include "dialogs/basedlg.h"
 #include "dialogs/editctl.h"
 #include "dialogs/listctl.h"
+#include "model/accounts/masterpick.h"
 #include "model/custom/cusrec.h"
 #include "model/vouchers/buffer/voucher.h"
 #include "vouentry/items/batchcombo.h"
@@ -111,6 +112,8 @@ class CVouSPEnt : public dialogs::CBaseDlg {
   int m_skipRecalc = 0;
   int m_learntAcc = -1;
 
+  // The masters the person chose here, handed to the voucher on OK.
+  model::Choices m_chosen;
   // The working copies; written into the voucher on OK only.
   model::ISplit m_work;
   model::BatchRec m_batch;

@@ -102,6 +102,7 @@ void CVouSPEnt::ItemRefresh() {
 void CVouSPEnt::OnItemChosen(int comboId) {
   if (comboId != (m_useCode ? ctl::Code : ctl::Name)) return;  // the hidden combo follows only
   const int item = CurItem();
+  m_chosen.Chose(item);
   m_work.item = item;
   m_work.secUnit = 0;
   m_work.batchId = -1;
@@ -223,6 +224,7 @@ void CVouSPEnt::OnNewAccount() {
   const int made = model::AccList().NewAccDlg(model::kKindAccount);
   if (made < 0) return;
   m_work.acc = made;
+  m_chosen.Chose(made);
   FillAccounts();
   m_work.item = item;
   FillItems();
@@ -249,6 +251,7 @@ void CVouSPEnt::OnFindAccount() {
   const int keep = m_accCombo.GetSelId();
   m_accCombo.SetCurId(found && model::AccList().NameIndex().IsVisible(dlg.ResultId()) ? dlg.ResultId() : keep);
   m_accCombo.Fill();
+  if (found && model::AccList().NameIndex().IsVisible(dlg.ResultId())) m_chosen.Chose(dlg.ResultId());
 }
 
 void CVouSPEnt::OnFindItem() {

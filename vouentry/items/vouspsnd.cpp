@@ -70,6 +70,7 @@ bool CVouSPSnd::OnInitDialog() {
   SetText(ctl::Bill, core::Trim(std::string(core::AmtText(l.amt + m_billWithout, Decimals()))));
 
   On(ctl::Kind, ui::kSelChange, [this] { OnKindChange(); });
+  On(ctl::Acc, ui::kSelChange, [this] { m_chosen.Chose(m_accCombo.GetSelId()); });
   On(ctl::Amt, ui::kEnKillFocus, [this] { ShowBillAmount(); });
   On(ctl::Acc, ui::kCbnKillFocus, [this] { OnAccountLeft(); });
   On(ctl::Pct, ui::kEnKillFocus, [this] { OnPercentLeft(); });
@@ -78,6 +79,7 @@ bool CVouSPSnd::OnInitDialog() {
     if (made < 0) return;
     m_acc = made;
     Refilter();
+    m_chosen.Chose(made);
   });
   OnClick(ctl::FindAcc, [this] {
     masters::CFindAccDlg dlg({.pick = true}, Handle());
@@ -86,6 +88,7 @@ bool CVouSPSnd::OnInitDialog() {
     if (model::AccList().NameIndex().IsVisible(dlg.ResultId())) {
       m_acc = dlg.ResultId();
       Refilter();
+      m_chosen.Chose(m_acc);
     }
   });
   OnClick(ctl::Custom, [this] {
@@ -179,6 +182,7 @@ void CVouSPSnd::OnOK() {
   if (descr.size() > size_t(model::kMaxDescr)) descr.resize(size_t(model::kMaxDescr));
   m_vou.lineDescr[size_t(m_line)] = descr;
   m_vou.lineCusData[size_t(m_line)] = m_cusText;
+  m_chosen.HandTo(m_vou.picks, {acc});
   const model::VouType* vt = model::GetVouType(m_vou.hdr.type);
   if (vt && (vt->classBits & model::kVcPostAcc)) RunCostSplit(m_vou, m_line, m_newLine, m_readOnly, Handle());
   RunBillAdjust(m_vou, m_orig, m_line, m_readOnly, Handle());

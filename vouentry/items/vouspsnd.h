@@ -11,6 +11,7 @@
 #include "dialogs/editctl.h"
 #include "dialogs/listctl.h"
 #include "model/custom/cusrec.h"
+#include "model/accounts/masterpick.h"
 #include "model/vouchers/buffer/voucher.h"
 
 namespace vouentry {
@@ -54,6 +55,7 @@ class CVouSPSnd : public dialogs::CBaseDlg {
   int m_acc;              // the account chosen, kept over refilters
 
   dialogs::CListCombo m_accCombo;
+  model::Choices m_chosen;  // the accounts the person chose here, handed to the voucher on OK
   dialogs::CAmtEdit m_amtEdit, m_pctEdit;
 };
 

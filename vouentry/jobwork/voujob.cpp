@@ -53,7 +53,10 @@ bool CVouJob::OnInitDialog() {
   party_.Init(&model::AccList().NameIndex(), partyId_, ctl::NewAcc, ctl::FindAcc, true, [this] { FilterParties(); });
   FilterParties();
   SetCheck(ctl::Closed, (v.hdr.flags & model::kVfNeverPending) ? 1 : 0);
-  On(ctl::Party, ui::kSelChange, [this] { partyId_ = party_.GetSelId(); });
+  On(ctl::Party, ui::kSelChange, [this] {
+    partyId_ = party_.GetSelId();
+    Chose(partyId_);
+  });
   OnClick(ctl::AddProduced, [this] { OnAddProduced(); });
   OnClick(ctl::ModProduced, [this] { OnModify(false); });
   OnClick(ctl::ModConsumed, [this] { OnModify(true); });
@@ -69,6 +72,7 @@ bool CVouJob::OnInitDialog() {
     if (made < 0) return;
     partyId_ = made;
     FilterParties();
+    Chose(made);
   });
   OnClick(ctl::FindAcc, [this] {
     masters::CFindAccDlg dlg({.pick = true}, Handle());
@@ -77,6 +81,7 @@ bool CVouJob::OnInitDialog() {
     if (model::AccList().NameIndex().IsVisible(dlg.ResultId())) {
       partyId_ = dlg.ResultId();
       FilterParties();
+      Chose(partyId_);
     }
   });
   OnClick(dialogs::kNextFieldId, [this] {

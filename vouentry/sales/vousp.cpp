@@ -182,7 +182,10 @@ void CVouSP::InitParty() {
 }
 
 void CVouSP::WireControls() {
-  On(ctl::Party, ui::kSelChange, [this] { OnPartyChange(); });
+  On(ctl::Party, ui::kSelChange, [this] {
+    OnPartyChange();
+    Chose(partyCombo_.GetSelId());
+  });
   OnClick(ctl::ItemAdd, [this] { OnItemAdd(0); });
   OnClick(ctl::Return, [this] { OnItemAdd(1); });
   OnClick(ctl::ItemMod, [this] { OnItemModify(); });

@@ -171,6 +171,7 @@ void CVouSP::RunFormulaSundries() {
     v.lineDescr[at].clear();
     v.lines[at].acc = work[size_t(i)].selAcc;
     v.lines[at].amt = work[size_t(i)].selAmt;
+    dlg.Chosen().HandTo(v.picks, {v.lines[at].acc});
   }
   v.hdr.cASplit = first + count;
   sundriesChanged_ = 0;
@@ -195,6 +196,7 @@ void CVouSP::OnNewAccount() {
   if (made < 0) return;
   RefillParties(made);
   OnPartyChange();
+  Chose(made);
 }
 
 void CVouSP::OnFindAccount() {
@@ -204,6 +206,7 @@ void CVouSP::OnFindAccount() {
   if (!model::AccList().NameIndex().IsVisible(dlg.ResultId())) return;
   RefillParties(dlg.ResultId());
   OnPartyChange();
+  Chose(dlg.ResultId());
 }
 
 void CVouSP::OnReturnKey() {

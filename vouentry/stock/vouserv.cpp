@@ -51,6 +51,8 @@ bool CVouServ::OnInitDialog() {
   SetCheck(ctl::NoParty, none ? 1 : 0);
   SetLimit(ctl::Note, model::kMaxNote);
   SetText(ctl::Note, v.note);
+  On(ctl::Head, ui::kSelChange, [this] { Chose(head_.GetSelId()); });
+  On(ctl::Party, ui::kSelChange, [this] { Chose(party_.GetSelId()); });
   OnClick(ctl::NoParty, [this] { Enable(ctl::Party, !GetCheck(ctl::NoParty) && !(locked || audited)); });
   OnClick(ctl::NewHead, [this] { OnNewHead(); });
   OnClick(ctl::NewParty, [this] { OnNewParty(); });
@@ -103,6 +105,7 @@ void CVouServ::OnNewHead() {
     const int made = name.empty() ? -1 : model::AccList().AddAcc(r);
     if (made >= 0) headId_ = made;
     FillHeads();
+    Chose(made);
   }
   FillParties();
 }
@@ -113,6 +116,7 @@ void CVouServ::OnNewParty() {
   if (made >= 0) {
     partyId_ = made;
     FillParties();
+    Chose(made);
   }
   FillHeads();
 }
@@ -126,6 +130,7 @@ void CVouServ::OnFindParty() {
   if (model::AccList().NameIndex().IsVisible(dlg.ResultId())) {
     partyId_ = dlg.ResultId();
     FillParties();
+    Chose(partyId_);
   }
 }
 

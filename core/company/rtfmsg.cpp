@@ -2,6 +2,7 @@
 // suppressible ids (bits kept in "korvo.cnf").
 #include "core/company/rtfmsg.h"
 
+#include <cassert>
 #include <cstdarg>
 
 #include "core/company/global.h"
@@ -73,6 +74,7 @@ void RtfMsgIdC(int id, ...) {
   va_start(args, id);
   std::string text = FormatMsgIdV(id, args);
   va_end(args);
+  assert(QuietDepth() == 0 && "a message box inside a quiet write section");
   bool dontShow = GetHost().RichMessage(id, text, bit >= 0);
   if (bit >= 0 && dontShow) {
     g.cnf.SetSuppressBits(g.cnf.SuppressBits() | (1u << bit));

@@ -2,6 +2,7 @@
 // the caller's arguments, shown through the host.
 #include "core/host/msgbox.h"
 
+#include <cassert>
 #include <cstdio>
 #include <vector>
 
@@ -30,7 +31,16 @@ std::string FormatMsgIdC(int id, ...) {
   return text;
 }
 
+namespace {
+int quietDepth = 0;
+}  // namespace
+
+int QuietDepth() { return quietDepth; }
+void EnterQuiet() { ++quietDepth; }
+void LeaveQuiet() { --quietDepth; }
+
 int MsgBoxIdV(int id, int kind, va_list args) {
+  assert(quietDepth == 0 && "a message box inside a quiet write section");
   std::string text = FormatMsgIdV(id, args);
   unsigned style = kind == kMsgQuestionNo ? (kMbYesNo | kMbIconQuestion | kMbDefButton2)
                    : kind == kMsgQuestion  ? (kMbYesNo | kMbIconQuestion)

@@ -2,6 +2,8 @@
 // switches. The invariants are listed in core/store/sync.h.
 #include "core/store/sync.h"
 
+#include "core/store/section.h"
+
 #include <chrono>
 #include <cstdio>
 #include <thread>
@@ -23,9 +25,11 @@ constexpr const char* kUnsyncedDetail = "the disk did not confirm a change";
 
 int flushSuspend = 0;
 
-std::string Fmt(const char* format, const std::string& a, int b) {
+// A stopped writer's crash report: the computer and its section, by number
+// and name.
+std::string WriterDetail(const std::string& computer, int section) {
   char buf[256];
-  snprintf(buf, sizeof buf, format, a.c_str(), b);
+  snprintf(buf, sizeof buf, "computer [%s],  id [%d %s]", computer.c_str(), section, SectionName(section));
   return buf;
 }
 
@@ -184,7 +188,7 @@ int CSync::Open() {
   Journal().Open(StoreCtx().CompanyPath());
   SyncRec rec;
   if (ReadRec(rec) && rec.inSection)
-    StoreCtx().SetRebuild(StoreContext::kRebuildCrashedWriter, Fmt("computer [%s],  id [%d]", rec.computer, rec.id));
+    StoreCtx().SetRebuild(StoreContext::kRebuildCrashedWriter, WriterDetail(rec.computer, rec.id));
   // A new view: nothing read before this open is trusted. Without the
   // commit counter this program's changes would go unseen by the others'
   // caches: the company cannot be had, as without "sync".
@@ -273,7 +277,7 @@ void CSync::ReleaseReadLock() {
 void CSync::CheckStoppedWriter() {
   SyncRec rec;
   if (!ReadRec(rec) || !rec.inSection) return;
-  std::string detail = Fmt("computer [%s],  id [%d]", rec.computer, rec.id);
+  std::string detail = WriterDetail(rec.computer, rec.id);
   if (StoreCtx().rebuildRunning) {
     // The open's own section (and the rebuild's) must not stop, but a writer
     // that stopped after the open looked at "sync" would otherwise be

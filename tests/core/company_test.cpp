@@ -414,8 +414,8 @@ TEST_F(CompanyTest, ProgramKilledInsideASectionMakesTheNextOpenRebuild) {
   host.ExpectMessage(1443, kIdYes);
   host.ExpectMessage(1186, kIdNo);
   ASSERT_EQ(OpenPlain(folder), 1);
-  EXPECT_NE(host.seen().front().text.find("computer [" + plat::ComputerName(31) + "],  id [23]"), std::string::npos);
-  EXPECT_EQ(detail, "computer [" + plat::ComputerName(31) + "],  id [23]");
+  EXPECT_NE(host.seen().front().text.find("computer [" + plat::ComputerName(31) + "],  id [23 add voucher]"), std::string::npos);
+  EXPECT_EQ(detail, "computer [" + plat::ComputerName(31) + "],  id [23 add voucher]");
   EXPECT_FALSE(Global().RebuildPending());
   std::string sync = testing_support::ReadFileBytes(Folder(folder) + "/sync");
   EXPECT_EQ(plat::GetI32(reinterpret_cast<const uint8_t*>(sync.data()), 0), 0);

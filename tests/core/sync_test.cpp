@@ -305,7 +305,7 @@ TEST_F(SyncTest, WriterKilledInsideASectionForcesRebuild) {
   ASSERT_EQ(Sync().Open(), 1);
   ASSERT_TRUE(Global().RebuildPending());
   EXPECT_EQ(Global().RebuildReasonCode(), 3);
-  EXPECT_EQ(Global().RebuildDetail(), "computer [" + plat::ComputerName(31) + "],  id [23]");
+  EXPECT_EQ(Global().RebuildDetail(), "computer [" + plat::ComputerName(31) + "],  id [23 add voucher]");
   // Any section before the rebuild stops the program.
   EXPECT_THROW(StartCritical(1), FatalStop);
   ASSERT_FALSE(host.seen().empty());
@@ -345,7 +345,7 @@ TEST_F(SyncTest, WriterStoppedDuringTheOpenIsStillFound) {
   EndCritical();
   ASSERT_TRUE(Global().RebuildPending());
   EXPECT_EQ(Global().RebuildReasonCode(), 3);
-  EXPECT_EQ(Global().RebuildDetail(), "computer [" + plat::ComputerName(31) + "],  id [23]");
+  EXPECT_EQ(Global().RebuildDetail(), "computer [" + plat::ComputerName(31) + "],  id [23 add voucher]");
 }
 
 namespace {

@@ -1,5 +1,7 @@
 #include "tests/support/scripted_host.h"
 
+#include "core/host/msgbox.h"
+
 #include <gtest/gtest.h>
 
 namespace testing_support {
@@ -55,12 +57,23 @@ ScriptedHost::Expect ScriptedHost::Next(const std::string& kind, int id, const s
   throw UnexpectedQuestion(what);
 }
 
+namespace {
+// Every other computer's write waits while a quiet section is held: a
+// message box there is a fault wherever a test meets it. The fatal stop's
+// own message (1411) ends the program, and the section with it.
+void CheckNotQuiet(int id) {
+  if (core::QuietDepth() > 0 && id != 1411) ADD_FAILURE() << "message " << id << " shown inside a quiet write section";
+}
+}  // namespace
+
 int ScriptedHost::Message(int id, const std::string& text, unsigned style) {
+  CheckNotQuiet(id);
   seen_.push_back({"message", id, text, style});
   return Next("message", id, text).answer;
 }
 
 bool ScriptedHost::RichMessage(int id, const std::string& text, bool offerSuppress) {
+  CheckNotQuiet(id);
   seen_.push_back({"message", id, text});
   lastRichOffered = offerSuppress;
   if (!expected_.empty() && expected_.front().kind == "rich" && (expected_.front().id == 0 || expected_.front().id == id)) {

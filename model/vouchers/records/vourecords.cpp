@@ -10,6 +10,7 @@
 #include "core/company/company.h"
 #include "core/company/global.h"
 #include "core/store/durability.h"
+#include "core/store/section.h"
 #include "core/store/sync.h"
 #include "core/values/company_context.h"
 #include "core/values/date.h"
@@ -148,10 +149,8 @@ int VouRecords::WriteOsbRun(CVoucher& v, int32_t id, int n, int32_t oldCount, in
 }
 
 int32_t VouRecords::WriteNew(CVoucher& v) {
-  if (!core::StartCritical(22)) return -1;
-  const int32_t id = WriteNewInSection(v);
-  core::EndCritical();
-  return id;
+  core::WriteSection section(core::SectionId::kWriteVoucher, core::Quiet::kYes);
+  return section ? WriteNewInSection(v) : -1;
 }
 
 int32_t VouRecords::WriteNewInSection(CVoucher& v) {
@@ -258,7 +257,38 @@ int VouRecords::PutLines(const CVoucher& v) {
 
 int VouRecords::Append(CVoucher& v, const VouAppendAsk& ask, VouDeferredNotices* keep) {
   v.hdr.next = -1;
-  if (!core::StartCritical(23)) return 0;
+  VouRefusal why;
+  int32_t id = -1;
+  {
+    core::WriteSection section(core::SectionId::kAddVoucher, core::Quiet::kYes);
+    if (!section) return 0;
+    id = AppendInSection(v, ask, why);
+  }
+  // Refusals found inside are told once the section has ended, so that no
+  // other computer waits on the message (or kept for a caller that tells).
+  if (id < 0) {
+    if (keep) keep->refused = {why.msg, why.Text()};
+    else why.Show();
+    return 0;
+  }
+  appended_ = id;
+  // The current date follows the voucher within the current year, before
+  // the status panes show it.
+  core::CCompany& co = core::Company();
+  core::CompHdr& ch = co.hdr;
+  const int32_t m = core::MonthOf(v.hdr.date);
+  const int32_t f = core::CompanyCtx().firstMonth;
+  if (m >= f && m <= f + 11 && co.HasRight(core::kRightChangeDate, 0, {.change = false}) && !co.CurUser().dateToday) {
+    ch.curDate = v.hdr.date;
+    core::CompanyCtx().curDate = v.hdr.date;
+  }
+  if (store_.hooks.refreshPanes) store_.hooks.refreshPanes();
+  VouAddedList().Push(id);
+  ++core::Global().vouAdded;
+  return 1;
+}
+
+int32_t VouRecords::AppendInSection(CVoucher& v, const VouAppendAsk& ask, VouRefusal& why) {
   store_.lastVouDateAtStart_ = core::Company().hdr.lastVouDate;
   // What posting derives from other vouchers cannot belong to a voucher not
   // yet written; a buffer read from a stored voucher (a pasted copy) still
@@ -278,54 +308,29 @@ int VouRecords::Append(CVoucher& v, const VouAppendAsk& ask, VouDeferredNotices*
     }
   }
   store_.RefreshCounts();
+  // The lock date and the rights as the section took them up (another
+  // computer may have changed them since the check before it), and the
+  // checks that must see the same store as the write.
+  why = store_.PermitRefusal(CVouList::kAdd, v.hdr.type, v.hdr.date);
+  if (!why.msg)
+    why = store_.checks_.RefuseInSection(v, nullptr, core::Global().importing, 1382,
+                                         ask.checkPicks ? &v.picks : nullptr);
+  if (why.msg) return -1;
   const uint64_t before = core::RefusedWriteCount();
-  auto stop = [&] {
-    core::EndCritical();
-    return 0;
+  auto refused = [&] {
+    why = store_.TakeWriteRefusal();
+    return -1;
   };
-  // The lock date and the rights as the section took them up: another
-  // computer may have changed them since the check above.
-  if (!store_.Permit(CVouList::kAdd, v.hdr.type, v.hdr.date, 0)) {
-    stop();
-    store_.Permit(CVouList::kAdd, v.hdr.type, v.hdr.date, 1);
-    return 0;
-  }
-  // Checked here, where the write sees the same store; told after the
-  // section, so that no other computer waits on the message.
-  if (const VouRefusal r = store_.checks_.RefuseInSection(v, nullptr, core::Global().importing, 1382,
-                                                         ask.checkPicks ? &v.picks : nullptr);
-      r.msg) {
-    stop();
-    if (keep) keep->refused = {r.msg, r.Text()};
-    else r.Show();
-    return 0;
-  }
   CVNum& vnum = VNum();
   if (ask.assignNumber && !vnum.IsManualSeries(vnum.SeriesOf(v))) vnum.Assign(v, 0);
   const int32_t id = WriteNew(v);
-  if (store_.WritesRefused(before) || id < 0) return stop();
-  appended_ = id;
+  if (store_.WritesRefused(before) || id < 0) return refused();
   store_.LinkDay(id, v.hdr.date);
-  if (store_.WritesRefused(before)) return stop();
+  if (store_.WritesRefused(before)) return refused();
   store_.Post(v, id);
-  if (store_.HeldWritesRefused(before)) return stop();
-
+  if (store_.HeldWritesRefused(before)) return refused();
   RememberDefaults(v);
-  core::EndCritical();
-  // The current date follows the voucher within the current year, before
-  // the status panes show it.
-  core::CCompany& co = core::Company();
-  core::CompHdr& ch = co.hdr;
-  const int32_t m = core::MonthOf(v.hdr.date);
-  const int32_t f = core::CompanyCtx().firstMonth;
-  if (m >= f && m <= f + 11 && co.HasRight(core::kRightChangeDate, 0, {.change = false}) && !co.CurUser().dateToday) {
-    ch.curDate = v.hdr.date;
-    core::CompanyCtx().curDate = v.hdr.date;
-  }
-  if (store_.hooks.refreshPanes) store_.hooks.refreshPanes();
-  VouAddedList().Push(id);
-  ++core::Global().vouAdded;
-  return 1;
+  return id;
 }
 
 void VouRecords::RememberDefaults(const CVoucher& v) {

@@ -16,6 +16,8 @@
 
 namespace model {
 
+struct VouRefusal;
+
 class CVouList;
 
 // The print-on-save and after-add notices of adds made inside a caller's
@@ -74,6 +76,9 @@ class VouRecords {
   static std::vector<uint8_t> RunBuffer(int32_t first, int32_t count, int32_t fileCount, size_t size);
 
  private:
+  // The inside of Append's write section: the id written, or -1 with `why`
+  // saying why when there is something to tell.
+  int32_t AppendInSection(CVoucher& v, const VouAppendAsk& ask, VouRefusal& why);
   int32_t WriteNewInSection(CVoucher& v);
   int WriteLineTexts(CVoucher& v, int32_t parts, bool fresh);
   // The cost splits and bill adjustments of account line `n`.

@@ -359,10 +359,26 @@ class CVouList {
   // Whether the user may do `action` on a voucher of `type` dated `date`:
   // the read-only open, the lock date, then the rights.
   int Permit(int action, int type, int32_t date, int show);
+  // The same as a refusal to tell (msg 0: permitted).
+  VouRefusal PermitRefusal(int action, int type, int32_t date);
+  // PermitRefusal for the stored voucher `id` (read in a read section).
+  VouRefusal StoredPermitRefusal(int action, int32_t id);
+  // The inside of Modify's and Delete's write sections: 1 done, 0 refused
+  // (`why` says why, when there is something to tell); Delete's -1 when the
+  // voucher was deleted meanwhile.
+  int ModifyInSection(int32_t id, CVoucher& nv, VouRefusal& why, bool& moved);
+  int DeleteInSection(int32_t id, VouRefusal& why);
+  static void KeepAdjustedQuantities(const CVoucher& old, CVoucher& nv);
+  // Why voucher `id` (read as `v`) may not be deleted (msg 0: it may).
+  VouRefusal DeleteRefusal(int32_t id, const CVoucher& v);
+  // Reads voucher `id` when it is a row of the list.
+  bool ReadLive(int32_t id, CVoucher& v, int32_t parts);
   // Whether the disk refused a write since the refused-write count was
-  // `before`; if so, asks for a rebuild of the books (kept in the company
-  // folder too) and tells the user, once per pending rebuild.
+  // `before`; if so, undoes the section or asks for a rebuild of the books
+  // (kept in the company folder too), and keeps what to tell the user (once
+  // per pending rebuild) for after the section: TakeWriteRefusal.
   bool WritesRefused(uint64_t before);
+  VouRefusal TakeWriteRefusal() { return std::exchange(writeRefusal_, VouRefusal{}); }
   // The same as the last check of an operation: at the end of an outermost
   // section the held writes (posting rows) are written first.
   bool HeldWritesRefused(uint64_t before);
@@ -381,6 +397,7 @@ class CVouList {
   // The company's last voucher date as the current Add, Modify or Delete
   // found it: posting moves it on, an undone section puts it back.
   int32_t lastVouDateAtStart_ = -1;
+  VouRefusal writeRefusal_;  // what WritesRefused found, told after the section
   int32_t regTotCount_ = 0;
   HeldTable heldRegTot_, heldStat_;
   // The three stops of a voucher's route, over the files above.

@@ -39,6 +39,7 @@
 #include "core/host/msgbox.h"
 #include "core/store/durability.h"
 #include "core/store/recfile.h"
+#include "core/store/section.h"
 #include "core/store/sync.h"
 #include "model/accounts/acc.h"
 #include "model/vouchers/store/cpvou.h"
@@ -60,23 +61,27 @@ constexpr int kRolledBackMsg = 61601;
 
 }  // namespace
 
-int CVouList::Permit(int action, int type, int32_t date, int show) {
+VouRefusal CVouList::PermitRefusal(int action, int type, int32_t date) {
   core::CCompany& co = core::Company();
-  if (co.readOnly) {
-    if (show) core::MsgBoxId(57726);
-    return 0;
-  }
+  if (co.readOnly) return {57726, -1, {}};
   if (date != -1 && date < co.hdr.lockDate) {
     static const char* const kWhat[] = {"add voucher", "edit voucher", "delete voucher"};
-    if (show) core::MsgBoxId(1355, core::DateText(co.hdr.lockDate - 1), kWhat[action]);
-    return 0;
+    return {1355, -1, {core::DateText(co.hdr.lockDate - 1), kWhat[action]}};
   }
-  if (skipRights || core::Global().rebuildRunning) return 1;
+  if (skipRights || core::Global().rebuildRunning) return {};
+  int ok = 0;
   switch (action) {
-    case kAdd: return co.CanAddVou(type, date, show);
-    case kEdit: return co.CanEditVou(type, date, show);
-    default: return co.CanDeleteVou(type, date, show);
+    case kAdd: ok = co.CanAddVou(type, date, 0); break;
+    case kEdit: ok = co.CanEditVou(type, date, 0); break;
+    default: ok = co.CanDeleteVou(type, date, 0); break;
   }
+  return ok ? VouRefusal{} : VouRefusal{57727, -1, {}};
+}
+
+int CVouList::Permit(int action, int type, int32_t date, int show) {
+  const VouRefusal r = PermitRefusal(action, type, date);
+  if (show) r.Show();
+  return r.msg ? 0 : 1;
 }
 
 bool CVouList::WritesRefused(uint64_t before) {
@@ -88,14 +93,14 @@ bool CVouList::WritesRefused(uint64_t before) {
     RefreshCounts();
     CountYear();
     core::Company().hdr.lastVouDate = lastVouDateAtStart_;
-    core::MsgBoxId(kRolledBackMsg);
+    writeRefusal_ = {kRolledBackMsg, -1, {}};
     return true;
   }
   core::CGlobal& g = core::Global();
   const bool told = g.RebuildPending() && g.RebuildDetail() == kRefusedDetail;
   if (!told) {
     g.SetRebuild(core::CGlobal::kRebuildErrorReport, kRefusedDetail);
-    core::MsgBoxId(61253);
+    writeRefusal_ = {61253, -1, {}};
   }
   core::Company().NoteRebuildRequest();
   // The operation stops here. What the write-back caches still hold (the
@@ -134,12 +139,12 @@ int CVouList::Add(CVoucher& v, const VouAddAsk& ask, DeferredNotices* defer) {
   Refusal early = CheckPicks(v);
   if (!early.msg) early = checks_.Unfit(v, 1, 1382);
   if (!early.msg && NewUnlistableAdjustment(v, nullptr, ask.importing)) early = {1382, -1, {}};
+  if (!early.msg) early = PermitRefusal(kAdd, v.hdr.type, v.hdr.date);
   if (defer) defer->refused = {early.msg, early.Text()};
   if (early.msg) {
     if (!defer) early.Show();
     return 0;
   }
-  if (!Permit(kAdd, v.hdr.type, v.hdr.date, 1)) return 0;
   if (hooks.beforeAdd && !hooks.beforeAdd(v)) return 0;
   if (!records_.Append(v, {.assignNumber = !ask.importing, .checkPicks = true}, defer)) return 0;
   // The id Append wrote: once its section has ended, the count may already
@@ -174,14 +179,13 @@ void CVouList::RunDeferred(DeferredNotices& notices) {
 
 
 int CVouList::AddPlaceholder() {
-  if (!core::StartCritical(24)) return 0;
+  core::WriteSection section(core::SectionId::kPlaceholder, core::Quiet::kYes);
+  if (!section) return 0;
   CVoucher v(0);
   v.hdr.next = -1;
   v.hdr.flags = kVfDeleted;
   v.hdr.ref = kDeletedRef;
-  const int ok = PutHdr(voulist_.GetCount(), v.hdr);
-  core::EndCritical();
-  return ok;
+  return PutHdr(voulist_.GetCount(), v.hdr);
 }
 
 int CVouList::Edit(int32_t id, int hasNext, int hasPrev, int& more, int& gone) {
@@ -242,60 +246,92 @@ int CVouList::Edit(int32_t id, int hasNext, int hasPrev, int& more, int& gone) {
   return changed;
 }
 
+VouRefusal CVouList::StoredPermitRefusal(int action, int32_t id) {
+  VouHdr h;
+  const int reading = core::StartRead();
+  const int got = GetHdr(id, h);
+  if (reading) core::EndRead();
+  return got ? PermitRefusal(action, h.type, h.date) : VouRefusal{};
+}
+
 int CVouList::Modify(int32_t id, CVoucher& nv) {
   RefreshCounts();
-  Refusal early = CheckPicks(nv);
-  if (!early.msg) early = checks_.Unfit(nv, 1, 61252);
-  if (early.msg) {
-    early.Show();
+  // Checked outside the section and told at once: the masters as picked,
+  // the voucher's rules, the lock date and rights for the new date and for
+  // the stored version's (a voucher may not be moved out of, or changed
+  // inside, a locked period or one the user may not edit).
+  Refusal why = CheckPicks(nv);
+  if (!why.msg) why = checks_.Unfit(nv, 1, 61252);
+  if (!why.msg) why = PermitRefusal(kEdit, nv.hdr.type, nv.hdr.date);
+  if (!why.msg) why = StoredPermitRefusal(kEdit, id);
+  if (why.msg) {
+    why.Show();
     return 0;
   }
-  if (!Permit(kEdit, nv.hdr.type, nv.hdr.date, 1)) return 0;
-  if (!core::StartCritical(26)) return 0;
+  bool moved = false;
+  int done = 0;
+  {
+    core::WriteSection section(core::SectionId::kModifyVoucher, core::Quiet::kYes);
+    if (!section) return 0;
+    done = ModifyInSection(id, nv, why, moved);
+  }
+  // Told once the section has ended: no other computer waits on the box.
+  why.Show();
+  // A moved date may move the date of the latest voucher.
+  if (done && moved && hooks.refreshPanes) hooks.refreshPanes();
+  return done;
+}
+
+int CVouList::ModifyInSection(int32_t id, CVoucher& nv, Refusal& why, bool& moved) {
   lastVouDateAtStart_ = core::Company().hdr.lastVouDate;
-  auto stop = [] {
-    core::EndCritical();
-    return 0;
-  };
   CVoucher old(0);
-  if (!Read(id, old, kVpAll)) return stop();
-  // The stored version's date is checked too: a voucher may not be moved
-  // out of (or changed inside) a locked period or one the user may not edit.
-  if (!Permit(kEdit, old.hdr.type, old.hdr.date, 1)) return stop();
-  // The new date against the lock date and rights the section took up.
-  if (!Permit(kEdit, nv.hdr.type, nv.hdr.date, 0)) {
-    stop();
-    Permit(kEdit, nv.hdr.type, nv.hdr.date, 1);
-    return 0;
-  }
+  if (!Read(id, old, kVpAll)) return 0;
+  // Again as the section took up another computer's changes: the stored
+  // version's lock and rights, then the new date's.
+  why = PermitRefusal(kEdit, old.hdr.type, old.hdr.date);
+  if (!why.msg) why = PermitRefusal(kEdit, nv.hdr.type, nv.hdr.date);
   // The lines name live masters, bills and bases as stored now (an
   // adjustment the edit adds must name a voucher that may be a bill), and
   // no line other vouchers are based on may go: their links would dangle.
-  Refusal r = checks_.RefuseInSection(nv, &old, 0, 1382, &nv.picks);
-  if (!r.msg)
-    if (const int n = DroppedBaseLine(id, old, nv); n >= 0) r = {kDroppedBaseMsg, n + 1, {}};
-  if (r.msg) {
-    stop();
-    r.Show();
-    return 0;
-  }
-  if (const int msg = StopPostingRefusal(id, old, nv)) {
-    stop();
-    core::MsgBoxId(msg, old.hdr.vNum);
-    return 0;
-  }
+  if (!why.msg) why = checks_.RefuseInSection(nv, &old, 0, 1382, &nv.picks);
+  if (!why.msg)
+    if (const int n = DroppedBaseLine(id, old, nv); n >= 0) why = {kDroppedBaseMsg, n + 1, {}};
+  if (!why.msg)
+    if (const int msg = StopPostingRefusal(id, old, nv)) why = {msg, -1, {old.hdr.vNum}};
+  if (why.msg) return 0;
   const uint64_t before = core::RefusedWriteCount();
+  auto refused = [&] {
+    why = TakeWriteRefusal();
+    return 0;
+  };
   Unpost(old, id);
-  if (WritesRefused(before)) return stop();
+  if (WritesRefused(before)) return refused();
   // What other vouchers adjusted against this one belongs to them: it is
   // taken from the stored header as the unposting left it, never from a
   // possibly older copy (a voucher adjusting its own bill has just taken
   // that adjustment back).
   VouHdr now;
-  if (!GetHdr(id, now)) return stop();
+  if (!GetHdr(id, now)) return 0;
   nv.hdr.billRec = -1;
   nv.hdr.osbAmt = now.osbAmt;
   nv.hdr.adjHead = now.adjHead;
+  KeepAdjustedQuantities(old, nv);
+  moved = nv.hdr.date != old.hdr.date;
+  nv.hdr.next = moved ? -1 : old.hdr.next;
+  Rewrite(id, nv, kVpAll, old);
+  if (WritesRefused(before)) return refused();
+  if (moved) {
+    UnlinkDay(id, old.hdr);
+    if (WritesRefused(before)) return refused();
+    LinkDay(id, nv.hdr.date);
+    if (WritesRefused(before)) return refused();
+  }
+  Post(nv, id);
+  if (HeldWritesRefused(before)) return refused();
+  return 1;
+}
+
+void CVouList::KeepAdjustedQuantities(const CVoucher& old, CVoucher& nv) {
   // A line's adjusted quantity is what vouchers based on it took up, plus,
   // on a job-work line based on a voucher, its own quantity (as the rebuild
   // sets it): the first part is kept by line index, the second follows the
@@ -309,68 +345,79 @@ int CVouList::Modify(int32_t id, CVoucher& nv) {
     const double others = n < old.hdr.cISplit ? old.items[n].adjQty - own(old, n) : 0.0;
     nv.items[n].adjQty = others + own(nv, n);
   }
-  const bool moved = nv.hdr.date != old.hdr.date;
-  nv.hdr.next = moved ? -1 : old.hdr.next;
-  Rewrite(id, nv, kVpAll, old);
-  if (WritesRefused(before)) return stop();
-  if (moved) {
-    UnlinkDay(id, old.hdr);
-    if (WritesRefused(before)) return stop();
-    LinkDay(id, nv.hdr.date);
-    if (WritesRefused(before)) return stop();
-  }
-  Post(nv, id);
-  if (HeldWritesRefused(before)) return stop();
-  core::EndCritical();
-  // A moved date may move the date of the latest voucher.
-  if (moved && hooks.refreshPanes) hooks.refreshPanes();
-  return 1;
 }
 
-int CVouList::Delete(int32_t id, const VouDeleteAsk& ask) {
-  if (!core::StartCritical(25)) return 0;
-  lastVouDateAtStart_ = core::Company().hdr.lastVouDate;
-  CVoucher v(0);
-  if (id < 0 || id >= HdrCount() || !Read(id, v, kVpItems | kVpLines | kVpSplits)) {
-    core::EndCritical();
-    return 1;
-  }
-  auto refuse = [&](int msg, auto... args) {
-    if (ask.tell && msg) core::MsgBoxId(msg, args...);
-    core::EndCritical();
-    return 0;
-  };
-  if (hooks.beforeDelete && !hooks.beforeDelete(v, id)) return refuse(0);
-  if (!Permit(kDelete, v.hdr.type, v.hdr.date, ask.tell)) return refuse(0);
-  if (v.hdr.flags & kVfAudited) return refuse(32777, v.hdr.vNum);
+VouRefusal CVouList::DeleteRefusal(int32_t id, const CVoucher& v) {
+  if (Refusal r = PermitRefusal(kDelete, v.hdr.type, v.hdr.date); r.msg) return r;
+  if (v.hdr.flags & kVfAudited) return {32777, -1, {v.hdr.vNum}};
   int32_t locked;
-  if (FindLockedAcc(v, locked)) return refuse(1377, AccList().GetAccName(locked), "delete", v.hdr.vNum);
-  if (HasAdjustedItems(v)) return refuse(57645, v.hdr.vNum);
-  if (!core::AmtEq(v.hdr.osbAmt, 0, core::CompanyCtx().decimals)) return refuse(57638, v.hdr.vNum);
+  if (FindLockedAcc(v, locked)) return {1377, -1, {AccList().GetAccName(locked), "delete", v.hdr.vNum}};
+  if (HasAdjustedItems(v)) return {57645, -1, {v.hdr.vNum}};
+  if (!core::AmtEq(v.hdr.osbAmt, 0, core::CompanyCtx().decimals)) return {57638, -1, {v.hdr.vNum}};
   // A voucher that does not post takes nothing up, so the sums above miss
   // it; its link would dangle and the rebuild would cut it.
   switch (NamedByIdleVoucher(id)) {
-    case 1: return refuse(57645, v.hdr.vNum);
-    case 2: return refuse(57638, v.hdr.vNum);
-    default: break;
+    case 1: return {57645, -1, {v.hdr.vNum}};
+    case 2: return {57638, -1, {v.hdr.vNum}};
+    default: return {};
   }
+}
+
+bool CVouList::ReadLive(int32_t id, CVoucher& v, int32_t parts) {
+  return id >= 0 && id < HdrCount() && Read(id, v, parts);
+}
+
+int CVouList::Delete(int32_t id, const VouDeleteAsk& ask) {
+  constexpr int32_t kParts = kVpItems | kVpLines | kVpSplits;
+  // Read, handed to the before-delete hook (a company script may ask the
+  // person) and checked before the section; checked again inside it, as it
+  // took up another computer's changes; told after it has ended.
+  CVoucher v(0);
+  const int reading = core::StartRead();
+  RefreshCounts();
+  const bool there = ReadLive(id, v, kParts);
+  if (reading) core::EndRead();
+  if (!there) return 1;
+  if (hooks.beforeDelete && !hooks.beforeDelete(v, id)) return 0;
+  Refusal why = DeleteRefusal(id, v);
+  int done = 0;
+  if (!why.msg) {
+    core::WriteSection section(core::SectionId::kDeleteVoucher, core::Quiet::kYes);
+    if (!section) return 0;
+    done = DeleteInSection(id, why);
+  }
+  if (ask.tell) why.Show();
+  if (done == 1 && hooks.refreshPanes) hooks.refreshPanes();
+  return done ? 1 : 0;
+}
+
+int CVouList::DeleteInSection(int32_t id, Refusal& why) {
+  lastVouDateAtStart_ = core::Company().hdr.lastVouDate;
+  CVoucher v(0);
+  // Deleted from another computer meanwhile: nothing left to do.
+  if (!ReadLive(id, v, kVpItems | kVpLines | kVpSplits)) return -1;
+  why = DeleteRefusal(id, v);
+  if (why.msg) return 0;
   const uint64_t before = core::RefusedWriteCount();
+  auto refused = [&] {
+    why = TakeWriteRefusal();
+    return 0;
+  };
   Unpost(v, id);
-  if (WritesRefused(before)) return refuse(0);
+  if (WritesRefused(before)) return refused();
   v.hdr.flags |= kVfDeleted;
   v.hdr.ref = kDeletedRef;
   PutHdr(id, v.hdr);
-  if (WritesRefused(before)) return refuse(0);
+  if (WritesRefused(before)) return refused();
   ++core::Global().vouDeleted;
   UnlinkDay(id, v.hdr);
-  if (HeldWritesRefused(before)) return refuse(0);
-  core::EndCritical();
-  if (hooks.refreshPanes) hooks.refreshPanes();
+  if (HeldWritesRefused(before)) return refused();
   return 1;
 }
 
 void CVouList::SetAudited(int32_t id, int on) {
-  if (!core::StartCritical(21)) return;
+  core::WriteSection section(core::SectionId::kVoucherMarks, core::Quiet::kYes);
+  if (!section) return;
   VouHdr h;
   if (GetHdr(id, h) && !(h.flags & kVfDeleted)) {
     if (on)
@@ -379,21 +426,19 @@ void CVouList::SetAudited(int32_t id, int on) {
       h.flags &= ~uint32_t(kVfAudited);
     PutHdr(id, h);
   }
-  core::EndCritical();
 }
 
 int CVouList::SetReconDate(int32_t id, int32_t date) {
   // Read and rewritten inside a change section, as the audited flag is: a
   // header another computer changes in between is not written back stale.
-  if (!core::StartCritical(21)) return 0;
+  core::WriteSection section(core::SectionId::kVoucherMarks, core::Quiet::kYes);
+  if (!section) return 0;
   VouHdr h;
-  int ok = 0;
   if (GetHdr(id, h) && !(h.flags & kVfDeleted)) {
     h.reConDate = date;
-    ok = PutHdr(id, h);
+    return PutHdr(id, h);
   }
-  core::EndCritical();
-  return ok;
+  return 0;
 }
 
 int CVouList::IsReconciled(int32_t id) {

@@ -1,0 +1,73 @@
+// The table of write sections and the scoped section.
+#include "core/store/section.h"
+
+#include "core/store/sync.h"
+
+namespace core {
+namespace {
+
+struct Named {
+  SectionId id;
+  const char* name;
+};
+
+constexpr Named kSections[] = {
+    {SectionId::kAccount, "account"},
+    {SectionId::kStockValue, "stock value"},
+    {SectionId::kStockLots, "stock lots"},
+    {SectionId::kAccountLock, "account lock"},
+    {SectionId::kStockRun, "stock run"},
+    {SectionId::kChangeUser, "change user"},
+    {SectionId::kAudit, "audit trail"},
+    {SectionId::kDeleteMarked, "delete marked vouchers"},
+    {SectionId::kMarkVouchers, "mark vouchers"},
+    {SectionId::kRebuild, "rebuild"},
+    {SectionId::kLogin, "login"},
+    {SectionId::kLoginCanceled, "login canceled"},
+    {SectionId::kOpen, "open"},
+    {SectionId::kOpenRepair, "open repair"},
+    {SectionId::kCustomValues, "custom values"},
+    {SectionId::kGroupEdit, "group edit"},
+    {SectionId::kGroupAdd, "group add"},
+    {SectionId::kGroupDelete, "group delete"},
+    {SectionId::kBulkVouchers, "bulk vouchers"},
+    {SectionId::kScript, "script"},
+    {SectionId::kVoucherMarks, "voucher marks"},
+    {SectionId::kWriteVoucher, "write voucher"},
+    {SectionId::kAddVoucher, "add voucher"},
+    {SectionId::kPlaceholder, "placeholder"},
+    {SectionId::kDeleteVoucher, "delete voucher"},
+    {SectionId::kModifyVoucher, "modify voucher"},
+    {SectionId::kReconsolidate, "reconsolidate"},
+    {SectionId::kSavedBrowsers, "saved browsers"},
+    {SectionId::kVoucherFormats, "voucher formats"},
+    {SectionId::kGrowBooks, "grow books"},
+    {SectionId::kSaveHeader, "save header"},
+    {SectionId::kPriceList, "price list"},
+    {SectionId::kImportRun, "import run"},
+    {SectionId::kImportCompany, "import company"},
+};
+
+}  // namespace
+
+const char* SectionName(int id) {
+  for (const Named& s : kSections)
+    if (int(s.id) == id) return s.name;
+  return "section";
+}
+
+WriteSection::WriteSection(SectionId id, Quiet quiet) {
+  held_ = StartCritical(int(id)) != 0;
+  quiet_ = held_ && quiet == Quiet::kYes;
+  if (quiet_) EnterQuiet();
+}
+
+void WriteSection::End() {
+  if (!held_) return;
+  held_ = false;
+  if (quiet_) LeaveQuiet();
+  quiet_ = false;
+  EndCritical();
+}
+
+}  // namespace core

@@ -1,0 +1,80 @@
+// Write sections as scoped objects, named from one table. The number of a
+// section is what the "sync" file records while it is held, so a stopped
+// writer's crash report names it ("id [23 add voucher]").
+//
+// A section whose holder tells nothing while it is held is "quiet": every
+// other computer's write waits on it, so a message box (which waits on a
+// person) opens only after it has ended. Refusals found inside are kept as
+// values and told by the caller once the section is gone. Debug builds
+// assert it; the tests' host fails a test that shows a message in one.
+#pragma once
+
+#include "core/host/msgbox.h"
+
+namespace core {
+
+enum class SectionId : int {
+  kAccount = 1,
+  kStockValue = 2,
+  kStockLots = 3,
+  kAccountLock = 4,
+  kStockRun = 5,
+  kChangeUser = 6,
+  kAudit = 7,
+  kDeleteMarked = 8,
+  kMarkVouchers = 9,
+  kRebuild = 10,
+  kLogin = 11,
+  kLoginCanceled = 12,
+  kOpen = 13,
+  kOpenRepair = 14,
+  kCustomValues = 15,
+  kGroupEdit = 16,
+  kGroupAdd = 17,
+  kGroupDelete = 18,
+  kBulkVouchers = 19,
+  kScript = 20,
+  kVoucherMarks = 21,
+  kWriteVoucher = 22,
+  kAddVoucher = 23,
+  kPlaceholder = 24,
+  kDeleteVoucher = 25,
+  kModifyVoucher = 26,
+  kReconsolidate = 27,
+  kSavedBrowsers = 28,
+  kVoucherFormats = 29,
+  kGrowBooks = 30,
+  kSaveHeader = 31,
+  kPriceList = 32,
+  kImportRun = 33,
+  kImportCompany = 34,
+};
+
+// The name of section `id` ("add voucher"); "section" for a number outside
+// the table (a record written by another build).
+const char* SectionName(int id);
+
+enum class Quiet : bool { kNo = false, kYes = true };
+
+// Enters write section `id` (StartCritical); its end (EndCritical) runs on
+// every return. Test `held()` (or the object) before writing: a section
+// that could not be had has been told already and holds nothing.
+class WriteSection {
+ public:
+  explicit WriteSection(SectionId id, Quiet quiet = Quiet::kNo);
+  ~WriteSection() { End(); }
+  WriteSection(const WriteSection&) = delete;
+  WriteSection& operator=(const WriteSection&) = delete;
+
+  bool held() const { return held_; }
+  explicit operator bool() const { return held_; }
+  // Ends the section early (the commit point of an outermost one); a second
+  // call does nothing.
+  void End();
+
+ private:
+  bool held_ = false;
+  bool quiet_ = false;
+};
+
+}  // namespace core

@@ -190,7 +190,7 @@ int CCompany::Login() {
     CompHdr probe;
     if (!held) probe = hdr;
     bool upgraded = false;
-    const CompHdr& onDisk = held ? hdr : probe;
+    CompHdr& onDisk = held ? hdr : probe;
     const int i = member ? (onDisk.users[0].inUse && CheckUserPassword(onDisk.users[0], password) ? 0 : -1)
                          : MatchLogin(onDisk, name, password, &upgraded);
     if (i < 0) {

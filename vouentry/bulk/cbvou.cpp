@@ -59,12 +59,18 @@ bool CCbVou::OnInitDialog() {
   SetCheck(ctl::BoxOut, 1);
   SetCheck(ctl::BoxIn, 1);
   SetCheck(ctl::BoxRemark, 1);
-  const char* outText = cash_ ? "Given :" : "Withdrawn :";
-  const char* inText = cash_ ? "Received :" : "Deposited :";
+  // The labels carry the amount fields' access keys; the field boxes show
+  // the same words without them (one key reaches one field).
+  const std::string outText = cash_ ? "&Given :" : "&Withdrawn :";
+  const std::string inText = cash_ ? "&Received :" : "De&posited :";
+  auto plain = [](std::string t) {
+    t.erase(std::remove(t.begin(), t.end(), '&'), t.end());
+    return t;
+  };
   SetText(ctl::OutLabel, outText);
-  SetText(ctl::BoxOut, outText);
+  SetText(ctl::BoxOut, plain(outText));
   SetText(ctl::InLabel, inText);
-  SetText(ctl::BoxIn, inText);
+  SetText(ctl::BoxIn, plain(inText));
 
   accCombo_.Attach(*this, ctl::Acc);
   On(ctl::Acc, ui::kSelChange, [this] { model::Repick(comboPick_, accCombo_.GetSelId()); });

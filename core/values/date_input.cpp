@@ -93,9 +93,15 @@ int ParseDate(const char* text, PackedDate& date, int show, int forceDayFirst) {
   return 1;
 }
 
-int CheckVouDate(PackedDate date) {
+int CheckVouDate(PackedDate date, const char* action) {
   const CompanyContext& ctx = CompanyCtx();
   int32_t m = MonthOf(date);
+  // A locked date is refused before any question about the year: the
+  // store would refuse the voucher after a Yes anyway.
+  if (date < ctx.lockDate) {
+    MsgBoxId(1355, DateText(ctx.lockDate - 1), action);
+    return 0;
+  }
   if (m >= 2400) {
     MsgBoxId(1416);
     return 0;

@@ -14,6 +14,7 @@
 #include "browsers/runner.h"
 #include "model/custom/cusdata.h"
 #include "model/vouchers/buffer/voutype.h"
+#include "model/groups/grp.h"
 #include "model/groups/grprec.h"
 #include "script/script.h"
 #include "tests/model/store_fixture.h"

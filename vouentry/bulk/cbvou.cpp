@@ -29,7 +29,7 @@ std::string Trimmed(const char* text) { return core::Trim(std::string(text)); }
 }  // namespace
 
 CCbVou::CCbVou(int account, ui::WindowHandle parent)
-    : CBaseDlg(ctl::kDialog, parent, "DLG_CBVOU.HTM", 1, 0, 1, &view_), account_(account) {
+    : CBaseDlg(ctl::kDialog, parent, "DLG_CBVOU.HTM", 1, 0, 1, &view_), account_(account), hidden_(account) {
   cash_ = model::AccList().IsUnder(account, model::kGrpCash) != 0;
   // The accounts are kept as picked: a section that takes up another
   // computer's changes records what is not recorded yet first.
@@ -80,6 +80,7 @@ bool CCbVou::OnInitDialog() {
     for (CbEntry& r : rows_) model::NotePicks(r.picks, {r.account});
   });
   accCombo_.Init(&model::AccList().NameIndex(), -1, ctl::NewAcc, ctl::FindAcc, true, [this] { Refilter(-1); });
+  HiddenAccountTeller::OnLeave(*this, accCombo_, [this] { hidden_.Tell(accCombo_, model::kVtContra, false); });
   Refilter(-1);
   out_.Attach(*this, ctl::Out);
   out_.Setup(-1, Dec());
@@ -235,7 +236,7 @@ void CCbVou::AddRow() {
   if (!ReadRow(true, row)) return;
   // Every voucher line names an account: a row without one is not taken.
   if (row.account < 0) {
-    core::MsgBoxIdWarn(57743);
+    if (!hidden_.Tell(accCombo_, model::kVtContra, true)) core::MsgBoxIdWarn(57743);
     SetFocus(ctl::Acc);
     return;
   }

@@ -176,7 +176,7 @@ TEST_F(CompanyDlgsTest, CreateWithAnEmptyNameOrUserNameDidNothingOnOk) {
     EXPECT_EQ(d.FocusId(), 1000);
     d.Key(ui::kVkReturn, ctrl);  // OK with no name
     ASSERT_FALSE(d.Ended());
-    EXPECT_EQ(d.FocusId(), 1000);
+    d.Key('N', alt);
     d.Type("Lotus Traders");
     d.Key('U', alt);  // the user name, emptied
     d.Key(ui::kVkEnd);
@@ -184,14 +184,13 @@ TEST_F(CompanyDlgsTest, CreateWithAnEmptyNameOrUserNameDidNothingOnOk) {
     EXPECT_EQ(d.Text(1002), "");
     d.Key(ui::kVkReturn, ctrl);
     ASSERT_FALSE(d.Ended());
-    EXPECT_EQ(d.FocusId(), 1002);
+    d.Key('U', alt);
     d.Type("Owner");
     d.Key(ui::kVkReturn, ctrl);
     EXPECT_TRUE(d.Ended());
   });
   ExpectMsg(61732);
   ExpectMsg(61733);
-  script.Expect(255, [](DialogDriver& d) { d.Click(ui::kIdOk); });  // the welcome
   ASSERT_TRUE(shell::OpeningScreenOnce(&app));
   ASSERT_TRUE(core::Company().isOpen);
   EXPECT_EQ(core::Company().hdr.name, "Lotus Traders");

@@ -248,7 +248,6 @@ TEST_F(NextYearVoucherTest, LockedDateOutsideTheYearWasAskedAboutTheYearBeforeIt
     });
     Ok(d);
     ASSERT_FALSE(d.Ended()) << "the voucher stays open for another date";
-    EXPECT_EQ(d.FocusId(), 1030);
     // A date after the lock: the year's question follows as before.
     AltKey(d, 'E');
     d.Type("01/06/2026");

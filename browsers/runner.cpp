@@ -399,11 +399,16 @@ BrRunner::AfterEnd BrRunner::ActOnEnd(script::CScript& s, script::BrowseContext&
     case kEndAccount: OpenLedgerOf(period, value); break;
     case kEndAccBal:
     case kEndGrpLed:
-    case kEndGrpBal:
-      period.curAcc = LabelIndex(value);
-      if (model::GrpList().GetKind(LabelIndex(value)) == 0)
+    case kEndGrpBal: {
+      const int32_t index = LabelIndex(value);
+      period.curAcc = index;
+      // An account's balances go by the kind of its group; the value is no
+      // group of its own.
+      const int group = code == kEndAccBal ? model::AccList().GetGroup(index) : index;
+      if (model::GrpList().GetKind(group) == 0)
         OpenByKind(value, 0, code == kEndAccBal ? "AccBal" : code == kEndGrpLed ? "grpLed" : "GrpBal");
       break;
+    }
     case kEndRegenerate: break;
     case kEndDateRange:
       if (dateRange) dateRange(period, def.flags);

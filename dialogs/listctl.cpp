@@ -1,6 +1,8 @@
 // CListCombo and CSearchListBox.
 #include "dialogs/listctl.h"
 
+#include <algorithm>
+
 #include "core/company/accver.h"
 
 namespace dialogs {
@@ -77,6 +79,8 @@ void CListCombo::Fill() {
   }
   version_ = core::CAccVer::Get();
 }
+
+bool CListCombo::Offers(int entry) const { return std::find(items_.begin(), items_.end(), entry) != items_.end(); }
 
 int CListCombo::GetSelId() const {
   if (!dialog_ || !dialog_->HasWindow() || !list_) return -1;

@@ -45,6 +45,8 @@ class CListCombo : public SelIdSource {
   int ControlId() const { return id_; }
   // The keys typed since the list last opened (the name the person typed).
   const std::string& Typed() const { return typed_; }
+  // Whether the combo offers list entry `entry` (as it was filled).
+  bool Offers(int entry) const;
   // Runs when the combo loses the focus, after its list closed.
   void OnLeave(std::function<void()> leave) { leave_ = std::move(leave); }
 

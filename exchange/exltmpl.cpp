@@ -21,7 +21,7 @@ namespace exchange {
 
 namespace {
 
-constexpr int kMsgNoExcel = 57719;
+constexpr int kMsgNoExcel = 57719, kMsgSavedNotOpened = 61731;
 
 // The words of an expression: a word runs to a blank, '(' or the end; an
 // argument in parentheses may follow directly or after blanks and runs to
@@ -143,7 +143,7 @@ int CExlTmpl::Run(const std::string& path) {
   }
   output_ = out;
   if (!core::GetHost().OpenExternal(out)) {
-    core::MsgBoxId(kMsgNoExcel);
+    core::MsgBoxId(kMsgSavedNotOpened, out);
     return 0;
   }
   return 1;

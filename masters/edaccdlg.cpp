@@ -54,7 +54,7 @@ bool CEdAccDlg::OnInitDialog() {
   SetWindowText(std::string(m_index < 0 ? "Create " : "Edit ") + kKindNames[m_kind]);
   if (m_kind != 0) Show(ctl::CostCentres, false);
   if (m_kind == 1) {
-    SetText(ctl::OpeningLabel, "Opening Quantity :");
+    SetText(ctl::OpeningLabel, "Opening &Quantity :");
     Show(ctl::DrCr, false);
   } else {
     Enable(ctl::Code, false);

@@ -3,14 +3,17 @@
 #include "script/sys_builtins.h"
 
 #include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <cstdlib>
 #include <thread>
+#include <vector>
 
 #include "core/company/company.h"
 #include "core/company/global.h"
 #include "core/host/host.h"
 #include "core/values/listbox.h"
+#include "core/values/textutil.h"
 #include "core/host/msgbox.h"
 #include "core/store/sync.h"
 #include "model/accounts/acc.h"
@@ -59,6 +62,57 @@ using Out = CallResult&;
 
 std::string Arg(const CallArg& a) { return a.text.value_or(""); }
 core::CProgressMsg& Progress() { return core::Global().progress; }
+
+}  // namespace
+
+PickFileType PickFileTypeOf(const std::string& argument) {
+  std::string arg = core::Trim(argument);
+  auto isPattern = [](const std::string& t) { return t.find_first_of("*?") != std::string::npos; };
+  // The patterns of a list separated by ';', ',' or blanks.
+  auto patterns = [](const std::string& list) {
+    std::vector<std::string> out;
+    std::string one;
+    for (char c : list + ";") {
+      if (c == ';' || c == ',' || c == ' ') {
+        if (!one.empty()) out.push_back(one);
+        one.clear();
+      } else {
+        one += c;
+      }
+    }
+    return out;
+  };
+  auto suffixOf = [](const std::vector<std::string>& list) {
+    if (list.empty()) return std::string();
+    const std::string& p = list.front();
+    if (p.size() > 2 && p.compare(0, 2, "*.") == 0 && p.find_first_of("*?", 2) == std::string::npos)
+      return p.substr(2);
+    return std::string();
+  };
+  auto join = [](const std::vector<std::string>& list) {
+    std::string out;
+    for (const std::string& p : list) out += (out.empty() ? "" : " ") + p;
+    return out;
+  };
+  if (arg.empty()) return {"All files (*)", ""};
+  const size_t open = arg.find('('), close = arg.rfind(')');
+  if (open != std::string::npos && close != std::string::npos && open < close) {
+    const std::vector<std::string> list = patterns(arg.substr(open + 1, close - open - 1));
+    if (!list.empty() && isPattern(list.front()))
+      return {core::Trim(arg.substr(0, open)) + " (" + join(list) + ")", suffixOf(list)};
+  }
+  if (isPattern(arg)) {
+    const std::vector<std::string> list = patterns(arg);
+    return {"Files (" + join(list) + ")", suffixOf(list)};
+  }
+  if (arg[0] == '.') arg.erase(0, 1);
+  std::string lower;
+  for (char c : arg) lower += char(std::tolower(static_cast<unsigned char>(c)));
+  const char* words = lower == "xlsx" ? "Excel workbooks" : lower == "txt" ? "Text files" : "Files";
+  return {std::string(words) + " (*." + arg + ")", arg};
+}
+
+namespace {
 
 void SelectFile(Self self, CScript& s, Args a, Out r) {
   std::string path;

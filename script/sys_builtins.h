@@ -68,6 +68,19 @@ SystemBuiltins& SystemProvider();
 // is not a bare folder name.
 std::string AutoImportFile(const std::string& folder);
 
+// The kind of file SelectFile's argument asks for: the picker's filter and
+// the extension a name typed without one gets. A bare extension ("xlsx",
+// ".txt") lists the files that end in it ("Excel workbooks (*.xlsx)"); a
+// pattern ("*.txt;*.csv") lists what it matches, as "Files (...)"; words
+// with patterns in parentheses ("Price lists (*.xlsx)") are the script's
+// own and kept. The extension is the first pattern's, when it is a plain
+// "*.ext"; an empty argument lists every file.
+struct PickFileType {
+  std::string filter;
+  std::string suffix;
+};
+PickFileType PickFileTypeOf(const std::string& argument);
+
 // Statement kind 35: C a connection variable, D the statement text, A the
 // first of B result variables, E the body.
 void ExecOdbcLoop(CScript& s, const int32_t* f, const RunArgs& args);

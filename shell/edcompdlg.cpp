@@ -19,6 +19,7 @@ namespace shell {
 namespace ctl = dlgid::ed_comp;
 
 namespace {
+constexpr int kMsgNoName = 61732, kMsgNoUserName = 61733;
 int ToInt(const std::string& s) { return int(std::strtol(s.c_str(), nullptr, 10)); }
 int ClampDecimals(int d) { return d < 0 ? 0 : d > 4 ? 4 : d; }
 }  // namespace
@@ -119,14 +120,19 @@ void CEdCompDlg::OnOK() {
   }
   std::string user = GetText(ctl::UserName).substr(0, 20);
   std::string password = GetText(ctl::Password).substr(0, 15), confirm = GetText(ctl::ConfirmPassword).substr(0, 15);
-  if (user.empty()) return;
+  // A missing name or user name is told and its field taken back to.
+  auto missing = [this](int msg, int id) {
+    core::MsgBoxIdWarn(msg);
+    SetFocus(id);
+  };
+  if (core::Trim(m_copy.name).empty()) return missing(kMsgNoName, ctl::Name);
+  if (user.empty()) return missing(kMsgNoUserName, ctl::UserName);
   // Passwords do not depend on case (they are upper-cased before hashing).
   if (!core::EqualNoCase(password, confirm)) {
     core::MsgBoxIdWarn(57654);
     return;
   }
   m_copy.name = core::Trim(m_copy.name);
-  if (m_copy.name.empty()) return;
   if (m_create) m_copy.isConsol = GetCheck(ctl::Consolidated) ? 1 : 0;
   int month = GetCurSel(ctl::FirstMonth);
   if (month >= 0) m_copy.firstMonth = (m_record->firstMonth / 12) * 12 + month;

@@ -14,6 +14,7 @@
 #include "printing/band_vars.h"
 #include "script/hooks.h"
 #include "script/script.h"
+#include "script/sys_builtins.h"
 #include "script/ui/paneldlg.h"
 #include "script/ui/profiledlg.h"
 #include "script/ui/scriptform.h"
@@ -98,9 +99,12 @@ class WindowSeam : public browsers::BrowserHostSeam {
   void PostCommand(int commandId) override {
     if (runCommand) runCommand(commandId);
   }
+  // The files of the type the script names, a name typed without an
+  // extension taking the type's.
   bool SelectFile(const std::string& extension, std::string& path) override {
+    const script::PickFileType type = script::PickFileTypeOf(extension);
     std::string chosen;
-    if (!ui::PickOpenFile("Open", "Files (" + extension + ")", chosen)) return false;
+    if (!ui::PickOpenFileOfType("Open", type.filter, type.suffix, chosen)) return false;
     path = chosen;
     return true;
   }

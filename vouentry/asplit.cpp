@@ -26,9 +26,6 @@ namespace ctl = dlgid::asplit;
 
 namespace {
 constexpr int kMsgSideFixed = 61492;
-// A typed name the line's list hides: a cash or bank account in a Journal,
-// one in another type, any other account.
-constexpr int kMsgCashBankInJournal = 61500, kMsgCashBankInType = 61501, kMsgNotOnThisLine = 61502;
 int Dec() { return core::CompanyCtx().decimals; }
 }  // namespace
 
@@ -121,12 +118,8 @@ bool CASplit::OnInitDialog() {
     SetText(ctl::Closing, model::CVouList::PartyClosingText(v_.lines[size_t(line_)].acc, v_, orig_));
   });
   On(ctl::Amount, ui::kEnKillFocus, [this] { OnAmountKillFocus(); });
-  // Told when the person moves on in this dialog; not when the focus leaves
-  // for another window (a message box, another program) or for Cancel.
-  // OK says it itself: a click on OK would otherwise say it twice.
-  acc_.OnLeave([this] {
-    const int next = FocusId();
-    if (!readOnly_ && next >= 0 && next != ui::kIdCancel && next != ui::kIdOk) TellHiddenAccount(false);
+  HiddenAccountTeller::OnLeave(*this, acc_, [this] {
+    if (!readOnly_) hidden_.Tell(acc_, v_.hdr.type, false);
   });
   OnClick(ctl::NewAcc, [this] { OnNewAccount(); });
   OnClick(ctl::FindAcc, [this] { OnFindAccount(); });
@@ -185,32 +178,6 @@ void CASplit::OnAmountKillFocus() {
                    core::DateText(v_.hdr.date));
 }
 
-bool CASplit::TellHiddenAccount(bool again) {
-  const std::string typed = acc_.Typed();
-  if (typed.empty() || acc_.GetSelId() >= 0) return false;
-  // The first account the typed name begins, among those the list hides.
-  model::CAccList& a = model::AccList();
-  const core::ListboxServer& names = a.NameIndex();
-  int acc = -1;
-  for (int e = 0; e < names.Count() && acc < 0; ++e) {
-    const int32_t id = names.IdOfEntry(e);
-    // Items, cost centres and services share the list: only an account is
-    // an account the line could have taken.
-    if (!names.IsVisible(id) && a.GetKind(id) == model::kKindAccount && names.MatchPrefix(e, typed)) acc = id;
-  }
-  if (acc < 0) return false;
-  if (!again && toldFor_ == typed) return true;
-  toldFor_ = typed;
-  const std::string name = a.GetAccName(acc);
-  const bool cashBank = a.IsUnder(acc, model::kGrpCash) || a.IsUnder(acc, model::kGrpBank) ||
-                        a.IsUnder(acc, model::kGrpBankOd);
-  const model::VouType* type = model::GetVouType(v_.hdr.type);
-  if (cashBank && v_.hdr.type == model::kVtJournal) core::MsgBoxIdWarn(kMsgCashBankInJournal, name);
-  else if (cashBank && type) core::MsgBoxIdWarn(kMsgCashBankInType, name, type->name);
-  else core::MsgBoxIdWarn(kMsgNotOnThisLine, name, model::GrpList().GetName(a.GetGroup(acc)));
-  return true;
-}
-
 void CASplit::OnNewAccount() {
   const int acc = model::AccList().NewAccDlg(0);
   if (acc < 0) return;
@@ -260,7 +227,7 @@ void CASplit::OnOK() {
   ReadAccount();
   double amt = std::fabs(amount_.GetAmount());
   if (l.acc < 0) {
-    if (!TellHiddenAccount(true)) core::MsgBoxIdWarn(57743);
+    if (!hidden_.Tell(acc_, v_.hdr.type, true)) core::MsgBoxIdWarn(57743);
     SetFocus(ctl::Acc);
     return;
   }

@@ -13,6 +13,7 @@
 #include "ids/dialogs/vouentry.h"
 #include "model/custom/cusrec.h"
 #include "model/vouchers/buffer/voucher.h"
+#include "vouentry/hidden_account.h"
 #include "vouentry/linecopy.h"
 
 namespace vouentry {
@@ -40,11 +41,6 @@ class CASplit : public dialogs::CBaseDlg {
   // store to compare where it writes.
   void Picked(bool always);
   void OnAmountKillFocus();
-  // A name typed into the account box that chose nothing because the
-  // line's list hides the account it names (a cash or bank account in a
-  // Journal, say): says why, once per typed name when the box is left, and
-  // again at OK. False when the typed name names no hidden account.
-  bool TellHiddenAccount(bool again);
   void OnNewAccount();
   void OnFindAccount();
   void OnCustomData();
@@ -63,7 +59,9 @@ class CASplit : public dialogs::CBaseDlg {
   dialogs::ScriptDataTable scriptData_;
   int32_t scriptAcc_ = -1;
   double scriptAmt_ = 0;
-  std::string toldFor_;  // the typed name a hidden account was told for
+  // Says why a typed name chose nothing, when the line's list leaves out
+  // the account it names: once per name on leaving the box, again at OK.
+  HiddenAccountTeller hidden_;
 };
 
 }  // namespace vouentry

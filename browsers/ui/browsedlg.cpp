@@ -227,7 +227,14 @@ bool CBrowseDlg::OnInitDialog() {
   SetText(ctl::TitleText, TitleLine());
   SetText(ctl::MarksText, IsVou() ? MarksText() : std::string());
   Show(ctl::Mode, Def().hasModes != 0);
-  SetText(ctl::Mode, Def().modeName.empty() ? std::string("&Mode") : Def().modeName);
+  // A mode's name is shown as written: its '&' ("Profit & Loss") is no
+  // access key.
+  std::string mode = "&Mode";
+  if (!Def().modeName.empty()) {
+    mode.clear();
+    for (char c : Def().modeName) mode += c == '&' ? std::string("&&") : std::string(1, c);
+  }
+  SetText(ctl::Mode, mode);
   LayoutWindow();  // the Mode button fits the mode's name
   SetTimer(kSearchTimer, 1000);
   dialogs::Keys().Activate(dialogs::kKeyBrowser, this, Handle());

@@ -26,7 +26,7 @@ namespace ctl = dlgid::browse;
 
 namespace {
 
-constexpr int kMsgCannotWrite = 57756, kMsgNoSpreadsheet = 57719;
+constexpr int kMsgCannotWrite = 57756, kMsgSavedNotOpened = 61731;
 
 // A new workbook file named after the browser's title in the user's own
 // temporary folder; empty when none can be made.
@@ -65,7 +65,8 @@ void CBrowseDlg::OnExportExcel() {
     return;
   }
   lastExport_ = path;
-  if (!core::GetHost().OpenExternal(path)) core::MsgBoxId(kMsgNoSpreadsheet);
+  // Nothing opens it: the person is told where it was saved.
+  if (!core::GetHost().OpenExternal(path)) core::MsgBoxId(kMsgSavedNotOpened, path);
 }
 
 void CBrowseDlg::OnExportHtml() {

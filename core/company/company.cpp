@@ -151,6 +151,7 @@ void CCompany::UpdateContext() {
   ctx.firstMonth = hdr.firstMonth;
   ctx.curDate = hdr.curDate;
   ctx.dateFormat = hdr.dateFormat;
+  ctx.lockDate = hdr.lockDate;
   ctx.amtInMillions = CurUser().amtInMillions != 0;
   ctx.currHigh = hdr.currHigh;
   ctx.currLow = hdr.currLow;

@@ -18,6 +18,7 @@ struct CompanyContext {
   int32_t firstMonth = 0;    // F: first month index of the current financial year
   int32_t curDate = -1;      // the company's current date (packed)
   int32_t dateFormat = 0;    // 0 day first, 1 month first
+  int32_t lockDate = 0;      // the first day not locked (0: nothing locked)
   bool amtInMillions = false;  // the user's option: international grouping and words
   std::string currHigh = "Rs.";
   std::string currLow = "Paise";

@@ -85,7 +85,8 @@ int DateFromAbs(PackedDate& date);
 int RangeFromAbs(DateRange& range);
 
 // The date test of every new voucher: 1 when a voucher may be added with
-// this date, after the questions it needs; 0 when refused.
-int CheckVouDate(PackedDate date);
+// this date, after the questions it needs; 0 when refused (a locked date
+// first, told as the refusal of `action`).
+int CheckVouDate(PackedDate date, const char* action = "add voucher");
 
 }  // namespace core

@@ -93,12 +93,18 @@ int ParseDate(const char* text, PackedDate& date, int show, int forceDayFirst) {
   return 1;
 }
 
-int CheckVouDate(PackedDate date) {
+int CheckVouDate(PackedDate date, const char* action) {
   const CompanyContext& ctx = CompanyCtx();
   // The year and the rights as another computer may have set them since
   // (Next Year there): the questions below ask of the company as it is.
   ctx.TakeUpGuards();
   int32_t m = MonthOf(date);
+  // A locked date is refused before any question about the year: the
+  // store would refuse the voucher after a Yes anyway.
+  if (date < ctx.lockDate) {
+    MsgBoxId(1355, DateText(ctx.lockDate - 1), action);
+    return 0;
+  }
   if (m >= 2400) {
     MsgBoxId(1416);
     return 0;

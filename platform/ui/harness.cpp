@@ -7,7 +7,11 @@
 #include <QContextMenuEvent>
 #include <QComboBox>
 #include <QElapsedTimer>
+#include <QFileDialog>
+#include <QAbstractItemView>
+#include <QTimer>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QMouseEvent>
 #include <QLineEdit>
 #include <QListWidget>
@@ -251,6 +255,90 @@ bool DialogDriver::Render(const std::string& pngPath) const {
   return impl->widget->grab().save(QString::fromStdString(pngPath), "PNG");
 }
 
+// ---- a real file dialog
+
+namespace {
+
+// Closes any window that opens over `dialog` while `send` runs (the
+// toolkit's own message boxes), each recorded as a failure, so that a key
+// never leaves a test waiting.
+void GuardedSend(QFileDialog& dialog, std::vector<std::string>& failures, const std::function<void()>& send) {
+  QPointer<QFileDialog> own = &dialog;
+  QTimer guard;
+  guard.setInterval(50);
+  QObject::connect(&guard, &QTimer::timeout, [&failures, own] {
+    QWidget* modal = QApplication::activeModalWidget();
+    if (!modal || modal == own) return;
+    QString text = modal->windowTitle();
+    if (auto* box = modal->findChild<QLabel*>()) text += ": " + box->text();
+    failures.push_back("file dialog: a window opened over it: " + text.toStdString());
+    if (auto* d = qobject_cast<QDialog*>(modal)) d->reject();
+    else modal->close();
+  });
+  guard.start();
+  send();
+  guard.stop();
+}
+
+}  // namespace
+
+void FileDialogDriver::Key(int vk, KeyMods mods) {
+  GuardedSend(dialog_, failures_, [&] {
+    QWidget* target = dialog_.focusWidget() ? dialog_.focusWidget() : &dialog_;
+    SendKey(target, vk, mods);
+  });
+}
+
+void FileDialogDriver::Type(const std::string& utf8) {
+  const QString all = QString::fromStdString(utf8);
+  for (uint u : all.toUcs4()) {
+    GuardedSend(dialog_, failures_, [&] {
+      QWidget* target = dialog_.focusWidget() ? dialog_.focusWidget() : &dialog_;
+      const char32_t c = char32_t(u);
+      const QString one = QString::fromUcs4(&c, 1);
+      QPointer<QWidget> guard = target;
+      QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, one);
+      QApplication::sendEvent(target, &press);
+      if (guard) {
+        QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, one);
+        QApplication::sendEvent(guard, &release);
+      }
+    });
+  }
+}
+
+std::vector<std::string> FileDialogDriver::Listed() {
+  auto* view = dialog_.findChild<QAbstractItemView*>("listView");
+  std::vector<std::string> names;
+  if (!view || !view->model()) return names;
+  // The folder is read by another thread: the list is taken once it has
+  // stayed the same for a while.
+  QElapsedTimer clock;
+  clock.start();
+  int rows = -1;
+  qint64 steadySince = 0;
+  while (clock.elapsed() < 3000) {
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    const int now = view->model()->rowCount(view->rootIndex());
+    if (now != rows) {
+      rows = now;
+      steadySince = clock.elapsed();
+    } else if (rows > 0 && clock.elapsed() - steadySince > 300) {
+      break;
+    }
+  }
+  for (int r = 0; r < view->model()->rowCount(view->rootIndex()); ++r)
+    names.push_back(view->model()->index(r, 0, view->rootIndex()).data().toString().toStdString());
+  return names;
+}
+
+std::string FileDialogDriver::Folder() const { return dialog_.directory().absolutePath().toStdString(); }
+std::string FileDialogDriver::Filter() const { return dialog_.selectedNameFilter().toStdString(); }
+bool FileDialogDriver::Ended() const { return !dialog_.isVisible(); }
+bool FileDialogDriver::Render(const std::string& pngPath) const {
+  return dialog_.grab().save(QString::fromStdString(pngPath), "PNG");
+}
+
 // ---- the frame
 
 void FrameDriver::Key(int vk, KeyMods mods) {
@@ -305,11 +393,37 @@ ModalScript::ModalScript() {
   previousPicker_ = SetPickerHookInternal([this](const std::string& kind, const std::string& caption, std::string& value) {
     return Pick(kind, caption, value);
   });
+  previousFileDriver_ = SetFileDialogDriverInternal([this](QFileDialog& dialog) {
+    if (fileDialogs_.empty()) return false;
+    std::function<void(FileDialogDriver&)> action = std::move(fileDialogs_.front());
+    fileDialogs_.pop_front();
+    // Runs once the dialog shows, inside its own loop, as a person meets it.
+    QPointer<QFileDialog> shown = &dialog;
+    QTimer::singleShot(0, &dialog, [this, shown, action] {
+      if (!shown) return;
+      shown->activateWindow();
+      QElapsedTimer clock;
+      clock.start();
+      while (!shown->isActiveWindow() && clock.elapsed() < 500) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+      FileDialogDriver driver(*shown, failures_);
+      try {
+        action(driver);
+      } catch (const std::exception& e) {
+        failures_.push_back(std::string("file dialog: ") + e.what());
+      }
+      if (shown && shown->isVisible()) {
+        failures_.push_back("file dialog \"" + shown->windowTitle().toStdString() + "\" left running (cancelled)");
+        shown->reject();
+      }
+    });
+    return true;
+  });
 }
 
 ModalScript::~ModalScript() {
   SetModalHookInternal(std::move(previousModal_));
   SetPickerHookInternal(std::move(previousPicker_));
+  SetFileDialogDriverInternal(std::move(previousFileDriver_));
 }
 
 void ModalScript::Expect(int templateId, std::function<void(DialogDriver&)> action) {
@@ -318,6 +432,10 @@ void ModalScript::Expect(int templateId, std::function<void(DialogDriver&)> acti
 
 void ModalScript::ExpectPicker(const std::string& kind, const std::string& value, bool accept) {
   pickers_.push_back(PickerAnswer{kind, value, accept});
+}
+
+void ModalScript::ExpectFileDialog(std::function<void(FileDialogDriver&)> action) {
+  fileDialogs_.push_back(std::move(action));
 }
 
 std::vector<std::string> DialogDriver::AccessKeyFaults() const {

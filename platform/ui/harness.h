@@ -23,6 +23,8 @@
 #include "platform/ui/menu.h"
 #include "platform/ui/types.h"
 
+class QFileDialog;
+
 namespace ui::testing {
 
 class DialogDriver {
@@ -81,6 +83,30 @@ class DialogDriver {
   Dialog& dialog_;
 };
 
+// Drives a real file dialog (the open picker of a type) by keys, as a
+// person does: keys go to the field with the focus (the file name at first).
+class FileDialogDriver {
+ public:
+  FileDialogDriver(QFileDialog& dialog, std::vector<std::string>& failures) : dialog_(dialog), failures_(failures) {}
+  // A key press and release; a window the key opens over the dialog (the
+  // toolkit's "File not found") is closed and recorded as a failure.
+  void Key(int vk, KeyMods mods = {});
+  // Characters typed one by one (UTF-8).
+  void Type(const std::string& utf8);
+  // The names the dialog lists in its folder now, once the folder is read.
+  std::vector<std::string> Listed();
+  // The folder shown and the filter chosen.
+  std::string Folder() const;
+  std::string Filter() const;
+  bool Ended() const;
+  // The dialog as it looks now.
+  bool Render(const std::string& pngPath) const;
+
+ private:
+  QFileDialog& dialog_;
+  std::vector<std::string>& failures_;
+};
+
 // The answers while no ModalScript is alive: every modal dialog is ended with
 // IDCANCEL and every picker or system message box is cancelled, each reported
 // through `report` (the test programs' main fails the running test with it).
@@ -122,6 +148,10 @@ class ModalScript {
   // The next picker of `kind` ("open", "save", "folder", "color", "prompt")
   // or system message box ("messagebox", value = the answer id) gets this answer.
   void ExpectPicker(const std::string& kind, const std::string& value, bool accept = true);
+  // The next open picker of a type (PickOpenFileOfType) runs as the real
+  // dialog, driven by `action`; one it leaves running is cancelled and
+  // recorded as a failure.
+  void ExpectFileDialog(std::function<void(FileDialogDriver&)> action);
 
   std::vector<std::string> Failures() const { return failures_; }
   // The captions of the pickers answered so far (a popup's entries, see
@@ -131,7 +161,7 @@ class ModalScript {
   // file name of a save picker), in order.
   const std::vector<std::string>& PickerProposals() const { return proposals_; }
   // Announced answers not used yet.
-  size_t Pending() const { return dialogs_.size() + pickers_.size(); }
+  size_t Pending() const { return dialogs_.size() + pickers_.size() + fileDialogs_.size(); }
   // Every dialog answered from now on has its access keys checked as it
   // shows them after its initialisation (DialogDriver::AccessKeyFaults);
   // each fault becomes a failure naming the dialog.
@@ -152,7 +182,9 @@ class ModalScript {
   // The answers in place before this script, back when it ends.
   std::function<void(Dialog&)> previousModal_;
   std::function<bool(const std::string&, const std::string&, std::string&)> previousPicker_;
+  std::function<bool(QFileDialog&)> previousFileDriver_;
   std::deque<DialogAnswer> dialogs_;
+  std::deque<std::function<void(FileDialogDriver&)>> fileDialogs_;
   std::deque<PickerAnswer> pickers_;
   std::vector<std::string> failures_;
   std::vector<std::string> captions_;

@@ -27,10 +27,15 @@ namespace {
 
 int g_waitDepth = 0;
 PickerHook g_pickerHook;
+FileDialogDriverHook g_fileDialogDriver;
 
 }  // namespace
 
 PickerHook SetPickerHookInternal(PickerHook hook) { return std::exchange(g_pickerHook, std::move(hook)); }
+
+FileDialogDriverHook SetFileDialogDriverInternal(FileDialogDriverHook driver) {
+  return std::exchange(g_fileDialogDriver, std::move(driver));
+}
 
 bool AskPickerHook(const std::string& kind, const std::string& caption, std::string& value, bool& answered) {
   answered = bool(g_pickerHook);
@@ -129,6 +134,23 @@ bool PickSaveFileName(const std::string& caption, const std::string& filter, con
   dialog.setAcceptMode(QFileDialog::AcceptSave);
   dialog.setFileMode(QFileDialog::AnyFile);
   dialog.setDefaultSuffix(Q(suffix));
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return false;
+  path = dialog.selectedFiles().first().toStdString();
+  return true;
+}
+
+bool PickOpenFileOfType(const std::string& caption, const std::string& filter, const std::string& suffix,
+                        std::string& path) {
+  EnsureApplication();
+  QFileDialog dialog(nullptr, Q(caption), QString(), Q(filter));
+  dialog.setAcceptMode(QFileDialog::AcceptOpen);
+  dialog.setFileMode(QFileDialog::ExistingFile);
+  // The toolkit's own dialog everywhere: it adds the default suffix to a
+  // typed name before it looks the file up, as the type asks.
+  dialog.setOption(QFileDialog::DontUseNativeDialog);
+  dialog.setDefaultSuffix(QString::fromStdString(suffix));
+  const bool driven = g_fileDialogDriver && g_fileDialogDriver(dialog);
+  if (!driven && g_pickerHook) return g_pickerHook("open", caption, path);
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return false;
   path = dialog.selectedFiles().first().toStdString();
   return true;

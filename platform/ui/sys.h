@@ -37,6 +37,12 @@ bool PickSaveFile(const std::string& caption, const std::string& filter, std::st
 // existing file may be replaced.
 bool PickSaveFileName(const std::string& caption, const std::string& filter, const std::string& suffix,
                       std::string& path);
+// An open picker of one type of file: it lists the files `filter` matches
+// ("Excel workbooks (*.xlsx)"), and a name typed without an extension gets
+// `suffix` ("xlsx"; none when empty). `path` is the chosen file as the file
+// system names it (UTF-8).
+bool PickOpenFileOfType(const std::string& caption, const std::string& filter, const std::string& suffix,
+                        std::string& path);
 bool PickFolder(const std::string& caption, std::string& folder);
 bool PickColor(ColorRef& color);
 

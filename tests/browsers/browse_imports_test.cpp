@@ -113,6 +113,35 @@ class BrowseImportsTest : private InMemoryFolders, public BrowseReportsTest {
   ChoosingSeam seam;
 };
 
+// Vouchers dated after the books' last month were each refused with a
+// message of their own ("Invalid voucher. Cannot add.") and summed up as
+// "the books refused it": they are bad dates of the summary, which says
+// once what opens their months.
+TEST_F(BrowseImportsTest, VouchersAfterTheBooksWereRefusedOneMessageEach) {
+  const std::string capital = model::AccList().GetAccName(b.capital),
+                    expense = model::AccList().GetAccName(b.expenses[0]);
+  const int32_t after = core::MakeDate(core::CompanyCtx().booksCount, 5);
+  const std::string late = core::DateText(after), later = core::DateText(core::MakeDate(core::CompanyCtx().booksCount + 2, 1));
+  const std::string vouchers =
+      Book("late", {{"Voucher", "Date", "Voucher Type", "Account", "Debit", "Credit", "Narration"},
+                    {"L1", late, "Journal", expense, "10", "", ""},
+                    {"L1", late, "Journal", capital, "", "10", ""},
+                    {"OK", core::DateText(Day(1, 2)), "Journal", expense, "20", "", ""},
+                    {"OK", core::DateText(Day(1, 2)), "Journal", capital, "", "20", ""},
+                    {"L2", later, "Journal", expense, "30", "", ""},
+                    {"L2", later, "Journal", capital, "", "30", ""}});
+  const int32_t before = model::VouList().VouCount();
+  const size_t seen = host.seen().size();
+  const std::string summary = Run("cmdImpVouchers", vouchers);
+  EXPECT_EQ(host.seen().size(), seen + 1) << "one message: the summary";
+  const std::string last = "is after the books' last month, ";
+  EXPECT_EQ(summary.substr(0, summary.find('\n')), "Vouchers: 1 added, 0 already present, 2 refused");
+  EXPECT_NE(summary.find("\nRow 2: voucher L1: date " + late + " " + last), std::string::npos) << summary;
+  EXPECT_NE(summary.find("\nRow 6: voucher L2: date " + later + " " + last), std::string::npos) << summary;
+  EXPECT_NE(summary.find("(Company > Next Year)"), std::string::npos) << summary;
+  EXPECT_EQ(model::VouList().VouCount(), before + 1) << "only voucher OK";
+}
+
 TEST_F(BrowseImportsTest, GeneratedWorkbooksImportOnceAndTheBooksStillBalance) {
   const std::string debtors = model::GrpList().GetName(model::kGrpDebtors);
   // 50 groups under the debtors, then one under a group that does not exist.

@@ -14,6 +14,7 @@
 #include "browsers/runner.h"
 #include "model/custom/cusdata.h"
 #include "model/vouchers/buffer/voutype.h"
+#include "model/groups/grp.h"
 #include "model/groups/grprec.h"
 #include "script/script.h"
 #include "tests/model/store_fixture.h"
@@ -286,6 +287,30 @@ TEST_F(RunnerTest, GroupCodeOnItemGroupOpensNothingButTakesTheValue) {
   Runner().OpenBrowser(*browse, "AccBal", 0);
   ASSERT_EQ(ShownIndexes(), (std::vector<int>{Index("TrialBal"), Index("TrialBal")}));
   EXPECT_EQ(view.shown[1].curAcc, model::kGrpItems);
+}
+
+// Daily Balances (and View Balances) from an account's cell ended without
+// the account's balances: the runner looked the account's index up in the
+// group list, whose kind at that index says nothing of the account.
+TEST_F(RunnerTest, AccountBalancesEndLookedTheAccountUpAmongTheGroups) {
+  int acc = -1;
+  for (int a : b.customers)
+    if (acc < 0 && model::GrpList().GetKind(a) != 0) acc = a;
+  ASSERT_GE(acc, 0) << "a customer whose index is no account group's";
+  // An account: its balances open over the window; an item: nothing opens.
+  const struct {
+    int value;
+    std::vector<int> shown;
+  } cases[] = {{acc, {Index("TrialBal"), Index("TrialBal"), Index("TrialBal")}},
+               {b.items[0], {Index("TrialBal"), Index("TrialBal")}}};
+  for (const auto& c : cases) {
+    view.shown.clear();
+    view.answers = {{kEndAccBal, 0x30000 | c.value}, {kEndClose, 0}, {kEndClose, 0}};
+    Runner().OpenBrowser(*browse, "AccBal", 0);
+    EXPECT_EQ(ShownIndexes(), c.shown) << c.value;
+    EXPECT_EQ(view.shown.size() > 1 ? view.shown[1].curAcc : -1, c.value);
+    view.answers.clear();
+  }
 }
 
 TEST_F(RunnerTest, ParameterHandlerRerunsUntilSelectFailed) {

@@ -90,4 +90,20 @@ TEST_F(BankRecoMenuTest, BankReconciliationFromTheMenuHadNoAccountAndNamedNone) 
   EXPECT_TRUE(stateEntry) << "State Bank's cleared receipt is not shown";
 }
 
+// Books without a bank account showed an empty "Select Bank Account" list
+// and said nothing: they are told why and what to do, and nothing opens.
+TEST_F(BankRecoMenuTest, WithoutABankAccountAnEmptyListWasShownAndNothingSaid) {
+  ASSERT_EQ(OpenNewCompany("Kiran Stores"), 1);
+  ASSERT_GE(bookgen::AddLedgerAccount("Anand Stores", model::kGrpDebtors), 0);
+  std::string said;
+  script.Expect(188, [&](DialogDriver& d) {
+    said = d.Text(1008);
+    Enter(d);
+  });
+  ASSERT_TRUE(App().Commands().Run(MenuCommand({"Browsers", "Bank Reconciliation"})));
+  EXPECT_NE(said.find("There is no bank account in these books"), std::string::npos) << said;
+  EXPECT_NE(said.find("under the group 'Bank Accounts' (Data > Accounts)"), std::string::npos) << said;
+  EXPECT_EQ(browsers::Runner().Depth(), 0);
+}
+
 }  // namespace bank_reco_menu_test

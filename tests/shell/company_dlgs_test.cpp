@@ -163,6 +163,40 @@ TEST_F(CompanyDlgsTest, CreateFromTheOpeningScreenThenSelectAndLogIn) {
 // A company one of whose table files is missing, or is there but does not
 // open, came back to the opening screen without a word. Select Company now
 // names the file, and the open changes nothing in the folder.
+// Create Company with an empty name, or an empty user name, did nothing
+// on OK and said nothing: each is told, its field taken back to.
+TEST_F(CompanyDlgsTest, CreateWithAnEmptyNameOrUserNameDidNothingOnOk) {
+  shell::CKorvoApp app;
+  core::Joins joins;
+  shell::JoinCompany(app, joins);
+  shell::StartApplication(app, joins, false);
+  const ui::KeyMods ctrl{true, false, false}, alt{false, false, true};
+  script.Expect(110, [](DialogDriver& d) { d.Click(1023); });  // Create Company
+  script.Expect(130, [&](DialogDriver& d) {
+    EXPECT_EQ(d.FocusId(), 1000);
+    d.Key(ui::kVkReturn, ctrl);  // OK with no name
+    ASSERT_FALSE(d.Ended());
+    d.Key('N', alt);
+    d.Type("Lotus Traders");
+    d.Key('U', alt);  // the user name, emptied
+    d.Key(ui::kVkEnd);
+    for (int i = 0; i < 5; ++i) d.Key(ui::kVkBack);
+    EXPECT_EQ(d.Text(1002), "");
+    d.Key(ui::kVkReturn, ctrl);
+    ASSERT_FALSE(d.Ended());
+    d.Key('U', alt);
+    d.Type("Owner");
+    d.Key(ui::kVkReturn, ctrl);
+    EXPECT_TRUE(d.Ended());
+  });
+  ExpectMsg(61732);
+  ExpectMsg(61733);
+  ASSERT_TRUE(shell::OpeningScreenOnce(&app));
+  ASSERT_TRUE(core::Company().isOpen);
+  EXPECT_EQ(core::Company().hdr.name, "Lotus Traders");
+  EXPECT_EQ(core::Company().CurUser().name, "Owner");
+}
+
 TEST_F(CompanyDlgsTest, CompanyWithAMissingOrUnopenableFileFailedSilently) {
   shell::CKorvoApp app;
   core::Joins joins;

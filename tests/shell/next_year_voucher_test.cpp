@@ -224,4 +224,53 @@ TEST_F(NextYearVoucherTest, ReceiptInTheYearWithoutBooksIsStoredAfterTheBooksAre
                    345.6);
 }
 
+// A receipt dated inside the locked period and outside the current year was
+// first asked about the year (57742) and refused only after a Yes: the lock
+// is told first, and the voucher stays open for another date.
+TEST_F(NextYearVoucherTest, LockedDateOutsideTheYearWasAskedAboutTheYearBeforeItWasRefused) {
+  const int32_t lockedTo = core::MakeDate(core::MonthOf(june2026) - 1, 30);  // 30/04/2026
+  core::Company().hdr.lockDate = lockedTo + 1;
+  core::Company().UpdateContext();
+  script.Expect(183, [](DialogDriver& d) {
+    AltKey(d, 'R');  // Receipt
+    Esc(d);
+  });
+  script.Expect(141, [&](DialogDriver& d) {
+    AltKey(d, 'E');  // the date: locked, and in a year without books
+    d.Type("15/04/2026");
+    for (int i = 0; i < 4 && d.FocusId() != 1095; ++i) Enter(d);
+    ASSERT_EQ(d.FocusId(), 1095);
+    Enter(d);
+    d.Pump(50);
+    script.Expect(188, [&](DialogDriver& m) {
+      EXPECT_EQ(m.Text(1008), core::FormatMsgId(1355, core::DateText(lockedTo), "add voucher"));
+      Enter(m);
+    });
+    Ok(d);
+    ASSERT_FALSE(d.Ended()) << "the voucher stays open for another date";
+    // A date after the lock: the year's question follows as before.
+    AltKey(d, 'E');
+    d.Type("01/06/2026");
+    ExpectBooksOffered();
+    ExpectMessage(kMsgAccept, 'Y');
+    Ok(d);
+  });
+  script.Expect(143, [](DialogDriver& d) {
+    d.Type("Till");
+    Enter(d);
+    AltKey(d, 'M');
+    d.Type("99");
+    Ok(d);
+  });
+  script.Expect(143, [](DialogDriver& d) {
+    d.Type("Rao");
+    Enter(d);
+    Ok(d);
+  });
+  ASSERT_TRUE(App().Commands().Run(MenuCommand({"Data", "Vouchers ..."})));
+  const std::vector<model::CVoucher> stored = VouchersOn(june2026);
+  ASSERT_EQ(stored.size(), 1u);
+  EXPECT_DOUBLE_EQ(LineOf(stored[0], cash), 99);
+}
+
 }  // namespace next_year_voucher_test

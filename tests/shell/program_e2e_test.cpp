@@ -347,9 +347,14 @@ TEST_F(ProgramEndToEndTest, QuantityOfAWholeUnitItemShowedFourDecimalsOrASide) {
   script.Expect(138, [](DialogDriver& d) {
     EXPECT_EQ(d.dialog().GetWindowText(), "Create Item");
     d.Type("Rice");
-    // Tab to "Opening Quantity :" (its label has no mnemonic).
-    for (int i = 0; i < 8 && d.FocusId() != 1003; ++i) d.Key(ui::kVkTab);
-    EXPECT_EQ(d.FocusId(), 1003);
+    // Tab from the name meets the fields in label order: code, description,
+    // group, then the opening quantity (not the group's "+"); Alt+Q reaches
+    // the quantity as its label shows.
+    for (int i = 0; i < 4; ++i) d.Key(ui::kVkTab);
+    EXPECT_EQ(d.FocusId(), 1003) << "four Tabs from the name";
+    AltKey(d, 'N');
+    AltKey(d, 'Q');
+    EXPECT_EQ(d.FocusId(), 1003) << "Alt+Q";
     d.Type("10");
     Ok(d);
     EXPECT_TRUE(d.Ended());

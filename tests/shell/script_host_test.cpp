@@ -4,18 +4,22 @@
 // host had been replaced by the browsers' plain one, which answers nothing.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <string>
 #include <vector>
 
 #include "browsers/script_set.h"
 #include "ids/dialogs/dialogs.h"
+#include "model/accounts/acc.h"
 #include "model/groups/grp.h"
+#include "model/groups/grprec.h"
 #include "platform/excel/workbook.h"
 #include "platform/excel/xlsx.h"
 #include "platform/sys/fs.h"
 #include "platform/ui/harness.h"
 #include "script/script.h"
+#include "script/sys_builtins.h"
 #include "script/ui/scriptform.h"
 #include "tests/shell/program_fixture.h"
 #include "tests/shell/program_keys.h"
@@ -78,6 +82,76 @@ TEST_F(ScriptHostTest, ImportFromExcelShowedNoFileDialogAndSaidNothing) {
     EXPECT_TRUE(App().Commands().Run(id));
     EXPECT_EQ(script.Pending(), 0u) << "no file dialog";
     EXPECT_EQ(host->seen().size(), said);
+  }
+}
+
+// The workbook imports' file dialog listed none of the person's workbooks:
+// its filter was "Files (xlsx)", which matches only a file named "xlsx", and
+// "accounts" typed without ".xlsx" was not found. By keys in the real
+// dialog: the folder's workbooks are listed and nothing else, and the name
+// without its extension chooses the workbook.
+TEST_F(ScriptHostTest, ImportFromExcelListedNoWorkbookAndFoundNoNameWithoutItsExtension) {
+  ASSERT_EQ(OpenNewCompany(), 1);
+  const std::string folder = plat::JoinPath(programDir.path(), "books");
+  ASSERT_TRUE(plat::MakePath(folder));
+  const std::string debtors = model::GrpList().GetName(model::kGrpDebtors),
+                    creditors = model::GrpList().GetName(model::kGrpCreditors);
+  const std::vector<std::vector<std::string>> accounts = {
+      {"Name", "Group", "Opening Balance"}, {"Kamal Agencies", debtors, "1500"}, {"Vimal Traders", creditors, "-200"}};
+  for (const char* name : {"accounts.xlsx", "groups.xlsx", "stock.xlsx"}) {
+    xl::Workbook book = xl::Workbook::New();
+    for (size_t r = 0; r < accounts.size(); ++r)
+      for (size_t c = 0; c < accounts[r].size(); ++c) book.First().SetText(int(c), int(r), accounts[r][c]);
+    ASSERT_TRUE(xl::SaveXlsx(book, plat::JoinPath(folder, name)));
+  }
+  for (const char* other : {"notes.txt", "accounts.csv", "xlsx", "readme"})
+    std::ofstream(plat::JoinPath(folder, other)) << "not a workbook\n";
+
+  std::vector<std::string> listed;
+  std::string filter;
+  script.ExpectFileDialog([&](ui::testing::FileDialogDriver& d) {
+    filter = d.Filter();
+    d.Type(folder);  // the folder, as a person types it, and Enter opens it
+    d.Key(ui::kVkReturn);
+    EXPECT_EQ(d.Folder(), folder);
+    listed = d.Listed();
+    d.Key('A', {true, false, false});  // the name field emptied
+    d.Key(ui::kVkBack);
+    d.Type("accounts");
+    d.Key(ui::kVkReturn);
+    EXPECT_TRUE(d.Ended()) << "the name without its extension was not taken";
+  });
+  host->ExpectMessage(0);
+  ASSERT_TRUE(App().Commands().Run(MenuCommand({"Company", "Import From Excel", "Accounts"})));
+  EXPECT_EQ(filter, "Excel workbooks (*.xlsx)");
+  std::sort(listed.begin(), listed.end());
+  EXPECT_EQ(listed, (std::vector<std::string>{"accounts.xlsx", "groups.xlsx", "stock.xlsx"}));
+  ASSERT_FALSE(host->seen().empty());
+  EXPECT_EQ(host->seen().back().text, "Accounts: 2 added, 0 already present, 0 refused");
+  for (const char* name : {"Kamal Agencies", "Vimal Traders"})
+    EXPECT_GE(model::AccList().FindByName(name, 0), 0) << name << " was not imported";
+}
+
+// What SelectFile's argument lists and which extension a bare name takes.
+TEST(SelectFileTypeTest, TheArgumentIsTheTypeOfFileListedAndTheExtensionGiven) {
+  const struct {
+    const char* argument;
+    const char* filter;
+    const char* suffix;
+  } cases[] = {
+      {"xlsx", "Excel workbooks (*.xlsx)", "xlsx"},
+      {".txt", "Text files (*.txt)", "txt"},
+      {"csv", "Files (*.csv)", "csv"},
+      {"*.txt", "Files (*.txt)", "txt"},
+      {"*.txt;*.csv", "Files (*.txt *.csv)", "txt"},
+      {"data*.*", "Files (data*.*)", ""},
+      {"Price lists (*.xlsx)", "Price lists (*.xlsx)", "xlsx"},
+      {"", "All files (*)", ""},
+  };
+  for (const auto& c : cases) {
+    const script::PickFileType t = script::PickFileTypeOf(c.argument);
+    EXPECT_EQ(t.filter, c.filter) << c.argument;
+    EXPECT_EQ(t.suffix, c.suffix) << c.argument;
   }
 }
 

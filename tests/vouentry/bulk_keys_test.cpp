@@ -196,5 +196,53 @@ TEST_F(BulkKeysTest, MultipleVouchersAccountsTypedByKeysAndRefusedBatchesStoreNo
   EXPECT_DOUBLE_EQ(v.lines[1].amt, -250);
 }
 
+// A name typed into Multiple Vouchers' Credit To of a Contra, or into the
+// cash book page's Account, whose account the box leaves out emptied the box
+// on Tab without a word, and OK (Add on the page) said only 57743: each says
+// why on leaving the box and again at OK.
+TEST_F(BulkKeysTest, AHiddenAccountTypedInBulkEntryWasBlankedWithoutAWord) {
+  const std::string cash = model::AccList().GetAccName(b.cash);
+  const struct {
+    int id;
+    std::string words;
+  } capital{61502, "'Capital' is under the group"}, own{61730, "'" + cash + "' is the account of this page"};
+  host.AllowMessage(capital.id);
+  host.AllowMessage(own.id);
+  auto told = [&](size_t before, int id, const std::string& words) {
+    ASSERT_EQ(host.MessageIds().size(), before + 1);
+    EXPECT_EQ(host.MessageIds().back(), id);
+    EXPECT_EQ(host.seen().back().text.find(words), 0u) << host.seen().back().text;
+  };
+  script.Expect(249, [&](DialogDriver& d) {
+    ASSERT_EQ(d.dialog().GetItemText(kMvType, d.dialog().GetCurSel(kMvType)), "Contra");
+    size_t before = host.MessageIds().size();
+    TypeInto(d, kMvCredit, "Capi", ui::kVkTab);  // a Contra credits cash or bank only
+    EXPECT_EQ(Chosen(d, kMvCredit), -1);
+    told(before, capital.id, capital.words);
+    SelectIn(d, kMvDebit, b.cash);
+    before = host.MessageIds().size();
+    d.Click(ui::kIdOk);
+    told(before, capital.id, capital.words);
+    d.Click(ui::kIdCancel);
+  });
+  vouentry::CMulVou mul;
+  mul.DoModal();
+  script.Expect(269, [&](DialogDriver& d) {
+    size_t before = host.MessageIds().size();
+    TypeInto(d, kAcc, cash, ui::kVkTab);
+    EXPECT_EQ(Chosen(d, kAcc), -1);
+    told(before, own.id, own.words);
+    TypeField(d, kOut, "75");
+    before = host.MessageIds().size();
+    d.Click(kAdd);
+    told(before, own.id, own.words);
+    EXPECT_EQ(d.dialog().GetRowCount(kList), 0);
+    d.Click(ui::kIdCancel);
+  });
+  vouentry::CCbVou page(b.cash);
+  page.DoModal();
+  EXPECT_TRUE(script.Failures().empty()) << script.Failures()[0];
+}
+
 }  // namespace
 }  // namespace vouentry_test

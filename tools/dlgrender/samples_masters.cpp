@@ -115,6 +115,10 @@ const Sample kDlg138{"", 138, [](int variant) -> std::unique_ptr<ui::Dialog> {
     case 2:  // a cost centre
       rec = Record(s.costCentre);
       return std::make_unique<masters::CEdAccDlg>(rec, s.costCentre, 2, prices, false);
+    case 4:  // a new item (Create Item)
+      model::CAccList::InitAccRec(rec);
+      rec.parent = model::kGrpItems;
+      return std::make_unique<masters::CEdAccDlg>(rec, -1, 1, prices, false);
     case 3:  // a new account while the data is locked
       core::Company().hdr.lockDate = core::MakeDate(core::Company().hdr.firstMonth + 3, 1);
       model::CAccList::InitAccRec(rec);

@@ -29,7 +29,7 @@ std::string Trimmed(const char* text) { return core::Trim(std::string(text)); }
 }  // namespace
 
 CCbVou::CCbVou(int account, ui::WindowHandle parent)
-    : CBaseDlg(ctl::kDialog, parent, "DLG_CBVOU.HTM", 1, 0, 1, &view_), account_(account) {
+    : CBaseDlg(ctl::kDialog, parent, "DLG_CBVOU.HTM", 1, 0, 1, &view_), account_(account), hidden_(account) {
   cash_ = model::AccList().IsUnder(account, model::kGrpCash) != 0;
   // The accounts are kept as picked: a section that takes up another
   // computer's changes records what is not recorded yet first.
@@ -59,12 +59,18 @@ bool CCbVou::OnInitDialog() {
   SetCheck(ctl::BoxOut, 1);
   SetCheck(ctl::BoxIn, 1);
   SetCheck(ctl::BoxRemark, 1);
-  const char* outText = cash_ ? "Given :" : "Withdrawn :";
-  const char* inText = cash_ ? "Received :" : "Deposited :";
+  // The labels carry the amount fields' access keys; the field boxes show
+  // the same words without them (one key reaches one field).
+  const std::string outText = cash_ ? "&Given :" : "&Withdrawn :";
+  const std::string inText = cash_ ? "&Received :" : "De&posited :";
+  auto plain = [](std::string t) {
+    t.erase(std::remove(t.begin(), t.end(), '&'), t.end());
+    return t;
+  };
   SetText(ctl::OutLabel, outText);
-  SetText(ctl::BoxOut, outText);
+  SetText(ctl::BoxOut, plain(outText));
   SetText(ctl::InLabel, inText);
-  SetText(ctl::BoxIn, inText);
+  SetText(ctl::BoxIn, plain(inText));
 
   accCombo_.Attach(*this, ctl::Acc);
   On(ctl::Acc, ui::kSelChange, [this] { model::Repick(comboPick_, accCombo_.GetSelId()); });
@@ -74,6 +80,7 @@ bool CCbVou::OnInitDialog() {
     for (CbEntry& r : rows_) model::NotePicks(r.picks, {r.account});
   });
   accCombo_.Init(&model::AccList().NameIndex(), -1, ctl::NewAcc, ctl::FindAcc, true, [this] { Refilter(-1); });
+  HiddenAccountTeller::OnLeave(*this, accCombo_, [this] { hidden_.Tell(accCombo_, model::kVtContra, false); });
   Refilter(-1);
   out_.Attach(*this, ctl::Out);
   out_.Setup(-1, Dec());
@@ -229,7 +236,7 @@ void CCbVou::AddRow() {
   if (!ReadRow(true, row)) return;
   // Every voucher line names an account: a row without one is not taken.
   if (row.account < 0) {
-    core::MsgBoxIdWarn(57743);
+    if (!hidden_.Tell(accCombo_, model::kVtContra, true)) core::MsgBoxIdWarn(57743);
     SetFocus(ctl::Acc);
     return;
   }

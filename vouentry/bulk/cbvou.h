@@ -12,6 +12,7 @@
 #include "dialogs/listctl.h"
 #include "dialogs/searchview.h"
 #include "vouentry/bulk/cbrow.h"
+#include "vouentry/hidden_account.h"
 
 namespace vouentry {
 
@@ -62,6 +63,9 @@ class CCbVou : public dialogs::CBaseDlg {
   int mask_ = 0x3f;
   int lastType_ = -1;
   dialogs::CListCombo accCombo_;
+  // Says why a typed name chose nothing when the box leaves out its account
+  // (this page's own, say).
+  HiddenAccountTeller hidden_;
   dialogs::CAmtEdit out_, in_;
   dialogs::CAutoCombo remark_;
   dialogs::CSearchView view_;

@@ -101,6 +101,8 @@ bool CMulVou::OnInitDialog() {
   On(ctl::Type, ui::kSelChange, [this] { OnTypeChange(); });
   // The accounts are kept as picked: a section that takes up another
   // computer's changes records them first, a new pick records it anew.
+  HiddenAccountTeller::OnLeave(*this, debit_, [this] { debitHidden_.Tell(debit_, type_, false); });
+  HiddenAccountTeller::OnLeave(*this, credit_, [this] { creditHidden_.Tell(credit_, type_, false); });
   On(ctl::Debit, ui::kSelChange, [this] { model::Repick(picks_, debit_.GetSelId()); });
   On(ctl::Credit, ui::kSelChange, [this] { model::Repick(picks_, credit_.GetSelId()); });
   watch_ = std::make_unique<model::PickWatch>(
@@ -252,9 +254,11 @@ void CMulVou::OnCancel() {
 
 void CMulVou::OnOK() {
   const int32_t d = debit_.GetSelId(), c = credit_.GetSelId();
-  // A combo whose typed name matched nothing names no account: say so.
+  // A combo whose typed name matched nothing names no account: say so, and
+  // why when the box leaves out the account the name begins.
   if (d < 0 || c < 0) {
-    core::MsgBoxIdWarn(57743);
+    if (!(d < 0 ? debitHidden_.Tell(debit_, type_, true) : creditHidden_.Tell(credit_, type_, true)))
+      core::MsgBoxIdWarn(57743);
     mendAccounts_ = true;
     Refresh();
     SetFocus(d < 0 ? ctl::Debit : ctl::Credit);

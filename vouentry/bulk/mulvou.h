@@ -15,6 +15,7 @@
 #include "model/accounts/masterpick.h"
 #include "model/vouchers/buffer/voucher.h"
 #include "vouentry/bulk/mulgen.h"
+#include "vouentry/hidden_account.h"
 
 namespace vouentry {
 
@@ -48,6 +49,8 @@ class CMulVou : public dialogs::CBaseDlg {
   bool mendAccounts_ = false;  // OK refused the accounts: they stay open
   std::mt19937 random_{std::random_device{}()};
   dialogs::CListCombo debit_, credit_;
+  // Say why a typed name chose nothing when the box leaves out its account.
+  HiddenAccountTeller debitHidden_, creditHidden_;
   // The two accounts as the person picked them, kept for the store.
   std::vector<model::MasterPick> picks_;
   std::unique_ptr<model::PickWatch> watch_;

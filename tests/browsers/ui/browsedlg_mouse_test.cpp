@@ -552,10 +552,12 @@ TEST_F(BrowseMouseTest, ExcelExportShowsItsProgressText) {
   std::filesystem::remove(dlg.LastExport());
 }
 
-TEST_F(BrowseMouseTest, ExcelExportWithoutASpreadsheetProgramShows57719) {
+// With nothing to open the workbook, the export said only that Excel was
+// needed, not where the workbook it had saved was.
+TEST_F(BrowseMouseTest, ExcelExportWithoutASpreadsheetProgramDidNotSayWhereTheWorkbookWas) {
   MakeTrialBalance(3);
   host.openExternalResult = false;
-  host.ExpectMessage(57719);
+  host.ExpectMessage(61731);
   browsers::CBrowseDlg dlg;
   dlg.Setup(ctx);
   script.Expect(134, [&](DialogDriver& d) {
@@ -566,6 +568,8 @@ TEST_F(BrowseMouseTest, ExcelExportWithoutASpreadsheetProgramShows57719) {
   dlg.Show(ctx);
   ASSERT_FALSE(dlg.LastExport().empty()) << "the workbook is written before it is shown";
   EXPECT_TRUE(std::filesystem::exists(dlg.LastExport()));
+  ASSERT_FALSE(host.seen().empty());
+  EXPECT_NE(host.seen().back().text.find(dlg.LastExport()), std::string::npos) << host.seen().back().text;
   std::filesystem::remove(dlg.LastExport());
 }
 

@@ -279,7 +279,11 @@ int CVouList::Modify(int32_t id, CVoucher& nv) {
     r.Show();
     return 0;
   }
-  if (const int msg = StopPostingRefusal(id, old, nv)) {
+  // A bill others adjust keeps posting, its party, an amount not below
+  // what they adjust and a date not after theirs, as its delete is refused.
+  int msg = StopPostingRefusal(id, old, nv);
+  if (!msg && AdjustedBillChange(id, old, nv) != VouBillChange::kNone) msg = 57638;
+  if (msg) {
     stop();
     core::MsgBoxId(msg, old.hdr.vNum);
     return 0;

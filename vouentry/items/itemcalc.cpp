@@ -22,7 +22,7 @@ int Recalculate(ItemLineCalc& c, int kind, const RecalcRules& rules) {
     const double gross = c.qty * c.rate;
     CapLess(c, gross, d);
     if (kind == kRecalcDiscPercent || (rules.askPercent && kind != kRecalcDiscAmount)) {
-      c.discAmt = core::RoundDec(gross * c.discPct / 100.0, d);
+      c.discAmt = DiscountAtPercent(gross, c.discPct, d);
       CapLess(c, gross, d);
     }
     if (kind != kRecalcAmount) {
@@ -34,8 +34,8 @@ int Recalculate(ItemLineCalc& c, int kind, const RecalcRules& rules) {
       c.discAdd = core::AmtLt(c.discAmt, 0, d) ? 1 : 0;
       if (c.discAdd) c.discAmt = -c.discAmt;
     }
-    c.discPct = core::AmtEq(gross, 0, d) ? 0 : c.discAmt * 100.0 / gross;
-    if (!c.discAdd && pass == 0 && core::AmtGt(c.discPct, rules.maxDiscount, 4)) {
+    c.discPct = DiscountPercent(gross, c.discAmt, d);
+    if (!c.discAdd && pass == 0 && AboveMaxDiscount(c.discPct, rules.maxDiscount)) {
       c.discPct = rules.maxDiscount;
       kind = kRecalcDiscPercent;
       cut = 1;
@@ -51,7 +51,17 @@ void DeriveDiscount(ItemLineCalc& c, int decimals) {
   c.discAmt = gross - c.amount;
   c.discAdd = core::AmtLt(c.discAmt, 0, decimals) ? 1 : 0;
   if (c.discAdd) c.discAmt = -c.discAmt;
-  c.discPct = core::AmtEq(gross, 0, decimals) ? 0 : c.discAmt * 100.0 / gross;
+  c.discPct = DiscountPercent(gross, c.discAmt, decimals);
+}
+
+double DiscountPercent(double gross, double amt, int decimals) {
+  return core::AmtEq(gross, 0, decimals) ? 0 : amt * 100.0 / gross;
+}
+
+bool AboveMaxDiscount(double percent, double maxPercent) { return core::AmtGt(percent, maxPercent, 4); }
+
+double DiscountAtPercent(double gross, double percent, int decimals) {
+  return core::RoundDec(gross * percent / 100.0, decimals);
 }
 
 }  // namespace vouentry

@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/host/msgbox.h"
 #include "core/store/sync.h"
 #include "exchange/voutools.h"
 #include "platform/sys/codec.h"
@@ -177,20 +178,21 @@ TEST_F(ReplaceTest, GroupNotAllowedForSalesLeavesTheSalesLinesAnd1449CountsThem)
 TEST_F(ReplaceTest, ReplaceAccountRewroteVouchersInsideTheLockedPeriod) {
   AddMix(80);
   const int from = b.expenses[0], to = b.expenses[1];
-  // Locked up to the middle voucher's date.
-  std::vector<int32_t> dates;
-  CVoucher v(0);
-  for (int32_t id = 0; id < VouList().VouCount(); ++id)
-    if (VouList().Read(id, v, model::kVpHeader)) dates.push_back(v.hdr.date);
-  ASSERT_FALSE(dates.empty());
-  std::sort(dates.begin(), dates.end());
-  const int32_t upto = dates[dates.size() / 2];
-  core::Company().hdr.lockDate = upto + 1;
   auto names = [&](const CVoucher& x) {
     for (int n = 0; n < x.hdr.cASplit; ++n)
       if (x.lines[size_t(n)].acc == from) return true;
     return false;
   };
+  // Locked up to the date of the middle voucher that names the account.
+  std::vector<int32_t> dates;
+  CVoucher v(0);
+  for (int32_t id = 0; id < VouList().VouCount(); ++id)
+    if (VouList().Read(id, v, model::kVpLines) && names(v)) dates.push_back(v.hdr.date);
+  ASSERT_GE(dates.size(), 2u);
+  std::sort(dates.begin(), dates.end());
+  ASSERT_LT(dates.front(), dates.back());
+  const int32_t upto = dates[(dates.size() - 1) / 2] < dates.back() ? dates[(dates.size() - 1) / 2] : dates.front();
+  core::Company().hdr.lockDate = upto + 1;
   std::map<int32_t, std::vector<model::ASplit>> locked;  // id -> lines
   int unlocked = 0;
   for (int32_t id = 0; id < VouList().VouCount(); ++id) {

@@ -36,7 +36,10 @@ void CCashCtr::OnOK() { AddVoucher(); }
 int CCashCtr::HoldMaxDiscount(double sale) {
   const int dec = core::CompanyCtx().decimals;
   const double max = core::Company().CurUser().maxDiscount;
-  if (m_discount == 0 || !AboveMaxDiscount(DiscountPercent(sale, m_discount, dec), max)) return 1;
+  // A discount above the sale itself is refused by its own message (1409).
+  if (m_discount == 0 || core::AmtLt(sale, m_discount, dec) ||
+      !AboveMaxDiscount(DiscountPercent(sale, m_discount, dec), max))
+    return 1;
   m_discount = DiscountAtPercent(sale, max, dec);
   m_discEdit.SetAmount(m_discount);
   ShowTotals();

@@ -4,6 +4,7 @@
 #include "model/vouchers/checks/vouchecks.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -474,10 +475,15 @@ VouBillChange VouChecks::AdjustedBillChange(int32_t id, const CVoucher& old, con
   if (nv.hdr.party != old.hdr.party) return VouBillChange::kParty;
   // What is left of the bill keeps the side of the bill: an amount below
   // what others adjust would turn their money into a bill of the other side.
-  if (!core::AmtEq(nv.hdr.amtParty, old.hdr.amtParty, d)) {
-    const double left = nv.hdr.amtParty + others;
-    if (!core::AmtEq(left, 0, d) && (left < 0) == (others < 0) && !core::AmtEq(others, 0, d))
-      return VouBillChange::kAmount;
+  // Only a bill others adjust against (of the other side) can fall below
+  // them; an edit that leaves it less over-adjusted than it was is kept.
+  if (!core::AmtEq(nv.hdr.amtParty, old.hdr.amtParty, d) && !core::AmtEq(others, 0, d) &&
+      (old.hdr.amtParty < 0) != (others < 0)) {
+    auto over = [&](double amt) {
+      const double left = amt + others;
+      return !core::AmtEq(left, 0, d) && (left < 0) == (others < 0) ? std::abs(left) : 0.0;
+    };
+    if (core::AmtGt(over(nv.hdr.amtParty), over(old.hdr.amtParty), d)) return VouBillChange::kAmount;
   }
   // A bill is adjusted on or after its date.
   if (nv.hdr.date != old.hdr.date && firstDate != -1 && nv.hdr.date > firstDate) return VouBillChange::kDate;

@@ -233,6 +233,10 @@ void CheckRefsBeforeAdd(VouImport& st, CVoucher& v, int32_t id, CVoucher& scratc
   }
 }
 
+void WritePendingPlaceholders(VouImport& st) {
+  for (; st.pendingPlaceholders > 0; --st.pendingPlaceholders) VouList().AddPlaceholder();
+}
+
 }  // namespace
 
 // ---- Import state ----
@@ -334,19 +338,22 @@ void ImportVouTxt(CTxtCmd& r, VouImport& st) {
     throw CImpException(why.Text(), line ? line : r.GetLineNo());
   }
   CoverDate(r, h.date, dateLine ? dateLine : r.GetLineNo());
+  WritePendingPlaceholders(st);
   const int32_t id = VouList().VouCount();
   CheckRefsBeforeAdd(st, v, id, st.Scratch());
   if (!VouList().Add(v, {.importing = true})) {
     if (!core::MsgBoxIdYesNo(1410)) r.Fail("Error in adding voucher");
-    // Skipped: a placeholder keeps the later ids of the file aligned.
-    VouList().AddPlaceholder();
+    // Skipped: a placeholder keeps the later ids of the file aligned, once
+    // a later voucher of the file comes.
+    ++st.pendingPlaceholders;
     st.refs.erase(std::remove_if(st.refs.begin(), st.refs.end(), [id](const VouImport::Ref& x) { return x.vou == id; }),
                   st.refs.end());
   }
 }
 
-void ImportDelVouTxt(CTxtCmd& r) {
+void ImportDelVouTxt(CTxtCmd& r, VouImport& st) {
   TxtCmdRead(r, tk::DelVouBeg, tk::DelVouEnd, {});
+  WritePendingPlaceholders(st);
   VouList().AddPlaceholder();
 }
 

@@ -76,6 +76,10 @@ class VouImport {
     int kind;      // 0 bill, 1 base line, 2 batch
   };
   int32_t firstId = -1;  // id of the first voucher the file added
+  // Skipped vouchers whose placeholders are not written yet: only a later
+  // voucher of the file needs its id kept, so a refused last voucher leaves
+  // no record behind.
+  int32_t pendingPlaceholders = 0;
   std::vector<Ref> refs;
   std::vector<std::string> dropped;
   // The vouchers a deletion block named that the store kept, each with why.
@@ -117,7 +121,7 @@ std::string RoundedText(const VouImport& state);
 // Batches.
 void ImportBatchTxt(CTxtCmd& r);
 void ExportBatchTxt(CTxtCmd& w, FILE* f);
-void ImportDelVouTxt(CTxtCmd& r);
+void ImportDelVouTxt(CTxtCmd& r, VouImport& state);
 void ImportVouDelTxt(CTxtCmd& r, VouImport& state);
 void ExportVouTxt(CTxtCmd& w, FILE* f, const model::CVoucher& v);
 void ExportDelVouTxt(CTxtCmd& w, FILE* f);

@@ -55,7 +55,7 @@ bool Dispatch(CTxtCmd& r, int32_t k, VouImport& vou) {
     case tk::VnumDailyctrBeg:
     case tk::VnumMonctrBeg: ImportVNumCountersTxt(r, k); return true;
     case tk::VouBeg: ImportVouTxt(r, vou); return true;
-    case tk::DelVouBeg: ImportDelVouTxt(r); return true;
+    case tk::DelVouBeg: ImportDelVouTxt(r, vou); return true;
     case tk::VouDelBeg: ImportVouDelTxt(r, vou); return true;
     default:
       if (!IsCusDefKind(k)) return false;

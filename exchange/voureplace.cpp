@@ -1,9 +1,11 @@
 // Replacing one account by another in every voucher, where the new
 // account's group allows the voucher type on the line's side; the books are
-// rebuilt after, and what could not be replaced is counted.
+// rebuilt after, and what could not be replaced is counted. Vouchers dated
+// on or before the lock date are left as they are, and counted.
 #include "exchange/voutools.h"
 
 #include "core/values/amount.h"
+#include "core/values/date.h"
 #include "core/company/company.h"
 #include "core/host/host.h"
 #include "core/host/msgbox.h"
@@ -12,6 +14,21 @@
 #include "model/vouchers/store/voulist.h"
 
 namespace exchange {
+namespace {
+
+// The vouchers in the locked period that still name the account.
+constexpr int kLockedLeftMsg = 61781;
+
+// Whether a line of `v` (an account line or an item line's account) names `acc`.
+bool NamesAccount(const model::CVoucher& v, int acc) {
+  for (int n = 0; n < v.hdr.cASplit; ++n)
+    if (v.lines[size_t(n)].acc == acc) return true;
+  for (int n = 0; n < v.hdr.cISplit; ++n)
+    if (v.items[size_t(n)].acc == acc) return true;
+  return false;
+}
+
+}  // namespace
 
 void ReplaceAccount(int from, int to) {
   model::CAccList& acc = model::AccList();
@@ -24,10 +41,16 @@ void ReplaceAccount(int from, int to) {
   const int newGroup = acc.GetGroup(to);
   list.RefreshCounts();
   const int32_t count = list.VouCount();
+  const int32_t lock = core::Company().hdr.lockDate;
+  int32_t changedCount = 0, lockedCount = 0;
   model::CVoucher v(0);
   for (int32_t id = 0; id < count; ++id) {
     host.ProgressStep(id, count);
     if (!list.Read(id, v, model::kVpAll)) continue;
+    if (v.hdr.date < lock) {
+      if (NamesAccount(v, from)) ++lockedCount;
+      continue;
+    }
     const int type = v.hdr.type;
     bool changed = false;
     for (int n = 0; n < v.hdr.cASplit; ++n) {
@@ -50,6 +73,7 @@ void ReplaceAccount(int from, int to) {
       }
     }
     if (!changed) continue;
+    ++changedCount;
     list.RewriteLines(id, v);
     // The header's party follows its lines: a party left on the old
     // account would no longer match line 0, and bills adjusted against the
@@ -67,7 +91,9 @@ void ReplaceAccount(int from, int to) {
   host.ProgressPop();
   const std::string name = acc.GetAccName(from);
   const int left = acc.GetPostingCount(from);
-  if (left > 0) core::MsgBoxIdWarn(1449, left, name);
+  if (lockedCount > 0)
+    core::MsgBoxIdWarn(kLockedLeftMsg, changedCount, lockedCount, core::DateText(lock - 1), name);
+  else if (left > 0) core::MsgBoxIdWarn(1449, left, name);
   else core::MsgBoxId(1450, name);
 }
 

@@ -50,6 +50,7 @@ namespace {
 
 constexpr int kMsgCannotCopyFile = 61401;
 constexpr int kMsgRenumbered = 61466;
+constexpr int kMsgRenumberedButLocked = 61782;
 
 bool MayChangeDate() { return core::Company().HasRight(core::kRightChangeDate, 0, {.change = false}) != 0; }
 bool DateIsToday() { return core::Company().CurUser().dateToday != 0; }
@@ -131,7 +132,14 @@ void CKorvoApp::RegisterCommands() {
     return CmdState{placeholder, false};
   });
   t.Register(cmdid::RenumberVouchers, [this] {
-    Exclusive([] { core::MsgBoxId(kMsgRenumbered, model::VouList().Renumber()); });
+    Exclusive([] {
+      const model::CVouList::RenumberResult r = model::VouList().Renumber();
+      if (r.locked)
+        core::MsgBoxIdWarn(kMsgRenumberedButLocked, r.changed, r.locked,
+                           core::DateText(core::Company().hdr.lockDate - 1));
+      else
+        core::MsgBoxId(kMsgRenumbered, r.changed);
+    });
     frame_->Redraw();
   });
   for (int n = 1; n <= 3; ++n) t.Register(cmdid::Logo1 - 1 + n, [n] { Exclusive([n] { ReplaceLogo(n); }); });

@@ -166,6 +166,7 @@ int RunEntryDialog(model::VouEntryCall& call) {
   EntryArgs args;
   args.vou = call.work;
   args.orig = call.stored;
+  args.id = call.id;
   args.cusVou = CustomTypeOf(*call.work);
   args.isNew = 0;
   args.nextOk = call.hasNext;

@@ -31,6 +31,7 @@ CVouDlg::CVouDlg(int templateId, const char* helpTopic, const EntryArgs& args)
     : CBaseDlg(templateId, args.parent, helpTopic, 1, 0, 1),
       vouBuf(args.vou),
       origVou(args.orig),
+      storedId(args.id),
       isNew(args.isNew),
       scriptLocked(args.scriptLocked),
       nextOk(args.nextOk),
@@ -257,6 +258,20 @@ int CVouDlg::CheckCanAccept() {
     return 0;
   }
   return 1;
+}
+
+int CVouDlg::CheckAdjustedBill(int amountField, int partyField) {
+  if (isNew || !origVou || storedId < 0) return 1;
+  core::StartRead();
+  const model::VouBillChange change = model::VouList().AdjustedBillChange(storedId, *origVou, *vouBuf);
+  core::EndRead();
+  if (change == model::VouBillChange::kNone) return 1;
+  core::MsgBoxIdWarn(57638, origVou->hdr.vNum);
+  const int field = change == model::VouBillChange::kAmount  ? amountField
+                    : change == model::VouBillChange::kParty ? partyField
+                                                             : int(hdr::Date);
+  if (IsEnabled(field)) SetFocus(field);
+  return 0;
 }
 
 void CVouDlg::CloseLockedOk() {

@@ -33,6 +33,7 @@ namespace vouentry {
 struct EntryArgs {
   model::CVoucher* vou = nullptr;           // the buffer entered or edited
   const model::CVoucher* orig = nullptr;    // the stored version; null for a new voucher
+  int32_t id = -1;                           // the stored voucher's id; -1 for a new one
   const model::CusVouRec* cusVou = nullptr; // the custom type, or null (copied by the dialog)
   int isNew = 1;
   int nextOk = 0, prevOk = 0;
@@ -91,6 +92,11 @@ class CVouDlg : public dialogs::CBaseDlg {
   void BeginOk();
   int StartOk();
   int CheckCanAccept();
+  // An edited bill that other vouchers adjust keeps its party, an amount
+  // not below what they adjust and a date not after theirs: otherwise the
+  // delete's message (57638) and the focus on the field that changed
+  // (`amountField` for the amount); 0 then.
+  int CheckAdjustedBill(int amountField, int partyField);
   int AcceptOk();
   void CloseLockedOk();
   // Cancel: `changed` as the buffer now differs; the "Discard" question.
@@ -118,6 +124,7 @@ class CVouDlg : public dialogs::CBaseDlg {
 
   model::CVoucher* vouBuf;
   const model::CVoucher* origVou;
+  int32_t storedId;
   model::CusVouRec* cusVou = nullptr;  // points at cusCopy_ or is null
   int locked = 0;
   int audited = 0;

@@ -14,6 +14,7 @@ namespace {
 
 constexpr int kMsgReadOnly = 57726;
 constexpr int kGrowBooksSection = 30;  // SyncRec id of books created for a voucher's year
+constexpr int kLockEarlierRefusedMsg = 61780;
 
 }  // namespace
 
@@ -135,6 +136,12 @@ void CCompany::LockData() {
   for (;;) {
     if (!GetHost().Prompt("Lock data upto", "", text)) return;
     if (ParseDate(text.c_str(), date, 1)) break;
+  }
+  // An earlier date opens days that were locked: only a user who may
+  // unlock may do that.
+  if (hdr.lockDate && date + 1 < hdr.lockDate && !HasRight(kRightUnlockDate, 0, {.change = true, .tell = false})) {
+    MsgBoxId(kLockEarlierRefusedMsg, DateText(hdr.lockDate - 1));
+    return;
   }
   hdr.lockDate = date + 1;
   SaveHdr();

@@ -109,4 +109,61 @@ TEST_F(ScriptRefusalsTest, VouUpdateCanceledABillAReceiptAdjusts) {
   }
 }
 
+// A script's VouUpdate cut a bill below what a receipt adjusts, moved it
+// to another party, or dated it after the receipt: refused as its delete
+// is (57638), the bill and the receipt read back as they were.
+TEST_F(ScriptRefusalsTest, VouUpdateLeftABillBelowItsAdjustments) {
+  const int party = b.customers[1];
+  CVoucher sale = Trade(model::kVtSales, Day(2, 1), party, b.items[1], -10, 100);
+  sale.hdr.flags |= model::kVfCreateOsb;
+  const int32_t bill = Add(sale);
+  ASSERT_GE(bill, 0);
+  CVoucher receipt = Pair(model::kVtReceipt, Day(2, 5), b.banks[0], party, 400);
+  receipt.hdr.party = party;
+  model::OsbSplit a;
+  a.amt = -400;
+  a.bill = bill;
+  receipt.osbSplits[1].push_back(a);
+  const int32_t rid = Add(receipt);
+  ASSERT_GE(rid, 0);
+  const int other = b.customers[2];
+  const struct {
+    const char* what;
+    void (*edit)(CVoucher&, int32_t, int);
+  } cases[] = {
+      {"amount 300", [](CVoucher& v, int32_t, int) {
+         v.items[0].qty = -3;
+         v.items[0].amt = -300;
+         v.lines[0].amt = 300;
+         v.lines[1].amt = -300;
+         v.hdr.amtParty = 300;
+       }},
+      {"another party", [](CVoucher& v, int32_t, int to) { v.hdr.party = to; v.lines[0].acc = to; }},
+      {"after the receipt", [](CVoucher& v, int32_t later, int) { v.hdr.date = later; }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const auto vouchers = FileBytes("voulist"), lines = FileBytes("asplit"), bills = FileBytes("osblist");
+    CVoucher v(0);
+    ASSERT_EQ(model::VouList().Read(bill, v, model::kVpAll), 1);
+    c.edit(v, Day(2, 8), other);
+    host.ExpectMessage(57638);
+    EXPECT_EQ(Store(bill, v), 0);
+    EXPECT_TRUE(FileBytes("voulist") == vouchers);
+    EXPECT_TRUE(FileBytes("asplit") == lines);
+    EXPECT_TRUE(FileBytes("osblist") == bills);
+    CVoucher now(0);
+    ASSERT_EQ(model::VouList().Read(bill, now, model::kVpAll), 1);
+    EXPECT_DOUBLE_EQ(now.hdr.amtParty, 1000);
+    EXPECT_EQ(now.hdr.party, party);
+    EXPECT_EQ(now.hdr.date, Day(2, 1));
+    EXPECT_DOUBLE_EQ(now.hdr.osbAmt, -400);
+    CVoucher r(0);
+    ASSERT_EQ(model::VouList().Read(rid, r, model::kVpAll), 1);
+    ASSERT_EQ(r.osbSplits[1].size(), 1u);
+    EXPECT_EQ(r.osbSplits[1][0].bill, bill);
+    EXPECT_DOUBLE_EQ(r.osbSplits[1][0].amt, -400);
+  }
+}
+
 }  // namespace

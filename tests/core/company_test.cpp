@@ -694,6 +694,47 @@ TEST_F(CompanyTest, YearsAndLockDate) {
   EXPECT_EQ(c.hdr.lockDate, 0);
 }
 
+// Lock Data took an earlier date from a user who may lock but not unlock:
+// the days between were open again to him. Refused, nothing changed; a
+// later date, or an earlier one from a user who may unlock, is taken.
+TEST_F(CompanyTest, LockDataMovedEarlierWithoutTheUnlockRight) {
+  ScriptedHost host;
+  std::string folder = NewCompany("Lock Co");
+  ASSERT_EQ(OpenPlain(folder), 1);
+  CCompany& c = Company();
+  UserRec& u = c.hdr.users[1];
+  u.inUse = 1;
+  u.name = "Locker";
+  InitUserDefaults(u);
+  u.maskA = kRightLockDate;
+  c.curUser = 1;
+  const int32_t june30 = MakeDate(5, 30) + 1;
+  c.hdr.lockDate = june30;
+  ASSERT_EQ(c.SaveHdr(), 1);
+  host.ExpectPrompt("01/04/2025");
+  host.ExpectMessage(61780);
+  c.LockData();
+  EXPECT_EQ(c.hdr.lockDate, june30);
+  EXPECT_EQ(plat::GetI32(HeaderBytes(folder).data(), 83400), june30);
+  ASSERT_FALSE(host.seen().empty());
+  EXPECT_EQ(host.seen().back().id, 61780);
+  EXPECT_NE(host.seen().back().text.find("30/06/2025"), std::string::npos) << host.seen().back().text;
+  // The same date and a later one need no more than the Lock right.
+  host.ExpectPrompt("30/06/2025");
+  c.LockData();
+  EXPECT_EQ(c.hdr.lockDate, june30);
+  host.ExpectPrompt("31/07/2025");
+  c.LockData();
+  EXPECT_EQ(c.hdr.lockDate, MakeDate(6, 31) + 1);
+  // With the Unlock right the lock may go back.
+  u.maskA = kRightLockDate | kRightUnlockDate;
+  host.ExpectPrompt("01/04/2025");
+  c.LockData();
+  EXPECT_EQ(c.hdr.lockDate, MakeDate(3, 1) + 1);
+  EXPECT_EQ(plat::GetI32(HeaderBytes(folder).data(), 83400), MakeDate(3, 1) + 1);
+  c.curUser = 0;
+}
+
 TEST_F(CompanyTest, AuditRingOfFiveHundred) {
   ScriptedHost host;
   std::string folder = NewCompany("Audit Co");

@@ -587,6 +587,33 @@ TEST_F(TxtCmdTest, SkippedVoucherLeavesAPlaceholderSoLaterIdsStayAligned) {
   EXPECT_EQ(ImportTxtCmdFile(Write("skip2.txt", bad + good), 1), 0);
 }
 
+// A voucher the lock date refused, skipped, left a deleted placeholder
+// record behind. A placeholder is written only where a later voucher of
+// the file needs its id kept.
+TEST_F(TxtCmdTest, VoucherRefusedByTheLockLeftAPlaceholderBehind) {
+  const std::string locked = "VouBeg Cmd\n  Date Date 10/04/2025\n  Voutype vtype Contra\n"
+                             "  AccSplBeg Cmd\n    Acc Acc Cash\n    Amt Amt 5.0000\n  AccSplEnd Cmd\n"
+                             "  AccSplBeg Cmd\n    Acc Acc Bank 1\n    Amt Amt -5.0000\n  AccSplEnd Cmd\nVouEnd Cmd\n";
+  std::string open = locked;
+  open.replace(open.find("10/04/2025"), 10, "10/06/2025");
+  core::Company().hdr.lockDate = core::MakeDate(4, 31) + 1;  // locked up to 31 May 2025
+  const int32_t count = VouList().VouCount();
+  host.ExpectMessage(1355);
+  host.ExpectMessage(1410, core::kIdYes);
+  EXPECT_EQ(ImportTxtCmdFile(Write("locked.txt", locked), 1), 1);
+  EXPECT_EQ(VouList().VouCount(), count) << "no record left";
+  // Followed by a voucher that goes in: the skipped one's id is kept.
+  host.ExpectMessage(1355);
+  host.ExpectMessage(1410, core::kIdYes);
+  EXPECT_EQ(ImportTxtCmdFile(Write("locked2.txt", locked + open), 1), 1);
+  ASSERT_EQ(VouList().VouCount(), count + 2);
+  CVoucher v(0);
+  EXPECT_EQ(VouList().Read(count, v, model::kVpHeader), 0) << "the placeholder";
+  ASSERT_EQ(VouList().Read(count + 1, v, model::kVpHeader), 1);
+  EXPECT_EQ(v.hdr.date, core::MakeDate(5, 10));
+  core::Company().hdr.lockDate = 0;
+}
+
 TEST_F(TxtCmdTest, MistypedYearDoesNotGrowTheBooksWithoutAWord) {
   // 10/06/2124 once grew the books from 15 to 1,203 months at once.
   const std::string far = "; a voucher of a mistyped year\nVouBeg Cmd\n  Voutype vtype Contra\n  Date Date 10/06/2124\n"
@@ -622,12 +649,12 @@ TEST_F(TxtCmdTest, UnbalancedVoucherIsRefusedByTheStoreNotStored) {
   host.ExpectMessage(1399);
   EXPECT_EQ(ImportTxtCmdFile(Write("unbalanced.txt", contra), 1), 0);
   EXPECT_EQ(VouList().VouCount(), count);
-  // Skipped on request: a placeholder, nothing posted.
+  // Skipped on request: nothing stored, nothing posted (the last voucher of
+  // the file needs no placeholder to keep later ids).
   host.ExpectMessage(61256);
   host.ExpectMessage(1410, core::kIdYes);
   EXPECT_EQ(ImportTxtCmdFile(Write("unbalanced2.txt", contra), 1), 1);
-  CVoucher v(0);
-  EXPECT_EQ(VouList().Read(VouList().VouCount() - 1, v, model::kVpHeader), 0);
+  EXPECT_EQ(VouList().VouCount(), count);
   ASSERT_EQ(core::Company().RebuildBooks(), 1);
   EXPECT_EQ(core::Company().RebuildProblems(), 0);
 }

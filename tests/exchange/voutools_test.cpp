@@ -1,11 +1,13 @@
 // Account lines made from item lines, account replacement in every voucher,
 // and the voucher dump with its read-back.
+#include <algorithm>
 #include <cstring>
 #include <map>
 #include <tuple>
 #include <utility>
 #include <vector>
 
+#include "core/host/msgbox.h"
 #include "core/store/sync.h"
 #include "exchange/voutools.h"
 #include "platform/sys/codec.h"
@@ -168,6 +170,50 @@ TEST_F(ReplaceTest, GroupNotAllowedForSalesLeavesTheSalesLinesAnd1449CountsThem)
   EXPECT_NE(text.find("not replaced in " + std::to_string(AccList().GetPostingCount(b.sales)) + " voucher"),
             std::string::npos) << text;
   EXPECT_NE(text.find("'Sales Account'"), std::string::npos);
+}
+
+// Replace Account moved the lines of vouchers dated inside the locked period
+// and said it was "successfully complete". Locked vouchers are left byte for
+// byte, the message counts them and the vouchers it changed.
+TEST_F(ReplaceTest, ReplaceAccountRewroteVouchersInsideTheLockedPeriod) {
+  AddMix(80);
+  const int from = b.expenses[0], to = b.expenses[1];
+  auto names = [&](const CVoucher& x) {
+    for (int n = 0; n < x.hdr.cASplit; ++n)
+      if (x.lines[size_t(n)].acc == from) return true;
+    return false;
+  };
+  // Locked up to the date of the middle voucher that names the account.
+  std::vector<int32_t> dates;
+  CVoucher v(0);
+  for (int32_t id = 0; id < VouList().VouCount(); ++id)
+    if (VouList().Read(id, v, model::kVpLines) && names(v)) dates.push_back(v.hdr.date);
+  ASSERT_GE(dates.size(), 2u);
+  std::sort(dates.begin(), dates.end());
+  ASSERT_LT(dates.front(), dates.back());
+  const int32_t upto = dates[(dates.size() - 1) / 2] < dates.back() ? dates[(dates.size() - 1) / 2] : dates.front();
+  core::Company().hdr.lockDate = upto + 1;
+  std::map<int32_t, std::vector<model::ASplit>> locked;  // id -> lines
+  int unlocked = 0;
+  for (int32_t id = 0; id < VouList().VouCount(); ++id) {
+    if (!VouList().Read(id, v, model::kVpLines) || !names(v)) continue;
+    if (v.hdr.date <= upto) locked[id] = std::vector<model::ASplit>(v.lines.begin(), v.lines.begin() + v.hdr.cASplit);
+    else ++unlocked;
+  }
+  ASSERT_FALSE(locked.empty());
+  ASSERT_GT(unlocked, 0);
+  host.ExpectMessage(61781);
+  exchange::ReplaceAccount(from, to);
+  for (const auto& [id, lines] : locked) {
+    ASSERT_EQ(VouList().Read(id, v, model::kVpLines), 1);
+    ASSERT_EQ(size_t(v.hdr.cASplit), lines.size());
+    for (size_t n = 0; n < lines.size(); ++n) EXPECT_TRUE(v.lines[n] == lines[n]) << "voucher " << id << " line " << n;
+  }
+  for (int32_t id = 0; id < VouList().VouCount(); ++id)
+    if (VouList().Read(id, v, model::kVpLines) && v.hdr.date > upto) EXPECT_FALSE(names(v)) << "voucher " << id;
+  const std::string text = host.seen().back().text;
+  EXPECT_EQ(text, core::FormatMsgId(61781, unlocked, int(locked.size()), core::DateText(upto), AccList().GetAccName(from)));
+  core::Company().hdr.lockDate = 0;
 }
 
 // The command once returned without a word when source and target were the

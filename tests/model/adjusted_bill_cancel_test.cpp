@@ -3,6 +3,7 @@
 // refused (57638) and the invoice dialog disables Canceled: the receipts'
 // money then silently became on account. The store refuses it as it
 // refuses the delete, and nothing changes.
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -87,6 +88,66 @@ TEST_F(AdjustedBillCancelTest, ModifyCanceledAnAdjustedBillThatItsDeleteKeeps) {
   v.hdr.flags |= kVfCanceled;
   EXPECT_EQ(VouList().Modify(bill, v), 1);
   VouList().FreeParts(v);
+  ASSERT_EQ(core::Company().RebuildBooks(), 1);
+  EXPECT_EQ(core::Company().RebuildProblems(), 0);
+}
+
+// An adjusted bill was edited below what a receipt adjusts (1,000 cut to
+// 300 with 400 adjusted), moved to another party while the first party's
+// receipt still adjusted it, or dated after that receipt: each stored
+// silently. Refused as its delete is (57638), nothing changed; edits that
+// leave the adjustments sound still go in.
+TEST_F(AdjustedBillCancelTest, ModifyLeftAnAdjustedBillBelowItsAdjustments) {
+  struct Case {
+    const char* what;
+    std::function<void(CVoucher&)> edit;
+    bool refused;
+  };
+  auto amount = [](double qty) {
+    return [qty](CVoucher& v) {
+      v.items[0].qty = -qty;
+      v.items[0].amt = -qty * 100;
+      v.lines[0].amt = qty * 100;
+      v.lines[1].amt = -qty * 100;
+      v.hdr.amtParty = qty * 100;
+    };
+  };
+  const int other = b.customers[3];
+  const Case cases[] = {
+      {"amount below the adjusted sum", amount(3), true},
+      {"amount below zero", amount(-2), true},
+      {"another party", [&](CVoucher& v) { v.hdr.party = other; v.lines[0].acc = other; }, true},
+      {"dated after the receipt", [&](CVoucher& v) { v.hdr.date = Day(2, 9); }, true},
+      {"dated on the receipt's day", [&](CVoucher& v) { v.hdr.date = Day(2, 5); }, false},
+      {"amount down to the adjusted sum", amount(4), false},
+      {"amount up", amount(12), false},
+      {"dated earlier", [&](CVoucher& v) { v.hdr.date = Day(1, 20); }, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const auto before = Books();
+    CVoucher v(0);
+    ASSERT_EQ(VouList().Read(bill, v, kVpAll), 1);
+    c.edit(v);
+    if (c.refused) host.ExpectMessage(57638);
+    EXPECT_EQ(VouList().Modify(bill, v), c.refused ? 0 : 1);
+    VouList().FreeParts(v);
+    if (c.refused) {
+      const auto now = Books();
+      for (const auto& [name, bytes] : before) EXPECT_TRUE(now.at(name) == bytes) << name << " changed";
+    }
+    // Read back: the bill keeps its party and the receipt's 400.
+    VouHdr h;
+    ASSERT_EQ(VouList().GetHdr(bill, h), 1);
+    EXPECT_EQ(h.party, party);
+    EXPECT_DOUBLE_EQ(h.osbAmt, -400);
+    CVoucher r(0);
+    ASSERT_EQ(VouList().Read(receipt, r, kVpAll), 1);
+    ASSERT_EQ(r.osbSplits[1].size(), 1u);
+    EXPECT_EQ(r.osbSplits[1][0].bill, bill);
+    EXPECT_DOUBLE_EQ(r.osbSplits[1][0].amt, -400);
+    VouList().FreeParts(r);
+  }
   ASSERT_EQ(core::Company().RebuildBooks(), 1);
   EXPECT_EQ(core::Company().RebuildProblems(), 0);
 }

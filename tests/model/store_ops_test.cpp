@@ -567,7 +567,7 @@ TEST_F(StoreTest, RenumberingFollowsDateAndChainOrder) {
     ids.push_back(Add(v));
   }
   // Numbered 1 to 4 as added; in date order three of them move.
-  EXPECT_EQ(VouList().Renumber(), 3);
+  EXPECT_EQ(VouList().Renumber().changed, 3);
   auto num = [&](int32_t id) {
     VouHdr h;
     VouList().GetHdr(id, h);
@@ -577,7 +577,34 @@ TEST_F(StoreTest, RenumberingFollowsDateAndChainOrder) {
   EXPECT_EQ(num(ids[1]), "Ctra0002");
   EXPECT_EQ(num(ids[0]), "Ctra0003");
   EXPECT_EQ(num(ids[2]), "Ctra0004");
-  EXPECT_EQ(VouList().Renumber(), 0) << "numbers already in order stay";
+  EXPECT_EQ(VouList().Renumber().changed, 0) << "numbers already in order stay";
+}
+
+// Renumber Vouchers swapped the numbers of vouchers inside the locked
+// period. They keep their numbers; the counter still counts them, so the
+// vouchers after the lock follow on; the result counts both.
+TEST_F(StoreTest, RenumberingRenumberedVouchersInsideTheLockedPeriod) {
+  std::vector<int32_t> days = {Day(5, 9), Day(5, 2), Day(6, 3), Day(6, 1)};
+  std::vector<int32_t> ids;
+  for (int32_t d : days) {
+    CVoucher v = Pair(kVtContra, d, b.banks[0], b.cash, 1);
+    ids.push_back(Add(v));
+    ASSERT_GE(ids.back(), 0);
+  }
+  core::Company().hdr.lockDate = Day(5, 31) + 1;
+  const CVouList::RenumberResult r = VouList().Renumber();
+  EXPECT_EQ(r.changed, 2);
+  EXPECT_EQ(r.locked, 2);
+  auto num = [&](int32_t id) {
+    VouHdr h;
+    VouList().GetHdr(id, h);
+    return h.vNum;
+  };
+  EXPECT_EQ(num(ids[0]), "Ctra0001") << "locked: kept";
+  EXPECT_EQ(num(ids[1]), "Ctra0002") << "locked: kept";
+  EXPECT_EQ(num(ids[3]), "Ctra0003");
+  EXPECT_EQ(num(ids[2]), "Ctra0004");
+  core::Company().hdr.lockDate = 0;
 }
 
 }  // namespace

@@ -226,8 +226,10 @@ TEST_F(RebuildTest, ARebuildReproducesWhatPostingDerived) {
         }
         const bool drops = EditDropsABaseLine(id, stored, v);
         refusedDropped += drops;
-        // Canceling or unposting a voucher others adjust is refused too.
-        const bool stops = !drops && CVouList::StopPostingRefusal(id, stored, v) != 0;
+        // Canceling or unposting a voucher others adjust is refused too, and
+        // so is leaving it below their sum, to another party or after them.
+        const bool stops = !drops && (CVouList::StopPostingRefusal(id, stored, v) != 0 ||
+                                      VouList().AdjustedBillChange(id, stored, v) != VouBillChange::kNone);
         ASSERT_EQ(VouList().Modify(id, v), drops || stops ? 0 : 1) << "step " << step;
         VouList().FreeParts(stored);
         VouList().FreeParts(v);

@@ -32,6 +32,7 @@ using ui::testing::ModalScript;
 using namespace testing_support;
 
 constexpr int kCounterSale = 32884, kCounterDlg = 226, kMessageBox = 188, kMessageText = 1008;
+constexpr int kDisc = 1028;
 constexpr int kDate = 1030, kWeekDay = 1274, kCode = 1202, kQty = 1088, kRate = 1089, kList = 1004, kTotal = 1044;
 
 class CounterKeysTest : public ProgramFixture {
@@ -75,8 +76,10 @@ class CounterKeysTest : public ProgramFixture {
   }
   // The user's default configuration: items by code into the sales account,
   // cash as the debit account, `flags` deciding what the cashier may edit.
-  void Config(uint32_t flags) {
+  // `discountAcc`: the discount account, when given.
+  void Config(uint32_t flags, int discountAcc = -1) {
     model::CcConfigRec c = model::CcConfigRec::Fresh();
+    if (discountAcc >= 0) c.accDiscount = discountAcc;
     c.name = "Front Till";
     c.accSale = sales;
     c.drAcc = cash;
@@ -396,6 +399,44 @@ TEST_F(CounterKeysTest, ALineChangedAfterItWasRungUpCannotMakeTheSaleTooBig) {
   ASSERT_TRUE(App().Commands().Run(kCounterSale));
   EXPECT_EQ(model::VouList().VouCount(), before + 1);
   EXPECT_NEAR(model::AccList().GetBal(cash, -1), 600000000001.0, 1e-3);
+}
+
+// The counter took a discount above the user's "Max. Discount in Sale
+// Voucher", which an item line holds to. Cut to it as the item line cuts
+// its percent, shown at its field and said; the sale goes in as shown.
+TEST_F(CounterKeysTest, CounterTookADiscountAboveTheUsersMaximum) {
+  model::AccRec r;
+  model::CAccList::InitAccRec(r);
+  r.name = "Discount Allowed";
+  r.parent = model::kGrpExpIndirect;
+  const int discount = model::AccList().AddAcc(r);
+  ASSERT_GE(discount, 0);
+  Config(model::kCcEditQty, discount);
+  core::Company().CurUser().maxDiscount = 10;
+  const int32_t before = model::VouList().VouCount();
+  script.Expect(kCounterDlg, [&](DialogDriver& d) {
+    Retype(d, 'I', "P1");
+    Retype(d, 'Q', "4");
+    Enter(d);  // 4 x 12.50 = 50.00
+    ASSERT_EQ(d.dialog().GetRowCount(kList), 1);
+    Retype(d, 'S', "8");  // 16 percent
+    ExpectMessage(core::FormatMsgId(61783, "10.00", "5.00"));
+    Ok(d);
+    EXPECT_EQ(script.Pending(), 0u) << "said";
+    EXPECT_EQ(d.dialog().GetRowCount(kList), 1) << "not added";
+    EXPECT_EQ(d.Text(kDisc), "5.00");
+    EXPECT_EQ(d.Text(kTotal).substr(d.Text(kTotal).rfind(' ') + 1), "45.00");
+    EXPECT_EQ(model::VouList().VouCount(), before);
+    Ok(d);  // Add Voucher: as shown now
+    EXPECT_EQ(d.dialog().GetRowCount(kList), 0);
+    CloseScreen();
+    Esc(d);
+  });
+  ASSERT_TRUE(App().Commands().Run(kCounterSale));
+  EXPECT_EQ(model::VouList().VouCount(), before + 1);
+  EXPECT_NEAR(model::AccList().GetBal(cash, -1), 45, 1e-9);
+  EXPECT_NEAR(model::AccList().GetBal(discount, -1), 5, 1e-9);
+  EXPECT_NEAR(model::AccList().GetBal(sales, -1), -50, 1e-9);
 }
 
 }  // namespace counter_keys_test

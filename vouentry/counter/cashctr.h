@@ -63,6 +63,7 @@ class CCashCtr : public dialogs::CBaseDlg {
   void AfterLineFromEdit(int editId, int added);
   int CheckPending(int withRate);
   int CheckDiscount();
+  int HoldMaxDiscount(double sale);
   int CheckDate();
   bool m_dateRefused = false;  // the last line was refused for its date
   int DecimalsOf(int32_t item) const;

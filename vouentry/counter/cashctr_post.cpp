@@ -15,6 +15,7 @@
 #include "vouentry/ccaddr.h"
 #include "vouentry/counter/cashctr.h"
 #include "vouentry/counter/cchist.h"
+#include "vouentry/items/itemcalc.h"
 
 namespace vouentry {
 
@@ -22,11 +23,32 @@ namespace ctl = dlgid::cash_ctr;
 
 namespace {
 constexpr int kMsgDiscountAboveSale = 1409, kMsgAccept = 57700, kMsgDiscard = 57701, kMsgClose = 32773;
+constexpr int kMsgDiscountCut = 61783;
 // The custom fields of the Sales voucher header.
 constexpr int kVouCusPlace = 65;
 }  // namespace
 
 void CCashCtr::OnOK() { AddVoucher(); }
+
+// The user's maximum discount, held as an item line holds it: a discount
+// above it is cut to it, shown at its field with the new total, and said;
+// the sale is added when the person adds it again.
+int CCashCtr::HoldMaxDiscount(double sale) {
+  const int dec = core::CompanyCtx().decimals;
+  const double max = core::Company().CurUser().maxDiscount;
+  // A discount above the sale itself is refused by its own message (1409).
+  if (m_discount == 0 || core::AmtLt(sale, m_discount, dec) ||
+      !AboveMaxDiscount(DiscountPercent(sale, m_discount, dec), max))
+    return 1;
+  m_discount = DiscountAtPercent(sale, max, dec);
+  m_discEdit.SetAmount(m_discount);
+  ShowTotals();
+  core::MsgBoxIdWarn(kMsgDiscountCut, core::Trim(std::string(core::AmtText(max, 2))),
+                     core::Trim(std::string(core::AmtText(m_discount, dec))));
+  SetFocus(ctl::Disc);
+  SetEditSel(ctl::Disc, 0, -1);
+  return 0;
+}
 
 void CCashCtr::OnCancel() {
   if (core::MsgBoxIdYesNo(kMsgClose)) EndDialog(ui::kIdCancel);
@@ -36,7 +58,7 @@ void CCashCtr::OnCancel() {
 // (date, rights, discount, the question, the store) stays on the screen.
 void CCashCtr::AddVoucher() {
   if (m_sale.Count() == 0 || !m_cfg) return;
-  if (!CheckDiscount()) return;
+  if (!CheckDiscount() || !HoldMaxDiscount(m_sale.Sale())) return;
   const std::string text = GetText(ctl::Date).substr(0, 29);
   core::PackedDate d = -1;
   m_date = core::ParseDate(text.c_str(), d, 1) ? d : -1;

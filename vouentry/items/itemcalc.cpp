@@ -51,7 +51,7 @@ int Recalculate(ItemLineCalc& c, int kind, const RecalcRules& rules) {
     c.amount = UnitsAmt(amount, d);
     c.discAmt = UnitsAmt(disc, d);
     c.discPct = Percent(disc, gross);
-    if (!c.discAdd && pass == 0 && core::AmtGt(c.discPct, rules.maxDiscount, 4)) {
+    if (!c.discAdd && pass == 0 && AboveMaxDiscount(c.discPct, rules.maxDiscount)) {
       c.discPct = rules.maxDiscount;
       kind = kRecalcDiscPercent;
       cut = 1;
@@ -69,6 +69,16 @@ void DeriveDiscount(ItemLineCalc& c, int decimals) {
   if (c.discAdd) disc = -disc;
   c.discAmt = UnitsAmt(disc, decimals);
   c.discPct = Percent(disc, gross);
+}
+
+double DiscountPercent(double gross, double amt, int decimals) {
+  return core::AmtEq(gross, 0, decimals) ? 0 : amt * 100.0 / gross;
+}
+
+bool AboveMaxDiscount(double percent, double maxPercent) { return core::AmtGt(percent, maxPercent, 4); }
+
+double DiscountAtPercent(double gross, double percent, int decimals) {
+  return core::RoundProduct(core::RoundDec(gross, decimals), percent / 100.0, decimals);
 }
 
 }  // namespace vouentry

@@ -33,6 +33,14 @@ struct RecalcRules {
 // the cut percent), else 0.
 int Recalculate(ItemLineCalc& c, int kind, const RecalcRules& rules);
 
+// The user's maximum discount ("Max. Discount in Sale Voucher"), held alike
+// by an item line and a counter sale: the percent `amt` is of `gross`
+// (0 on a zero gross), whether a percent is above the maximum, and the
+// discount a percent gives, rounded to the company's decimals.
+double DiscountPercent(double gross, double amt, int decimals);
+bool AboveMaxDiscount(double percent, double maxPercent);
+double DiscountAtPercent(double gross, double percent, int decimals);
+
 // The discount a stored line implies: gross - amount, a negative difference
 // being an "Add" of its magnitude; its percent of the gross.
 void DeriveDiscount(ItemLineCalc& c, int decimals);

@@ -489,7 +489,7 @@ void CVouSP::OnOK() {
     return;
   }
   RefreshSundries();
-  if (!CheckCanAccept()) return;
+  if (!CheckCanAccept() || !CheckAdjustedBill(ctl::Items, ctl::Party)) return;
   if (AcceptOk() && UsesItemAccount() && lineAcc_ >= 0) {
     core::CompHdr& h = core::Company().hdr;
     (side_[0] == 1 ? h.itemAccSide1 : h.itemAccSide0) = lineAcc_;

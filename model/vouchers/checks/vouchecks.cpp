@@ -4,6 +4,7 @@
 #include "model/vouchers/checks/vouchecks.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -425,16 +426,68 @@ int VouChecks::DroppedBaseLine(int32_t id, const CVoucher& old, const CVoucher& 
   return -1;
 }
 
-int VouChecks::StopPostingRefusal(int32_t id, const CVoucher& old, const CVoucher& nv) {
-  if (!VouPosts(old.hdr) || VouPosts(nv.hdr)) return 0;
-  if (HasAdjustedItems(old)) return 57645;
-  // What the voucher adjusts against its own bill goes with its posting.
+namespace {
+
+// What other vouchers adjust against stored voucher `id` (`old`): its
+// adjusted sum without what it adjusts against its own bill, which goes
+// with its own posting.
+double AdjustedByOthers(int32_t id, const CVoucher& old) {
   double others = old.hdr.osbAmt;
   for (int n = 0; n < std::clamp(old.hdr.cASplit, 0, kMaxASplit); ++n)
     for (const OsbSplit& a : old.osbSplits[n])
       if (a.bill == id) others -= a.amt;
-  if (!core::AmtEq(others, 0, core::CompanyCtx().decimals)) return 57638;
+  return others;
+}
+
+}  // namespace
+
+int VouChecks::StopPostingRefusal(int32_t id, const CVoucher& old, const CVoucher& nv) {
+  if (!VouPosts(old.hdr) || VouPosts(nv.hdr)) return 0;
+  if (HasAdjustedItems(old)) return 57645;
+  if (!core::AmtEq(AdjustedByOthers(id, old), 0, core::CompanyCtx().decimals)) return 57638;
   return 0;
+}
+
+int32_t VouChecks::FirstAdjustingDate(int32_t id, const VouHdr& bill) {
+  // The bill's chain of adjustments, bounded by the records there are: a
+  // damaged chain cannot loop here.
+  int32_t first = -1;
+  const int32_t records = store_.OsbFile().GetCount();
+  int32_t n = bill.adjHead;
+  for (int32_t steps = 0; n >= 0 && steps < records; ++steps) {
+    OsbSplit a;
+    if (!store_.GetOsbSplit(n, a)) break;
+    VouHdr h;
+    if (a.vou != id && store_.GetHdr(a.vou, h) && !(h.flags & kVfDeleted) && (first == -1 || h.date < first))
+      first = h.date;
+    n = a.next;
+  }
+  return first;
+}
+
+VouBillChange VouChecks::AdjustedBillChange(int32_t id, const CVoucher& old, const CVoucher& nv) {
+  if (!VouPosts(old.hdr) || !VouPosts(nv.hdr)) return VouBillChange::kNone;
+  const int d = core::CompanyCtx().decimals;
+  const double others = AdjustedByOthers(id, old);
+  const int32_t firstDate = FirstAdjustingDate(id, old.hdr);
+  if (core::AmtEq(others, 0, d) && firstDate == -1) return VouBillChange::kNone;
+  // The party whose bill it is: the adjustments name it through their lines.
+  if (nv.hdr.party != old.hdr.party) return VouBillChange::kParty;
+  // What is left of the bill keeps the side of the bill: an amount below
+  // what others adjust would turn their money into a bill of the other side.
+  // Only a bill others adjust against (of the other side) can fall below
+  // them; an edit that leaves it less over-adjusted than it was is kept.
+  if (!core::AmtEq(nv.hdr.amtParty, old.hdr.amtParty, d) && !core::AmtEq(others, 0, d) &&
+      (old.hdr.amtParty < 0) != (others < 0)) {
+    auto over = [&](double amt) {
+      const double left = amt + others;
+      return !core::AmtEq(left, 0, d) && (left < 0) == (others < 0) ? std::abs(left) : 0.0;
+    };
+    if (core::AmtGt(over(nv.hdr.amtParty), over(old.hdr.amtParty), d)) return VouBillChange::kAmount;
+  }
+  // A bill is adjusted on or after its date.
+  if (nv.hdr.date != old.hdr.date && firstDate != -1 && nv.hdr.date > firstDate) return VouBillChange::kDate;
+  return VouBillChange::kNone;
 }
 
 int VouChecks::HasAdjustedItems(const CVoucher& v) {

@@ -45,6 +45,15 @@ struct VouRefusal {
   std::string Text() const;
 };
 
+// How an edit of a bill would leave it below what other vouchers adjust
+// against it (VouChecks::AdjustedBillChange).
+enum class VouBillChange {
+  kNone,
+  kParty,   // another party: the adjustments are of the old one
+  kAmount,  // the amount falls below the adjusted sum
+  kDate,    // dated after a voucher that adjusts it
+};
+
 class VouChecks {
  public:
   explicit VouChecks(CVouList& store) : store_(store) {}
@@ -103,6 +112,14 @@ class VouChecks {
   // stop posting (canceled or not posted) while other vouchers adjust its
   // bill or take up its items, as its delete is refused; 0 when it may.
   static int StopPostingRefusal(int32_t id, const CVoucher& old, const CVoucher& nv);
+  // What the edit `nv` of stored voucher `id` (`old`) changes that other
+  // vouchers' adjustments of its bill rely on: its party, its amount below
+  // their sum, its date after the first of them. Refused as its delete is
+  // (57638); kNone when nothing adjusts it or nothing of that changes.
+  VouBillChange AdjustedBillChange(int32_t id, const CVoucher& old, const CVoucher& nv);
+  // The earliest date of the vouchers other than `id` that adjust bill
+  // `bill` (its stored header); -1 none.
+  int32_t FirstAdjustingDate(int32_t id, const VouHdr& bill);
   static int HasAdjustedItems(const CVoucher& v);
   // 1 when a voucher that does not post (canceled, not posted) is based on
   // voucher `id`, 2 when one adjusts it as a bill, 0 otherwise.

@@ -135,7 +135,7 @@ void CVouList::TellBrokenChain(int32_t dayNumber) {
   core::MsgBoxId(kBrokenChainMsg, core::DateText(DayNumberDate(dayNumber)));
 }
 
-int32_t CVouList::Renumber() {
+CVouList::RenumberResult CVouList::Renumber() {
   CVNum& vnum = VNum();
   vnum.ResetCounters();
   RefreshCounts();
@@ -147,17 +147,25 @@ int32_t CVouList::Renumber() {
   VouIter it;
   IterStart(it, range, -1, -1, kVpHeader, kViWithCanceled);
   CVoucher v(0);
-  int32_t done = 0, changed = 0;
+  const int32_t lock = core::Company().hdr.lockDate;
+  int32_t done = 0;
+  RenumberResult result;
   while (IterNext(it, v)) {
     const std::string had = v.hdr.vNum;
-    if (!(v.hdr.flags & kVfNoPost) && vnum.Assign(v, 1)) {
-      PutHdr(it.lastId, v.hdr);
-      changed += v.hdr.vNum != had;
+    if (!(v.hdr.flags & kVfNoPost) && vnum.Assign(v, 1) && v.hdr.vNum != had) {
+      // A locked voucher keeps its number; its turn of the counter is
+      // taken all the same.
+      if (v.hdr.date < lock) {
+        ++result.locked;
+      } else {
+        PutHdr(it.lastId, v.hdr);
+        ++result.changed;
+      }
     }
     host.ProgressStep(++done, total);
   }
   host.ProgressPop();
-  return changed;
+  return result;
 }
 
 int CVouList::SumRegTot(const core::DateRange& range, int32_t type, RegTotRec& out) {

@@ -231,6 +231,9 @@ class CVouList {
   static int StopPostingRefusal(int32_t id, const CVoucher& old, const CVoucher& nv) {
     return VouChecks::StopPostingRefusal(id, old, nv);
   }
+  VouBillChange AdjustedBillChange(int32_t id, const CVoucher& old, const CVoucher& nv) {
+    return checks_.AdjustedBillChange(id, old, nv);
+  }
   int NamedByIdleVoucher(int32_t id) { return checks_.NamedByIdleVoucher(id); }
   int LineOnDeletedBase(const CVoucher& v) { return checks_.LineOnDeletedBase(v); }
   int LineOffBaseItem(const CVoucher& v) { return checks_.LineOffBaseItem(v); }
@@ -296,8 +299,13 @@ class CVouList {
   // them (raw reads, for the rebuild's scan).
   std::vector<int32_t> BrokenDays();
   // Numbers every voucher of an automatic, renumbering series afresh in date
-  // order; returns how many vouchers got a number other than they had.
-  int32_t Renumber();
+  // order. Vouchers dated on or before the lock date keep their numbers
+  // (the counters still count them, so the numbers after them follow on).
+  struct RenumberResult {
+    int32_t changed = 0;  // vouchers that got a number other than they had
+    int32_t locked = 0;   // locked vouchers whose number would have changed
+  };
+  RenumberResult Renumber();
   // out: per type the summed amount and count over the range. 0 when the
   // range starts past the last "regTot" record.
   int SumRegTot(const core::DateRange& range, int32_t type, RegTotRec& out);

@@ -296,8 +296,13 @@ int CVouList::ModifyInSection(int32_t id, CVoucher& nv, Refusal& why, bool& move
   if (!why.msg) why = checks_.RefuseInSection(nv, &old, 0, 1382, &nv.picks);
   if (!why.msg)
     if (const int n = DroppedBaseLine(id, old, nv); n >= 0) why = {kDroppedBaseMsg, n + 1, {}};
-  if (!why.msg)
-    if (const int msg = StopPostingRefusal(id, old, nv)) why = {msg, -1, {old.hdr.vNum}};
+  if (!why.msg) {
+    // A bill others adjust keeps posting, its party, an amount not below
+    // what they adjust and a date not after theirs, as its delete is refused.
+    int msg = StopPostingRefusal(id, old, nv);
+    if (!msg && AdjustedBillChange(id, old, nv) != VouBillChange::kNone) msg = 57638;
+    if (msg) why = {msg, -1, {old.hdr.vNum}};
+  }
   if (why.msg) return 0;
   const uint64_t before = core::RefusedWriteCount();
   auto refused = [&] {

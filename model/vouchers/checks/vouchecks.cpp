@@ -427,13 +427,16 @@ int VouChecks::DroppedBaseLine(int32_t id, const CVoucher& old, const CVoucher& 
 
 int VouChecks::StopPostingRefusal(int32_t id, const CVoucher& old, const CVoucher& nv) {
   if (!VouPosts(old.hdr) || VouPosts(nv.hdr)) return 0;
-  if (HasAdjustedItems(old)) return 57645;
+  // The words name what was asked: a cancel, or taking the voucher out of
+  // the books as not posted (the delete's own words would say "delete").
+  const bool cancel = (nv.hdr.flags & kVfCanceled) != 0;
+  if (HasAdjustedItems(old)) return cancel ? kMsgCancelBasedOn : kMsgNoPostBasedOn;
   // What the voucher adjusts against its own bill goes with its posting.
   double others = old.hdr.osbAmt;
   for (int n = 0; n < std::clamp(old.hdr.cASplit, 0, kMaxASplit); ++n)
     for (const OsbSplit& a : old.osbSplits[n])
       if (a.bill == id) others -= a.amt;
-  if (!core::AmtEq(others, 0, core::CompanyCtx().decimals)) return 57638;
+  if (!core::AmtEq(others, 0, core::CompanyCtx().decimals)) return cancel ? kMsgCancelAdjusted : kMsgNoPostAdjusted;
   return 0;
 }
 

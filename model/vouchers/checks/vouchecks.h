@@ -103,6 +103,10 @@ class VouChecks {
   // stop posting (canceled or not posted) while other vouchers adjust its
   // bill or take up its items, as its delete is refused; 0 when it may.
   static int StopPostingRefusal(int32_t id, const CVoucher& old, const CVoucher& nv);
+  // Its messages: a bill others adjust, a voucher others are based on; each
+  // for a cancel and for a change to not posted.
+  static constexpr int kMsgCancelAdjusted = 61810, kMsgCancelBasedOn = 61811;
+  static constexpr int kMsgNoPostAdjusted = 61812, kMsgNoPostBasedOn = 61813;
   static int HasAdjustedItems(const CVoucher& v);
   // 1 when a voucher that does not post (canceled, not posted) is based on
   // voucher `id`, 2 when one adjusts it as a bill, 0 otherwise.

@@ -150,7 +150,10 @@ int FitWidths(int cpl, std::vector<PrnCol>& cols, Words words) {
   const double ratio = texts > 0 ? double(std::max(n, 0)) / texts : 0;
   for (PrnCol& c : cols) {
     if (c.keep > 0) continue;
-    c.width = std::max(floor(c), int(c.width * ratio));
+    // No more than its longest text (title included) where it was
+    // measured: an empty column kept its defined width's share.
+    const int share = int(c.width * ratio);
+    c.width = std::max(floor(c), c.longest > 0 ? std::min(share, c.longest) : share);
     n -= c.Span();
   }
   // Too wide still: a character at a time from each text above its floor.

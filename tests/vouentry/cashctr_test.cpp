@@ -241,9 +241,11 @@ TEST_F(CounterTest, RefusedSalesStayOnTheScreen) {
     EXPECT_EQ(d.FocusId(), kDate);
     EXPECT_EQ(d.dialog().GetRowCount(kList), 2);
     // A date that does not parse shows "???" and is refused with the reason,
-    // without the question of another year.
+    // on leaving it and by Add Voucher, without the question of another year.
     d.SetText(kDate, "31 Smarch");
+    host.ExpectMessage(130);
     d.Focus(kCashGiven);
+    EXPECT_EQ(d.FocusId(), kDate);
     EXPECT_EQ(d.Text(1274), "???");
     host.ExpectMessage(130);
     d.Key(ui::kVkReturn, ui::KeyMods{true, false, false});  // Ctrl+Enter: Add Voucher

@@ -203,9 +203,10 @@ void CCashCtr::OnDateLeave() {
 }
 
 bool CCashCtr::LeftForAnotherField() const {
+  // A button is no field: Add Voucher checks every field itself, and Cancel,
+  // Clear or History need none.
   const int next = FocusId();
-  // Add Voucher (OK) checks every field itself.
-  return next >= 0 && next != ui::kIdCancel && next != ui::kIdOk;
+  return next >= 0 && KindOf(next) != ui::CtrlKind::kButton;
 }
 
 void CCashCtr::OnDateLeft() {

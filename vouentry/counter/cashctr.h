@@ -56,9 +56,9 @@ class CCashCtr : public dialogs::CBaseDlg {
   void ShowMode();
   void SetMode(int codeMode);
   void OnDateLeave();
-  // The focus left a field for another of this screen (not for Add
-  // Voucher, Cancel, a message or another window): its figure is checked
-  // as Enter checks it.
+  // The focus left a field for another field of this screen (not for a
+  // button, a message or another window): its figure is checked as Enter
+  // checks it.
   bool LeftForAnotherField() const;
   void OnDateLeft();
   void OnDiscountLeft();

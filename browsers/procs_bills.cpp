@@ -97,11 +97,12 @@ class CreditDays {
   std::map<int32_t, int32_t> days_;
 };
 
-// What the rows of one statement share: the adjusting vouchers' buffer and
-// the parties' credit days.
+// What the rows of one statement share: the adjusting vouchers' buffer,
+// the parties' credit days and the date the days are counted to.
 struct BillRows {
   model::CVoucher adj{0};
   CreditDays crDays;
+  int32_t daysTo = core::CompanyCtx().curDate;
 };
 
 // One bill row, every cell bold, from column `c`, then with option 1 (or
@@ -113,7 +114,7 @@ bool BillRow(BrRun& run, BillRows& rows, int32_t id, int c, double& pending, boo
   if (!model::VouList().GetHdr(id, h) || (h.flags & model::kVfDeleted)) return false;
   const int32_t crDays = rows.crDays.Of(h.party);
   pending = Pending(h);
-  int32_t days = std::max(0, core::DaysBetween(h.date, core::CompanyCtx().curDate));
+  int32_t days = std::max(0, core::DaysBetween(h.date, rows.daysTo));
   int32_t overdue = std::max(0, crDays ? days - crDays : days);
   if (core::AmtEq(pending, 0, core::CompanyCtx().decimals)) days = overdue = 0;
   if (c > 0) SetCellInt(run, 0, kCellBold, key);
@@ -167,16 +168,22 @@ void BrProcOsbList(BrRun& run, const OsbListAsk& ask) {
 namespace {
 
 // The parties of the statement: the accounts a person marked (the work
-// marks a script sets), else every bill-by-bill party. Items never count:
-// their work marks are sticker counts.
-std::vector<int32_t> StatementParties() {
-  std::vector<int32_t> marked, billByBill;
+// marks a script sets), else every party: an account with an open bill
+// (whether or not it is kept bill by bill: a bill is made for any debtor
+// or creditor, and the flag may be turned off after bills exist), a
+// bill-by-bill account, or one below Sundry Debtors or Sundry Creditors.
+// The statement then leaves out those with nothing open and no balance.
+// Items never count: their work marks are sticker counts.
+std::vector<int32_t> StatementParties(const std::unordered_map<int32_t, std::vector<int32_t>>& byParty) {
+  std::vector<int32_t> marked, parties;
   for (int a = 0; a < Acc().GetRecCount(); ++a) {
     if (!Acc().IsLive(a) || Acc().GetKind(a) != 0) continue;
     if (Acc().GetWork(a) != 0) marked.push_back(a);
-    else if (marked.empty() && Acc().IsBillByBill(a)) billByBill.push_back(a);
+    else if (marked.empty() && (byParty.count(a) || Acc().IsBillByBill(a) || Acc().IsUnder(a, model::kGrpDebtors) ||
+                                Acc().IsUnder(a, model::kGrpCreditors)))
+      parties.push_back(a);
   }
-  return marked.empty() ? billByBill : marked;
+  return marked.empty() ? parties : marked;
 }
 
 }  // namespace
@@ -184,11 +191,14 @@ std::vector<int32_t> StatementParties() {
 void BrProcOsbAll(BrRun& run) {
   const int n = std::min<int>(run.ColCount(), 12);
   auto rows = std::make_unique<BillRows>();
+  // Days and Overdue count to the statement's as-on date, as the ageing
+  // counts to it (the heading shows it).
+  rows->daysTo = MakePeriod(run.range[0], run.range[1]).to;
   // The open bills of every party from one walk of the list, in its order.
   std::unordered_map<int32_t, std::vector<int32_t>> byParty;
   for (const auto& [party, id] : model::Osb().OpenBillsByParty(1, 1)) byParty[party].push_back(id);
   const std::vector<int32_t> none;
-  for (int32_t a : StatementParties()) {
+  for (int32_t a : StatementParties(byParty)) {
     const auto found = byParty.find(a);
     const std::vector<int32_t>& bills = found == byParty.end() ? none : found->second;
     const double balance = Acc().GetBal(a, -1);

@@ -102,9 +102,25 @@ namespace {
 // What Fit in Page keeps whole, from the most to the least.
 enum class Words { kAll, kTexts, kNone };
 
+// Gives number columns narrower than their title's longest word that width,
+// out of the `n` characters left, the smallest shortfall first.
+void GrowNumberTitles(std::vector<PrnCol>& cols, int& n) {
+  std::vector<PrnCol*> cut;
+  for (PrnCol& c : cols)
+    if (c.keep > 0 && c.word > c.width) cut.push_back(&c);
+  auto need = [](const PrnCol* c) { return (std::min(c->word, kMaxPrintWidth) - c->width) * c->subCols; };
+  std::stable_sort(cut.begin(), cut.end(), [&](const PrnCol* a, const PrnCol* b) { return need(a) < need(b); });
+  for (PrnCol* c : cut) {
+    if (need(c) > n) break;
+    n -= need(c);
+    c->width = std::min(c->word, kMaxPrintWidth);
+  }
+}
+
 // Fit in Page keeping `words` whole: text columns keep their longest word
-// (else only 5 characters), number columns their title's (else only their
-// widest value: "Days" over values of 2 digits printed "D-" / "a-").
+// (else only 5 characters), number columns their title's (else their
+// widest value, and their title's as far as the texts' floors leave room:
+// "Days" over values of 2 digits would print "D-" / "a-").
 // Returns the characters left over (< 0: too wide).
 int FitWidths(int cpl, std::vector<PrnCol>& cols, Words words) {
   auto floor = [&](const PrnCol& c) {
@@ -113,19 +129,31 @@ int FitWidths(int cpl, std::vector<PrnCol>& cols, Words words) {
   };
   // Numbers take the width of their widest value; texts share the rest in
   // proportion to their widths.
-  int n = cpl - 1, texts = 0;
+  int n = cpl - 1, texts = 0, textFloors = 0;
   for (PrnCol& c : cols) {
     if (c.keep > 0) {
       c.width = floor(c);
       n -= c.Span();
     } else {
       texts += c.Span();
+      textFloors += (floor(c) + 1) * c.subCols;
     }
+  }
+  // What the texts leave beyond their floors first makes the numbers'
+  // titles whole (when not every word fits, they were cut first).
+  if (words != Words::kAll) {
+    int spare = n - textFloors;
+    const int before = spare;
+    GrowNumberTitles(cols, spare);
+    n -= before - spare;
   }
   const double ratio = texts > 0 ? double(std::max(n, 0)) / texts : 0;
   for (PrnCol& c : cols) {
     if (c.keep > 0) continue;
-    c.width = std::max(floor(c), int(c.width * ratio));
+    // No more than its longest text (title included) where it was
+    // measured: an empty column kept its defined width's share.
+    const int share = int(c.width * ratio);
+    c.width = std::max(floor(c), c.longest > 0 ? std::min(share, c.longest) : share);
     n -= c.Span();
   }
   // Too wide still: a character at a time from each text above its floor.

@@ -114,9 +114,7 @@ bool CASplit::OnInitDialog() {
   });
   On(ctl::Acc, ui::kSelChange, [this] { Picked(true); });
   On(ctl::Acc, ui::kCbnSetFocus, [this] { SetText(ctl::Guide, Guidance(v_.hdr.type, line_)); });
-  On(ctl::Amount, ui::kEnSetFocus, [this] {
-    SetText(ctl::Closing, model::CVouList::PartyClosingText(v_.lines[size_t(line_)].acc, v_, orig_));
-  });
+  On(ctl::Amount, ui::kEnSetFocus, [this] { ShowClosing(); });
   On(ctl::Amount, ui::kEnKillFocus, [this] { OnAmountKillFocus(); });
   HiddenAccountTeller::OnLeave(*this, acc_, [this] {
     if (!readOnly_) hidden_.Tell(acc_, v_.hdr.type, false);
@@ -165,6 +163,12 @@ void CASplit::Picked(bool always) {
   ReadAccount();
   const int32_t acc = v_.lines[size_t(line_)].acc;
   if (always || acc != before) model::Repick(v_.picks, acc);
+  // The balance shown is of the account the line now names.
+  if (acc != before) ShowClosing();
+}
+
+void CASplit::ShowClosing() {
+  SetText(ctl::Closing, model::CVouList::PartyClosingText(v_.lines[size_t(line_)].acc, v_, orig_));
 }
 
 void CASplit::OnAmountKillFocus() {

@@ -40,6 +40,8 @@ class CASplit : public dialogs::CBaseDlg {
   // account changed): it is recorded as the list shows it now, for the
   // store to compare where it writes.
   void Picked(bool always);
+  // The "Closing:" line for the line's account (empty without one).
+  void ShowClosing();
   void OnAmountKillFocus();
   void OnNewAccount();
   void OnFindAccount();

@@ -117,7 +117,7 @@ void AddBody(VPrnFmt& f, Body b) {
       VPrnSection& s = *sp;
       CVouPrn::AddText(s, 1, 0, 4, 1, "{srNum}", 10, R);
       CVouPrn::AddText(s, 6, 0, 30, 1, "{iName}", 10, L);
-      CVouPrn::AddText(s, 37, 0, 10, 1, "{fmt=u|qty}", 10, R);
+      CVouPrn::AddText(s, 37, 0, 10, 1, "{fmt=u|dig=u|qty}", 10, R);
       CVouPrn::AddText(s, 48, 0, 8, 1, "{unit}", 10, L);
       CVouPrn::AddText(s, 57, 0, 10, 1, "{fmt=u|rate}", 10, R);
       CVouPrn::AddText(s, 68, 0, 10, 1, "{fmt=u|amt}", 10, R);
@@ -153,8 +153,8 @@ void AddBody(VPrnFmt& f, Body b) {
       CVouPrn::AddText(s, 1, 0, 4, 1, "{srNum}", 10, R);
       CVouPrn::AddText(s, 6, 0, 35, 1, "{iName}", 10, L);
       CVouPrn::AddText(s, 42, 0, 8, 1, "{unit}", 10, L);
-      if (b != kSQtyCr) CVouPrn::AddText(s, 51, 0, 12, 1, "{fmt=dr|qty}", 10, R);
-      if (b != kSQtyDr) CVouPrn::AddText(s, 64, 0, 12, 1, "{fmt=cr|qty}", 10, R);
+      if (b != kSQtyCr) CVouPrn::AddText(s, 51, 0, 12, 1, "{fmt=dr|dig=u|qty}", 10, R);
+      if (b != kSQtyDr) CVouPrn::AddText(s, 64, 0, 12, 1, "{fmt=cr|dig=u|qty}", 10, R);
       break;
     }
   }

@@ -203,37 +203,29 @@ void PutCell(std::string& x, int row, int col, const Cell& cell, Styles& styles)
     PutInt(x, s);
     x += "\"";
   }
-  const bool formula = !cell.formula.empty();
+  // A formula is written without a value: the value kept with it is what
+  // the template last computed (often a 0 from an empty sheet), stale once
+  // the cells it reads are filled; readers recalculate (fullCalcOnLoad).
+  if (!cell.formula.empty()) {
+    x += ">";
+    PutFormula(x, cell);
+    x += "</c>";
+    return;
+  }
   switch (cell.kind) {
     case Cell::kEmpty:
-      if (!formula) {
-        x += "/>";
-        break;
-      }
-      x += ">";
-      PutFormula(x, cell);
-      x += "</c>";
+      x += "/>";
       break;
     case Cell::kNumber:
     case Cell::kDate:
-      x += ">";
-      PutFormula(x, cell);
-      x += "<v>";
+      x += "><v>";
       PutNum(x, cell.number);
       x += "</v></c>";
       break;
     case Cell::kText:
-      if (!formula) {
-        x += " t=\"inlineStr\"><is><t xml:space=\"preserve\">";
-        detail::AppendXmlText(x, cell.text);
-        x += "</t></is></c>";
-      } else {
-        x += " t=\"str\">";
-        PutFormula(x, cell);
-        x += "<v>";
-        detail::AppendXmlText(x, cell.text);
-        x += "</v></c>";
-      }
+      x += " t=\"inlineStr\"><is><t xml:space=\"preserve\">";
+      detail::AppendXmlText(x, cell.text);
+      x += "</t></is></c>";
       break;
   }
 }

@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <map>
 #include <vector>
 
@@ -351,7 +352,9 @@ TEST_F(BillsTest, StatementOfMarkedPartiesTotalsToTheirBalance) {
 // and ledger after a company open), counted each party's total row into the
 // Pending total a second time, netted the adjustments into the Bill Amount
 // total and named no party on the party's heading row.
-TEST_F(BillsTest, StatementListsMarkedOrBillByBillPartiesAndTotalsEachColumnOnce) {
+// Without marks the statement lists every party with an open bill or a
+// balance: it once left out every party not kept bill by bill.
+TEST_F(BillsTest, StatementListsMarkedPartiesElseEveryPartyWithSomethingOpenAndTotalsEachColumnOnce) {
   auto billByBill = [](int a) {
     model::AccRec r;
     ASSERT_TRUE(model::AccList().GetAcc(a, r));
@@ -395,15 +398,18 @@ TEST_F(BillsTest, StatementListsMarkedOrBillByBillPartiesAndTotalsEachColumnOnce
     double bills, balance;
   };
   const std::map<int, Figures> own = {{anand, {1000 + 450, 1000 + 450 - 300 - 100}},
-                                      {supplier, {-800, -800 + 250}}};
+                                      {supplier, {-800, -800 + 250}},
+                                      {plain, {0, 75}}};
+  std::vector<int> every = {anand, supplier, plain};  // in the list's order: by account
+  std::sort(every.begin(), every.end());
   struct Case {
     const char* what;
     std::vector<int> marks;
     std::vector<int> listed;
   };
   const Case cases[] = {
-      {"no marks: every bill-by-bill party with something open", {}, {anand, supplier}},
-      {"a sticker count on an item is no choice of parties", {b.items[0]}, {anand, supplier}},
+      {"no marks: every party with something open, bill by bill or not", {}, every},
+      {"a sticker count on an item is no choice of parties", {b.items[0]}, every},
       {"the marked party alone", {supplier}, {supplier}},
       {"a marked party with nothing open", {idle}, {}},
   };

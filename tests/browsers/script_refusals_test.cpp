@@ -5,6 +5,7 @@
 
 #include <memory>
 
+#include "model/vouchers/checks/vouchecks.h"
 #include "script/script.h"
 #include "script/voucher_builtins.h"
 #include "script/voucher_object.h"
@@ -94,7 +95,8 @@ TEST_F(ScriptRefusalsTest, VouUpdateCanceledABillAReceiptAdjusts) {
     CVoucher v(0);
     ASSERT_EQ(model::VouList().Read(bill, v, model::kVpAll), 1);
     v.hdr.flags |= flag;
-    host.ExpectMessage(57638);
+    host.ExpectMessage(flag == model::kVfCanceled ? model::VouChecks::kMsgCancelAdjusted
+                                                  : model::VouChecks::kMsgNoPostAdjusted);
     EXPECT_EQ(Store(bill, v), 0);
     EXPECT_TRUE(FileBytes("voulist") == vouchers);
     EXPECT_TRUE(FileBytes("asplit") == lines);

@@ -1,8 +1,9 @@
 // A bill that receipts adjust could be canceled (or made not posted)
 // through the store's Modify, which scripts reach, while its delete was
-// refused (57638) and the invoice dialog disables Canceled: the receipts'
-// money then silently became on account. The store refuses it as it
-// refuses the delete, and nothing changes.
+// refused and the invoice dialog disables Canceled: the receipts' money
+// then silently became on account. The store refuses it as it refuses the
+// delete, saying it cannot cancel (its delete's words said "Cannot delete
+// the voucher"), and nothing changes.
 #include <functional>
 #include <map>
 #include <string>
@@ -11,6 +12,7 @@
 #include "model/bills/osb.h"
 #include "model/groups/grprec.h"
 #include "model/vouchers/buffer/voutype.h"
+#include "model/vouchers/checks/vouchecks.h"
 #include "tests/model/store_fixture.h"
 
 namespace store_test {
@@ -66,7 +68,8 @@ TEST_F(AdjustedBillCancelTest, ModifyCanceledAnAdjustedBillThatItsDeleteKeeps) {
     CVoucher v(0);
     ASSERT_EQ(VouList().Read(bill, v, kVpAll), 1);
     v.hdr.flags |= c.flag;
-    host.ExpectMessage(57638);
+    // Its words say what was refused: a cancel, not a delete.
+    host.ExpectMessage(c.flag == kVfCanceled ? VouChecks::kMsgCancelAdjusted : VouChecks::kMsgNoPostAdjusted);
     EXPECT_EQ(VouList().Modify(bill, v), 0);
     VouList().FreeParts(v);
     const auto now = Books();
@@ -153,7 +156,7 @@ TEST_F(AdjustedBillCancelTest, ModifyLeftAnAdjustedBillBelowItsAdjustments) {
 }
 
 // A document whose items a later voucher takes up keeps posting too: its
-// cancel is refused with its delete's message (57645).
+// cancel is refused, in words that name the cancel.
 TEST_F(AdjustedBillCancelTest, ModifyCanceledADocumentOthersAreBasedOn) {
   CVoucher order = Trade(kVtPOOut, Day(2, 2), b.suppliers[0], b.items[0], 4, 10);
   order.hdr.flags = 0;
@@ -165,7 +168,7 @@ TEST_F(AdjustedBillCancelTest, ModifyCanceledADocumentOthersAreBasedOn) {
   CVoucher v(0);
   ASSERT_EQ(VouList().Read(doc, v, kVpAll), 1);
   v.hdr.flags |= kVfCanceled;
-  host.ExpectMessage(57645);
+  host.ExpectMessage(VouChecks::kMsgCancelBasedOn);
   EXPECT_EQ(VouList().Modify(doc, v), 0);
   VouList().FreeParts(v);
   const auto now = Books();

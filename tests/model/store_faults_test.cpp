@@ -5,6 +5,7 @@
 #include "model/accounts/acc.h"
 #include "model/groups/grprec.h"
 #include "model/vouchers/buffer/voutype.h"
+#include "model/vouchers/checks/vouchecks.h"
 #include "model/vouchers/checks/vourules.h"
 #include "platform/sys/codec.h"
 #include "tests/model/store_derived.h"
@@ -169,7 +170,7 @@ TEST_F(StoreTest, ACanceledBillAdjustedByAReceiptGotABillsListRow) {
     EXPECT_EQ(VouList().Add(more, {.skipAfterHook = true}), 0);
     ASSERT_EQ(ToggleFlag(free, flag), 1);
   }
-  host.ExpectMessage(57638);
+  host.ExpectMessage(VouChecks::kMsgCancelAdjusted);
   EXPECT_EQ(ToggleFlag(bill, kVfCanceled), 0) << "the receipt adjusts it";
 }
 
@@ -513,7 +514,7 @@ TEST_F(StoreTest, EveryVoucherKindPostedCanceledOrNotPostedKeepsTheListsRight) {
       VouHdr h;
       ASSERT_EQ(VouList().GetHdr(id, h), 1);
       if (core::AmtEq(h.osbAmt, 0, 2)) continue;
-      host.ExpectMessage(57638);
+      host.ExpectMessage(flag == kVfCanceled ? VouChecks::kMsgCancelAdjusted : VouChecks::kMsgNoPostAdjusted);
       ASSERT_EQ(ToggleFlag(id, flag), 0);
     }
     // ... books copied from a company that did not come in through the

@@ -258,6 +258,48 @@ TEST_F(BrPrintTest, FitInPageKeepsNumberTitlesWholeWhereTheLineHasRoom) {
   }
 }
 
+// Where the titles of numbers and the texts' words did not all fit, the
+// numbers' titles broke ("Days" printed "D-" / "a-", "Overdue" "O-" / "v-")
+// and the characters left over went to a text that wraps, or kept an empty
+// text column at its title's width. What is left now makes the numbers'
+// titles whole first, the shortest shortfall first.
+TEST_F(BrPrintTest, FitInPageGaveTheRoomLeftToATextWhileNumberTitlesBroke) {
+  src.cols = {TCol{"Reference", 0, false, 0, 20}, TCol{"Party", 0, false, 0, 30}, TCol{"Days", 0, true, 6, 11},
+              TCol{"Credit Days", 0, true, 6, 11}, TCol{"Overdue", 0, true, 6, 11}};
+  for (const char* party : {"Chetan Agencies", "Anand Stores"}) {
+    TRow row;
+    TCell ref, name, days, credit, overdue;
+    name.texts[0] = party;
+    days.value = 45;
+    days.texts[0] = "45";
+    credit.value = 30;
+    credit.texts[0] = "30";
+    overdue.value = 15;
+    overdue.texts[0] = "15";
+    row.cells = {ref, name, days, credit, overdue};
+    src.rows.push_back(row);
+  }
+  f.width = 36;
+  f.height = 40;
+  cols = src.PrintColumns();
+  printing::MeasureKeptWidths(src, cols);
+  printing::BrLayout layout(f, cols);
+  layout.Relayout();
+  // Every word whole needs 40 characters: 10 + 9 + 5 + 7 + 8 and the border.
+  ASSERT_EQ(layout.Metrics().cpl, 36);
+  ASSERT_EQ(layout.OnFitInPage(), 1);
+  EXPECT_EQ(layout.Bands().count, 1);
+  EXPECT_GE(cols[0].width, 9) << "Reference";
+  EXPECT_GE(cols[1].width, 8) << "Agencies";
+  // 7 characters beyond the floors: "Days" (2 more) and "Credit" (4 more)
+  // whole; "Overdue" (5 more) has no room left.
+  EXPECT_EQ(cols[2].width, 4);
+  EXPECT_EQ(cols[3].width, 6);
+  int used = 1;
+  for (const printing::PrnCol& c : cols) used += c.Span();
+  EXPECT_LE(used, 36);
+}
+
 // Cells wrap at the last blank that fits; only a word longer than the
 // column breaks, with a hyphen.
 TEST(BrWrapTest, CellsBreakBetweenWords) {

@@ -4,9 +4,13 @@
 // every item (an item's stock read as an "On Account Transaction"); each
 // party's heading named account 0; the Pending total counted every party
 // twice and the Bill Amount total was net of the adjustments. Here the rows
-// and totals are checked against a walk of the stored vouchers.
+// and totals are checked against a walk of the stored vouchers. Its default
+// then left out every party not kept bill by bill, even one with open
+// bills, without a word (none listed on books whose parties are not
+// flagged); it lists every party with an open bill or a balance.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -45,7 +49,7 @@ using namespace testing_support;
 
 constexpr int kBrowser = 134;
 // The statement's columns: the party key, then the bill list's.
-constexpr int kKey = 0, kParty = 5, kBillAmount = 7, kPending = 8;
+constexpr int kKey = 0, kBill = 1, kParty = 5, kBillAmount = 7, kPending = 8, kDays = 9, kOverdue = 11;
 
 class BillsStatementProgramTest : public ProgramFixture {
  protected:
@@ -116,8 +120,9 @@ TEST_F(BillsStatementProgramTest, OpenedFromTheMenuListsOnlyPartiesNamedInTheirH
   const int chetan = AddParty("Chetan Agencies", model::kGrpCreditors, true);
   const int dinesh = AddParty("Dinesh Traders", model::kGrpDebtors, false);  // a balance, not bill by bill
   const int eshwar = AddParty("Eshwar Foods", model::kGrpDebtors, true);     // settled, money on account
+  const int farid = AddParty("Farid Exports", model::kGrpCreditors, false);  // open bills, not bill by bill
   const int rice = AddItem("Rice", 931);
-  for (int a : {sales, purchase, bank, anand, bharat, chetan, dinesh, eshwar, rice}) ASSERT_GE(a, 0);
+  for (int a : {sales, purchase, bank, anand, bharat, chetan, dinesh, eshwar, farid, rice}) ASSERT_GE(a, 0);
 
   const int32_t a1 = Add(model::kVtSales, anand, sales, 1250.50, true);
   const int32_t a2 = Add(model::kVtSales, anand, sales, 480.25, true);
@@ -128,7 +133,10 @@ TEST_F(BillsStatementProgramTest, OpenedFromTheMenuListsOnlyPartiesNamedInTheirH
   ASSERT_GE(Add(model::kVtSales, dinesh, sales, 640, false), 0);
   const int32_t e1 = Add(model::kVtSales, eshwar, sales, 300, true);
   ASSERT_GE(Add(model::kVtReceipt, eshwar, bank, -420, false, {Adjust(e1, -300)}), 0);
-  for (int32_t id : {a1, a2, c1, e1}) ASSERT_GE(id, 0);
+  const int32_t f1 = Add(model::kVtPurchase, farid, purchase, -1500, true);
+  const int32_t f2 = Add(model::kVtPurchase, farid, purchase, -260.75, true);
+  ASSERT_GE(Add(model::kVtPayment, farid, bank, 600, false, {Adjust(f1, 600)}), 0);
+  for (int32_t id : {a1, a2, c1, e1, f1, f2}) ASSERT_GE(id, 0);
 
   // The company opened again, as a person opens it.
   core::Company().Close(0);
@@ -151,28 +159,35 @@ TEST_F(BillsStatementProgramTest, OpenedFromTheMenuListsOnlyPartiesNamedInTheirH
   std::map<int, double> openBillAmounts;
   for (const auto& [id, bill] : bills)
     if (std::abs(bill.second + adjusted[id]) > 0.004) openBillAmounts[bill.first] += bill.second;
-  std::vector<int> expected;  // bill-by-bill parties with a bill open or a balance, in the list's order
+  std::vector<int> expected;  // the parties with a bill open or a balance, in the list's order
   double billTotal = 0, pendingTotal = 0;
-  for (int a : {anand, bharat, chetan, eshwar}) {
+  for (int a : {anand, bharat, chetan, dinesh, eshwar, farid}) {
     if (!openBillAmounts.count(a) && std::abs(balance[a]) < 0.004) continue;
     expected.push_back(a);
     billTotal += openBillAmounts[a];
     pendingTotal += balance[a];
   }
-  ASSERT_EQ(expected, (std::vector<int>{anand, chetan, eshwar})) << "the walk itself";
+  ASSERT_EQ(expected, (std::vector<int>{anand, chetan, dinesh, eshwar, farid})) << "the walk itself";
 
   const int statement = MenuCommand({"Browsers", "Bills Statement"});
   ASSERT_NE(statement, 0);
   std::vector<int> listed, keys;
   std::vector<std::string> headings;
   std::map<int, double> partyTotals;
+  std::map<int32_t, std::pair<int32_t, int32_t>> shownDays;  // bill: days, overdue
+  int32_t asOn = -1;
   double shownBillTotal = 0, shownPendingTotal = 0;
   std::string billTotalText, pendingTotalText, wantBillText, wantPendingText;
   script.Expect(kBrowser, [&](DialogDriver& d) {
     const browsers::BrRun& run = browsers::Runner().Current()->run;
     EXPECT_EQ(run.def.title, "Bills Statement");
+    ASSERT_NE(run.def.dateRange, nullptr);
+    asOn = run.def.dateRange[1];  // the heading's "Ason" date
     for (int32_t r = 0; r < run.table.RowCount(); ++r) {
       const int32_t key = browsers::GetCellInt(run, r, kKey);
+      const int32_t bill = browsers::GetCellInt(run, r, kBill);
+      if (bills.count(bill) && !(browsers::GetRowFlags(run, r) & browsers::kCellTotalRow))
+        shownDays.try_emplace(bill, browsers::GetCellInt(run, r, kDays), browsers::GetCellInt(run, r, kOverdue));
       if (keys.empty() || keys.back() != key) keys.push_back(key);
       const uint32_t f = browsers::GetRowFlags(run, r);
       if ((f & ~uint32_t(browsers::kCellContFollows)) == uint32_t(browsers::kCellTotalRow | 2)) {
@@ -202,14 +217,27 @@ TEST_F(BillsStatementProgramTest, OpenedFromTheMenuListsOnlyPartiesNamedInTheirH
   });
   ASSERT_TRUE(App().Commands().Run(statement));
 
-  EXPECT_EQ(keys, expected) << "only the bill-by-bill parties with something open, each once";
+  EXPECT_EQ(keys, expected) << "only the parties with something open, each once";
   EXPECT_EQ(listed, expected);
-  EXPECT_EQ(headings, (std::vector<std::string>{"Anand Stores", "Chetan Agencies", "Eshwar Foods"}));
+  EXPECT_EQ(headings, (std::vector<std::string>{"Anand Stores", "Chetan Agencies", "Dinesh Traders", "Eshwar Foods",
+                                                "Farid Exports"}));
   for (int a : expected) EXPECT_NEAR(partyTotals[a], balance[a], 0.001) << model::AccList().GetAccName(a);
   EXPECT_NEAR(shownBillTotal, billTotal, 0.001) << "the open bills' amounts";
   EXPECT_NEAR(shownPendingTotal, pendingTotal, 0.001) << "each party's pending and on account, once";
   EXPECT_EQ(billTotalText, wantBillText);
   EXPECT_EQ(pendingTotalText, wantPendingText);
+  // Days and Overdue count to the date the heading names, as Bills Ageing
+  // counts to it; they were counted to the company's current date.
+  ASSERT_NE(asOn, core::Company().hdr.curDate) << "the two dates apart, or the check shows nothing";
+  for (const auto& [id, bill] : bills) {
+    if (std::abs(bill.second + adjusted[id]) <= 0.004) continue;
+    model::VouHdr h;
+    ASSERT_EQ(model::VouList().GetHdr(id, h), 1);
+    const int32_t days = std::max(0, core::DaysBetween(h.date, asOn));
+    ASSERT_TRUE(shownDays.count(id)) << h.vNum;
+    EXPECT_EQ(shownDays[id].first, days) << h.vNum;
+    EXPECT_EQ(shownDays[id].second, days) << h.vNum << ": no credit days";
+  }
 }
 
 // "9,54,32,184.00" for 95432184.00 in paise: lakh grouping, by hand.
@@ -251,7 +279,8 @@ TEST_F(BillsStatementProgramTest, FitInPagePrintKeepsVoucherNumbersAmountsAndDat
   const int purchase = bookgen::AddLedgerAccount("Purchase Account", model::kGrpPurchase);
   const int bank = bookgen::AddLedgerAccount("State Bank", model::kGrpBank);
   const int north = AddParty("Sundry Debtors of the North Zone Traders", model::kGrpDebtors, true);
-  const int mills = AddParty("Chetan Agencies and Textile Mills", model::kGrpCreditors, true);
+  // Not kept bill by bill: listed all the same, for its open bill.
+  const int mills = AddParty("Chetan Agencies and Textile Mills", model::kGrpCreditors, false);
   for (int a : {sales, purchase, bank, north, mills}) ASSERT_GE(a, 0);
   const int32_t first = core::Company().hdr.curDate;
   const struct {
@@ -290,7 +319,11 @@ TEST_F(BillsStatementProgramTest, FitInPagePrintKeepsVoucherNumbersAmountsAndDat
   const std::string billTotal = GroupedRupees(billPaise) + " Dr", pendingTotal = GroupedRupees(pendingPaise) + " Dr";
   ASSERT_EQ(billTotal, "9,54,32,184.00 Dr");
   for (size_t i = 0; i < whole.size(); i += 2) ASSERT_GE(whole[i].size(), 8u) << "each bill has its number";
-  for (const char* title : {"Reference", "Pending"}) whole.push_back(title);
+  // The numbers' titles too ("Days" printed "D-" / "a-", "Overdue" "O-" /
+  // "v-"), as far as the line has room: on this page every word side by
+  // side is a few characters too wide, and "Credit" of "Credit Days",
+  // the longest shortfall, is the one left cut.
+  for (const char* title : {"Reference", "Pending", "Days", "Overdue"}) whole.push_back(title);
 
   const std::string printed = programDir / "printed";
   testing_support::WriteFileBytes(programDir / printing::kTextPrinterFile, "device=" + printed + "\n");
@@ -336,14 +369,15 @@ TEST_F(BillsStatementProgramTest, FitInPagePrintKeepsVoucherNumbersAmountsAndDat
   const std::string text = testing_support::ReadFileBytes(printed);
   for (const auto& [what, page] : {std::pair<const char*, const std::string&>{"PDF", pdfText}, {"text", text}}) {
     SCOPED_TRACE(what);
-    // Names break between their words.
-    EXPECT_NE(page.find("Zone Traders"), std::string::npos) << page;
+    // Names break between their words; the party not kept bill by bill is
+    // listed.
+    for (const char* word : {"Traders", "Textile", "Mills"}) EXPECT_NE(page.find(word), std::string::npos) << page;
     for (const std::string& w : whole) EXPECT_NE(page.find(w), std::string::npos) << w << " whole:\n" << Around(page, w);
     // The grand totals, each column once (the print added the parties'
     // subtotal rows again: 18,88,64,368.00 for 9,44,32,184.00).
     const std::string totals = LineWith(page, billTotal);
     EXPECT_NE(totals.find(pendingTotal), std::string::npos) << totals << "\n" << page;
-    for (const char* broken : {"Sale-", "Purc-", "Rcpt-", "Refe-", "Pend-"})
+    for (const char* broken : {"Sale-", "Purc-", "Rcpt-", "Refe-", "Pend-", "D-", "O-", "Cr-", "Ov-"})
       EXPECT_EQ(page.find(broken), std::string::npos) << broken << "\n" << page;
   }
 }

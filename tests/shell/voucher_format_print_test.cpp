@@ -94,8 +94,10 @@ class VoucherFormatPrintTest : public ProgramFixture {
   }
 
   // Customize > Voucher Printing Formats > Add: a format named `name` for
-  // what `appliesTo` chooses in the dialog, from the first built-in offered.
-  void AddFormat(const std::string& name, const std::function<void(DialogDriver&)>& appliesTo) {
+  // what `appliesTo` chooses in the dialog, from the built-in offered
+  // `down` rows below the first (the offers are in name order).
+  void AddFormat(const std::string& name, const std::function<void(DialogDriver&)>& appliesTo, int down = 0,
+                 const std::string& builtIn = "") {
     script.Expect(dlgid::lst_vou_fmt::kDialog, [](DialogDriver& d) {
       AltKey(d, 'A');
       Esc(d);
@@ -109,8 +111,14 @@ class VoucherFormatPrintTest : public ProgramFixture {
       EXPECT_TRUE(d.Ended()) << "the format was refused";
       if (!d.Ended()) Esc(d);
     });
-    script.Expect(dlgid::lst::kDialog, [](DialogDriver& d) {
+    script.Expect(dlgid::lst::kDialog, [down, builtIn](DialogDriver& d) {
       EXPECT_EQ(d.dialog().GetWindowText(), "Select Voucher Format");
+      for (int i = 0; i < down; ++i) d.Key(ui::kVkDown);
+      if (!builtIn.empty()) {
+        const int row = d.dialog().GetCurSel(dlgid::lst::SingleList);
+        ASSERT_GE(row, 0);
+        EXPECT_EQ(d.dialog().GetItemText(dlgid::lst::SingleList, row), builtIn);
+      }
       Ok(d);
     });
     ASSERT_TRUE(App().Commands().Run(MenuCommand({"Customize", "Voucher Printing Formats ..."})));
@@ -130,6 +138,24 @@ class VoucherFormatPrintTest : public ProgramFixture {
       EXPECT_EQ(d.dialog().GetItemText(dlgid::lst::MultiList, 0), name);
       Ok(d);
     });
+  }
+
+  // An item sold by `unit` kept to `digits` decimals, at `price`.
+  static int AddItem(const std::string& name, const std::string& code, const std::string& unit, int digits,
+                     double price) {
+    model::AccRec r;
+    model::CAccList::InitAccRec(r);
+    r.name = name;
+    r.code = code;
+    r.parent = model::kGrpItems;
+    model::ItemInfo info = r.Item();
+    info.unit[0].name = unit;
+    info.unit[0].ratio = 1;
+    info.unit[0].digits = digits;
+    r.SetItem(info);
+    const int item = model::AccList().AddAcc(r);
+    if (item >= 0) model::PrList().SetPrice(0, item, 0, 1, price);
+    return item;
   }
 
   ModalScript script;
@@ -261,6 +287,114 @@ TEST_F(VoucherFormatPrintTest, ACounterSaleWithOnlyASalesFormatWasToldOfAnyVouch
   });
   ASSERT_TRUE(std::filesystem::exists(pdf));
   EXPECT_NE(LineWith(PdfText(pdf), "Total").find("37.50"), std::string::npos) << PdfText(pdf);
+}
+
+// The built-in item formats printed every quantity in two decimals: 0.125
+// kg as "0.13", 1.235 kg as "1.24" and 4 bags as "4.00", so the printed
+// quantity times the rate was not the amount. A Sales voucher and a
+// counter bill printed to PDF by a format made from "Invoice with Items"
+// show each quantity in its item's decimals.
+TEST_F(VoucherFormatPrintTest, BuiltInItemFormatsPrintedQuantitiesInTwoDecimals) {
+  const int rice = AddItem("Basmati Rice", "R1", "Kg", 3, 132.5);
+  const int cement = AddItem("Cement", "C1", "Bags", 0, 350);
+  ASSERT_GE(rice, 0);
+  ASSERT_GE(cement, 0);
+  // A sale of 0.125 Kg of rice at 12.40 and 4 bags of cement at 350.
+  model::CVoucher v(core::Company().hdr.curDate);
+  v.hdr.type = model::kVtSales;
+  v.hdr.flags = model::kVfPostItems;
+  v.hdr.party = party;
+  const struct {
+    int item;
+    double qty, rate, amt;
+  } lines[] = {{rice, 0.125, 12.4, 1.55}, {cement, 4, 350, 1400}};
+  for (const auto& l : lines) {
+    model::ISplit& is = v.items[size_t(v.hdr.cISplit++)];
+    model::CVouList::InitISplit(is);
+    is.item = l.item;
+    is.qty = is.secQty = -l.qty;
+    is.rate = l.rate;
+    is.amt = -l.amt;
+    is.acc = sales;
+  }
+  for (const auto& [acc, amt] : {std::pair{party, 1401.55}, std::pair{sales, -1401.55}}) {
+    model::ASplit& a = v.lines[v.hdr.cASplit++];
+    model::CVouList::InitASplit(a);
+    a.acc = acc;
+    a.amt = amt;
+  }
+  v.hdr.amtParty = 1401.55;
+  ASSERT_NE(model::VouList().Add(v, {.skipAfterHook = true}), 0);
+
+  AddFormat("Sales Bill", [](DialogDriver& d) {
+    AltKey(d, 'S');  // Standard Voucher
+    d.Key(ui::kVkTab);
+    d.Type("Sales");
+    Enter(d);
+  }, 1, "Invoice with Items");
+  script.Expect(kBrowser, [](DialogDriver& d) {
+    AltKey(d, 'P');
+    Esc(d);
+  });
+  script.Expect(dlgid::radio_list::kDialog, [](DialogDriver& d) {
+    d.Key(ui::kVkDown);
+    Ok(d);
+  });
+  ExpectFormatPick("Sales Bill");
+  const std::string pdf = out / "sale.pdf";
+  script.ExpectPicker("save", pdf);
+  ASSERT_TRUE(App().Commands().Run(MenuCommand({"Browsers", "Recent Vouchers"})));
+  ASSERT_TRUE(std::filesystem::exists(pdf));
+  const std::string sale = PdfText(pdf);
+  const std::string riceLine = LineWith(sale, "Basmati Rice"), cementLine = LineWith(sale, "Cement");
+  EXPECT_NE(riceLine.find(" 0.125 "), std::string::npos) << sale;
+  EXPECT_NE(riceLine.find("12.40"), std::string::npos) << riceLine;
+  EXPECT_NE(cementLine.find(" 4 "), std::string::npos) << sale;
+  EXPECT_EQ(cementLine.find("4.00"), std::string::npos) << cementLine;
+
+  // The counter: 1.235 Kg of rice typed in, the bill printed from History.
+  model::CcConfigRec c = model::CcConfigRec::Fresh();
+  c.name = "Front Till";
+  c.accSale = sales;
+  c.drAcc = cash;
+  c.vNum = 5;
+  c.flags = model::kCcEditQty | model::kCcUseCode | model::kCcDefault;
+  ASSERT_EQ(model::CcConfig().Put(0, c), 1);
+  AddFormat("Till Slip", [](DialogDriver& d) {
+    AltKey(d, 'V');  // Voucher Added from Cash Counter
+    d.Key(ui::kVkTab);
+    d.Type("Front");
+    Enter(d);
+  }, 1, "Invoice with Items");
+  const int32_t before = model::VouList().VouCount();
+  const std::string bill = out / "till.pdf";
+  script.Expect(kCounterDlg, [&](DialogDriver& d) {
+    AltKey(d, 'I');
+    d.Type("R1");
+    AltKey(d, 'Q');
+    d.Key('A', kCtrl);
+    d.Type("1.235");
+    Enter(d);
+    ASSERT_EQ(d.dialog().GetRowCount(1004), 1);
+    EXPECT_EQ(d.dialog().GetCell(1004, 0, 1), "1.235");
+    Ok(d);  // Add Voucher
+    AltKey(d, 'H');
+    script.Expect(kMessageBox, [](DialogDriver& m) { AltKey(m, 'Y'); });
+    Esc(d);
+  });
+  script.Expect(dlgid::cc_hist::kDialog, [&](DialogDriver& d) {
+    ExpectFormatPick("Till Slip");
+    script.ExpectPicker("save", bill);
+    AltKey(d, 'P');
+    Esc(d);
+  });
+  ASSERT_TRUE(App().Commands().Run(kCounterSale));
+  ASSERT_EQ(model::VouList().VouCount(), before + 1);
+  ASSERT_TRUE(std::filesystem::exists(bill));
+  const std::string slip = PdfText(bill);
+  const std::string slipLine = LineWith(slip, "Basmati Rice");
+  EXPECT_NE(slipLine.find(" 1.235 "), std::string::npos) << slip;
+  EXPECT_NE(slipLine.find("163.64"), std::string::npos) << slipLine;
 }
 
 }  // namespace voucher_format_print_test

@@ -242,9 +242,11 @@ TEST_F(CounterTest, RefusedSalesStayOnTheScreen) {
     EXPECT_EQ(d.FocusId(), kDate);
     EXPECT_EQ(d.dialog().GetRowCount(kList), 2);
     // A date that does not parse shows "???" and is refused with the reason,
-    // without the question of another year.
+    // on leaving it and by Add Voucher, without the question of another year.
     d.SetText(kDate, "31 Smarch");
+    host.ExpectMessage(130);
     d.Focus(kCashGiven);
+    EXPECT_EQ(d.FocusId(), kDate);
     EXPECT_EQ(d.Text(1274), "???");
     host.ExpectMessage(130);
     d.Key(ui::kVkReturn, ui::KeyMods{true, false, false});  // Ctrl+Enter: Add Voucher
@@ -557,13 +559,10 @@ TEST_F(CounterTest, DiscountAndDateAreRefusedAtTheirFields) {
                          {"-5", 61423},      {"-0.01", 61423}, {"0.55", 0}};
   host.AllowMessage(61422);  // digits past the field's room are refused as typed
   script.Expect(226, [&](DialogDriver& d) {
-    // A date that is none: "???" on leaving it, and no line rung under it.
+    // A date that is none is refused on leaving it, by Tab as by Enter.
     d.SetText(kDate, "31/02/2027");
-    d.Focus(kCashGiven);
-    EXPECT_EQ(d.Text(1274), "???");
     host.ExpectMessage(130);
-    Ring(d, "Ink", "2", "50");
-    EXPECT_EQ(d.dialog().GetRowCount(kList), 0);
+    d.Key(ui::kVkTab);
     EXPECT_EQ(d.FocusId(), kDate);
     host.ExpectMessage(130);
     d.Key(ui::kVkReturn);
@@ -601,8 +600,12 @@ TEST_F(CounterTest, DiscountAndDateAreRefusedAtTheirFields) {
       host.ExpectMessage(c.message);
       d.Key(ui::kVkReturn);
       EXPECT_EQ(d.FocusId(), kDisc);
-      // Add Voucher refuses it the same way, at the field.
-      d.Focus(kCashGiven);
+      // Tab refuses it the same way, and no total is shown from it.
+      host.ExpectMessage(c.message);
+      d.Key(ui::kVkTab);
+      EXPECT_EQ(d.FocusId(), kDisc);
+      EXPECT_EQ(d.Text(kTotal), "");
+      // Add Voucher too, once.
       host.ExpectMessage(c.message);
       d.Click(ui::kIdOk);
       EXPECT_EQ(d.FocusId(), kDisc);
@@ -663,6 +666,60 @@ TEST(CounterTotals, LongSaleTotalsWereBinarySumsOfTheLines) {
   }
   EXPECT_EQ(differences, 0);
   core::CompanyCtx() = core::CompanyContext{};
+}
+
+// The discount "0.555" or "1.005" left by Tab showed the total of the cut
+// value (Rs. 99.45, Rs. 99.00) and moved on until Add Voucher refused it;
+// the date "31/02/2027" left by Tab showed "???" and moved on; and "Cash
+// Given" kept the last customer's money after Add Voucher, so the next
+// sale showed change from it.
+TEST_F(CounterTest, FiguresLeftByTabWereShownUncheckedAndCashGivenOutlivedTheSale) {
+  const int discAcc = b.expenses[0];
+  Config(0, "Desk", model::kCcEditQty | model::kCcEditRate | model::kCcEditDate | model::kCcDefault, discAcc);
+  const int32_t count = model::VouList().VouCount();
+  host.AllowMessage(61422);
+  script.Expect(226, [&](DialogDriver& d) {
+    Ring(d, "Ink", "2", "50");
+    ASSERT_EQ(d.Text(kTotal), "Rs. 100.00");
+    for (const char* typed : {"0.555", "1.005"}) {
+      SCOPED_TRACE(typed);
+      d.SetText(kDisc, "");
+      d.Type(typed);
+      EXPECT_EQ(d.Text(kTotal), "") << "no total from the cut value";
+      host.ExpectMessage(61470);
+      d.Key(ui::kVkTab);
+      EXPECT_EQ(d.FocusId(), kDisc) << "refused at its field";
+      EXPECT_EQ(d.Text(kTotal), "");
+    }
+    d.SetText(kDisc, "");
+    d.Type("0.5");
+    EXPECT_EQ(d.Text(kTotal), "Rs. 99.50");
+    d.Key(ui::kVkTab);
+    EXPECT_NE(d.FocusId(), kDisc);
+
+    d.SetText(kDate, "31/02/2027");
+    host.ExpectMessage(130);
+    d.Key(ui::kVkTab);
+    EXPECT_EQ(d.FocusId(), kDate) << "refused at its field, not moved on";
+    d.SetText(kDate, core::DateText(core::MakeDate(b.firstMonth, 3)));
+    d.Key(ui::kVkTab);
+    EXPECT_NE(d.FocusId(), kDate);
+    EXPECT_NE(d.Text(1274), "???");
+
+    d.SetText(kCashGiven, "2000");
+    EXPECT_EQ(d.Text(kChange), "Rs. 1,900.50");
+    d.Click(ui::kIdOk);
+    ASSERT_EQ(d.dialog().GetRowCount(kList), 0);
+    EXPECT_EQ(d.Text(kCashGiven), "") << "the next sale starts clean";
+    Ring(d, "Pen", "1", "12.50");
+    EXPECT_EQ(d.Text(kTotal), "Rs. 12.50");
+    EXPECT_EQ(d.Text(kChange), "");
+    d.Click(ui::kIdOk);
+    CloseScreen(d);
+  });
+  vouentry::RunCounterSale();
+  EXPECT_TRUE(script.Failures().empty()) << script.Failures()[0];
+  ASSERT_EQ(model::VouList().VouCount(), count + 2);
 }
 
 }  // namespace

@@ -258,6 +258,42 @@ TEST_F(LinesTest, TypedAccountIsTheLinesByEnterEscOrTab) {
   EXPECT_TRUE(script.Failures().empty()) << script.Failures()[0];
 }
 
+// "Closing:" was set only when the amount took the focus: another account
+// picked afterwards kept the first account's balance on show until the
+// amount was entered again.
+TEST_F(LinesTest, ClosingKeptThePreviousAccountsBalanceAfterAnotherWasPicked) {
+  model::AccRec r;
+  model::CAccList::InitAccRec(r);
+  r.parent = model::kGrpDebtors;
+  r.name = "Anand Stores";
+  const int anand = model::AccList().AddAcc(r);
+  r.name = "Bharat Mart";
+  const int bharat = model::AccList().AddAcc(r);
+  ASSERT_GE(bharat, 0);
+  ASSERT_GE(Bill(anand, 250, 1), 0);
+  ASSERT_GE(Bill(bharat, 700, 2), 0);
+  model::CVoucher v = OneLine(-1, 0);
+  v.hdr.date = Date(3);
+  script.Expect(143, [&](DialogDriver& d) {
+    d.Focus(1044);
+    d.Type("Anand Stores");
+    d.Key(ui::kVkEscape);
+    d.Focus(kAmount);
+    EXPECT_EQ(d.Text(1462), "Closing: 250.00 Dr");
+    d.Focus(1044);
+    d.Key('A', ui::KeyMods{true, false, false});  // the name shown, replaced
+    d.Type("Bharat Mart");
+    d.Key(ui::kVkEscape);  // the list closes; the focus stays on the account
+    ASSERT_EQ(d.FocusId(), 1044);
+    EXPECT_EQ(v.lines[0].acc, bharat);
+    EXPECT_EQ(d.Text(1462), "Closing: 700.00 Dr") << "the account the line names now";
+    d.Key(ui::kVkEscape);
+  });
+  vouentry::CASplit dlg(v, nullptr, 0, false, true, nullptr);
+  dlg.DoModal();
+  EXPECT_TRUE(script.Failures().empty()) << script.Failures()[0];
+}
+
 // The minus key opens the amount's calculator; "100", minus, "150", Enter
 // showed "-50" and the line was saved as 50 on its side. A result below
 // zero is refused and the line keeps the amount shown.

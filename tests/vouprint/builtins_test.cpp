@@ -112,7 +112,7 @@ TEST(BuiltInTest, JobworkFormatsSplitInwardAndOutwardLines) {
   EXPECT_EQ(f->column[3].title, "Sent       (Produced)");
   ASSERT_EQ(f->surface.size(), 2u);
   EXPECT_EQ(f->surface[0].loopType, vouprint::kLoopItemsDr);
-  EXPECT_EQ(f->surface[0].texts.back().text, "{fmt=dr|qty}");
+  EXPECT_EQ(f->surface[0].texts.back().text, "{fmt=dr|dig=u|qty}");
   EXPECT_EQ(f->surface[1].loopType, vouprint::kLoopItemsCr);
   EXPECT_EQ(f->surface[1].texts.back().xPos, 64);
 }

@@ -80,7 +80,8 @@ bool CCashCtr::OnInitDialog() {
     m_curCfg = slot;
     ApplyConfig();
   });
-  On(ctl::Date, ui::kEnKillFocus, [this] { OnDateLeave(); });
+  On(ctl::Date, ui::kEnKillFocus, [this] { OnDateLeft(); });
+  On(ctl::Disc, ui::kEnKillFocus, [this] { OnDiscountLeft(); });
   On(ctl::Code, ui::kEnKillFocus, [this] { OnCodeLeave(); });
   On(ctl::NameCombo, ui::kSelChange, [this] { OnNameChosen(); });
   On(ctl::Rate, ui::kEnSetFocus, [this] { OnRateEnter(); });
@@ -199,6 +200,27 @@ void CCashCtr::OnDateLeave() {
   std::string number;
   if (m_cfg && model::VNum().PeekNumberFor(m_cfg->vNum, -1, m_curCfg, d, number)) SetText(ctl::VouNum, number);
   SetText(ctl::WeekDay, core::WeekDayName(core::WeekDay(d)));
+}
+
+bool CCashCtr::LeftForAnotherField() const {
+  // A button is no field: Add Voucher checks every field itself, and Cancel,
+  // Clear or History need none.
+  const int next = FocusId();
+  return next >= 0 && KindOf(next) != ui::CtrlKind::kButton;
+}
+
+void CCashCtr::OnDateLeft() {
+  OnDateLeave();
+  if (!LeftForAnotherField()) return;
+  // A date that is no date is named and kept in its field, as Enter does.
+  core::PackedDate d = -1;
+  if (core::ParseDate(GetText(ctl::Date).substr(0, 29).c_str(), d, 1)) return;
+  SetFocus(ctl::Date);
+  SetEditSel(ctl::Date, 0, -1);
+}
+
+void CCashCtr::OnDiscountLeft() {
+  if (LeftForAnotherField()) CheckDiscount();
 }
 
 double CCashCtr::ItemPrice(int32_t item) const {

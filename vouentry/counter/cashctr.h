@@ -30,6 +30,9 @@ constexpr int kMsgLineTooBig = 61472;
 // edit with its text selected, when it has more decimal places than
 // `decimals` (the field would cut them) or is too big for a voucher.
 int CheckTypedAmount(ui::Dialog& dlg, int id, const char* what, int decimals);
+// Whether `text` is an amount the field keeps as typed: no non-zero digit
+// past `decimals` places and within what a voucher keeps.
+bool TypedAmountKept(const std::string& text, int decimals);
 
 class CCashCtr : public dialogs::CBaseDlg {
  public:
@@ -53,6 +56,12 @@ class CCashCtr : public dialogs::CBaseDlg {
   void ShowMode();
   void SetMode(int codeMode);
   void OnDateLeave();
+  // The focus left a field for another field of this screen (not for a
+  // button, a message or another window): its figure is checked as Enter
+  // checks it.
+  bool LeftForAnotherField() const;
+  void OnDateLeft();
+  void OnDiscountLeft();
   void OnCodeLeave();
   void OnNameChosen();
   void OnRateEnter();

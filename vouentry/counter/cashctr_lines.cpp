@@ -27,15 +27,27 @@ std::string Trimmed(const char* text) { return core::Trim(std::string(text)); }
 
 // The largest amount a voucher keeps, as the messages name it.
 std::string VoucherLimit() { return Trimmed(core::AmtText(core::kAmtRecordLimit, 0)); }
+
+// The field reads only `decimals` places; a non-zero digit past them would
+// be dropped without a word.
+bool TypedAmountCut(const std::string& text, int decimals) {
+  const size_t point = text.find('.');
+  return point != std::string::npos &&
+         text.find_first_not_of('0', point + 1 + size_t(decimals < 0 ? 0 : decimals)) != std::string::npos;
+}
+
 }  // namespace
+
+bool TypedAmountKept(const std::string& typed, int decimals) {
+  const std::string text = core::Trim(typed);
+  double value = 0;
+  core::TextToAmt(text.c_str(), value, decimals);
+  return !TypedAmountCut(text, decimals) && core::IsAmtOk(value);
+}
 
 int CheckTypedAmount(ui::Dialog& dlg, int id, const char* what, int decimals) {
   const std::string text = core::Trim(dlg.GetText(id));
-  // The field reads only `decimals` places; a non-zero digit past them
-  // would be dropped without a word.
-  const size_t point = text.find('.');
-  const bool cut = point != std::string::npos &&
-                   text.find_first_not_of('0', point + 1 + size_t(decimals < 0 ? 0 : decimals)) != std::string::npos;
+  const bool cut = TypedAmountCut(text, decimals);
   double value = 0;
   core::TextToAmt(text.c_str(), value, decimals);
   if (cut) core::MsgBoxIdWarn(kMsgTooManyDecimals, what, text, decimals);
@@ -127,6 +139,13 @@ void CCashCtr::Refresh() {
 void CCashCtr::ShowTotals() {
   const int d = core::CompanyCtx().decimals;
   const std::string& curr = core::CompanyCtx().currHigh;
+  // No total from a discount the sale would not take as typed (the field
+  // refuses it when it is left).
+  if (IsEnabled(ctl::Disc) && !TypedAmountKept(GetText(ctl::Disc), d)) {
+    SetText(ctl::Total, "");
+    SetText(ctl::Change, "");
+    return;
+  }
   const double total = m_sale.Gross() - m_discount;
   SetText(ctl::Total, curr + " " + Trimmed(core::AmtTextSigned(total, d)));
   double given = 0;

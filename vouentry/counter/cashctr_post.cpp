@@ -102,6 +102,8 @@ void CCashCtr::ClearSale() {
   m_picks.clear();
   m_partyText.clear();
   m_vouCusText.clear();
+  // Each sale starts clean: the last customer's money is not the next one's.
+  SetText(ctl::CashGiven, "");
   Refresh();
 }
 

@@ -443,8 +443,12 @@ double AdjustedByOthers(int32_t id, const CVoucher& old) {
 
 int VouChecks::StopPostingRefusal(int32_t id, const CVoucher& old, const CVoucher& nv) {
   if (!VouPosts(old.hdr) || VouPosts(nv.hdr)) return 0;
-  if (HasAdjustedItems(old)) return 57645;
-  if (!core::AmtEq(AdjustedByOthers(id, old), 0, core::CompanyCtx().decimals)) return 57638;
+  // The words name what was asked: a cancel, or taking the voucher out of
+  // the books as not posted (the delete's own words would say "delete").
+  const bool cancel = (nv.hdr.flags & kVfCanceled) != 0;
+  if (HasAdjustedItems(old)) return cancel ? kMsgCancelBasedOn : kMsgNoPostBasedOn;
+  if (!core::AmtEq(AdjustedByOthers(id, old), 0, core::CompanyCtx().decimals))
+    return cancel ? kMsgCancelAdjusted : kMsgNoPostAdjusted;
   return 0;
 }
 

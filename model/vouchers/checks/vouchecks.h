@@ -120,6 +120,10 @@ class VouChecks {
   // The earliest date of the vouchers other than `id` that adjust bill
   // `bill` (its stored header); -1 none.
   int32_t FirstAdjustingDate(int32_t id, const VouHdr& bill);
+  // Its messages: a bill others adjust, a voucher others are based on; each
+  // for a cancel and for a change to not posted.
+  static constexpr int kMsgCancelAdjusted = 61810, kMsgCancelBasedOn = 61811;
+  static constexpr int kMsgNoPostAdjusted = 61812, kMsgNoPostBasedOn = 61813;
   static int HasAdjustedItems(const CVoucher& v);
   // 1 when a voucher that does not post (canceled, not posted) is based on
   // voucher `id`, 2 when one adjusts it as a bill, 0 otherwise.

@@ -95,7 +95,7 @@ TEST(XlsxTest, WrittenWorkbookPassesUnzipAndReadsBackTheSameCells) {
 }
 
 // The sheet's XML as written, piece for piece: formulas over every kind of
-// value, a date's style, escaped texts, row heights with and without cells.
+// value (written without one: readers recalculate), a date's style, escaped texts, row heights with and without cells.
 TEST(XlsxTest, SheetXmlWrittenExactly) {
   TempDir dir;
   Workbook book = Workbook::New();
@@ -123,8 +123,8 @@ TEST(XlsxTest, SheetXmlWrittenExactly) {
             "<worksheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\" "
             "xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\">"
             "<cols><col min=\"1\" max=\"1\" width=\"12.5\" customWidth=\"1\"/></cols><sheetData>"
-            "<row r=\"1\"><c r=\"A1\"><v>1.5</v></c><c r=\"B1\"><f>A1*2</f><v>3</v></c>"
-            "<c r=\"C1\" t=\"str\"><f>&quot;x&lt;y&quot;</f><v>x&lt;y</v></c><c r=\"D1\"><f>C1</f></c></row>"
+            "<row r=\"1\"><c r=\"A1\"><v>1.5</v></c><c r=\"B1\"><f>A1*2</f></c>"
+            "<c r=\"C1\"><f>&quot;x&lt;y&quot;</f></c><c r=\"D1\"><f>C1</f></c></row>"
             "<row r=\"2\" ht=\"20\" customHeight=\"1\"><c r=\"A2\" s=\"1\"><v>" + serial + "</v></c>"
             "<c r=\"AB2\" t=\"inlineStr\"><is><t xml:space=\"preserve\">a_x005F_x0041_b &amp; _x0001_</t></is></c></row>"
             "<row r=\"5\" ht=\"12.5\" customHeight=\"1\"></row></sheetData>"
@@ -479,6 +479,49 @@ TEST(XlsxTest, SharedFormulasAreExpandedIntoEachCellAndNamesAreKept) {
   ASSERT_TRUE(xl::LoadXlsx(dir / "again.xlsx", again, &error)) << error;
   EXPECT_EQ(again.Names(), names);
   EXPECT_EQ(again.SheetAt(0).Find(3, 4)->formula, "SUM(D2:D4)");
+}
+
+// A template's formula cells kept the value its spreadsheet program last
+// cached (<v>0</v> over an empty sheet) when the filled workbook was
+// written: a reader of cached values saw 0 under every total. Formula
+// cells are written without a value and the workbook asks for a
+// recalculation when it is opened.
+TEST(XlsxTest, FilledTemplateKeptItsFormulasStaleCachedZero) {
+  TempDir dir;
+  const std::string ns = " xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\""
+                         " xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\"";
+  WritePackage(
+      dir / "template.xlsx",
+      {{"[Content_Types].xml", "<Types/>"},
+       {"_rels/.rels", "<Relationships/>"},
+       {"xl/workbook.xml", "<workbook" + ns + "><sheets><sheet name=\"Sheet1\" sheetId=\"1\" r:id=\"rId1\"/></sheets></workbook>"},
+       {"xl/_rels/workbook.xml.rels",
+        "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
+        "<Relationship Id=\"rId1\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/worksheet\" "
+        "Target=\"worksheets/sheet1.xml\"/></Relationships>"},
+       {"xl/worksheets/sheet1.xml",
+        "<worksheet" + ns +
+            "><sheetData><row r=\"3\"><c r=\"A3\"><f>SUM(A1:A2)</f><v>0</v></c>"
+            "<c r=\"B3\" t=\"str\"><f>IF(A3&gt;0,\"Dr\",\"\")</f><v></v></c></row></sheetData></worksheet>"}});
+  Workbook book;
+  std::string error;
+  ASSERT_TRUE(xl::LoadXlsx(dir / "template.xlsx", book, &error)) << error;
+  Sheet& s = book.First();
+  s.SetNumber(0, 0, 1250.5);
+  s.SetNumber(0, 1, 480.25);
+  const std::string path = dir / "filled.xlsx";
+  ASSERT_TRUE(xl::SaveXlsx(book, path, &error)) << error;
+  std::string xml, workbook;
+  ASSERT_EQ(RunTool({"unzip", "-p", path, "xl/worksheets/sheet1.xml"}, xml), 0) << xml;
+  ASSERT_EQ(RunTool({"unzip", "-p", path, "xl/workbook.xml"}, workbook), 0) << workbook;
+  EXPECT_NE(xml.find("<c r=\"A3\"><f>SUM(A1:A2)</f></c>"), std::string::npos) << xml;
+  EXPECT_NE(xml.find("<c r=\"B3\"><f>IF(A3&gt;0,&quot;Dr&quot;,&quot;&quot;)</f></c>"), std::string::npos) << xml;
+  EXPECT_EQ(xml.find("<v>0</v>"), std::string::npos) << xml;
+  EXPECT_NE(workbook.find("fullCalcOnLoad=\"1\""), std::string::npos) << workbook;
+  Workbook back;
+  ASSERT_TRUE(xl::LoadXlsx(path, back, &error)) << error;
+  EXPECT_EQ(back.SheetAt(0).Find(0, 2)->formula, "SUM(A1:A2)");
+  EXPECT_EQ(back.SheetAt(0).Find(1, 2)->formula, "IF(A3>0,\"Dr\",\"\")");
 }
 
 // Column width records past the sheet's last column are not kept, and

@@ -172,6 +172,8 @@ TEST_F(RealCompanyTest, ACompanyOpenInAnotherProcessIsNotReplaced) {
   (void)!write(done[1], "x", 1);
   waitpid(pid, nullptr, 0);
   for (int fd : {ready[0], ready[1], done[0], done[1]}) close(fd);
+  // The vouchers entered here since the backup are asked about first.
+  host.ExpectMessage(61700, core::kIdYes);
   EXPECT_EQ(bkup.Restore(), 1);
   EXPECT_EQ(OpenAndBalance(), oldCount);
 }

@@ -69,7 +69,17 @@ bool Deletable(const VouHdr& h) {
           v.hdr.amtParty *= 2;
           if (v.hdr.type == kVtJournal) v.hdr.flags ^= kVfCanceled;
         }
-        if (!VouList().Modify(id, v)) _exit(6);
+        // An edit the store refuses as it would leave an adjusted bill
+        // below, away from or after its adjustments is no fault of the store.
+        CVoucher stored(0);
+        const bool refused = VouList().Read(id, stored, kVpAll) &&
+                             VouList().AdjustedBillChange(id, stored, v) != VouBillChange::kNone;
+        VouList().FreeParts(stored);
+        if (!VouList().Modify(id, v)) {
+          if (!refused) _exit(6);
+          VouList().FreeParts(v);
+          continue;
+        }
         VouList().FreeParts(v);
         done = {kModified, id};
       } else {

@@ -174,24 +174,32 @@ TEST_F(BackupByKeysTest, RestoreThatItsFirstOpenWouldChangeAsksAndEnterKeepsTheC
       d.Key(ui::kVkReturn);
     });
   };
-  auto asked = [](DialogDriver& d) {
+  // First what would run by itself at the open: the waiting import, named.
+  auto askedRuns = [](DialogDriver& d) {
     const std::string text = d.Text(1008);
     EXPECT_NE(text.find("Waiting Traders"), std::string::npos) << text;
-    EXPECT_NE(text.find("'Imported Later' added"), std::string::npos) << text;
-    EXPECT_NE(text.find("'autoimp/waiting.imp' removed"), std::string::npos) << text;
+    EXPECT_NE(text.find("waiting.imp"), std::string::npos) << text;
   };
   chooseArchive();
   script.Expect(kMessage, [&](DialogDriver& d) {
-    asked(d);
+    askedRuns(d);
     d.Key(ui::kVkReturn);
     EXPECT_TRUE(d.Ended());
   });
   ASSERT_TRUE(App().Commands().Run(restore));
   EXPECT_EQ(bkup_test::Snapshot(dir), before);
 
+  // Yes to that, then what the open changes, in a person's words.
   chooseArchive();
   script.Expect(kMessage, [&](DialogDriver& d) {
-    asked(d);
+    askedRuns(d);
+    testing_support::AltKey(d, 'Y');
+    EXPECT_TRUE(d.Ended());
+  });
+  script.Expect(kMessage, [&](DialogDriver& d) {
+    const std::string text = d.Text(1008);
+    EXPECT_NE(text.find("party 'Imported Later' added"), std::string::npos) << text;
+    EXPECT_NE(text.find("the import file 'autoimp/waiting.imp' removed"), std::string::npos) << text;
     testing_support::AltKey(d, 'Y');
     EXPECT_TRUE(d.Ended());
   });

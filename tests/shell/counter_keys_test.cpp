@@ -179,9 +179,9 @@ TEST_F(CounterKeysTest, RefusedEntriesAreNamedAtTheirFieldBeforeAnythingIsRungUp
   EXPECT_EQ(model::VouList().VouCount(), before);
 }
 
-// A date that is no date is named when Enter leaves it and again when a
-// line would be rung up under it (it was rung up, the refusal coming only
-// at Add Voucher): nothing is rung up or posted until the date is mended.
+// A date that is no date is named when Enter or a key for another field
+// leaves it (a line was rung up under it, the refusal coming only at Add
+// Voucher): nothing is rung up or posted until the date is mended.
 TEST_F(CounterKeysTest, ADateThatIsNoDateIsNamedAtEnterAndNoLineRingsUpUnderIt) {
   Config(model::kCcEditDate | model::kCcEditQty);
   const std::string badDay = "Invalid day in date.\nPlease correct it.";
@@ -192,12 +192,12 @@ TEST_F(CounterKeysTest, ADateThatIsNoDateIsNamedAtEnterAndNoLineRingsUpUnderIt) 
     ExpectMessage(badDay);
     Enter(d);
     EXPECT_EQ(FocusOnReturn(d), kDate);
-    Retype(d, 'I', "P1");
-    EXPECT_EQ(d.Text(kWeekDay), "???");
-    Retype(d, 'Q', "3");
+    // Left for the item by its key, it is refused as Enter refuses it: the
+    // focus stays and no line can be rung up under it.
     ExpectMessage(badDay);
-    Enter(d);  // no rate to edit: would ring the line up
+    AltKey(d, 'I');
     EXPECT_EQ(FocusOnReturn(d), kDate);
+    EXPECT_EQ(script.Pending(), 0u) << "left without a message";
     EXPECT_EQ(d.dialog().GetRowCount(kList), 0);
     EXPECT_EQ(model::VouList().VouCount(), before);
     d.Key('A', kCtrl);

@@ -461,8 +461,8 @@ class ReportRightsRoutesTest : public ProgramFixture {
   }
 
   // Daily Balances of the party cell of the receipt's row in `register`, by
-  // the cell's popup. Daily Balances of an account ends the register, which
-  // is shown again.
+  // the cell's popup. Daily Balances of an account ends in its Monthly
+  // Balances, and the register is shown again.
   void DailyBalances(const std::string& registerName, bool opens, std::vector<std::string>& titles) {
     const int id = ReportCommand(registerName);
     script.Expect(kBrowser, [this](DialogDriver& d) {
@@ -482,6 +482,8 @@ class ReportRightsRoutesTest : public ProgramFixture {
         Esc(d);
       });
     }
+    // Then the account's Monthly Balances, and the register again.
+    if (opens) script.Expect(kBrowser, [](DialogDriver& d) { Esc(d); });
     if (opens) script.Expect(kBrowser, [](DialogDriver& d) { Esc(d); });
     ASSERT_NE(id, 0);
     ASSERT_TRUE(App().Commands().Run(id));

@@ -2,6 +2,7 @@
 // stops at the first refusal instead of writing every later voucher in part
 // (each of which the rebuild may keep while its row stays in the list to be
 // saved again), and every row not saved stays.
+#include "core/host/msgbox.h"
 #include "model/vouchers/buffer/voutype.h"
 #include "tests/support/file_size_limit.h"
 #include "tests/vouentry/bulk_fixture.h"
@@ -22,7 +23,8 @@ TEST_F(BulkTest, SavingPassWentOnWritingAfterTheDiskRefusedAWrite) {
     vouentry::SetMulVouLines(model::kVtPayment, b.expenses[0], b.banks[0], 100 + row, v);
   });
   ASSERT_EQ(saver.Trial(), 0);
-  host.ExpectMessage(61253);
+  // The refusal is kept for the row and told after the section, in the
+  // summary of refused rows: no message opens while the others wait.
   std::vector<char> saved;
   int stored = -1;
   {
@@ -35,6 +37,8 @@ TEST_F(BulkTest, SavingPassWentOnWritingAfterTheDiskRefusedAWrite) {
   EXPECT_EQ(std::count(saved.begin(), saved.end(), 1), 0) << "no row counts as saved";
   EXPECT_LE(model::VouList().VouCount(), 1) << "vouchers written after the refusal";
   EXPECT_TRUE(core::Global().RebuildPending());
+  ASSERT_FALSE(saver.Reasons().empty());
+  EXPECT_NE(saver.Reasons()[0].find(core::FormatMsgId(61253)), std::string::npos) << saver.Reasons()[0];
 }
 
 }  // namespace

@@ -348,7 +348,7 @@ TEST_F(KorvoJoinTest, ProgramEndLeftJoinsBehind) {
   // own rule for its context (set at every open).
   const std::set<std::string> filledByTheirHolder = {
       "VoucherSeams().selectCustomType", "VoucherSeams().customTypeName", "CompanyCtx().mayChangeCurYear",
-      "CompanyCtx().createBooks", "CompanyCtx().takeUpBooks"};
+      "CompanyCtx().createBooks", "CompanyCtx().takeUpBooks", "CompanyCtx().takeUpGuards"};
   for (const core::SeamState& seam : core::LiveSeams()) {
     if (filledByTheirHolder.count(seam.name)) continue;
     EXPECT_FALSE(seam.filled) << seam.name << " is still joined by " << seam.joined

@@ -154,7 +154,7 @@ void MasterLines(const std::string& archived, const std::string& rebuilt, Lines&
 
 }  // namespace
 
-std::string DescribeChanges(const std::string& archived, const std::string& rebuilt) {
+std::string DescribeChanges(const std::string& archived, const std::string& rebuilt, const DescribeAsk& ask) {
   // The vouchers: kept, removed or added, and those whose header changed
   // (a day chain re-linked alone is the files' business).
   const restore::VoucherFiles filesA(archived), filesB(rebuilt);
@@ -182,7 +182,12 @@ std::string DescribeChanges(const std::string& archived, const std::string& rebu
     listsSame = SameVoucher(filesA.Hdr(i), filesB.Hdr(i), listsA, listsB, false);
     voulistSame = voulistSame && SameVoucher(filesA.Hdr(i), filesB.Hdr(i), listsA, listsB, true);
   }
-  const std::vector<std::pair<std::string, char>> changed = ChangedFiles(archived, rebuilt, listsSame, voulistSame);
+  std::vector<std::pair<std::string, char>> changed = ChangedFiles(archived, rebuilt, listsSame, voulistSame);
+  auto isBalances = [](const std::string& name) {
+    return (name.size() == 5 && name[0] == 't' && std::isdigit(uint8_t(name[1]))) || name == "regTot";
+  };
+  if (ask.postedByReconsolidate)
+    std::erase_if(changed, [&](const std::pair<std::string, char>& c) { return c.second == 'w' && isBalances(c.first); });
   if (changed.empty()) return std::string();
 
   // Vouchers the backup's day index does not list, which the rebuild
@@ -197,7 +202,7 @@ std::string DescribeChanges(const std::string& archived, const std::string& rebu
   const int32_t baseYear = filesB.Form().baseYear;
   for (const auto& [name, how] : changed) {
     const bool posting = name.size() == 5 && name[0] == 't' && std::isdigit(uint8_t(name[1]));
-    if (posting || name == "regTot") {
+    if (isBalances(name)) {
       const std::vector<std::string> lines =
           posting ? PostingWords(archived, rebuilt, name, rebuilt) : RegisterWords(archived, rebuilt);
       for (const std::string& l : lines) books.Add(l);

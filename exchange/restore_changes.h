@@ -9,11 +9,17 @@
 
 namespace exchange {
 
+struct DescribeAsk {
+  // A consolidated company: its balances (the month postings and register
+  // totals) are what Reconsolidate posted, which no rebuild makes again.
+  bool postedByReconsolidate = false;
+};
+
 // The changes from the company folder `archived` (as unpacked) to `rebuilt`
 // (a copy of it opened to its end and rebuilt), in words: vouchers by type,
 // number and date, masters by name, files by name. Empty when the two hold
 // the same company. Files the open writes for its session are not compared.
-std::string DescribeChanges(const std::string& archived, const std::string& rebuilt);
+std::string DescribeChanges(const std::string& archived, const std::string& rebuilt, const DescribeAsk& ask = {});
 
 // What the company folder `here` holds that the backup unpacked to
 // `archived` does not, which a restore loses: every voucher entered,

@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <optional>
+#include <vector>
 
 #include "browsers/script_set.h"
 #include "core/company/company.h"
@@ -92,6 +93,18 @@ void CopyTree(const std::string& from, const std::string& to, bool& ok) {
     if (ok && !plat::CopyWholeFile(plat::JoinPath(from, f), plat::JoinPath(to, f), false)) ok = false;
   for (const std::string& d : plat::ListFolder(from, "*", true))
     if (ok) CopyTree(plat::JoinPath(from, d), plat::JoinPath(to, d), ok);
+}
+
+// Whether the company unpacked at `folder` says it is consolidated: its
+// balances are what Reconsolidate posted from its members.
+bool IsConsolidated(const std::string& folder) {
+  plat::File f = plat::OpenFile(plat::JoinPath(folder, "company"), plat::Access::Read, plat::Share::DenyNone,
+                                plat::Disposition::OpenExisting);
+  std::vector<uint8_t> buf(core::CompHdr::kSize);
+  if (!f.IsOpen() || f.ReadAt(buf.data(), buf.size(), 0) != buf.size()) return false;
+  core::CompHdr hdr;
+  hdr.Decode(buf.data());
+  return hdr.isConsol != 0;
 }
 
 // The table an error report of the copy names ("file=NAME,").
@@ -179,10 +192,11 @@ int OpenCheckTask(const std::vector<std::string>& args) {
         if (!fault && opened < 0 && ownRebuild) CopyTree(dir, dir + kBaseSuffix, based);
         if (!based) fault = {core::FileFault::kOpened, "", "The company could not be copied for its check."};
         if (!fault) co.AutoImport(true);
-        // A consolidated company's books are what Reconsolidate posted from
-        // its members, not what its own vouchers make: its rebuild is no
-        // measure of them (its open never rebuilds them unasked).
-        if (!fault && !co.hdr.isConsol && !co.RebuildBooks())
+        // A consolidated company is rebuilt too: its vouchers, day chains
+        // and lists are checked as any company's; only the balances, which
+        // Reconsolidate posted from its members, are no difference (the
+        // parent leaves them out of the comparison).
+        if (!fault && !co.RebuildBooks())
           fault = {core::FileFault::kRepaired, "", "The rebuild of the books did not finish."};
       }
     } catch (const Finding& f) {
@@ -319,7 +333,8 @@ exchange::OpenCheck OpenCopyInChild(const std::string& folderPath, const std::st
   if (!fault) {
     check.runs = WhatRuns(folderPath);
     const std::string base = copy + kBaseSuffix;
-    check.changes = exchange::DescribeChanges(plat::FileExists(base) ? base : folderPath, copy);
+    check.changes = exchange::DescribeChanges(plat::FileExists(base) ? base : folderPath, copy,
+                                              {.postedByReconsolidate = IsConsolidated(folderPath)});
     bkup.RemoveDir(base);
     if (!fault.detail.empty()) check.changes += "The rebuild of the books says:\n" + fault.detail + "\n";
     fault.detail.clear();

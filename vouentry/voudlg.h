@@ -59,6 +59,8 @@ class CVouDlg : public dialogs::CBaseDlg {
 
   int Locked() const { return locked; }
   int Audited() const { return audited; }
+  // What the date checks say the voucher's save would do.
+  const char* DateAction() const { return isNew ? "add voucher" : "edit voucher"; }
 
  protected:
   bool OnInitDialog() override;

@@ -259,7 +259,7 @@ int CVouEdit::ReadHeader(bool silent) {
   }
   uint32_t& f = vouBuf->hdr.flags;
   f = GetCheck(ctl::BillBox) ? (f | model::kVfCreateOsb) : (f & ~uint32_t(model::kVfCreateOsb));
-  if (!silent && !core::CheckVouDate(vouBuf->hdr.date)) {
+  if (!silent && !core::CheckVouDate(vouBuf->hdr.date, DateAction())) {
     SetFocus(hdr::Date);
     SetEditSel(hdr::Date, 0, -1);
     return 0;

@@ -81,7 +81,7 @@ int CVouPartyEdit::ReadHeader(bool silent) {
   GetHeaderFields();
   const std::string text = GetText(hdr::Date).substr(0, 30);
   core::PackedDate d = vouBuf->hdr.date;
-  if (!core::ParseDate(text.c_str(), d, silent ? 0 : 1) || (!silent && !core::CheckVouDate(d))) {
+  if (!core::ParseDate(text.c_str(), d, silent ? 0 : 1) || (!silent && !core::CheckVouDate(d, DateAction()))) {
     SetFocus(hdr::Date);
     return 0;
   }

@@ -184,17 +184,19 @@ int CCompany::Login() {
     // The users as they are on disk now, taken up under the lock: a password
     // changed on another computer while the dialog was open is the one that
     // counts, and an old-style hash is upgraded over the very field read.
-    const bool held = StartCritical(11) != 0;
-    if (!held) WriteSectionStarted();
-    // Without the lock the upgrade is not made: it is made at a later login.
-    CompHdr probe;
-    if (!held) probe = hdr;
+    // Without the lock (the person gave up waiting for it) the users cannot
+    // be read as they are now: no login is made on a copy that may be stale,
+    // and the caller is back inside a section, as it expects.
+    if (!StartCritical(11)) {
+      loginRefused = true;
+      StartCritical(12);
+      return 0;
+    }
     bool upgraded = false;
-    CompHdr& onDisk = held ? hdr : probe;
-    const int i = member ? (onDisk.users[0].inUse && CheckUserPassword(onDisk.users[0], password) ? 0 : -1)
-                         : MatchLogin(onDisk, name, password, &upgraded);
+    const int i = member ? (hdr.users[0].inUse && CheckUserPassword(hdr.users[0], password) ? 0 : -1)
+                         : MatchLogin(hdr, name, password, &upgraded);
     if (i < 0) {
-      if (held) EndCritical();
+      EndCritical();
       MsgBoxId(57651);
       if (!member) continue;
       loginRefused = true;

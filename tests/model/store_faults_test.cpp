@@ -2,6 +2,7 @@
 // test is named after the fault it reproduces.
 #include <set>
 
+#include "core/values/amount.h"
 #include "model/accounts/acc.h"
 #include "model/groups/grprec.h"
 #include "model/vouchers/buffer/voutype.h"

@@ -381,7 +381,7 @@ int CVouSP::ReadHeader(bool quiet) {
     return 0;
   }
   v.hdr.date = d;
-  if (!quiet && !core::CheckVouDate(v.hdr.date)) {
+  if (!quiet && !core::CheckVouDate(v.hdr.date, DateAction())) {
     SetFocus(hdr::Date);
     return 0;
   }

@@ -49,7 +49,7 @@ void ScaleOtherLines(model::CVoucher& v, int changed, double factor) {
 int ReadItemVoucherHeader(CVouDlg& dlg, model::CVoucher& v, bool silent) {
   core::PackedDate d = v.hdr.date;
   if (!core::ParseDate(dlg.GetText(hdr::Date).substr(0, 30).c_str(), d, silent ? 0 : 1) ||
-      (!silent && !core::CheckVouDate(d))) {
+      (!silent && !core::CheckVouDate(d, dlg.DateAction()))) {
     dlg.SetFocus(hdr::Date);
     dlg.SetEditSel(hdr::Date, 0, -1);
     return 0;

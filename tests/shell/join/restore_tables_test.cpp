@@ -496,7 +496,7 @@ void PutI32At(std::string& bytes, size_t at, int32_t v) {
   plat::PutI32(reinterpret_cast<uint8_t*>(bytes.data()), at, v);
 }
 
-constexpr size_t kChangedArchiveRows = 13;
+constexpr size_t kChangedArchiveRows = 14;
 
 // One field or file changed in the archive: the restore refuses it or asks;
 // No keeps the old company byte for byte; Yes restores a company whose day
@@ -541,6 +541,16 @@ TEST_P(ChangedArchiveTest, BooksNotWhatTheirVouchersMakeAreAskedAboutOrRefused) 
   };
   const std::vector<Row> rows = {
       {"a voucher's next is itself", setNext(a, a), kAsks},
+      // A consolidated company's balances are Reconsolidate's, but its
+      // vouchers are checked as any company's: the word alone hid them.
+      {"a consolidated company's voucher whose next is itself",
+       [&](const std::string& s) {
+         std::string company = ReadFileBytes(plat::JoinPath(s, "company"));
+         PutI32At(company, 80340, 1);
+         WriteFileBytes(plat::JoinPath(s, "company"), company);
+         return setNext(a, a)(s);
+       },
+       kAsks},
       {"two vouchers point at each other",
        [&](const std::string& s) { return setNext(a, b)(s) && setNext(b, a)(s); }, kAsks},
       {"a voucher's next is another day's", setNext(a, other), kAsks},

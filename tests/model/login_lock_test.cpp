@@ -1,0 +1,92 @@
+// The Login when the change lock cannot be had after its dialog (another
+// computer holds a write section, the person answers Cancel to the retry
+// question): it logged in on the header read before, outside any section,
+// and then wrote; it is refused and nothing is written.
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "core/company/company.h"
+#include "core/company/global.h"
+#include "core/company/password.h"
+#include "core/store/sync.h"
+#include "tests/model/store_fixture.h"
+#include "tests/support/peer.h"
+
+namespace login_lock_test {
+
+using namespace model;
+constexpr int kClerk = 1;
+
+class CountingHost : public testing_support::ScriptedHost {
+ public:
+  std::function<void()> first;
+  int retries = 0;
+  bool Login(const std::vector<std::string>& users, int preselect, std::string& name,
+             std::string& password) override {
+    if (first) {
+      first();
+      first = nullptr;
+    }
+    return ScriptedHost::Login(users, preselect, name, password);
+  }
+  bool RetryLocking(const std::string& p) override {
+    (void)p;
+    ++retries;
+    return false;
+  }
+};
+
+class LoginLockTest : public store_test::StoreTest {};
+
+TEST_F(LoginLockTest, ALoginWithoutTheLockWasMadeOnAStaleHeaderOutsideAnySection) {
+  core::SetPwHashCost(core::PwHashCost::kMinimum);
+  core::CCompany& co = core::Company();
+  core::UserRec& u = co.hdr.users[kClerk];
+  u.inUse = 1;
+  u.name = "Clerk";
+  core::InitUserDefaults(u);
+  core::ApplyPreset(u, core::kPresetCustom);
+  ASSERT_TRUE(core::SetUserPassword(co.hdr.users[0], "root"));
+  std::string text = "pass1";
+  u.res1536.fill(0);
+  u.pwHash = core::HashPassword(text);  // old style
+  ASSERT_EQ(co.SaveHdr(), 1);
+  core::Sync().GoNetwork();
+  const std::string folder = b.folder;
+  std::unique_ptr<testing_support::Peer> peer;
+  {
+    CountingHost host;
+    host.first = [&] {
+      peer = std::make_unique<testing_support::Peer>([folder](testing_support::Peer& p) {
+        core::Company().Close(0);
+        core::Global().networkFlag = 1;
+        if (core::Company().Open(folder) != 1) return 11;
+        if (!core::StartCritical(5)) return 12;
+        p.Signal();
+        p.Await();
+        core::EndCritical();
+        core::Company().Close(0);
+        return 0;
+      });
+      ASSERT_TRUE(peer->Ready());
+      core::CSync::SetRetryPolicy(2, 1);
+    };
+    host.ExpectLogin("Clerk", "pass1");
+    ASSERT_EQ(core::StartCritical(6), 1);  // as Change User does
+    const int ok = co.Login();
+    EXPECT_GT(host.retries, 0) << "the lock was asked for";
+    EXPECT_EQ(ok, 0) << "logged in without the lock, at write depth " << core::Sync().WriteDepth();
+    EXPECT_TRUE(co.loginRefused);
+    core::EndCritical();
+    peer->Go();
+    EXPECT_EQ(peer->Finish(), 0);
+  }
+  // The old-style hash on disk is as it was: nothing was upgraded.
+  ASSERT_EQ(core::StartRead(), 1);
+  core::Company().WriteSectionStarted();
+  core::EndRead();
+  EXPECT_EQ(core::Company().hdr.users[kClerk].pwHash, core::HashPassword(text));
+}
+
+}  // namespace login_lock_test

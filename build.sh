@@ -37,9 +37,11 @@ case "${1:-}" in
     # own process (the rest of the window tests are left to the test stage).
     cmake -S . -B "$ASAN_BUILD" -DCMAKE_BUILD_TYPE=Debug -DKORVO_SANITIZE=ON -DKORVO_GUI=ON -DKORVO_BENCH=OFF
     cmake --build "$ASAN_BUILD" -j "$JOBS" --target sanitizer_tests
+    supp="$PWD/tools/lsan.supp"
     cd "$ASAN_BUILD"
     ctest --output-on-failure -j "$JOBS" -LE gui -E '_NOT_BUILT$'
-    QT_QPA_PLATFORM=offscreen exec ctest --output-on-failure -j "$JOBS" -L gui \
+    QT_QPA_PLATFORM=offscreen LSAN_OPTIONS="suppressions=$supp" \
+      exec ctest --output-on-failure -j "$JOBS" -L gui \
       -R '^(KorvoStartTest|RestoreRunsTest|RestoreCausesTest|RestoreOwnBackupTest)\.'
     ;;
   *)

@@ -1,4 +1,5 @@
 // Saving, listing, editing and deleting saved browsers.
+#include "core/store/section.h"
 #include "browsers/svbr.h"
 
 #include <algorithm>
@@ -17,7 +18,7 @@ namespace browsers {
 namespace {
 
 // The change section of a saved browser's write or removal.
-constexpr int kSvBrSection = 28;
+constexpr int kSvBrSection = int(core::SectionId::kSavedBrowsers);
 
 }  // namespace
 

@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "core/store/section.h"
 #include "core/values/listbox.h"
 #include "vouprint/vprnfmt.h"
 #include "core/host/event.h"
@@ -149,7 +150,7 @@ class CVouPrn {
 // The program's one store.
 CVouPrn& VouPrn();
 
-constexpr int kVprnSection = 29;  // SyncRec id of a change to the formats
+constexpr int kVprnSection = int(core::SectionId::kVoucherFormats);  // a change to the formats
 
 // Reads "vprn" again inside a change section, runs `change` on the fresh
 // store and saves when it returns 1. 0 when the file could not be read (the

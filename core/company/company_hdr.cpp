@@ -19,6 +19,7 @@
 #include <cstring>
 #include <vector>
 
+#include "core/store/section.h"
 #include "core/company/company.h"
 #include "core/values/date.h"
 #include "core/store/durability.h"
@@ -32,7 +33,7 @@
 namespace core {
 namespace {
 
-constexpr int kSaveHdrSection = 28;  // SyncRec id of a header save outside any other section
+constexpr int kSaveHdrSection = int(SectionId::kSaveHeader);  // a header save outside any other section
 // Posting files are named "t%04d": no books run past month 9999.
 constexpr int32_t kMaxBookMonths = 10000;
 

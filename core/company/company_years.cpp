@@ -1,6 +1,7 @@
 // Financial years, the working date at open, the lock date and the users.
 #include <cstdio>
 
+#include "core/store/section.h"
 #include "core/company/company.h"
 #include "core/values/date.h"
 #include "core/company/global.h"
@@ -13,7 +14,7 @@ namespace core {
 namespace {
 
 constexpr int kMsgReadOnly = 57726;
-constexpr int kGrowBooksSection = 30;  // SyncRec id of books created for a voucher's year
+constexpr int kGrowBooksSection = int(SectionId::kGrowBooks);  // books created for a voucher's year
 constexpr int kLockEarlierRefusedMsg = 61780;
 
 }  // namespace

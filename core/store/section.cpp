@@ -46,6 +46,7 @@ constexpr Named kSections[] = {
     {SectionId::kPriceList, "price list"},
     {SectionId::kImportRun, "import run"},
     {SectionId::kImportCompany, "import company"},
+    {SectionId::kCashBankPage, "cash and bank page"},
 };
 
 }  // namespace

@@ -48,6 +48,7 @@ enum class SectionId : int {
   kPriceList = 32,
   kImportRun = 33,
   kImportCompany = 34,
+  kCashBankPage = 35,
 };
 
 // The name of section `id` ("add voucher"); "section" for a number outside

@@ -1,5 +1,6 @@
 // The reconsolidation run: export and check every member, empty the
 // consolidated company's groups and accounts, then import member by member.
+#include "core/store/section.h"
 #include "model/consol/recon.h"
 
 #include <map>
@@ -19,7 +20,7 @@ namespace model {
 
 namespace {
 
-constexpr int kReconSection = 27;
+constexpr int kReconSection = int(core::SectionId::kReconsolidate);
 
 // Opens a member for reading only (no auto-import, no books extended to the
 // end of its year) through its own login: its administrator's password is

@@ -1,4 +1,5 @@
 // CCbVou: the cash book page of one cash or bank account (see cbvou.h).
+#include "core/store/section.h"
 #include "vouentry/bulk/cbvou.h"
 
 #include <algorithm>
@@ -350,7 +351,7 @@ void CCbVou::OnOK() {
   BulkSaver saver(count, build);
   if (!saver.TrialAsked()) return;
   std::vector<char> saved;
-  if (saver.Save(27, saved) == count) {
+  if (saver.Save(int(core::SectionId::kCashBankPage), saved) == count) {
     EndDialog(ui::kIdOk);
     return;
   }

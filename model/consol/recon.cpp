@@ -41,13 +41,16 @@ std::string ShortOf(const core::MemberCoList::Member& m) { return m.shortName.su
 // account row of every member is whole, has sound figures and takes a name
 // and a code that no other imported row of its kind takes. Each fault is
 // logged; false when there is any.
+// Members left out (empty name) take no part.
 bool MembersFit(const core::MemberCoList& members, int count, const std::vector<std::string>& names,
                 core::DateRange abs, const std::function<std::string(int)>& accPath,
                 const std::function<void(const std::string&)>& log) {
   bool fit = true;
   std::vector<bool> clashed(size_t(count), false);
   for (int i = 0; i < count; ++i) {
+    if (names[size_t(i)].empty()) continue;
     for (int j = i + 1; j < count; ++j) {
+      if (names[size_t(j)].empty()) continue;
       const std::string a = ShortOf(members.members[size_t(i)]), b = ShortOf(members.members[size_t(j)]);
       if (!core::EqualNoCase(a, b)) continue;
       log("Companies '" + names[size_t(i)] + "' and '" + names[size_t(j)] + "' have the same short name '" + b +
@@ -66,6 +69,7 @@ bool MembersFit(const core::MemberCoList& members, int count, const std::vector<
   std::map<std::string, int> takenNames, takenCodes;
   for (int i = 0; i < count; ++i) {
     const std::string& company = names[size_t(i)];
+    if (company.empty()) continue;
     const std::string shortName = ShortOf(members.members[size_t(i)]);
     auto take = [&](std::map<std::string, int>& taken, int kind, const std::string& text, const char* what) {
       const auto [at, fresh] = taken.emplace(std::to_string(kind) + ":" + core::FoldCase(text), i);
@@ -129,18 +133,25 @@ int Reconsolidate(core::DateRange range, const ReconReport& report) {
     return 0;
   };
 
-  // 1. Every member opens, has data for the range and is exported.
+  // 1. Every member opens, has data for the range and is exported. A member
+  // whose login is not given is left out (its name stays empty) and the
+  // others go on; any other fault stops the run before anything is emptied.
   std::vector<std::string> names(static_cast<size_t>(count));
   bool sound = true;
+  int taken = 0;
   for (int i = 0; i < count; ++i) {
     const core::MemberCoList::Member& m = members.members[size_t(i)];
     if (!OpenMember(m.folder, consol)) {
-      log(c.loginRefused ? "Company '" + m.folder + "' was left out: the login of its Admin was not given"
-                         : "Cannot open company '" + m.folder + "'");
-      sound = false;
+      if (c.loginRefused) {
+        log("Company '" + m.folder + "' was left out: the login of its Admin was not given");
+      } else {
+        log("Cannot open company '" + m.folder + "'");
+        sound = false;
+      }
       continue;
     }
-    names[size_t(i)] = c.hdr.name;
+    ++taken;
+    names[size_t(i)] = c.hdr.name.empty() ? m.folder : c.hdr.name;  // never empty: empty marks left out
     status(c.hdr.name);
     if (!c.IsVouDateOk(abs.from, abs.to)) {
       log("Company '" + c.hdr.name + "' does not have data for the selected date range");
@@ -151,6 +162,9 @@ int Reconsolidate(core::DateRange range, const ReconReport& report) {
     }
   }
   if (!back() || !sound) return 0;
+  // With every member left out there is nothing to take in: the last
+  // reconsolidation's figures stay.
+  if (count && !taken) return 0;
   if (!MembersFit(members, count, names, abs, accPath, log)) return 0;
 
   // 2. The consolidated company starts from its predefined groups and
@@ -165,6 +179,7 @@ int Reconsolidate(core::DateRange range, const ReconReport& report) {
   }
   for (int i = 0; i < count; ++i) {
     const core::MemberCoList::Member& m = members.members[size_t(i)];
+    if (names[size_t(i)].empty()) continue;  // left out
     status(names[size_t(i)]);
     if (!GrpList().ImportTree(grpPath(i), m.shortName, i) ||
         !AccList().ImportConsol(accPath(i), abs, m.shortName, i)) {

@@ -2,7 +2,8 @@
 // users have passwords without asking any, as its administrator. It now
 // opens each member through the member's own login: "Admin" chosen and
 // fixed, its password asked; Cancel or a wrong password leaves the member
-// out, says so in the run's log, and nothing of it is read.
+// out, says so in the run's log, and nothing of it is read, while the
+// other members are taken in as the log says.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -42,33 +43,37 @@ class ReconMemberLoginTest : public ProgramFixture {
   }
 
   // "Secret Branch": Admin (password "tiger") and Clerk (password "lion"),
-  // one account "Vault" with an opening balance of 700.
-  std::string MakeMember() {
+  // one account "Vault" with an opening balance of 700. Without passwords:
+  // "Open Branch", its account "Till" with 250.
+  std::string MakeMember(bool secret = true) {
     core::CompHdr h;
     core::InitCompHdr(h, 2025, 3);
-    h.name = "Secret Branch";
+    h.name = secret ? "Secret Branch" : "Open Branch";
     core::ApplyPreset(h.users[0], core::kPresetAdmin);
-    EXPECT_TRUE(core::SetUserPassword(h.users[0], "tiger"));
-    core::ApplyPreset(h.users[1], core::kPresetOperator);
-    h.users[1].name = "Clerk";
-    h.users[1].inUse = 1;
-    EXPECT_TRUE(core::SetUserPassword(h.users[1], "lion"));
+    if (secret) {
+      EXPECT_TRUE(core::SetUserPassword(h.users[0], "tiger"));
+      core::ApplyPreset(h.users[1], core::kPresetOperator);
+      h.users[1].name = "Clerk";
+      h.users[1].inUse = 1;
+      EXPECT_TRUE(core::SetUserPassword(h.users[1], "lion"));
+    }
     EXPECT_EQ(core::Company().Create(h), 1);
     EXPECT_EQ(core::Company().Open(h.folder), 1);
     EXPECT_EQ(core::StartCritical(1), 1);
     model::AccRec r;
     model::CAccList::InitAccRec(r);
-    r.name = "Vault";
+    r.name = secret ? "Vault" : "Till";
     r.parent = model::kGrpCash;
-    r.opBal = 700;
+    r.opBal = secret ? 700 : 250;
     EXPECT_GE(model::AccList().AddAcc(r), 0);
     core::EndCritical();
     core::Company().Close(0);
     return h.folder;
   }
 
-  // The consolidated company, open, with the member under "SECRT".
-  void OpenConsolidated(const std::string& member) {
+  // The consolidated company, open, with the members under "SECRT" and,
+  // when given, "OPEN".
+  void OpenConsolidated(const std::string& member, const std::string& other = "") {
     core::CompHdr h;
     core::InitCompHdr(h, 2025, 3);
     h.name = "Group Holdings";
@@ -80,6 +85,10 @@ class ReconMemberLoginTest : public ProgramFixture {
     c.members = core::MemberCoList{};
     c.members.members[0] = core::MemberCoList::Member{"SECRT", member};
     c.members.count = 1;
+    if (!other.empty()) {
+      c.members.members[1] = core::MemberCoList::Member{"OPEN", other};
+      c.members.count = 2;
+    }
     ASSERT_EQ(c.SaveMembers(), 1);
   }
 
@@ -94,7 +103,8 @@ struct LoginCase {
 
 TEST_F(ReconMemberLoginTest, AMemberIsReadOnlyThroughItsAdministratorsLogin) {
   const std::string member = MakeMember();
-  OpenConsolidated(member);
+  const std::string other = MakeMember(false);
+  OpenConsolidated(member, other);
   const std::string leftOut = "Company '" + member + "' was left out: the login of its Admin was not given";
   const LoginCase cases[] = {
       {"Cancel", nullptr, false},
@@ -132,17 +142,51 @@ TEST_F(ReconMemberLoginTest, AMemberIsReadOnlyThroughItsAdministratorsLogin) {
     EXPECT_EQ(user, "Admin");
     EXPECT_TRUE(userFixed) << "another user could be chosen";
     EXPECT_EQ(core::Company().hdr.name, "Group Holdings");
+    const core::PackedDate start = core::MakeDate(core::Company().hdr.firstMonth, 1);
     const int vault = model::AccList().FindByName("Vault (SECRT)", model::kKindAccount);
+    // The member that needs no login is taken in either way.
+    const int till = model::AccList().FindByName("Till (OPEN)", model::kKindAccount);
+    ASSERT_GE(till, 0) << "the other member was not taken in";
+    EXPECT_NEAR(model::AccList().GetBalAtStart(till, start), 250, 1e-9);
     if (lc.taken) {
       EXPECT_EQ(log, std::vector<std::string>{"Reconsolidation successful."});
       ASSERT_GE(vault, 0);
-      EXPECT_NEAR(model::AccList().GetBalAtStart(vault, core::MakeDate(core::Company().hdr.firstMonth, 1)), 700, 1e-9);
+      EXPECT_NEAR(model::AccList().GetBalAtStart(vault, start), 700, 1e-9);
     } else {
-      EXPECT_EQ(log, std::vector<std::string>{leftOut});
+      EXPECT_EQ(log, (std::vector<std::string>{leftOut, "Reconsolidation successful."}));
       EXPECT_LT(vault, 0) << "the member was read";
       // Nothing of the member was exported into the consolidated folder.
       EXPECT_FALSE(plat::FileExists(plat::JoinPath(core::Company().FolderPath(), "expacc0")));
     }
+  }
+}
+
+// With its only member left out a reconsolidation takes nothing in: the
+// figures of the last one stay as they were.
+TEST_F(ReconMemberLoginTest, AllMembersLeftOutKeepTheLastFigures) {
+  const std::string member = MakeMember();
+  OpenConsolidated(member);
+  const int id = MenuCommand({"Company", "Reconsolidate ..."});
+  ASSERT_NE(id, 0);
+  for (const char* password : {"tiger", static_cast<const char*>(nullptr)}) {
+    SCOPED_TRACE(password ? "given" : "Cancel");
+    std::vector<std::string> log;
+    script.Expect(dlgid::do_recon::kDialog, [&](DialogDriver& d) {
+      Ok(d);
+      for (int i = 0; i < d.dialog().GetCount(dlgid::do_recon::Log); ++i)
+        log.push_back(d.dialog().GetItemText(dlgid::do_recon::Log, i));
+      Esc(d);
+    });
+    script.Expect(dlgid::login::kDialog, [&](DialogDriver& d) {
+      if (!password) return Esc(d);
+      d.Type(password);
+      Ok(d);
+    });
+    ASSERT_TRUE(App().Commands().Run(id));
+    EXPECT_EQ(log.size(), 1u);
+    const int vault = model::AccList().FindByName("Vault (SECRT)", model::kKindAccount);
+    ASSERT_GE(vault, 0);
+    EXPECT_NEAR(model::AccList().GetBalAtStart(vault, core::MakeDate(core::Company().hdr.firstMonth, 1)), 700, 1e-9);
   }
 }
 

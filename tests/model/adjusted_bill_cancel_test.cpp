@@ -155,6 +155,55 @@ TEST_F(AdjustedBillCancelTest, ModifyLeftAnAdjustedBillBelowItsAdjustments) {
   EXPECT_EQ(core::Company().RebuildProblems(), 0);
 }
 
+// A bill dated after a receipt that adjusts it (10 to a bill of 1 Feb on
+// 25 Jan) could not be moved earlier, even nearer the receipt: the date
+// rule refused any move while the bill stayed after the receipt. A move on
+// or before its old date goes in; a move later, past the receipt, is still
+// refused, nothing changed.
+TEST_F(AdjustedBillCancelTest, ModifyRefusedMovingABillAdjustedBeforeItsDateEarlier) {
+  CVoucher early = Pair(kVtReceipt, Day(1, 25), b.banks[0], party, 10);
+  early.hdr.party = party;
+  OsbSplit a;
+  a.amt = -10;
+  a.bill = bill;
+  early.osbSplits[1].push_back(a);
+  ASSERT_GE(Add(early), 0);
+  struct Case {
+    const char* what;
+    int32_t date;
+    bool refused;
+  };
+  const Case cases[] = {
+      {"earlier, still after the receipt", Day(1, 28), false},
+      {"on its own date again", Day(1, 28), false},
+      {"later again, past the receipt", Day(1, 30), true},
+      {"onto the receipt's day", Day(1, 25), false},
+      {"later, past the receipt", Day(1, 26), true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    VouHdr before;
+    ASSERT_EQ(VouList().GetHdr(bill, before), 1);
+    const auto books = Books();
+    CVoucher v(0);
+    ASSERT_EQ(VouList().Read(bill, v, kVpAll), 1);
+    v.hdr.date = c.date;
+    if (c.refused) host.ExpectMessage(57638);
+    EXPECT_EQ(VouList().Modify(bill, v), c.refused ? 0 : 1);
+    VouList().FreeParts(v);
+    VouHdr h;
+    ASSERT_EQ(VouList().GetHdr(bill, h), 1);
+    EXPECT_EQ(h.date, c.refused ? before.date : c.date);
+    EXPECT_DOUBLE_EQ(h.osbAmt, -410);
+    if (c.refused) {
+      const auto now = Books();
+      for (const auto& [name, bytes] : books) EXPECT_TRUE(now.at(name) == bytes) << name << " changed";
+    }
+  }
+  ASSERT_EQ(core::Company().RebuildBooks(), 1);
+  EXPECT_EQ(core::Company().RebuildProblems(), 0);
+}
+
 // A document whose items a later voucher takes up keeps posting too: its
 // cancel is refused, in words that name the cancel.
 TEST_F(AdjustedBillCancelTest, ModifyCanceledADocumentOthersAreBasedOn) {

@@ -489,8 +489,10 @@ VouBillChange VouChecks::AdjustedBillChange(int32_t id, const CVoucher& old, con
     };
     if (core::AmtGt(over(nv.hdr.amtParty), over(old.hdr.amtParty), d)) return VouBillChange::kAmount;
   }
-  // A bill is adjusted on or after its date.
-  if (nv.hdr.date != old.hdr.date && firstDate != -1 && nv.hdr.date > firstDate) return VouBillChange::kDate;
+  // A bill is adjusted on or after its date: it is not moved later than an
+  // adjusting voucher. A bill already dated after one may still move
+  // earlier, which only brings it nearer.
+  if (nv.hdr.date > old.hdr.date && firstDate != -1 && nv.hdr.date > firstDate) return VouBillChange::kDate;
   return VouBillChange::kNone;
 }
 

@@ -3,6 +3,7 @@
 // The line commands are in vousp_lines.cpp.
 #include "vouentry/sales/vousp.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <vector>
@@ -294,6 +295,15 @@ std::string CVouSP::SundryCell(int row, int col) const {
   return Amt(l.amt);
 }
 
+// Refilled lines keep a row under the cursor (the first when none was):
+// Enter and Modify edit the line the person sees marked, in a stored
+// voucher as in a new one.
+void CVouSP::KeepCursorRow(dialogs::CSearchView& list, int rows) {
+  const int at = list.GetSelRow();
+  list.SetRowCount(rows);
+  if (rows > 0) list.SelectRow(std::clamp(at, 0, rows - 1));
+}
+
 void CVouSP::RefreshItems() {
   model::CVoucher& v = *vouBuf;
   const core::CompHdr& h = core::Company().hdr;
@@ -303,7 +313,7 @@ void CVouSP::RefreshItems() {
   int64_t units = 0;
   for (int i = 0; i < v.hdr.cISplit; ++i) units += core::AmtUnits(v.items[size_t(i)].amt, Dec());
   itemTotal_ = core::UnitsAmt(units, Dec());
-  itemList_.SetRowCount(v.hdr.cISplit);
+  KeepCursorRow(itemList_, v.hdr.cISplit);
   SetText(ctl::ItemTotal, Amt(itemTotal_));
   SetText(ctl::GrandTotal, Amt(itemTotal_ + sundryTotal_));
   std::string name = model::kVouType[type].name, mode;
@@ -345,7 +355,7 @@ void CVouSP::RefreshSundries() {
   int64_t units = 0;
   for (int i = first; i < v.hdr.cASplit; ++i) units += core::AmtUnits(v.lines[size_t(i)].amt, Dec());
   sundryTotal_ = core::UnitsAmt(units, Dec());
-  sundryList_.SetRowCount(std::max(0, v.hdr.cASplit - first));
+  KeepCursorRow(sundryList_, std::max(0, v.hdr.cASplit - first));
   SetText(ctl::GrandTotal, Amt(itemTotal_ + sundryTotal_));
 }
 

@@ -44,6 +44,7 @@ class CVouSP : public CVouDlg {
   void InitParty();
   void WireControls();
   // Lists and totals (vousp.cpp).
+  static void KeepCursorRow(dialogs::CSearchView& list, int rows);
   void RefreshItems();
   void RefreshSundries();
   std::string ItemCell(int row, int col) const;

@@ -607,6 +607,51 @@ TEST_F(StoreTest, RenumberingRenumberedVouchersInsideTheLockedPeriod) {
   core::Company().hdr.lockDate = 0;
 }
 
+// A locked voucher whose number was typed by hand keeps it through Renumber
+// Vouchers, and the counter gave that very number to a voucher after the
+// lock: two contras numbered Ctra0004. A number a locked voucher keeps is
+// now passed over.
+TEST_F(StoreTest, RenumberingGaveALockedHandNumberToAnotherVoucher) {
+  struct Case {
+    const char* what;
+    const char* hand;  // the locked voucher's number, typed by hand
+    std::vector<std::string> after;  // the numbers of the vouchers after the lock
+  };
+  const Case cases[] = {
+      {"a number the counter reaches", "Ctra0004", {"Ctra0002", "Ctra0003", "Ctra0005"}},
+      {"the same in other letters", "ctra0003", {"Ctra0002", "Ctra0004", "Ctra0005"}},
+      {"a number the counter never reaches", "Ctra0099", {"Ctra0002", "Ctra0003", "Ctra0004"}},
+  };
+  std::vector<int32_t> ids;
+  for (int32_t d : {Day(5, 2), Day(6, 1), Day(6, 3), Day(6, 5)}) {
+    CVoucher v = Pair(kVtContra, d, b.banks[0], b.cash, 1);
+    ids.push_back(Add(v));
+    ASSERT_GE(ids.back(), 0);
+  }
+  auto num = [&](int32_t id) {
+    VouHdr h;
+    VouList().GetHdr(id, h);
+    return h.vNum;
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    core::Company().hdr.lockDate = 0;
+    CVoucher v(0);
+    ASSERT_EQ(VouList().Read(ids[0], v, kVpAll), 1);
+    v.hdr.vNum = c.hand;
+    ASSERT_EQ(VouList().Modify(ids[0], v), 1);
+    VouList().FreeParts(v);
+    ASSERT_EQ(num(ids[0]), c.hand);
+    core::Company().hdr.lockDate = Day(5, 31) + 1;
+    VouList().Renumber();
+    EXPECT_EQ(num(ids[0]), c.hand) << "locked: kept";
+    std::vector<std::string> after;
+    for (size_t i = 1; i < ids.size(); ++i) after.push_back(num(ids[i]));
+    EXPECT_EQ(after, c.after);
+  }
+  core::Company().hdr.lockDate = 0;
+}
+
 }  // namespace
 }  // namespace store_test
 

@@ -3,10 +3,14 @@
 // stored vouchers and the one-line description used by the rebuild log.
 #include <algorithm>
 #include <cstdio>
+#include <map>
+#include <set>
+#include <string>
 
 #include "core/company/company.h"
 #include "core/values/company_context.h"
 #include "core/values/date.h"
+#include "core/values/textutil.h"
 #include "core/company/global.h"
 #include "core/host/host.h"
 #include "core/host/msgbox.h"
@@ -145,21 +149,39 @@ CVouList::RenumberResult CVouList::Renumber() {
   const int32_t months = core::Company().hdr.booksCount;
   core::DateRange range{0, core::MakeDate(months - 1, 31)};
   VouIter it;
-  IterStart(it, range, -1, -1, kVpHeader, kViWithCanceled);
   CVoucher v(0);
   const int32_t lock = core::Company().hdr.lockDate;
+  // The numbers locked vouchers keep, per series (typed by hand they may be
+  // any): the counter passes over them, so no other voucher takes one.
+  std::map<int, std::set<std::string>> kept;
+  if (lock > 0) {
+    IterStart(it, {0, lock - 1}, -1, -1, kVpHeader, kViWithCanceled);
+    while (IterNext(it, v)) {
+      const int slot = vnum.SeriesOf(v);
+      if (!(v.hdr.flags & kVfNoPost) && CVNum::IsSlot(slot) && !vnum.IsManualSeries(slot) &&
+          vnum.Series(slot).isRenumber)
+        kept[slot].insert(core::FoldCase(v.hdr.vNum));
+    }
+  }
+  IterStart(it, range, -1, -1, kVpHeader, kViWithCanceled);
   int32_t done = 0;
   RenumberResult result;
   while (IterNext(it, v)) {
     const std::string had = v.hdr.vNum;
-    if (!(v.hdr.flags & kVfNoPost) && vnum.Assign(v, 1) && v.hdr.vNum != had) {
+    if (!(v.hdr.flags & kVfNoPost) && vnum.Assign(v, 1)) {
       // A locked voucher keeps its number; its turn of the counter is
       // taken all the same.
       if (v.hdr.date < lock) {
-        ++result.locked;
+        if (v.hdr.vNum != had) ++result.locked;
       } else {
-        PutHdr(it.lastId, v.hdr);
-        ++result.changed;
+        const auto taken = kept.find(vnum.SeriesOf(v));
+        bool numbered = true;
+        while (numbered && taken != kept.end() && taken->second.count(core::FoldCase(v.hdr.vNum)))
+          numbered = vnum.Assign(v, 1) != 0;
+        if (numbered && v.hdr.vNum != had) {
+          PutHdr(it.lastId, v.hdr);
+          ++result.changed;
+        }
       }
     }
     host.ProgressStep(++done, total);

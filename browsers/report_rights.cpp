@@ -28,7 +28,10 @@ constexpr uint32_t kB = kNeedBrowsers;
 // of the voucher types are not listed: they are the types' register names
 // (below). Receipts and Payments, Cash Flow and Debit and Credit Flow are
 // statements of the books' results, as the Profit and Loss Account is: they
-// need Financial Results. Daily Balances shows every account's balance day
+// need Financial Results, as do the cost centres' profit and loss
+// statements. The bills reports show the parties' accounts bill by bill and
+// Bank Reconciliation a bank's entries, as their ledgers do: they need
+// Ledgers. Daily Balances shows every account's balance day
 // by day, as a ledger does; Ratios are figures of the financial results;
 // Statistics totals every voucher type, as the Day Book lists them.
 constexpr std::array<GroupNeed, 30> kGroups{{
@@ -49,13 +52,13 @@ constexpr std::array<GroupNeed, 30> kGroups{{
     {"PendItems", 0, kB | kNeedInventory},
     {"StockProj", 0, kB | kNeedInventory},
     {"Batches", 0, kB | kNeedInventory},
-    {"OsBills", 0, kB},
-    {"Ageing", 0, kB},
+    {"OsBills", core::kRightLedgers, kB},
+    {"Ageing", core::kRightLedgers, kB},
     {"recent", 0, kB},
-    {"BankReco", 0, kB},
-    {"ccpl", 0, kB},
+    {"BankReco", core::kRightLedgers, kB},
+    {"ccpl", core::kRightFinancialResults, kB},
     {"RecPay", core::kRightFinancialResults, kB},
-    {"BillsStmt", 0, kB},
+    {"BillsStmt", core::kRightLedgers, kB},
     {"PendDocs", 0, kB},
     {"CashFlow", core::kRightFinancialResults, kB},
     {"DrCrFlow", core::kRightFinancialResults, kB},

@@ -3,6 +3,7 @@
 // with an end code for the runner, and the ones that change the view.
 #include <algorithm>
 
+#include "browsers/report_rights.h"
 #include "browsers/rows.h"
 #include "browsers/runner.h"
 #include "browsers/running_total.h"
@@ -319,6 +320,11 @@ const CBrowseDlg::Command* CBrowseDlg::FindCommand(int id) {
          int code = id;
          if (id == cmd::CellLedger) code = acc ? cmd::AccLedger : cmd::GrpLedger;
          if (id == cmd::CellBalances) code = acc ? cmd::AccBalances : cmd::GrpBalances;
+         // Refused here, the window stays as it is (the runner asks again
+         // on the way).
+         const char* group = code == cmd::AccLedger ? "accLed" : code == cmd::GrpLedger ? "grpLed"
+                           : code == cmd::AccBalances ? "AccBal" : "GrpBal";
+         if (!MayOpen(NeedOfGroup(group), 1)) return;
          w.EndDialog(code);
        }},
       {{cmd::ShowDetails},

@@ -7,8 +7,8 @@
 // and by its hot key. Every route to a report now asks the one table of
 // report rights: the menu item is disabled, every other route says why and
 // opens nothing; with the right the same route opens the report.
-// The windows opened from inside a browser (Daily Balances from a
-// register's cell), the vouchers a browser prints or exports
+// The windows opened from inside a browser (Daily and Monthly Balances
+// from a register's cell), the vouchers a browser prints or exports
 // (only those the user may view), the built-in commands by hot key and by
 // the toolbar's runner, and the saved-browser list (only what the user may
 // open) are routes of the same table.
@@ -35,6 +35,7 @@
 #include "ids/dialogs/browsers.h"
 #include "ids/dialogs/dialogs.h"
 #include "ids/dialogs/shell.h"
+#include "model/accounts/acc.h"
 #include "model/groups/grprec.h"
 #include "model/vouchers/buffer/voutype.h"
 #include "model/vouchers/store/voulist.h"
@@ -71,7 +72,7 @@ command opensales { run opengroup "regSale"; }
 
 enum class Route {
   kMenu, kHotKey, kLedgerList, kRegistersList, kSavedList, kSavedHotKey, kDrillDown, kScript,
-  kDailyBalances, kPrint, kExport, kCommandHotKey, kToolbar, kDelete
+  kDailyBalances, kMonthlyBalances, kPrint, kExport, kCommandHotKey, kToolbar, kDelete
 };
 
 const char* RouteName(Route r) {
@@ -85,6 +86,7 @@ const char* RouteName(Route r) {
     case Route::kDrillDown: return "drill-down";
     case Route::kScript: return "script";
     case Route::kDailyBalances: return "Daily Balances from a register's cell";
+    case Route::kMonthlyBalances: return "Monthly Balances from a register's cell";
     case Route::kPrint: return "Print from a browser";
     case Route::kExport: return "Export Vouchers from a browser";
     case Route::kCommandHotKey: return "command by its hot key";
@@ -193,6 +195,9 @@ const Case kCases[] = {
     // the right of the ledgers.
     {"VIEWER", Route::kDailyBalances, "Receipt Register", nullptr},
     {"AUDITOR", Route::kDailyBalances, "Receipt Register", "Daily Balances"},
+    {"VIEWER", Route::kMonthlyBalances, "Receipt Register", nullptr},
+    {"TRIAL", Route::kMonthlyBalances, "Receipt Register", nullptr},
+    {"AUDITOR", Route::kMonthlyBalances, "Receipt Register", "Monthly Balances - Anand Stores"},
     // Print and Export Vouchers take only the vouchers the user may view:
     // the others are left out and counted; none left: refused.
     {"CLERK", Route::kPrint, "Recent Vouchers>Selected Voucher>sale", nullptr},
@@ -240,6 +245,34 @@ const Case kCases[] = {
     {"VIEWER", Route::kHotKey, "Statistics", nullptr},
     {"AUDITOR", Route::kHotKey, "Ratios", "Ratios"},
     {"CLERK", Route::kHotKey, "Statistics", "Statistics"},
+    // The bills reports and Bank Reconciliation show the parties' and the
+    // bank's entries: the right of the ledgers. The cost centres' profit and
+    // loss: Financial Results. By the menu, a hot key, the toolbar's runner
+    // and Jump to Browser from another window.
+    {"VIEWER", Route::kMenu, "Outstanding Bills", nullptr},
+    {"VIEWER", Route::kMenu, "Bills Ageing", nullptr},
+    {"VIEWER", Route::kMenu, "Bills Statement", nullptr},
+    {"VIEWER", Route::kMenu, "Bank Reconciliation", nullptr},
+    {"VIEWER", Route::kMenu, "Cost Centre Statements", nullptr},
+    {"VIEWER", Route::kHotKey, "Outstanding Bills", nullptr},
+    {"VIEWER", Route::kHotKey, "Bank Reconciliation", nullptr},
+    {"TRIAL", Route::kHotKey, "Bills Ageing", nullptr},
+    {"CLERK", Route::kHotKey, "Cost Centre Statements", nullptr},
+    {"VIEWER", Route::kToolbar, "Bills Statement", nullptr},
+    {"VIEWER", Route::kToolbar, "Cost Centre Statements", nullptr},
+    {"TRIAL", Route::kToolbar, "Bank Reconciliation", nullptr},
+    {"VIEWER", Route::kDrillDown, "Recent Vouchers>Outstanding Bills", nullptr},
+    {"VIEWER", Route::kDrillDown, "Recent Vouchers>Bills Ageing", nullptr},
+    {"VIEWER", Route::kDrillDown, "Recent Vouchers>Bank Reconciliation", nullptr},
+    {"VIEWER", Route::kDrillDown, "Recent Vouchers>Cost Centre Statements", nullptr},
+    {"AUDITOR", Route::kMenu, "Outstanding Bills", "Outstanding Bills"},
+    {"AUDITOR", Route::kMenu, "Bills Ageing", "Bills Ageing"},
+    {"AUDITOR", Route::kMenu, "Bills Statement", "Bills Statement"},
+    {"AUDITOR", Route::kMenu, "Bank Reconciliation", "Bank Reconciliation - Union Bank"},
+    {"AUDITOR", Route::kMenu, "Cost Centre Statements", "Cost Centre Profit & Loss"},
+    {"AUDITOR", Route::kHotKey, "Bills Statement", "Bills Statement"},
+    {"AUDITOR", Route::kToolbar, "Bills Ageing", "Bills Ageing"},
+    {"AUDITOR", Route::kDrillDown, "Recent Vouchers>Outstanding Bills", "Outstanding Bills"},
 };
 
 class ReportRightsRoutesTest : public ProgramFixture {
@@ -428,6 +461,14 @@ class ReportRightsRoutesTest : public ProgramFixture {
   // Expects the window a report of the menu opens: Ratios and Statistics
   // are dialogs of their own, the rest browser windows.
   void ExpectReport(const std::string& report, std::vector<std::string>& titles) {
+    if (report == "Bank Reconciliation") {
+      // Its bank asked first (Union Bank, the only one); closed, it asks
+      // for the next, and Cancel ends it.
+      host->ExpectPick({model::AccList().FindByName("Union Bank", model::kKindAccount)});
+      host->ExpectPick({}, false);
+      ExpectWindow(titles);
+      return;
+    }
     const int dialog = report == "Ratios" ? dlgid::ratio::kDialog
                      : report == "Statistics" ? dlgid::stat::kDialog : 0;
     if (!dialog) return ExpectWindow(titles);
@@ -464,6 +505,13 @@ class ReportRightsRoutesTest : public ProgramFixture {
   // the cell's popup. Daily Balances of an account ends in its Monthly
   // Balances, and the register is shown again.
   void DailyBalances(const std::string& registerName, bool opens, std::vector<std::string>& titles) {
+    CellBalances(registerName, cmdid::browser::AccDailyBalances, opens, titles);
+  }
+
+  // The balances of the party cell of the receipt's row in `register`,
+  // chosen from the cell's popup: Daily Balances, or the account's Monthly
+  // Balances (`command`).
+  void CellBalances(const std::string& registerName, int command, bool opens, std::vector<std::string>& titles) {
     const int id = ReportCommand(registerName);
     script.Expect(kBrowser, [this](DialogDriver& d) {
       ToVoucherRow(d, receipt);
@@ -475,15 +523,18 @@ class ReportRightsRoutesTest : public ProgramFixture {
               w.RowTop(def.curRow) + w.RowHeight() / 2);
       if (!d.Ended()) Esc(d);
     });
-    script.ExpectPicker("popup", std::to_string(cmdid::browser::AccDailyBalances));
-    if (opens) {
+    script.ExpectPicker("popup", std::to_string(command));
+    if (opens && command == cmdid::browser::AccDailyBalances) {
       script.Expect(dlgid::daily_bal::kDialog, [&titles](DialogDriver& d) {
         titles.push_back(d.dialog().GetWindowText());
         Esc(d);
       });
+      // Then the account's Monthly Balances.
+      script.Expect(kBrowser, [](DialogDriver& d) { Esc(d); });
+    } else if (opens) {
+      ExpectWindow(titles);
     }
-    // Then the account's Monthly Balances, and the register again.
-    if (opens) script.Expect(kBrowser, [](DialogDriver& d) { Esc(d); });
+    // And the register again.
     if (opens) script.Expect(kBrowser, [](DialogDriver& d) { Esc(d); });
     ASSERT_NE(id, 0);
     ASSERT_TRUE(App().Commands().Run(id));
@@ -612,6 +663,9 @@ class ReportRightsRoutesTest : public ProgramFixture {
       case Route::kDailyBalances:
         DailyBalances(c.target, opens, titles);
         break;
+      case Route::kMonthlyBalances:
+        CellBalances(c.target, cmdid::browser::AccBalances, opens, titles);
+        break;
       case Route::kPrint:
         Print(c.target, opens, titles);
         break;
@@ -636,14 +690,20 @@ class ReportRightsRoutesTest : public ProgramFixture {
       }
       case Route::kCommandHotKey:
       case Route::kToolbar: {
-        const int id = BuiltInCommand(c.target);
+        // A built-in command ("<popup>><item>") or a report of the menu.
+        const bool builtIn = std::string(c.target).find('>') != std::string::npos;
+        const int id = builtIn ? BuiltInCommand(c.target) : ReportCommand(c.target);
         EXPECT_NE(id, 0);
-        if (opens)
+        if (opens && builtIn)
           script.Expect(dlgid::users::kDialog, [&titles](DialogDriver& d) {
             titles.push_back(d.dialog().GetWindowText());
             Esc(d);
           });
-        if (c.route == Route::kToolbar) {
+        else if (opens)
+          ExpectReport(c.target, titles);
+        if (c.route == Route::kToolbar && !builtIn) {
+          App().Commands().Run(id);
+        } else if (c.route == Route::kToolbar) {
           EXPECT_EQ(App().Commands().Run(id), opens);
         } else {
           shell::HotKeys().slots[kMenuSlot] = shell::HotKeySlot{shell::kHkMenu, id, c.target};

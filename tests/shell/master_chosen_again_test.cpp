@@ -177,7 +177,10 @@ void MasterChosenAgainTest::ProductionDoor(const std::function<void()>& change) 
     d.Key('D', kAltDown);
     d.Key(ui::kVkEscape);
   });
-  modal.Expect(kAccountPickList, [](DialogDriver& d) { d.Key(ui::kVkReturn); });  // the procedure
+  modal.Expect(kAccountPickList, [](DialogDriver& d) {  // the procedure
+    d.Type("Soap");
+    d.Click(ui::kIdOk);
+  });
   modal.Expect(171, [change](DialogDriver& d) {
     EXPECT_EQ(d.dialog().GetRowCount(1004), 1) << "the procedure's line";
     d.Key('R', kAltDown);  // Produce
@@ -192,7 +195,7 @@ void MasterChosenAgainTest::ProductionDoor(const std::function<void()>& change) 
     d.Key(ui::kVkReturn, kCtrlDown);
   });
   modal.Expect(172, [](DialogDriver& d) { ProdLine(d, "Zenith", false); });
-  modal.Expect(kAccountPickList, [](DialogDriver& d) { d.Key(ui::kVkEscape); });  // no further voucher
+  modal.Expect(kAccountPickList, [](DialogDriver& d) { d.Click(ui::kIdCancel); });  // no further voucher
 }
 
 // A sale typed on another party and stored, then opened from the Day Book:

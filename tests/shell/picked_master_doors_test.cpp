@@ -549,4 +549,65 @@ TEST_F(ScriptFindTest, ARenameMadeOnThisComputerWasToldAsAnotherComputers) {
   }
 }
 
+// In the Sales voucher dialog the party is chosen, then renamed from the
+// party's Find (Edit on the found row) and the sale finished: it is stored
+// on the renamed party with no message of another computer.
+TEST_F(PickedMasterDoorsTest, APartyRenamedFromTheSalesDialogWasToldAsChangedOnAnotherComputer) {
+  host->AllowMessage(1443, core::kIdYes);
+  host->AllowMessage(1186, core::kIdNo);
+  host->AllowMessage(61191);  // selling the item takes its stock below its minimum
+  ASSERT_GE(Account("Shop Sales", model::kGrpSales), 0);
+  const std::string name = "421 Acme Traders";
+  const int party = Account(name, model::kGrpDebtors);
+  const int item = Account("421 Soap Bars", model::kGrpItems);
+  ASSERT_GE(party, 0);
+  ASSERT_GE(item, 0);
+  const int32_t count = model::VouList().VouCount();
+  modal.Expect(183, [](DialogDriver& d) {
+    d.Key('S', kAltDown);
+    d.Key(ui::kVkEscape);
+  });
+  modal.Expect(151, [&](DialogDriver& d) {
+    d.Key('Y', kAltDown);
+    d.Type(name.substr(0, 8));
+    d.Key(ui::kVkReturn);
+    EXPECT_EQ(d.Text(1055), name);
+    d.Click(1442);  // the party's Find
+    d.Key('A', kAltDown);  // an item line
+    d.Key(ui::kVkReturn, kCtrlDown);
+  });
+  modal.Expect(231, [&](DialogDriver& d) {
+    d.Type(name.substr(0, 8));
+    d.Key('G', kAltDown);
+    d.Key('E', kAltDown);  // Edit the found account
+    d.Click(ui::kIdCancel);  // nothing picked
+  });
+  modal.Expect(138, [](DialogDriver& d) {
+    d.Key(ui::kVkEnd);
+    d.Type(" Here");
+    d.Key(ui::kVkReturn, kCtrlDown);
+  });
+  modal.Expect(202, [](DialogDriver& d) { d.Key(ui::kVkReturn, kCtrlDown); });  // the party's information
+  modal.Expect(152, [](DialogDriver& d) {
+    d.Key('N', kAltDown);
+    d.Type("421 Soap");
+    d.Key(ui::kVkReturn);
+    d.Key('Q', kAltDown);
+    d.Type("2");
+    d.Key(ui::kVkReturn);
+    d.Key('R', kAltDown);
+    d.Type("10");
+    d.Key(ui::kVkReturn);
+    d.Key(ui::kVkReturn, kCtrlDown);
+  });
+  ASSERT_TRUE(App().Commands().Run(32776));
+  EXPECT_EQ(model::AccList().GetAccName(party), name + " Here");
+  ASSERT_EQ(model::VouList().VouCount(), count + 1) << "stored at the first OK";
+  CVoucher back(0);
+  ASSERT_EQ(model::VouList().Read(count, back, model::kVpLines | model::kVpItems), 1);
+  EXPECT_EQ(back.hdr.party, party);
+  ASSERT_EQ(back.hdr.cISplit, 1);
+  EXPECT_EQ(back.items[0].item, item);
+}
+
 }  // namespace picked_master_doors

@@ -109,16 +109,15 @@ VouRefusal PlaceOnChangedMaster(const CVoucher& v, std::vector<MasterPick>& pick
     if (found.msg) return;
     const MasterPick* picked = FindPick(picks, row);
     if (!picked) return;
-    const MasterPick seen = WithOwnRenames(*picked);
-    const MasterPick* was = &seen;
-    switch (ChangeOf(*was, row)) {
+    const MasterPick was = WithOwnRenames(*picked);
+    switch (ChangeOf(was, row)) {
       case 1:
-        if (line < 0) found = {kPartyGoneMsg, -1, {CAccList::KindWordOf(was->kind), was->name}};
-        else found = {kGoneElsewhereMsg, line + 1, {CAccList::KindWordOf(was->kind), was->name}};
+        if (line < 0) found = {kPartyGoneMsg, -1, {CAccList::KindWordOf(was.kind), was.name}};
+        else found = {kGoneElsewhereMsg, line + 1, {CAccList::KindWordOf(was.kind), was.name}};
         break;
       case 2:
-        if (line < 0) found = {kPartyChangedMsg, -1, {CAccList::KindWordOf(was->kind), was->name, AccList().GetAccName(row)}};
-        else found = {kChangedElsewhereMsg, line + 1, {CAccList::KindWordOf(was->kind), was->name, AccList().GetAccName(row)}};
+        if (line < 0) found = {kPartyChangedMsg, -1, {CAccList::KindWordOf(was.kind), was.name, AccList().GetAccName(row)}};
+        else found = {kChangedElsewhereMsg, line + 1, {CAccList::KindWordOf(was.kind), was.name, AccList().GetAccName(row)}};
         renamed = row;
         break;
       default: break;

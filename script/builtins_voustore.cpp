@@ -152,13 +152,23 @@ void SelectCustomType(CScript& s, CallArgs& a, CallResult& r) {
 
 // Cooking fills the account lines from the item lines and puts the header's
 // party in line 0, so a voucher built line by line first takes its party
-// from its own line 0; the store's checks then decide.
-void Add(CScript&, CVoucher& v, CallArgs&, CallResult& r) {
+// from its own line 0; the store's checks then decide. A rename a refusal
+// told is taken up in the script's finds too: the next voucher set from the
+// same find names the master as it is now.
+void Add(CScript& s, CVoucher& v, CallArgs&, CallResult& r) {
   if (v.hdr.cASplit > 0) {
     v.hdr.party = v.lines[0].acc;
     v.hdr.amtParty = v.lines[0].amt;
   }
   r.word = model::MakeAccLines(v) && model::VouList().Add(v, {.skipAfterHook = true}) ? 1 : 0;
+  if (!r.word) model::TakeUpRenames(s.found, v.picks);
+}
+
+void Update(CScript& s, CallArgs& a, CallResult& r) {
+  CVoucher* v = VoucherOf(a.a[1]);
+  if (!v) return;
+  r.word = model::VouList().Modify(a.a[0].word, *v) ? 1 : 0;
+  if (!r.word) model::TakeUpRenames(s.found, v->picks);
 }
 
 using B = Builtin;
@@ -183,11 +193,7 @@ constexpr BuiltinHandler kStoreHandlers[] = {
      }},
     {B::GetNextVNum,
      [](CScript&, Args a, Out r) { r.text = NextNumber(a.a[0].word, a.a[1].text.value_or(""), a.a[2].text.value_or(""), a.a[3].word); }},
-    {B::VouUpdate,
-     [](CScript&, Args a, Out r) {
-       CVoucher* v = VoucherOf(a.a[1]);
-       r.word = v && model::VouList().Modify(a.a[0].word, *v) ? 1 : 0;
-     }},
+    {B::VouUpdate, Update},
     {B::IsBadVoucher, [](CScript&, Args a, Out r) { r.word = VoucherOf(a.a[0]) == nullptr; }},
 };
 

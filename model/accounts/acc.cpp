@@ -11,6 +11,7 @@
 #include <cstdio>
 #include "model/accounts/accstore.h"
 #include "model/accounts/amat.h"
+#include "model/accounts/masterpick.h"
 #include "model/books_env.h"
 #include "model/groups/grp.h"
 #include "model/text.h"
@@ -143,6 +144,7 @@ int CAccList::Open(int dataVersion) {
 }
 
 void CAccList::Close() {
+  ForgetOwnRenames();
   CloseMonthFiles();
   store_->Close();
   Withdraw();
@@ -449,6 +451,7 @@ int CAccList::ModifyAcc(int index, const AccRec& recIn) {
   opBal_[size_t(index)] = rec.opBal;
   member_[size_t(index)] = rec.member;
   meta_[size_t(index)] = Meta{rec.name, rec.code, rec.born};
+  NoteOwnRename(index, rec.born, read.name, rec.name);
   IndexAdd(index);
   if (moved) {
     LinkAtEnd(index);

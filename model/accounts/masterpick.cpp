@@ -20,6 +20,17 @@ std::vector<Watch>& Watches() {
   return watches;
 }
 
+struct OwnRename {
+  int32_t row;
+  int32_t born;
+  std::string from, to;
+};
+
+std::vector<OwnRename>& OwnRenames() {
+  static std::vector<OwnRename> renames;
+  return renames;
+}
+
 }  // namespace
 
 MasterPick PickOf(int32_t row) {
@@ -90,6 +101,21 @@ void RunPickWatches() {
       if (w.id == id) note = w.note;
     if (note) note();
   }
+}
+
+void NoteOwnRename(int32_t row, int32_t born, const std::string& from, const std::string& to) {
+  if (from != to) OwnRenames().push_back({row, born, from, to});
+}
+
+void ForgetOwnRenames() { OwnRenames().clear(); }
+
+MasterPick WithOwnRenames(const MasterPick& p) {
+  // In the order they were made: a name given here and changed here again
+  // follows both.
+  MasterPick now = p;
+  for (const OwnRename& r : OwnRenames())
+    if (r.row == now.row && r.born == now.born && r.from == now.name) now.name = r.to;
+  return now;
 }
 
 }  // namespace model

@@ -70,4 +70,12 @@ class PickWatch {
 // Runs every live watch; the account list's reloader calls it first.
 void RunPickWatches();
 
+// Renames this program made itself (CAccList::ModifyAcc), kept while the
+// company is open: a record of a master under a name this program gave up
+// is the same master, not one changed on another computer.
+void NoteOwnRename(int32_t row, int32_t born, const std::string& from, const std::string& to);
+void ForgetOwnRenames();
+// `p` with this program's own renames since it was recorded taken up.
+MasterPick WithOwnRenames(const MasterPick& p);
+
 }  // namespace model

@@ -10,139 +10,23 @@
 #include <gtest/gtest.h>
 
 #include <functional>
-#include <memory>
 #include <string>
 
 #include "core/company/company.h"
-#include "core/company/global.h"
-#include "core/store/sync.h"
 #include "core/values/date.h"
 #include "model/accounts/acc.h"
 #include "model/counter/ccconfig.h"
 #include "model/custom/cusdata.h"
-#include "model/custom/cusrec.h"
 #include "model/groups/grprec.h"
 #include "model/stock/prlist.h"
-#include "model/vouchers/buffer/voubuf.h"
 #include "model/vouchers/buffer/voutype.h"
 #include "model/vouchers/store/voulist.h"
-#include "platform/ui/harness.h"
-#include "platform/ui/keys.h"
 #include "script/masters_builtins.h"
-#include "script/script.h"
 #include "script/voucher_builtins.h"
 #include "script/voucher_object.h"
-#include "tests/shell/program_fixture.h"
-#include "tests/support/peer.h"
-#include "tools/ksc/compiler.h"
+#include "tests/shell/picked_master_fixture.h"
 
 namespace picked_master_doors {
-
-using model::CVoucher;
-using ui::testing::DialogDriver;
-using ui::testing::ModalScript;
-
-constexpr ui::KeyMods kCtrlDown{true, false, false};
-constexpr ui::KeyMods kAltDown{false, false, true};
-constexpr int kAccountPickList = 135;  // the pick list of accounts
-
-enum Change { kOtherName, kOtherKind, kSameName, kRename };
-
-class PickedMasterDoorsTest : public testing_support::ProgramFixture {
- protected:
-  void SetUp() override {
-    ProgramFixture::SetUp();
-    ASSERT_EQ(OpenNewCompany("Shared Desks"), 1);
-    core::Company().CurUser().confirmAccept = 0;
-    core::Company().CurUser().confirmDiscard = 0;
-    core::Sync().GoNetwork();  // shared use, as on a network
-    bank = Account("Union Bank", model::kGrpBank);
-    kept = Account("Kept Stores", model::kGrpDebtors);
-    ASSERT_GE(bank, 0);
-    ASSERT_GE(kept, 0);
-    script::KsbFile f;
-    std::string error;
-    ASSERT_TRUE(ksc::Compile("var integer n;\n", "v", &f, &error)) << error;
-    const std::vector<uint8_t> bytes = f.Serialize();
-    ksb = std::make_unique<script::CScript>();
-    ASSERT_EQ(ksb->LoadBytes("v", "v.ksb", bytes.data(), bytes.size()), 1);
-  }
-  void TearDown() override {
-    for (const std::string& f : modal.Failures()) ADD_FAILURE() << f;
-    EXPECT_EQ(modal.Pending(), 0u);
-    ksb.reset();
-    ProgramFixture::TearDown();
-  }
-
-  int Account(const std::string& name, int group) {
-    model::AccRec r;
-    model::CAccList::InitAccRec(r);
-    r.name = name;
-    r.parent = group;
-    return model::AccList().AddAcc(r);
-  }
-  // A receipt of 100 into the bank from `party`, its masters picked now.
-  CVoucher Receipt(int party) {
-    CVoucher v(core::Company().hdr.curDate);
-    v.hdr.type = model::kVtReceipt;
-    v.hdr.vNum = "R-" + std::to_string(model::VouList().VouCount() + 1);
-    for (int n : {0, 1}) model::CVouList::InitASplit(v.lines[size_t(n)]);
-    v.lines[0].acc = bank;
-    v.lines[0].amt = 100;
-    v.lines[1].acc = party;
-    v.lines[1].amt = -100;
-    v.hdr.cASplit = 2;
-    model::CVouList::NotePicks(v);
-    return v;
-  }
-  // A read as any report or script makes one: its section takes up what
-  // the other process changed.
-  static void Read() {
-    if (core::StartRead()) core::EndRead();
-  }
-  // In another process that opens the company itself, as another computer
-  // does: master `name` deleted and another put into its row, or renamed.
-  // Its exit status (0 done).
-  int ChangeInAnotherProcess(const std::string& name, Change change, int kind = model::kKindAccount) {
-    const std::string folder = core::Company().hdr.folder;
-    testing_support::Peer other([&](testing_support::Peer&) {
-      core::Company().Close(0);
-      model::AccList().dialogs.ledgerListChanged = nullptr;  // no window here
-      core::Global().networkFlag = 1;
-      if (core::Company().Open(folder) != 1) return 11;
-      model::AccList().dialogs.ledgerListChanged = nullptr;
-      const int row = model::AccList().FindByName(name, kind);
-      if (row < 0) return 12;
-      int ok = 0;
-      if (change == kRename) {
-        model::AccRec r;
-        ok = model::AccList().GetAcc(row, r);
-        r.name = name + " Renamed";
-        ok = ok && model::AccList().ModifyAcc(row, r) == 1;
-      } else {
-        const std::string now = change == kOtherName ? "Zenith " + name : name;
-        const int own = kind == model::kKindItem ? model::kGrpItems : model::kGrpDebtors;
-        const int other = kind == model::kKindItem ? model::kGrpDebtors : model::kGrpItems;
-        const int group = change == kOtherKind ? other : own;
-        ok = model::AccList().DeleteAcc(row) == 1 && Account(now, group) == row;
-      }
-      core::Company().Close(0);
-      return ok ? 0 : 13;
-    });
-    return other.Finish();
-  }
-  // The text of the last message `id` shown.
-  std::string Said(int id) {
-    std::string text;
-    for (const auto& s : host->seen())
-      if (s.id == id) text = s.text;
-    return text;
-  }
-
-  int bank = -1, kept = -1;
-  std::unique_ptr<script::CScript> ksb;
-  ModalScript modal;
-};
 
 // The Vouchers dialog typed by keys: the party picked on line 2, changed
 // there, then either Custom Data pressed on the line or a new account made
@@ -552,41 +436,161 @@ TEST_F(PickedMasterDoorsTest, AScriptsFoundMasterSetAfterAReadIsTheOneFound) {
   }
 }
 
-// After the refusal for a master the other process replaced, the person
-// chooses the row's new master in the same field and saves again: the
-// voucher is stored on it. The party and an item line of a sale, typed in
-// the Sales voucher dialog, and the party of a service voucher.
-enum Field { kSaleParty, kSaleItem, kServiceParty };
-
-class MasterChosenAgainTest : public PickedMasterDoorsTest {
+// A script's calls as the interpreter makes them: a find by name, and a
+// receipt from the found party added.
+class ScriptFindTest : public PickedMasterDoorsTest {
  protected:
-  void Chooses(Field field);
+  int32_t Find(const std::string& name) {
+    script::CallArgs find;
+    script::CallResult found;
+    find.row = 219;  // GetFaAccountId
+    find.a[0].text = name;
+    find.count = 1;
+    EXPECT_TRUE(script::MastersProvider().Run(*ksb, find.row, find, found));
+    return found.word;
+  }
+  // A new voucher, the found row set on its line 2 (VouSetAAccount), then
+  // VouAdd `tries` times while refused; what the last VouAdd returned.
+  int32_t AddReceipt(int32_t found, int tries = 1) {
+    script::VoucherObject obj(core::Company().hdr.curDate);
+    obj.v = Receipt(kept);
+    obj.v.picks.clear();
+    script::CallArgs set;
+    script::CallResult r;
+    set.row = 199;
+    set.a[0].object = &obj;
+    set.a[1].word = 1;
+    set.a[2].word = found;
+    set.count = 3;
+    EXPECT_TRUE(script::VoucherValueProvider().Run(*ksb, set.row, set, r));
+    script::CallArgs add;
+    add.row = 217;
+    add.a[0].object = &obj;
+    add.count = 1;
+    for (int n = 0; n < tries; ++n) {
+      EXPECT_TRUE(script::VoucherStoreProvider().Run(*ksb, add.row, add, r));
+      if (r.word) break;
+    }
+    return r.word;
+  }
+  // Renamed by this program, as Edit Account does.
+  static bool RenameHere(int row, const std::string& to) {
+    model::AccRec r;
+    if (!model::AccList().GetAcc(row, r)) return false;
+    r.name = to;
+    return model::AccList().ModifyAcc(row, r) == 1;
+  }
 };
 
-void MasterChosenAgainTest::Chooses(Field field) {
+// The rename of a master a script found on another computer is told at the
+// first voucher set from the find; the script's find then takes it up, and
+// the next voucher made from the same find is stored with no message.
+TEST_F(ScriptFindTest, TheRenameOfAScriptsFoundMasterWasToldOnEveryVoucherOfTheFind) {
+  const std::string name = "401 Acme Traders";
+  const int party = Account(name, model::kGrpDebtors);
+  ASSERT_GE(party, 0);
+  const int32_t count = model::VouList().VouCount();
+  ASSERT_EQ(Find(name), party);
+  ASSERT_EQ(ChangeInAnotherProcess(name, kRename), 0);
+  Read();
+  host->ExpectMessage(61265);
+  EXPECT_EQ(AddReceipt(party, 2), 1) << "stored when added again";
+  EXPECT_EQ(AddReceipt(party), 1) << "the next voucher of the same find";
+  EXPECT_EQ(AddReceipt(party), 1);
+  ASSERT_EQ(model::VouList().VouCount(), count + 3);
+  for (int32_t id = count; id < count + 3; ++id) {
+    CVoucher back(0);
+    ASSERT_EQ(model::VouList().Read(id, back, model::kVpLines), 1);
+    EXPECT_EQ(back.lines[1].acc, party);
+  }
+}
+
+// A master the script found and this program renamed afterwards is the
+// same master: no message says another computer changed it. A rename or a
+// replacement made there after this program's own rename is still told.
+TEST_F(ScriptFindTest, ARenameMadeOnThisComputerWasToldAsAnotherComputers) {
+  const struct {
+    const char* what;
+    Change elsewhere;  // after this program's rename; kSameName: nothing there
+    int msg;           // 0: stored at once
+  } cases[] = {
+      {"renamed here only", kSameName, 0},
+      {"renamed here, then there", kRename, 61265},
+      {"renamed here, then replaced there", kOtherName, 61264},
+  };
+  int n = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string name = std::to_string(410 + ++n) + " Acme Traders";
+    const std::string here = name + " Here";
+    const int party = Account(name, model::kGrpDebtors);
+    ASSERT_GE(party, 0);
+    const int32_t count = model::VouList().VouCount();
+    ASSERT_EQ(Find(name), party);
+    ASSERT_TRUE(RenameHere(party, here));
+    if (c.msg) {
+      ASSERT_EQ(ChangeInAnotherProcess(here, c.elsewhere), 0);
+      Read();
+      host->ExpectMessage(c.msg);
+    }
+    const int32_t added = AddReceipt(party);
+    if (!c.msg) {
+      EXPECT_EQ(added, 1) << "stored with no message";
+      EXPECT_EQ(model::VouList().VouCount(), count + 1);
+      continue;
+    }
+    EXPECT_EQ(added, 0);
+    EXPECT_EQ(model::VouList().VouCount(), count) << "nothing stored";
+    const std::string text = Said(c.msg);
+    const std::string told = c.msg == 61265 ? "'" + here + "', which was changed on another computer meanwhile: it is now '" +
+                                                  here + " Renamed'"
+                                            : "'" + here + "', which was deleted on another computer meanwhile";
+    EXPECT_NE(text.find(told), std::string::npos) << text;
+  }
+}
+
+// In the Sales voucher dialog the party is chosen, then renamed from the
+// party's Find (Edit on the found row) and the sale finished: it is stored
+// on the renamed party with no message of another computer.
+TEST_F(PickedMasterDoorsTest, APartyRenamedFromTheSalesDialogWasToldAsChangedOnAnotherComputer) {
   host->AllowMessage(1443, core::kIdYes);
   host->AllowMessage(1186, core::kIdNo);
-  host->AllowMessage(61191);  // selling the new item takes its stock below its minimum
+  host->AllowMessage(61191);  // selling the item takes its stock below its minimum
   ASSERT_GE(Account("Shop Sales", model::kGrpSales), 0);
-  const int head = Account("Site Training", model::kGrpService);
-  ASSERT_GE(head, 0);
-  const std::string party = "301 Acme Traders";
-  const std::string item = "301 Soap Bars";
-  const int partyRow = Account(party, model::kGrpDebtors);
-  const int itemRow = Account(item, model::kGrpItems);
-  ASSERT_GE(partyRow, 0);
-  ASSERT_GE(itemRow, 0);
-  const bool onItem = field == kSaleItem;
-  const std::string changed = onItem ? item : party;
-  const int row = onItem ? itemRow : partyRow;
+  const std::string name = "421 Acme Traders";
+  const int party = Account(name, model::kGrpDebtors);
+  const int item = Account("421 Soap Bars", model::kGrpItems);
+  ASSERT_GE(party, 0);
+  ASSERT_GE(item, 0);
   const int32_t count = model::VouList().VouCount();
-  int other = -1;
-  auto change = [&] {
-    other = ChangeInAnotherProcess(changed, kOtherName, onItem ? model::kKindItem : model::kKindAccount);
-  };
-  auto itemLine = [](DialogDriver& d, const std::string& name) {
+  modal.Expect(183, [](DialogDriver& d) {
+    d.Key('S', kAltDown);
+    d.Key(ui::kVkEscape);
+  });
+  modal.Expect(151, [&](DialogDriver& d) {
+    d.Key('Y', kAltDown);
+    d.Type(name.substr(0, 8));
+    d.Key(ui::kVkReturn);
+    EXPECT_EQ(d.Text(1055), name);
+    d.Click(1442);  // the party's Find
+    d.Key('A', kAltDown);  // an item line
+    d.Key(ui::kVkReturn, kCtrlDown);
+  });
+  modal.Expect(231, [&](DialogDriver& d) {
+    d.Type(name.substr(0, 8));
+    d.Key('G', kAltDown);
+    d.Key('E', kAltDown);  // Edit the found account
+    d.Click(ui::kIdCancel);  // nothing picked
+  });
+  modal.Expect(138, [](DialogDriver& d) {
+    d.Key(ui::kVkEnd);
+    d.Type(" Here");
+    d.Key(ui::kVkReturn, kCtrlDown);
+  });
+  modal.Expect(202, [](DialogDriver& d) { d.Key(ui::kVkReturn, kCtrlDown); });  // the party's information
+  modal.Expect(152, [](DialogDriver& d) {
     d.Key('N', kAltDown);
-    d.Type(name);
+    d.Type("421 Soap");
     d.Key(ui::kVkReturn);
     d.Key('Q', kAltDown);
     d.Type("2");
@@ -595,82 +599,15 @@ void MasterChosenAgainTest::Chooses(Field field) {
     d.Type("10");
     d.Key(ui::kVkReturn);
     d.Key(ui::kVkReturn, kCtrlDown);
-  };
-  host->ExpectMessage(61264);
-  if (field == kServiceParty) {
-    modal.Expect(183, [](DialogDriver& d) {
-      d.Key('V', kAltDown);
-      d.Key(ui::kVkEscape);
-    });
-    modal.Expect(228, [&](DialogDriver& d) {
-      d.Focus(1056);
-      d.Type("Site");
-      d.Key(ui::kVkReturn);
-      d.Key('Y', kAltDown);
-      d.Type(party.substr(0, 8));
-      d.Key(ui::kVkReturn);
-      EXPECT_EQ(d.Text(1055), party);
-      d.Focus(1029);
-      d.Type("750");
-      change();
-      d.Key(ui::kVkReturn, kCtrlDown);
-    });
-    modal.Expect(228, [&](DialogDriver& d) {  // reopened as typed
-      EXPECT_EQ(d.Text(1055), "Zenith " + party);
-      d.Key('Y', kAltDown);
-      d.Type("Zenith");
-      d.Key(ui::kVkReturn);
-      d.Key(ui::kVkReturn, kCtrlDown);
-    });
-  } else {
-    modal.Expect(183, [](DialogDriver& d) {
-      d.Key('S', kAltDown);
-      d.Key(ui::kVkEscape);
-    });
-    modal.Expect(151, [&](DialogDriver& d) {
-      d.Key('Y', kAltDown);
-      d.Type(party.substr(0, 8));
-      d.Key(ui::kVkReturn);
-      d.Key('A', kAltDown);  // an item line
-      EXPECT_EQ(d.dialog().GetRowCount(1004), 1);
-      change();
-      d.Key(ui::kVkReturn, kCtrlDown);
-    });
-    modal.Expect(152, [&](DialogDriver& d) { itemLine(d, item.substr(0, 8)); });
-    modal.Expect(151, [&](DialogDriver& d) {  // reopened as typed
-      if (onItem) {
-        d.DoubleClick(1004, 0);  // the item line again
-      } else {
-        EXPECT_EQ(d.Text(1055), "Zenith " + party);
-        d.Key('Y', kAltDown);
-        d.Type("Zenith");
-        d.Key(ui::kVkReturn);
-      }
-      d.Key(ui::kVkReturn, kCtrlDown);
-    });
-    if (onItem) modal.Expect(152, [&](DialogDriver& d) { itemLine(d, "Zenith"); });
-  }
+  });
   ASSERT_TRUE(App().Commands().Run(32776));
-  ASSERT_EQ(other, 0) << "the other process did not change the master";
-  EXPECT_EQ(model::AccList().GetAccName(row), "Zenith " + changed);
-  ASSERT_EQ(model::VouList().VouCount(), count + 1) << "stored once, after the master was chosen again";
+  EXPECT_EQ(model::AccList().GetAccName(party), name + " Here");
+  ASSERT_EQ(model::VouList().VouCount(), count + 1) << "stored at the first OK";
   CVoucher back(0);
   ASSERT_EQ(model::VouList().Read(count, back, model::kVpLines | model::kVpItems), 1);
-  if (field == kServiceParty) {
-    ASSERT_EQ(back.hdr.cASplit, 2);
-    EXPECT_EQ(back.lines[0].acc, head);
-    EXPECT_EQ(back.lines[1].acc, row);
-  } else {
-    EXPECT_EQ(back.hdr.party, onItem ? partyRow : row);
-    ASSERT_EQ(back.hdr.cISplit, 1);
-    EXPECT_EQ(back.items[0].item, onItem ? row : itemRow);
-  }
-  ASSERT_EQ(core::Company().RebuildBooks(), 1);
-  EXPECT_EQ(core::Company().RebuildProblems(), 0);
+  EXPECT_EQ(back.hdr.party, party);
+  ASSERT_EQ(back.hdr.cISplit, 1);
+  EXPECT_EQ(back.items[0].item, item);
 }
-
-TEST_F(MasterChosenAgainTest, TheSalesPartyChosenAgainIsStoredOn) { Chooses(kSaleParty); }
-TEST_F(MasterChosenAgainTest, TheSalesItemLinesItemChosenAgainIsStoredOn) { Chooses(kSaleItem); }
-TEST_F(MasterChosenAgainTest, TheServicePartyChosenAgainIsStoredOn) { Chooses(kServiceParty); }
 
 }  // namespace picked_master_doors

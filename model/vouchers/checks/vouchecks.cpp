@@ -83,12 +83,14 @@ bool HeldPartyFirst(const CVoucher& v) {
   return v.hdr.cASplit >= 2 && PartyFirstService(v.hdr.type, kind(0), kind(1));
 }
 
-// How the row a place of `v` names compares with what was picked for it:
-// `now` the row as stored (the section reloaded a list that moved on).
+// How the row a place of `v` names compares with what was picked for it
+// (`was`, with this program's own renames since taken up): the row as
+// stored (the section reloaded a list that moved on).
 // Another master in the row (another identity, or another kind) is the
 // picked one deleted and its row given to a new master, whatever its name;
-// the same master under another name was renamed. A row no longer live is
-// left to the check of live masters. 0 same, 1 deleted, 2 renamed.
+// the same master under another name was renamed on another computer. A
+// row no longer live is left to the check of live masters. 0 same,
+// 1 deleted, 2 renamed.
 int ChangeOf(const MasterPick& was, int32_t row) {
   CAccList& acc = AccList();
   if (was.kind < 0 || !acc.IsLive(row)) return 0;
@@ -105,16 +107,17 @@ VouRefusal PlaceOnChangedMaster(const CVoucher& v, std::vector<MasterPick>& pick
   int32_t renamed = -1;
   auto check = [&](int32_t row, int line) {
     if (found.msg) return;
-    const MasterPick* was = FindPick(picks, row);
-    if (!was) return;
-    switch (ChangeOf(*was, row)) {
+    const MasterPick* picked = FindPick(picks, row);
+    if (!picked) return;
+    const MasterPick was = WithOwnRenames(*picked);
+    switch (ChangeOf(was, row)) {
       case 1:
-        if (line < 0) found = {kPartyGoneMsg, -1, {CAccList::KindWordOf(was->kind), was->name}};
-        else found = {kGoneElsewhereMsg, line + 1, {CAccList::KindWordOf(was->kind), was->name}};
+        if (line < 0) found = {kPartyGoneMsg, -1, {CAccList::KindWordOf(was.kind), was.name}};
+        else found = {kGoneElsewhereMsg, line + 1, {CAccList::KindWordOf(was.kind), was.name}};
         break;
       case 2:
-        if (line < 0) found = {kPartyChangedMsg, -1, {CAccList::KindWordOf(was->kind), was->name, AccList().GetAccName(row)}};
-        else found = {kChangedElsewhereMsg, line + 1, {CAccList::KindWordOf(was->kind), was->name, AccList().GetAccName(row)}};
+        if (line < 0) found = {kPartyChangedMsg, -1, {CAccList::KindWordOf(was.kind), was.name, AccList().GetAccName(row)}};
+        else found = {kChangedElsewhereMsg, line + 1, {CAccList::KindWordOf(was.kind), was.name, AccList().GetAccName(row)}};
         renamed = row;
         break;
       default: break;

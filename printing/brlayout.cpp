@@ -103,27 +103,34 @@ namespace {
 enum class Words { kAll, kTitles, kTexts, kNone };
 
 // The least width Fit in Page gives a column keeping `words` whole: text
-// columns their longest word (else only 5 characters), number columns
-// their widest value and, with kAll or kTitles, their title's longest word.
+// columns their longest word (kAll, kTexts), their title's (kTitles), else
+// only 5 characters; number columns their widest value and, with kAll or
+// kTitles, their title's longest word.
 int32_t WidthFloor(const PrnCol& c, Words words) {
   const int32_t word = std::min(c.word, kMaxPrintWidth);
   if (c.keep > 0) return std::min(words == Words::kAll || words == Words::kTitles ? std::max(c.keep, word) : c.keep,
                                   kMaxPrintWidth);
+  if (words == Words::kTitles) return std::max(5, std::min(c.title, kMaxPrintWidth));
   return std::max(5, words == Words::kAll || words == Words::kTexts ? word : 0);
 }
 
-// Raises the floors of the columns `grows` picks (numbers or texts) that
-// are narrower than their longest word to that word, out of the `n`
-// characters left, the smallest shortfall first, so the most columns come
-// out whole.
+// Raises the floors of the number columns (`numbers`) or the text columns
+// narrower than their longest word to that word, out of the `n` characters
+// left, the smallest shortfall first, so the most columns come out whole.
+// Texts of one word a cell (voucher numbers, codes) come before texts that
+// wrap: a number broken reads as two, a name broken inside a word still
+// reads.
 void GrowToWords(const std::vector<PrnCol>& cols, std::vector<int32_t>& floors, bool numbers, int& n) {
   std::vector<size_t> cut;
   for (size_t i = 0; i < cols.size(); ++i)
     if ((cols[i].keep > 0) == numbers && std::min(cols[i].word, kMaxPrintWidth) > floors[i]) cut.push_back(i);
   auto need = [&](size_t i) { return (std::min(cols[i].word, kMaxPrintWidth) - floors[i]) * cols[i].subCols; };
-  std::stable_sort(cut.begin(), cut.end(), [&](size_t a, size_t b) { return need(a) < need(b); });
+  auto wraps = [&](size_t i) { return cols[i].longest > cols[i].word; };
+  std::stable_sort(cut.begin(), cut.end(), [&](size_t a, size_t b) {
+    return wraps(a) != wraps(b) ? wraps(b) : need(a) < need(b);
+  });
   for (size_t i : cut) {
-    if (need(i) > n) break;
+    if (need(i) > n) continue;
     n -= need(i);
     floors[i] = std::min(cols[i].word, kMaxPrintWidth);
   }
@@ -197,9 +204,9 @@ bool FitInPage(int cpl, std::vector<PrnCol>& cols) {
   KeepWidthsInRange(cols);
   const std::vector<PrnCol> asGiven = cols;
   if (FitWidths(cpl, cols, Words::kAll) >= 0) return true;
-  // The words do not fit side by side: first texts may break inside a word
-  // (a text wraps; a number's title of a few letters printed "C/r"), then
-  // the titles of numbers too.
+  // The words do not fit side by side: first the texts' words other than
+  // their titles may break (a text wraps; a number's title of a few letters
+  // printed "C/r"), then the titles of numbers too.
   for (Words words : {Words::kTitles, Words::kTexts}) {
     cols = asGiven;
     if (FitWidths(cpl, cols, words) >= 0) return true;

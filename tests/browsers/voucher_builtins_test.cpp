@@ -88,6 +88,29 @@ TEST_F(VoucherBuiltinsTest, CheckForAccLedGivesContraSeveralAndOtherLines) {
   EXPECT_EQ(s->VarWord(s->FindVar("descr")), 44);
 }
 
+// A voucher's totals in the script built-ins were binary sums of its
+// lines: 0.10 + 0.20 + 0.30 of a party read 0.6000000000000001, a figure
+// no line shows and no equal test meets. Each total is now the paise of the lines added up, divided once.
+TEST_F(VoucherBuiltinsTest, VoucherTotalsWereBinarySumsOfTheirLines) {
+  const int party = b.customers[0];
+  obj->v.hdr.type = model::kVtJournal;
+  const int64_t paise[] = {10, 20, 30};  // the party's debit lines
+  int64_t total = 0;
+  for (int64_t p : paise) {
+    Line(party, double(p) / 100);
+    total += p;
+  }
+  Line(b.sales, -double(total) / 100);
+  const double want = double(total) / 100;  // 0.60
+  EXPECT_EQ(Call(script::VoucherValueProvider(), 344, {}).amount, want) << "VouGetAmount";
+  Call(script::VoucherStoreProvider(), 339,
+       {Word(party), Ref("several"), Ref("contra"), Ref("amt"), Ref("others"), Ref("descr")});
+  EXPECT_EQ(s->VarAmount(s->FindVar("amt")), want) << "VouCheckForAccLed";
+  EXPECT_EQ(Call(script::VoucherStoreProvider(), 329, {Word(party), Ref("t1"), Ref("t2"), Ref("t3")}).word, 1);
+  EXPECT_EQ(s->VarAmount(s->FindVar("t1")), want) << "IsVouOnAcc: total";
+  EXPECT_EQ(s->VarAmount(s->FindVar("t3")), want) << "IsVouOnAcc: unadjusted";
+}
+
 TEST_F(VoucherBuiltinsTest, VouAddCooksItemLinesIntoAccountLines) {
   CVoucher& v = obj->v;
   v.hdr.type = model::kVtSales;

@@ -155,6 +155,13 @@ void SelectCustomType(CScript& s, CallArgs& a, CallResult& r) {
 // party in line 0, so a voucher built line by line first takes its party
 // from its own line 0; the store's checks then decide.
 void Add(CScript&, CVoucher& v, CallArgs&, CallResult& r) {
+  // Amounts stored on the company's decimals, as a screen shows them: a
+  // voucher that no longer balances so is refused by the store's checks.
+  for (int i = 0; i < v.hdr.cISplit && i < model::kMaxISplit; ++i)
+    v.items[size_t(i)].amt = core::RoundDec(v.items[size_t(i)].amt, Dec());
+  for (int l = 0; l < v.hdr.cASplit && l < model::kMaxASplit; ++l)
+    v.lines[size_t(l)].amt = core::RoundDec(v.lines[size_t(l)].amt, Dec());
+  v.hdr.amtParty = core::RoundDec(v.hdr.amtParty, Dec());
   if (v.hdr.cASplit > 0) {
     v.hdr.party = v.lines[0].acc;
     v.hdr.amtParty = v.lines[0].amt;

@@ -102,7 +102,7 @@ class CreditDays {
 struct BillRows {
   model::CVoucher adj{0};
   CreditDays crDays;
-  int32_t daysTo = core::CompanyCtx().curDate;
+  int32_t daysTo = 0;
 };
 
 // One bill row, every cell bold, from column `c`, then with option 1 (or
@@ -144,6 +144,9 @@ void BrProcOsbList(BrRun& run, const OsbListAsk& ask) {
   const std::vector<int32_t> bills = ofPeriod ? PeriodBills(party, p) : OpenBills(party, ask.debit, ask.credit, group);
   double pendingSum = 0;
   auto rows = std::make_unique<BillRows>();
+  // Days and Overdue count to the as-on date the heading shows, as the
+  // ageing counts to it.
+  rows->daysTo = p.to;
   for (int32_t id : bills) {
     double pending = 0;
     if (BillRow(run, *rows, id, 0, pending)) pendingSum += pending;

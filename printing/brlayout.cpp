@@ -100,68 +100,79 @@ bool PrintsText(int type) { return type == kColTypeText || NamesMaster(type) || 
 namespace {
 
 // What Fit in Page keeps whole, from the most to the least.
-enum class Words { kAll, kTexts, kNone };
+enum class Words { kAll, kTitles, kTexts, kNone };
 
-// Gives number columns narrower than their title's longest word that width,
-// out of the `n` characters left, the smallest shortfall first.
-void GrowNumberTitles(std::vector<PrnCol>& cols, int& n) {
-  std::vector<PrnCol*> cut;
-  for (PrnCol& c : cols)
-    if (c.keep > 0 && c.word > c.width) cut.push_back(&c);
-  auto need = [](const PrnCol* c) { return (std::min(c->word, kMaxPrintWidth) - c->width) * c->subCols; };
-  std::stable_sort(cut.begin(), cut.end(), [&](const PrnCol* a, const PrnCol* b) { return need(a) < need(b); });
-  for (PrnCol* c : cut) {
-    if (need(c) > n) break;
-    n -= need(c);
-    c->width = std::min(c->word, kMaxPrintWidth);
+// The least width Fit in Page gives a column keeping `words` whole: text
+// columns their longest word (kAll, kTexts), their title's (kTitles), else
+// only 5 characters; number columns their widest value and, with kAll or
+// kTitles, their title's longest word.
+int32_t WidthFloor(const PrnCol& c, Words words) {
+  const int32_t word = std::min(c.word, kMaxPrintWidth);
+  if (c.keep > 0) return std::min(words == Words::kAll || words == Words::kTitles ? std::max(c.keep, word) : c.keep,
+                                  kMaxPrintWidth);
+  if (words == Words::kTitles) return std::max(5, std::min(c.title, kMaxPrintWidth));
+  return std::max(5, words == Words::kAll || words == Words::kTexts ? word : 0);
+}
+
+// Raises the floors of the number columns (`numbers`) or the text columns
+// narrower than their longest word to that word, out of the `n` characters
+// left, the smallest shortfall first, so the most columns come out whole.
+// Texts of one word a cell (voucher numbers, codes) come before texts that
+// wrap: a number broken reads as two, a name broken inside a word still
+// reads.
+void GrowToWords(const std::vector<PrnCol>& cols, std::vector<int32_t>& floors, bool numbers, int& n) {
+  std::vector<size_t> cut;
+  for (size_t i = 0; i < cols.size(); ++i)
+    if ((cols[i].keep > 0) == numbers && std::min(cols[i].word, kMaxPrintWidth) > floors[i]) cut.push_back(i);
+  auto need = [&](size_t i) { return (std::min(cols[i].word, kMaxPrintWidth) - floors[i]) * cols[i].subCols; };
+  auto wraps = [&](size_t i) { return cols[i].longest > cols[i].word; };
+  std::stable_sort(cut.begin(), cut.end(), [&](size_t a, size_t b) {
+    return wraps(a) != wraps(b) ? wraps(b) : need(a) < need(b);
+  });
+  for (size_t i : cut) {
+    if (need(i) > n) continue;
+    n -= need(i);
+    floors[i] = std::min(cols[i].word, kMaxPrintWidth);
   }
 }
 
-// Fit in Page keeping `words` whole: text columns keep their longest word
-// (else only 5 characters), number columns their title's (else their
-// widest value, and their title's as far as the texts' floors leave room:
-// "Days" over values of 2 digits would print "D-" / "a-").
+// Fit in Page keeping `words` whole (WidthFloor); what the floors leave
+// makes the other words whole first: the texts' where the numbers' titles
+// are kept (kTitles), the numbers' titles where the texts' words are
+// (kTexts): "Days" over values of 2 digits would print "D-" / "a-".
 // Returns the characters left over (< 0: too wide).
 int FitWidths(int cpl, std::vector<PrnCol>& cols, Words words) {
-  auto floor = [&](const PrnCol& c) {
-    if (c.keep > 0) return std::min(std::max(c.keep, words == Words::kAll ? c.word : 0), kMaxPrintWidth);
-    return std::max(5, words != Words::kNone ? std::min(c.word, kMaxPrintWidth) : 0);
-  };
-  // Numbers take the width of their widest value; texts share the rest in
-  // proportion to their widths.
-  int n = cpl - 1, texts = 0, textFloors = 0;
-  for (PrnCol& c : cols) {
-    if (c.keep > 0) {
-      c.width = floor(c);
-      n -= c.Span();
-    } else {
-      texts += c.Span();
-      textFloors += (floor(c) + 1) * c.subCols;
-    }
+  std::vector<int32_t> floors(cols.size());
+  int n = cpl - 1, texts = 0, spare = n;
+  for (size_t i = 0; i < cols.size(); ++i) {
+    floors[i] = WidthFloor(cols[i], words);
+    spare -= (floors[i] + 1) * cols[i].subCols;
+    if (cols[i].keep == 0) texts += cols[i].Span();
   }
-  // What the texts leave beyond their floors first makes the numbers'
-  // titles whole (when not every word fits, they were cut first).
-  if (words != Words::kAll) {
-    int spare = n - textFloors;
-    const int before = spare;
-    GrowNumberTitles(cols, spare);
-    n -= before - spare;
+  if (words == Words::kTitles || words == Words::kTexts) GrowToWords(cols, floors, words == Words::kTexts, spare);
+  // Numbers take their floor; texts share the rest in proportion to their
+  // widths.
+  for (size_t i = 0; i < cols.size(); ++i) {
+    if (cols[i].keep == 0) continue;
+    cols[i].width = floors[i];
+    n -= cols[i].Span();
   }
   const double ratio = texts > 0 ? double(std::max(n, 0)) / texts : 0;
-  for (PrnCol& c : cols) {
+  for (size_t i = 0; i < cols.size(); ++i) {
+    PrnCol& c = cols[i];
     if (c.keep > 0) continue;
     // No more than its longest text (title included) where it was
     // measured: an empty column kept its defined width's share.
     const int share = int(c.width * ratio);
-    c.width = std::max(floor(c), c.longest > 0 ? std::min(share, c.longest) : share);
+    c.width = std::max(floors[i], c.longest > 0 ? std::min(share, c.longest) : share);
     n -= c.Span();
   }
   // Too wide still: a character at a time from each text above its floor.
   for (bool changed = true; n < 0 && changed;) {
     changed = false;
-    for (PrnCol& c : cols) {
-      if (n >= 0) break;
-      if (c.keep == 0 && c.width > floor(c)) {
+    for (size_t i = 0; i < cols.size() && n < 0; ++i) {
+      PrnCol& c = cols[i];
+      if (c.keep == 0 && c.width > floors[i]) {
         --c.width;
         n += c.subCols;
         changed = true;
@@ -193,10 +204,13 @@ bool FitInPage(int cpl, std::vector<PrnCol>& cols) {
   KeepWidthsInRange(cols);
   const std::vector<PrnCol> asGiven = cols;
   if (FitWidths(cpl, cols, Words::kAll) >= 0) return true;
-  // The words do not fit side by side: first the titles of numbers, then
-  // texts may break inside a word.
-  cols = asGiven;
-  if (FitWidths(cpl, cols, Words::kTexts) >= 0) return true;
+  // The words do not fit side by side: first the texts' words other than
+  // their titles may break (a text wraps; a number's title of a few letters
+  // printed "C/r"), then the titles of numbers too.
+  for (Words words : {Words::kTitles, Words::kTexts}) {
+    cols = asGiven;
+    if (FitWidths(cpl, cols, words) >= 0) return true;
+  }
   cols = asGiven;
   return FitWidths(cpl, cols, Words::kNone) >= 0;
 }

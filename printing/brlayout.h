@@ -36,6 +36,9 @@ struct PrnCol {
   // the longest word of the title, kept whole the same way.
   int32_t word = 0;
   int32_t longest = 0;
+  // The longest word of the title: Fit in Page keeps every title whole
+  // before the texts' other words (an empty text column prints only it).
+  int32_t title = 0;
   // Characters taken: each sub-column and its border position.
   int Span() const { return (width + 1) * subCols; }
 };

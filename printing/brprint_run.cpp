@@ -455,6 +455,7 @@ void MeasureTexts(const BrPrintSource& src, PrnCol& c) {
   }
   c.word = int32_t(std::min(word, kMaxWord));
   c.longest = int32_t(std::min(longest, size_t(kMaxPrintWidth)));
+  c.title = TitleWord(src, c);
 }
 
 }  // namespace
@@ -463,12 +464,12 @@ void MeasureKeptWidths(const BrPrintSource& src, std::vector<PrnCol>& cols) {
   // No value is longer than this (the widest amount text is some 30).
   constexpr size_t kMaxKeep = 64;
   for (PrnCol& c : cols) {
-    c.keep = c.word = c.longest = 0;
+    c.keep = c.word = c.longest = c.title = 0;
     if (PrintsText(c.type)) {
       MeasureTexts(src, c);
       continue;
     }
-    c.word = TitleWord(src, c);
+    c.word = c.title = TitleWord(src, c);
     const bool totalled = !src.NoTotal() && IsMoneyType(c.type) && (src.ColumnFlags(c.column) & brflags::kColTotal);
     size_t widest = 0;
     double debit = 0, credit = 0;

@@ -120,13 +120,14 @@ const model::CSplit* CostSplitAt(CVoucher& v, Args a) {
   return ALine(v, n) && k >= 0 && k < v.CostCount(n) ? &v.costSplits[size_t(n)][size_t(k)] : nullptr;
 }
 
-// The sum of the voucher's debit lines.
+// The sum of the voucher's debit lines, in whole units of the last decimal:
+// the lines as shown added up, whatever the order.
 double DebitTotal(const CVoucher& v) {
   const int dec = core::CompanyCtx().decimals;
-  double s = 0;
-  for (int l = 0; l < v.hdr.cASplit; ++l)
-    if (core::AmtGt(v.lines[size_t(l)].amt, 0, dec)) s += v.lines[size_t(l)].amt;
-  return s;
+  int64_t s = 0;
+  for (int l = 0; l < v.hdr.cASplit && l < model::kMaxASplit; ++l)
+    if (core::AmtGt(v.lines[size_t(l)].amt, 0, dec)) s += core::AmtUnits(v.lines[size_t(l)].amt, dec);
+  return core::UnitsAmt(s, dec);
 }
 
 void ReverseItemLine(CVoucher& v, Args a, Out r) {

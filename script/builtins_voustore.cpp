@@ -45,20 +45,20 @@ bool ItemPosted(const CVoucher& v, int n) {
 // 1 debits, 0 all); writes total, adjusted, unadjusted.
 bool OnAccount(CScript& s, const CVoucher& v, CallArgs& a, int sign) {
   const int32_t acc = a.a[1].word;
-  double total = 0, adjusted = 0;
-  for (int l = 0; l < v.hdr.cASplit; ++l) {
+  // In whole units of the last decimal, as the lines show.
+  int64_t total = 0, adjusted = 0;
+  for (int l = 0; l < v.hdr.cASplit && l < model::kMaxASplit; ++l) {
     const model::ASplit& line = v.lines[size_t(l)];
     if (line.acc != acc) continue;
     if (sign < 0 && !core::AmtLt(line.amt, 0, Dec())) continue;
     if (sign > 0 && !core::AmtLt(0, line.amt, Dec())) continue;
-    total += line.amt;
-    for (const model::OsbSplit& o : v.osbSplits[size_t(l)]) adjusted += o.amt;
+    total += core::AmtUnits(line.amt, Dec());
+    for (const model::OsbSplit& o : v.osbSplits[size_t(l)]) adjusted += core::AmtUnits(o.amt, Dec());
   }
-  const double unadjusted = total - adjusted;
-  SetRefAmount(s, a.a[2], total);
-  SetRefAmount(s, a.a[3], adjusted);
-  SetRefAmount(s, a.a[4], unadjusted);
-  return !core::AmtEq(unadjusted, 0, Dec());
+  SetRefAmount(s, a.a[2], core::UnitsAmt(total, Dec()));
+  SetRefAmount(s, a.a[3], core::UnitsAmt(adjusted, Dec()));
+  SetRefAmount(s, a.a[4], core::UnitsAmt(total - adjusted, Dec()));
+  return total != adjusted;
 }
 
 bool OnAccountType(int type, bool wide) {
@@ -70,14 +70,14 @@ bool OnAccountType(int type, bool wide) {
 bool CheckForAccLed(CScript& s, const CVoucher& v, CallArgs& a) {
   const int32_t acc = a.a[1].word;
   SetRefWord(s, a.a[6], -1);
-  double sum = 0;
+  int64_t units = 0;  // the account's lines, in whole units of the last decimal
   bool found = false;
   int others = 0, credits = 0, debits = 0;
   int32_t firstCredit = -1, firstDebit = -1, descr = -1;
-  for (int l = 0; l < v.hdr.cASplit; ++l) {
+  for (int l = 0; l < v.hdr.cASplit && l < model::kMaxASplit; ++l) {
     const model::ASplit& line = v.lines[size_t(l)];
     if (line.acc == acc) {
-      sum += line.amt;
+      units += core::AmtUnits(line.amt, Dec());
       found = true;
       continue;
     }
@@ -94,7 +94,8 @@ bool CheckForAccLed(CScript& s, const CVoucher& v, CallArgs& a) {
   }
   SetRefWord(s, a.a[6], descr);
   if (!found) return false;
-  if (core::AmtEq(sum, 0, Dec())) {
+  const double sum = core::UnitsAmt(units, Dec());
+  if (units == 0) {
     SetRefWord(s, a.a[2], 1);
   } else if (sum < 0) {
     SetRefWord(s, a.a[2], debits > 1);
@@ -156,6 +157,13 @@ void SelectCustomType(CScript& s, CallArgs& a, CallResult& r) {
 // told is taken up in the script's finds too: the next voucher set from the
 // same find names the master as it is now.
 void Add(CScript& s, CVoucher& v, CallArgs&, CallResult& r) {
+  // Amounts stored on the company's decimals, as a screen shows them: a
+  // voucher that no longer balances so is refused by the store's checks.
+  for (int i = 0; i < v.hdr.cISplit && i < model::kMaxISplit; ++i)
+    v.items[size_t(i)].amt = core::RoundDec(v.items[size_t(i)].amt, Dec());
+  for (int l = 0; l < v.hdr.cASplit && l < model::kMaxASplit; ++l)
+    v.lines[size_t(l)].amt = core::RoundDec(v.lines[size_t(l)].amt, Dec());
+  v.hdr.amtParty = core::RoundDec(v.hdr.amtParty, Dec());
   if (v.hdr.cASplit > 0) {
     v.hdr.party = v.lines[0].acc;
     v.hdr.amtParty = v.lines[0].amt;

@@ -310,7 +310,7 @@ TEST_F(BillsTest, PendingBillsBeyondBalanceLeaveNegativeOnAccount) {
   EXPECT_EQ(GetCellInt(run, 0, 0), bill);
   EXPECT_DOUBLE_EQ(GetCellAmt(run, 0, 7), 1000);
   uint32_t f = 0;
-  EXPECT_EQ(GetCellInt(run, 0, 8, &f), core::DaysBetween(Day(2, 1), Day(11, 28)));
+  EXPECT_EQ(GetCellInt(run, 0, 8, &f), core::DaysBetween(Day(2, 1), Day(11, 31))) << "to the as-on date";
   EXPECT_EQ(f, uint32_t(kCellBold));
   GetCellInt(run, 1, 4, &f);
   EXPECT_EQ(f, uint32_t(kCellFixedText));
@@ -450,6 +450,54 @@ TEST_F(BillsTest, AgeingPutsBillsIntoSlabsByDays) {
   EXPECT_EQ(GetCellInt(run, 0, 0), party);
   const double want[] = {0, 250, 0, 400, 650};
   for (int k = 0; k < 5; ++k) EXPECT_DOUBLE_EQ(GetCellAmt(run, 0, 1 + k), want[k]) << k;
+}
+
+// Outstanding Bills counted Days and Overdue to the company's current date
+// while its heading says "Ason" another date (the ageing counts to that
+// date): a bill 18 days old on the as-on date showed the days to today.
+// Every list of bills now counts to the as-on date of its heading.
+TEST_F(BillsTest, OutstandingBillsCountedDaysToTheCurrentDateUnderAnAsOnHeading) {
+  const int party = b.customers[2];
+  model::AccRec rec;
+  ASSERT_TRUE(model::AccList().GetAcc(party, rec));
+  model::PartyInfo info = rec.Party();
+  info.crLimit = 10;  // credit days
+  rec.SetParty(info);
+  ASSERT_EQ(model::AccList().ModifyAcc(party, rec), 1);
+  // One month: the as-on date the 20th, today the 28th of a later month.
+  const int32_t asOn = Day(9, 20);
+  const struct {
+    int32_t date;
+    int32_t days, overdue;  // counted by hand to the 20th
+  } bills[] = {{Day(9, 2), 18, 8}, {Day(9, 15), 5, 0}, {Day(9, 20), 0, 0}};
+  std::map<int32_t, std::pair<int32_t, int32_t>> want;
+  for (const auto& bill : bills) {
+    const int32_t id = Bill(party, bill.date, 100);
+    ASSERT_GE(id, 0);
+    want[id] = {bill.days, bill.overdue};
+  }
+  core::CompanyCtx().curDate = Day(11, 28);  // an add moves it to the voucher's date
+  const struct {
+    const char* what;
+    int selector, chosen;
+  } lists[] = {{"the party's open bills", 23, party},
+               {"every open bill", 58, -1},
+               {"the open debit bills", 24, -1},
+               {"a group's open bills", 48, model::kGrpDebtors},
+               {"the bills of the period", 13, -1},
+               {"the party's bills of the period", 59, party}};
+  for (const auto& list : lists) {
+    SCOPED_TRACE(list.what);
+    Run({7, 17, 4, 0, 2, 0, 5, 5, 6, 6, 6}, list.selector, list.chosen, Day(0, 1), asOn);
+    std::map<int32_t, std::pair<int32_t, int32_t>> shown;
+    for (int32_t r = 0; r < run.table.RowCount(); ++r) {
+      const int32_t id = GetCellInt(run, r, 0);
+      if (!want.count(id)) continue;
+      shown[id] = {GetCellInt(run, r, 8), GetCellInt(run, r, 10)};
+      EXPECT_EQ(GetCellInt(run, r, 9), 10) << "credit days";
+    }
+    EXPECT_EQ(shown, want);
+  }
 }
 
 TEST_F(ProcTest, ReceiptsAndPaymentsCountAnOpeningOverdraft) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
 
 #include "browsers/balance_builtins.h"
 #include "model/custom/cusvou.h"
@@ -88,6 +89,29 @@ TEST_F(VoucherBuiltinsTest, CheckForAccLedGivesContraSeveralAndOtherLines) {
   EXPECT_EQ(s->VarWord(s->FindVar("descr")), 44);
 }
 
+// A voucher's totals in the script built-ins were binary sums of its
+// lines: 0.10 + 0.20 + 0.30 of a party read 0.6000000000000001, a figure
+// no line shows and no equal test meets. Each total is now the paise of the lines added up, divided once.
+TEST_F(VoucherBuiltinsTest, VoucherTotalsWereBinarySumsOfTheirLines) {
+  const int party = b.customers[0];
+  obj->v.hdr.type = model::kVtJournal;
+  const int64_t paise[] = {10, 20, 30};  // the party's debit lines
+  int64_t total = 0;
+  for (int64_t p : paise) {
+    Line(party, double(p) / 100);
+    total += p;
+  }
+  Line(b.sales, -double(total) / 100);
+  const double want = double(total) / 100;  // 0.60
+  EXPECT_EQ(Call(script::VoucherValueProvider(), 344, {}).amount, want) << "VouGetAmount";
+  Call(script::VoucherStoreProvider(), 339,
+       {Word(party), Ref("several"), Ref("contra"), Ref("amt"), Ref("others"), Ref("descr")});
+  EXPECT_EQ(s->VarAmount(s->FindVar("amt")), want) << "VouCheckForAccLed";
+  EXPECT_EQ(Call(script::VoucherStoreProvider(), 329, {Word(party), Ref("t1"), Ref("t2"), Ref("t3")}).word, 1);
+  EXPECT_EQ(s->VarAmount(s->FindVar("t1")), want) << "IsVouOnAcc: total";
+  EXPECT_EQ(s->VarAmount(s->FindVar("t3")), want) << "IsVouOnAcc: unadjusted";
+}
+
 TEST_F(VoucherBuiltinsTest, VouAddCooksItemLinesIntoAccountLines) {
   CVoucher& v = obj->v;
   v.hdr.type = model::kVtSales;
@@ -126,6 +150,42 @@ TEST_F(VoucherBuiltinsTest, VouAddCooksItemLinesIntoAccountLines) {
   }
   EXPECT_EQ(stored.hdr.party, party);
   EXPECT_DOUBLE_EQ(stored.hdr.amtParty, 170);
+}
+
+// A voucher a script added kept its item lines as the script set them:
+// two lines of 1.545 (a figure read from a workbook, say) were stored as
+// 1.545, shown as 1.55 each, beside account lines cooked from the rounded
+// figures. Every amount is now stored on the company's decimals, half a
+// paisa away from zero.
+TEST_F(VoucherBuiltinsTest, VouAddStoredItemLinesNoScreenCouldShow) {
+  CVoucher& v = obj->v;
+  v.hdr.type = model::kVtSales;
+  const int64_t thousandths[] = {-1545, -2345, -10};  // of a rupee
+  int64_t partyPaise = 0;
+  std::vector<double> want;
+  for (int64_t t : thousandths) {
+    model::ISplit& l = v.items[size_t(v.hdr.cISplit++)];
+    model::CVouList::InitISplit(l);
+    l.item = b.items[0];
+    l.acc = b.sales;
+    l.qty = -1;
+    l.rate = -double(t) / 1000;
+    l.amt = double(t) / 1000;
+    const int64_t paise = -((-t + 5) / 10);  // half away from zero
+    want.push_back(double(paise) / 100);
+    partyPaise -= paise;
+  }
+  v.hdr.party = b.customers[1];
+  v.hdr.amtParty = double(partyPaise) / 100;
+  const int32_t before = VouList().VouCount();
+  ASSERT_EQ(Call(script::VoucherStoreProvider(), 217, {}).word, 1);
+  CVoucher stored(0);
+  ASSERT_EQ(VouList().Read(before, stored, model::kVpAll), 1);
+  ASSERT_EQ(stored.hdr.cISplit, 3);
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(stored.items[size_t(i)].amt, want[size_t(i)]) << i;
+  ASSERT_EQ(stored.hdr.cASplit, 2);
+  EXPECT_EQ(stored.lines[0].amt, double(partyPaise) / 100);
+  EXPECT_EQ(stored.lines[1].amt, -double(partyPaise) / 100);
 }
 
 TEST_F(VoucherBuiltinsTest, VouAddKeepsLineZeroOfAVoucherBuiltLineByLine) {

@@ -214,10 +214,12 @@ TEST_F(BrPrintTest, FitInPageKeepsVoucherNumbersAndWordsWholeAndAmountsAtTheirWi
 
 // A number column took only its widest value's width, so "Days" over
 // values of 2 digits printed "D-" / "a-" and "Overdue" "O-" / "v-": a
-// number's title now keeps its longest word where the line has room; where
-// it has not, the title gives way before any text breaks inside a word.
+// number's title now keeps its longest word where the line has room, the
+// texts giving up room for it first (breaking inside a word other than their
+// title's); only where the titles do not fit beside texts of 5 characters do
+// they give way, and the texts keep their words.
 TEST_F(BrPrintTest, FitInPageKeepsNumberTitlesWholeWhereTheLineHasRoom) {
-  src.cols = {TCol{"Reference", 0, false, 0, 20}, TCol{"Party", 0, false, 0, 30},
+  src.cols = {TCol{"No.", 0, false, 0, 20}, TCol{"Party", 0, false, 0, 30},
               TCol{"Credit Days", 0, true, 6, 11}, TCol{"Overdue", 0, true, 6, 11}};
   for (const char* number : {"Sale28687", "Purc0001"}) {
     TRow row;
@@ -231,10 +233,13 @@ TEST_F(BrPrintTest, FitInPageKeepsNumberTitlesWholeWhereTheLineHasRoom) {
     row.cells = {ref, party, days, overdue};
     src.rows.push_back(row);
   }
+  // Every word whole: 1 + 10 + 9 + 7 + 8 = 35; the titles whole beside
+  // texts of 5: 1 + 6 + 6 + 7 + 8 = 28; the texts' words beside values of
+  // 2 digits: 1 + 10 + 9 + 3 + 3 = 26.
   const struct {
     int width;
-    bool titlesWhole;  // else only the texts' words
-  } cases[] = {{40, true}, {30, false}};
+    bool titlesWhole, textsWhole;
+  } cases[] = {{40, true, true}, {35, true, true}, {30, true, false}, {28, true, false}, {27, false, true}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.width);
     f.width = c.width;
@@ -247,14 +252,10 @@ TEST_F(BrPrintTest, FitInPageKeepsNumberTitlesWholeWhereTheLineHasRoom) {
     layout.Relayout();
     ASSERT_EQ(layout.OnFitInPage(), 1);
     EXPECT_EQ(layout.Bands().count, 1);
-    EXPECT_GE(cols[0].width, 9) << "Sale28687 whole in both";
-    EXPECT_GE(cols[1].width, 8) << "Agencies whole in both";
-    if (c.titlesWhole) {
-      EXPECT_GE(cols[2].width, 6);
-      EXPECT_GE(cols[3].width, 7);
-    } else {
-      EXPECT_LT(cols[2].width + cols[3].width, 13) << "the titles gave way";
-    }
+    EXPECT_EQ(cols[0].width >= 9 && cols[1].width >= 8, c.textsWhole) << cols[0].width << " " << cols[1].width;
+    EXPECT_EQ(cols[2].width >= 6 && cols[3].width >= 7, c.titlesWhole) << cols[2].width << " " << cols[3].width;
+    EXPECT_GE(cols[0].width, 5);
+    EXPECT_GE(cols[1].width, 5);
   }
 }
 
@@ -298,6 +299,60 @@ TEST_F(BrPrintTest, FitInPageGaveTheRoomLeftToATextWhileNumberTitlesBroke) {
   int used = 1;
   for (const printing::PrnCol& c : cols) used += c.Span();
   EXPECT_LE(used, 36);
+}
+
+// Printed at every width from 26 to 44 characters: the numbers' titles are
+// whole on every page with room for them beside texts of 5 characters
+// (from 33: 5 + 7 + 8 for "Days", "Credit", "Overdue", 6 + 6 for the
+// texts and the border), and the voucher numbers and names on every page
+// with room for them beside values of 2 digits.
+TEST_F(BrPrintTest, FitInPagePrintsNumberTitlesWholeAtEveryWidthWithRoomForThem) {
+  src.cols = {TCol{"No.", 0, false, 0, 20}, TCol{"Party", 0, false, 0, 30}, TCol{"Days", 0, true, 6, 11},
+              TCol{"Credit Days", 0, true, 6, 11}, TCol{"Overdue", 0, true, 6, 11}};
+  for (const char* number : {"Sale28687", "Purc0001"}) {
+    TRow row;
+    TCell ref, name, days, credit, overdue;
+    ref.texts[0] = number;
+    name.texts[0] = "Chetan Agencies";
+    days.value = 45;
+    days.texts[0] = "45";
+    credit.value = 30;
+    credit.texts[0] = "30";
+    overdue.value = 15;
+    overdue.texts[0] = "15";
+    row.cells = {ref, name, days, credit, overdue};
+    src.rows.push_back(row);
+  }
+  const int titlesRoom = 1 + 6 + 6 + 5 + 7 + 8, textsRoom = 1 + 10 + 9 + 3 + 3 + 3;
+  for (int width = 26; width <= 44; ++width) {
+    SCOPED_TRACE(width);
+    f.width = width;
+    f.height = 40;
+    cols = src.PrintColumns();
+    printing::MeasureKeptWidths(src, cols);
+    printing::BrLayout layout(f, cols);
+    layout.Relayout();
+    ASSERT_EQ(layout.OnFitInPage(), 1);
+    plat::RemoveFile(prog / "printed");  // the device file takes each print after the last
+    run = std::make_unique<printing::BrPrintRun>(f, layout, cols, src, opt);
+    ASSERT_EQ(run->RunPrint(), 1);
+    const std::string printed = testing_support::ReadFileBytes(prog / "printed");
+    // A title word broken prints a piece of it and a hyphen ("Cred-").
+    bool titles = true, texts = true;
+    for (const std::string title : {"Days", "Credit", "Overdue"})
+      for (size_t k = 1; k < title.size(); ++k)
+        titles = titles && printed.find(title.substr(0, k) + "-") == std::string::npos;
+    for (const char* text : {"Sale28687", "Purc0001", "Chetan", "Agencies"})
+      texts = texts && printed.find(text) != std::string::npos;
+    if (width >= titlesRoom) {
+      EXPECT_TRUE(titles) << printed;
+    } else if (width >= textsRoom) {
+      EXPECT_TRUE(texts) << "the titles gave way, not the texts:\n" << printed;
+    }
+    if (width >= titlesRoom + 7) {
+      EXPECT_TRUE(texts) << "every word has room:\n" << printed;
+    }
+  }
 }
 
 // Cells wrap at the last blank that fits; only a word longer than the

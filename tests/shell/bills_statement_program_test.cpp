@@ -319,28 +319,40 @@ TEST_F(BillsStatementProgramTest, FitInPagePrintKeepsVoucherNumbersAmountsAndDat
   const std::string billTotal = GroupedRupees(billPaise) + " Dr", pendingTotal = GroupedRupees(pendingPaise) + " Dr";
   ASSERT_EQ(billTotal, "9,54,32,184.00 Dr");
   for (size_t i = 0; i < whole.size(); i += 2) ASSERT_GE(whole[i].size(), 8u) << "each bill has its number";
-  // The numbers' titles too ("Days" printed "D-" / "a-", "Overdue" "O-" /
-  // "v-"), as far as the line has room: on this page every word side by
-  // side is a few characters too wide, and "Credit" of "Credit Days",
-  // the longest shortfall, is the one left cut.
-  for (const char* title : {"Reference", "Pending", "Days", "Overdue"}) whole.push_back(title);
+  // The titles too ("Days" printed "D-" / "a-", "Overdue" "O-" / "v-",
+  // "Credit" "Credi-" / "t"): on the PDF page every word side by side is a
+  // few characters too wide, and the names give up the room, breaking
+  // inside a word; on a landscape page, or on the text printer, every word
+  // has room.
+  const std::vector<std::string> titles = {"Reference", "Bill", "Amount", "Pending", "Days", "Credit", "Overdue"};
+  whole.insert(whole.end(), titles.begin(), titles.end());
 
   const std::string printed = programDir / "printed";
   testing_support::WriteFileBytes(programDir / printing::kTextPrinterFile, "device=" + printed + "\n");
-  const std::string pdf = out / "statement.pdf";
+  const std::string pdf = out / "statement.pdf", widePdf = out / "landscape.pdf";
   const int statement = MenuCommand({"Browsers", "Bills Statement"});
   ASSERT_NE(statement, 0);
-  int pdfBands = 0, textBands = 0;
-  auto printWithFit = [&](int& bands, bool toPdf) {
-    script.Expect(dlgid::br_prn_opt::kDialog, [&bands, toPdf](DialogDriver& d) {
+  struct Print {
+    bool toPdf, wider;
+    int bands = 0, cpl = 0;
+  } prints[] = {{true, false}, {true, true}, {false, false}};
+  script.Expect(kBrowser, [&](DialogDriver& d) {
+    for (size_t i = 0; i < std::size(prints); ++i) AltKey(d, 'P');  // Print, each time
+    Esc(d);
+  });
+  for (Print& p : prints) {
+    script.Expect(dlgid::br_prn_opt::kDialog, [&p](DialogDriver& d) {
       AltKey(d, 'N');  // Options: the printer
+      if (p.wider) AltKey(d, 'L');  // Landscape
       AltKey(d, 'T');  // Fit in Page
-      bands = dynamic_cast<printing::CBrPrnOpt&>(d.dialog()).Layout().Bands().count;
+      const printing::BrLayout& layout = dynamic_cast<printing::CBrPrnOpt&>(d.dialog()).Layout();
+      p.bands = layout.Bands().count;
+      p.cpl = layout.Metrics().cpl;
       AltKey(d, 'P');  // Print
       Esc(d);
     });
-    script.Expect(dlgid::prn_opt::kDialog, [toPdf](DialogDriver& d) {
-      if (toPdf) {
+    script.Expect(dlgid::prn_opt::kDialog, [&p](DialogDriver& d) {
+      if (p.toPdf) {
         AltKey(d, 'G');  // the graphic printer list
         d.Key(ui::kVkDown);
         EXPECT_EQ(ComboText(d, dlgid::prn_opt::Printer), "Save as PDF");
@@ -349,35 +361,37 @@ TEST_F(BillsStatementProgramTest, FitInPagePrintKeepsVoucherNumbersAmountsAndDat
       }
       Ok(d);
     });
-  };
-  script.Expect(kBrowser, [&](DialogDriver& d) {
-    AltKey(d, 'P');  // Print
-    AltKey(d, 'P');  // and again, to the text printer
-    Esc(d);
-  });
-  printWithFit(pdfBands, true);
-  script.ExpectPicker("save", pdf);
-  printWithFit(textBands, false);
+    if (p.toPdf) script.ExpectPicker("save", p.wider ? widePdf : pdf);
+  }
   ASSERT_TRUE(App().Commands().Run(statement));
   print::SetSystemPrintersForTest(std::nullopt);
 
-  EXPECT_EQ(pdfBands, 1) << "Fit in Page puts the columns on one page across";
-  EXPECT_EQ(textBands, 1);
-  ASSERT_TRUE(std::filesystem::exists(pdf));
-  std::string pdfText;
-  ASSERT_EQ(testing_support::RunTool({"pdftotext", "-layout", pdf, "-"}, pdfText), 0) << pdfText;
+  for (const Print& p : prints) EXPECT_EQ(p.bands, 1) << "Fit in Page puts the columns on one page across";
+  EXPECT_GT(prints[1].cpl, prints[0].cpl) << "the landscape line holds more";
+  std::string pdfText, wideText;
+  for (const auto& [file, text] : {std::pair<const std::string&, std::string&>{pdf, pdfText}, {widePdf, wideText}}) {
+    ASSERT_TRUE(std::filesystem::exists(file));
+    ASSERT_EQ(testing_support::RunTool({"pdftotext", "-layout", file, "-"}, text), 0) << text;
+  }
   const std::string text = testing_support::ReadFileBytes(printed);
-  for (const auto& [what, page] : {std::pair<const char*, const std::string&>{"PDF", pdfText}, {"text", text}}) {
+  const struct {
+    const char* what;
+    const std::string& page;
+    bool namesWhole;
+  } pages[] = {{"PDF", pdfText, false}, {"PDF, landscape", wideText, true}, {"text", text, true}};
+  for (const auto& [what, page, namesWhole] : pages) {
     SCOPED_TRACE(what);
-    // Names break between their words; the party not kept bill by bill is
-    // listed.
-    for (const char* word : {"Traders", "Textile", "Mills"}) EXPECT_NE(page.find(word), std::string::npos) << page;
+    // The party not kept bill by bill is listed; names break between their
+    // words where the line has room for them.
+    for (const char* word : {"Debtors", "Agencies", "Textile"})
+      EXPECT_EQ(page.find(word) != std::string::npos, namesWhole) << word << "\n" << page;
+    EXPECT_NE(page.find("Chet"), std::string::npos);
     for (const std::string& w : whole) EXPECT_NE(page.find(w), std::string::npos) << w << " whole:\n" << Around(page, w);
     // The grand totals, each column once (the print added the parties'
     // subtotal rows again: 18,88,64,368.00 for 9,44,32,184.00).
     const std::string totals = LineWith(page, billTotal);
     EXPECT_NE(totals.find(pendingTotal), std::string::npos) << totals << "\n" << page;
-    for (const char* broken : {"Sale-", "Purc-", "Rcpt-", "Refe-", "Pend-", "D-", "O-", "Cr-", "Ov-"})
+    for (const char* broken : {"Sale-", "Purc-", "Rcpt-", "Refe-", "Pend-", "D-", "O-", "Cr-", "Ov-", "Credi-", "Overd-"})
       EXPECT_EQ(page.find(broken), std::string::npos) << broken << "\n" << page;
   }
 }

@@ -280,5 +280,49 @@ TEST_F(SundCalcTest, FormulaOnALongInvoiceRoundedAHalfPaisaDown) {
   EXPECT_EQ(differences, 0) << "of " << invoices << " invoices";
 }
 
+// The item taxes of an entry are a sum of every line's amount times its tax
+// percent. Invoices of 60 and 200 random lines whose tax of 12.5 % falls on
+// half a paisa: the entry is the tax counted in whole numbers.
+TEST_F(SundCalcTest, ItemTaxesOfLongInvoicesOnHalfAPaisaRoundAsWholeNumbers) {
+  model::AccRec r;
+  ASSERT_TRUE(model::AccList().GetAcc(b.items[0], r));
+  model::ItemInfo info = r.Item();
+  info.taxSaleCount = 1;
+  info.taxSale[0].acc = b.tax;
+  info.taxSale[0].percent = 12.5;
+  r.SetItem(info);
+  ASSERT_EQ(model::AccList().ModifyAcc(b.items[0], r), 1);
+  uint64_t seed = 1285;
+  auto next = [&seed](int64_t below) {
+    seed = seed * 6364136223846793005ULL + 1442695040888963407ULL;
+    return int64_t((seed >> 20) % uint64_t(below));
+  };
+  model::CVoucher v;
+  v.hdr.type = model::kVtSales;
+  int differences = 0;
+  for (int n = 0; n < 3000; ++n) {
+    const int lines = n % 2 ? 200 : 60;
+    v.hdr.cISplit = lines;
+    int64_t total = 0;
+    for (int i = 0; i < lines; ++i) {
+      int64_t paise = 1 + next(999999);
+      if (i + 1 == lines) paise += (8 - (total + paise) % 8 + 4) % 8;  // 12.5 % on half a paisa
+      v.items[size_t(i)].item = b.items[0];
+      v.items[size_t(i)].amt = double(paise) / 100;
+      v.items[size_t(i)].qty = 1;
+      total += paise;
+    }
+    const int64_t tax = (total * 125 + 500) / 1000;  // in paise, half up
+    Entries e{};
+    e[0] = Entry(4, 0);
+    e[0].selAcc = b.tax;
+    vouentry::SundCalc calc(e, 1, v, false);
+    calc.Recalc(0);
+    if (e[0].selAmt != double(tax) / 100 && ++differences <= 5)
+      ADD_FAILURE() << lines << " lines of " << total << " paise: " << e[0].selAmt << " for " << tax;
+  }
+  EXPECT_EQ(differences, 0);
+}
+
 }  // namespace
 }  // namespace vouentry_test

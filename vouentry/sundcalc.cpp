@@ -131,7 +131,11 @@ double SundCalc::ItemTaxes(int account) const {
   if (type == model::kVtSales || type == model::kVtQuotationOut || type == model::kVtPOIn) sale = true;
   else if (type == model::kVtPurchase || type == model::kVtQuotationIn || type == model::kVtPOOut) sale = false;
   else return 0;
-  double u = 0;
+  // Each line's tax exactly, in units of 10^-(D + 8) (the line's last
+  // decimal times millionths of a percent, over 100), summed and rounded
+  // once: a sum of binary products lands a tie on either side.
+  const int d = Dec();
+  __int128 u = 0;
   for (int n = 0; n < nItems; ++n) {
     model::AccRec r;
     if (!model::AccList().GetAcc(v_.items[size_t(n)].item, r)) continue;
@@ -139,10 +143,11 @@ double SundCalc::ItemTaxes(int account) const {
     const int taxes = std::clamp(sale ? info.taxSaleCount : info.taxPurcCount, 0, 5);
     for (int t = 0; t < taxes; ++t) {
       const model::ItemTax& tax = sale ? info.taxSale[size_t(t)] : info.taxPurc[size_t(t)];
-      if (tax.acc == account) u += std::fabs(v_.items[size_t(n)].amt) * tax.percent / 100;
+      if (tax.acc == account)
+        u += __int128(std::llabs(core::AmtUnits(v_.items[size_t(n)].amt, d))) * std::llround(tax.percent * 1e6);
     }
   }
-  return u;
+  return core::ExactDecimal(u, d + 8);
 }
 
 double SundCalc::RawValue(int m, double rTotal) {

@@ -280,5 +280,57 @@ TEST_F(SundCalcTest, FormulaOnALongInvoiceRoundedAHalfPaisaDown) {
   EXPECT_EQ(differences, 0) << "of " << invoices << " invoices";
 }
 
+// The sundry that takes its amount from the items' taxes on an account
+// summed binary products of each line and its percent: on invoices of 200
+// lines a tie of a half paisa was stored a paisa low. Lines of an item
+// taxed at 12.5 % (another item's 2.5 % on the account stays out of these
+// invoices); each invoice's tax counted exactly in ten-thousandths of a
+// paisa and rounded once, half away from zero.
+TEST_F(SundCalcTest, ItemTaxSumOnALongInvoiceRoundedATieDown) {
+  const int64_t hundredths[] = {1250, 250};  // of a percent, items 0 and 1
+  for (int i = 0; i < 2; ++i) {
+    model::AccRec r;
+    ASSERT_TRUE(model::AccList().GetAcc(b.items[size_t(i)], r));
+    model::ItemInfo info = r.Item();
+    info.taxSaleCount = 1;
+    info.taxSale[0].acc = b.tax;
+    info.taxSale[0].percent = double(hundredths[i]) / 100;
+    r.SetItem(info);
+    ASSERT_TRUE(model::AccList().PutAcc(b.items[size_t(i)], r));
+  }
+  uint64_t seed = 99;
+  auto next = [&seed](int64_t below) {
+    seed = seed * 6364136223846793005ULL + 1442695040888963407ULL;
+    return int64_t((seed >> 20) % uint64_t(below));
+  };
+  model::CVoucher v;
+  v.hdr.type = model::kVtSales;
+  v.hdr.cISplit = 200;
+  int differences = 0, ties = 0;
+  for (int n = 0; n < 3000; ++n) {
+    int64_t exact = 0;  // ten-thousandths of a paisa
+    for (int i = 0; i < v.hdr.cISplit; ++i) {
+      const int which = 0;  // the 12.5 % item
+      const int64_t paise = 1 + next(5000000);
+      v.items[size_t(i)].item = b.items[size_t(which)];
+      v.items[size_t(i)].amt = double(paise) / 100;
+      v.items[size_t(i)].qty = 1;
+      exact += paise * hundredths[which];
+    }
+    const int64_t want = money_ties::HalfUp(exact, 10000);
+    if (exact % 10000 == 5000) ++ties;
+    Entries e{};
+    e[0] = Entry(4, 0);
+    e[0].selAcc = b.tax;
+    vouentry::SundCalc calc(e, 1, v, false);
+    calc.Recalc(0);
+    if (e[0].selAmt != double(want) / 100 && ++differences < 10) {
+      ADD_FAILURE() << "exact " << exact << " / 10000 paise: stored " << e[0].selAmt;
+    }
+  }
+  EXPECT_EQ(differences, 0) << ties << " ties";
+  EXPECT_GT(ties, 0) << "the invoices hold ties";
+}
+
 }  // namespace
 }  // namespace vouentry_test

@@ -156,11 +156,13 @@ double SundCalc::RawValue(int m, double rTotal) {
     case 0: return 0;
     case 1: return e.selAmt;
     case 2: {
-      const double k = e.selPerc;  // the working multiplier
+      // The working multiplier, times its base exactly: a binary product of
+      // a large total reads as a tie it is not.
+      const double k = e.selPerc;
       const int b = e.amtBasedOn;
-      if (b == 0) return spTotal * k;
-      if (b == 1) return k * qty;
-      if (b == 2) return k * rTotal;
+      if (b == 0) return core::ExactProduct(spTotal, k);
+      if (b == 1) return core::ExactProduct(k, qty);
+      if (b == 2) return core::ExactProduct(k, rTotal);
       if (b == 3) return k * nItems;
       if (b == 4) return m > 0 ? k * e_[size_t(m - 1)].selAmt : 0;
       if (b >= 5 && b <= 12) {

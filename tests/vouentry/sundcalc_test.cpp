@@ -332,5 +332,35 @@ TEST_F(SundCalcTest, ItemTaxSumOnALongInvoiceRoundedATieDown) {
   EXPECT_GT(ties, 0) << "the invoices hold ties";
 }
 
+// A percentage or multiplier of a total above ten crore was a binary
+// product whose 15 digits read as a tie: 93.2645 % of 4,447,485,329.30 is
+// 4,147,924,954.944998... and was stored ...954.95. Each base (the items'
+// total, the running total, the quantity) against the product worked in
+// whole numbers.
+TEST_F(SundCalcTest, PercentOfALargeTotalRoundedAPaisaHigh) {
+  const struct {
+    int64_t totalPaise;
+    int64_t kMillionths;  // the multiplier in millionths (percent / 100)
+    int base;
+  } cases[] = {{444748532930, 932645, 0}, {462314176368, 360380, 0}, {444748532930, 932645, 2},
+               {462314176368, 360380, 2}, {100001, 125000, 0}};
+  for (const auto& c : cases) {
+    model::CVoucher v;
+    v.hdr.type = model::kVtSales;
+    v.hdr.cISplit = 1;
+    v.items[0].item = b.items[0];
+    v.items[0].amt = double(c.totalPaise) / 100;
+    v.items[0].qty = 1;
+    Entries e{};
+    e[0] = Entry(2, 0);
+    e[0].amtBasedOn = c.base;
+    e[0].selPerc = double(c.kMillionths) / 1000000;
+    vouentry::SundCalc calc(e, 1, v, false);
+    calc.Recalc(0);
+    const int64_t want = money_ties::HalfUp(c.totalPaise * c.kMillionths, 1000000);
+    EXPECT_EQ(e[0].selAmt, double(want) / 100) << c.totalPaise << " x " << c.kMillionths << " base " << c.base;
+  }
+}
+
 }  // namespace
 }  // namespace vouentry_test

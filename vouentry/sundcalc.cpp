@@ -55,12 +55,15 @@ SundCalc::SundCalc(std::array<model::CusVouEntry, model::kCusVouMaxEntries>& ent
   nItems = std::clamp(v.hdr.cISplit, 0, model::kMaxISplit);
   // The items' total in whole units of the last decimal: the figure the
   // lines show added up, whatever the order or the binary noise of a sum.
+  // The quantities likewise, in millionths (finer than any unit's decimals).
   int64_t units = 0;
+  __int128 millionths = 0;
   for (int n = 0; n < nItems; ++n) {
     units += core::AmtUnits(v.items[size_t(n)].amt, Dec());
-    qty += v.items[size_t(n)].qty;
+    millionths += std::llround(v.items[size_t(n)].qty * 1e6);
   }
   spTotal = core::UnitsAmt(units, Dec());
+  qty = core::ExactDecimal(millionths, 6);
 }
 
 // The running total after an amount: both on the company's decimals, so the

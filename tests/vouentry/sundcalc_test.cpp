@@ -362,5 +362,45 @@ TEST_F(SundCalcTest, PercentOfALargeTotalRoundedAPaisaHigh) {
   }
 }
 
+// The "Based on Qty." sundry worked from a binary sum of the lines'
+// quantities: on 200 lines of three-decimal quantities a tie of a half
+// paisa landed on either side. Each invoice's quantity counted in
+// thousandths and the sundry in whole numbers.
+TEST_F(SundCalcTest, QtyBasedSundryOnALongInvoiceRoundedATieWrong) {
+  uint64_t seed = 7;
+  auto next = [&seed](int64_t below) {
+    seed = seed * 6364136223846793005ULL + 1442695040888963407ULL;
+    return int64_t((seed >> 20) % uint64_t(below));
+  };
+  const int64_t perUnitPaise[] = {50, 150, 250, 5, 25, 1250, 15};  // a multiplier in paise a unit
+  model::CVoucher v;
+  v.hdr.type = model::kVtSales;
+  v.hdr.cISplit = 200;
+  int differences = 0, ties = 0;
+  for (int n = 0; n < 20000; ++n) {
+    int64_t milli = 0;
+    for (int i = 0; i < v.hdr.cISplit; ++i) {
+      const int64_t m = 1 + next(999999);
+      v.items[size_t(i)].item = b.items[0];
+      v.items[size_t(i)].qty = double(m) / 1000;
+      v.items[size_t(i)].amt = 1;
+      milli += m;
+    }
+    const int64_t k = perUnitPaise[n % 7];
+    const int64_t want = money_ties::HalfUp(milli * k, 1000);
+    if (milli * k % 1000 == 500) ++ties;
+    Entries e{};
+    e[0] = Entry(2, 0);
+    e[0].amtBasedOn = 1;
+    e[0].selPerc = double(k) / 100;
+    vouentry::SundCalc calc(e, 1, v, false);
+    calc.Recalc(0);
+    if (e[0].selAmt != double(want) / 100 && ++differences < 10) {
+      ADD_FAILURE() << "quantity " << milli << " thousandths x " << k << " paise: stored " << e[0].selAmt;
+    }
+  }
+  EXPECT_EQ(differences, 0) << ties << " ties";
+}
+
 }  // namespace
 }  // namespace vouentry_test

@@ -1,160 +1,31 @@
 // The money of an imported voucher put on the company's decimals: every
 // amount as a screen shows it, the voucher still balanced, and what had to
 // move to keep it so named in the import's report.
-#include <algorithm>
-#include <cmath>
-#include <cstdint>
 #include <string>
 #include <vector>
 
 #include "core/values/amount.h"
 #include "core/values/company_context.h"
-#include "core/values/date.h"
 #include "exchange/txtblocks.h"
-#include "model/vouchers/buffer/voucher.h"
-#include "model/vouchers/buffer/voutype.h"
+#include "model/vouchers/buffer/vouround.h"
 
 namespace exchange {
 
 using model::CVoucher;
 
-namespace {
-
-// A rounded amount; a zero keeps the side of the written one (the side of a
-// zero line, kept through an export and import).
-double Keep(int64_t units, double written, int d) {
-  const double r = core::UnitsAmt(units, d);
-  return r == 0 ? std::copysign(0.0, written) : r;
-}
-double Own(double x, int d) { return Keep(core::AmtUnits(x, d), x, d); }
-
-// Rounds the amounts `xs` so that they add up to `target` units: each to
-// its nearest unit, then the units still missing given one at a time to
-// the amounts that rounding moved furthest the other way (the largest
-// remainders; of equal ones the later amount), so no amount lies a whole
-// unit from its written value. Returns the indexes moved off their own
-// rounding; none when the gap is more than the amounts can take.
-std::vector<size_t> RoundToSum(std::vector<double*>& xs, int64_t target, int d) {
-  static constexpr double kPow[] = {1, 10, 100, 1000, 10000};
-  std::vector<int64_t> units(xs.size());
-  std::vector<double> rest(xs.size());
-  int64_t sum = 0;
-  for (size_t i = 0; i < xs.size(); ++i) {
-    units[i] = core::AmtUnits(*xs[i], d);
-    rest[i] = *xs[i] * kPow[d] - double(units[i]);
-    sum += units[i];
-  }
-  std::vector<size_t> moved;
-  int64_t gap = target - sum;
-  if (gap != 0 && uint64_t(gap < 0 ? -gap : gap) <= xs.size()) {
-    std::vector<size_t> order(xs.size());
-    for (size_t i = 0; i < order.size(); ++i) order[i] = i;
-    const int step = gap > 0 ? 1 : -1;
-    // Of equal remainders the later amount comes first.
-    std::sort(order.begin(), order.end(), [&](size_t a, size_t b) {
-      if (rest[a] != rest[b]) return step > 0 ? rest[a] > rest[b] : rest[a] < rest[b];
-      return a > b;
-    });
-    for (size_t k = 0; gap != 0; ++k, gap -= step) {
-      units[order[k]] += step;
-      moved.push_back(order[k]);
-    }
-    std::sort(moved.begin(), moved.end());
-  }
-  for (size_t i = 0; i < xs.size(); ++i) *xs[i] = Keep(units[i], *xs[i], d);
-  return moved;
-}
-
-double Sum(const std::vector<double*>& xs) {
-  double s = 0;
-  for (const double* x : xs) s += *x;
-  return s;
-}
-
-// "Sales 12 of 10/04/2025" (the number when it has one).
-std::string Describe(const CVoucher& v) {
-  const model::VouType* t = model::GetVouType(v.hdr.type);
-  std::string text = t ? t->name : "Voucher";
-  if (!v.hdr.vNum.empty()) text += " " + v.hdr.vNum;
-  if (!v.hdr.ref.empty()) text += " (Ref " + v.hdr.ref + ")";
-  return text + " of " + core::DateText(v.hdr.date, 1);
-}
-
-// Parts that add up to a whole as written (cost splits of a line, bill
-// adjustments taking all of it, the item lines of a generated line) are
-// rounded to add up to the whole as stored; other parts each to its own.
-void RoundParts(std::vector<double*> parts, double wholeWritten, double wholeStored, int d) {
-  if (parts.empty()) return;
-  if (core::AmtEq(Sum(parts), wholeWritten, d)) RoundToSum(parts, core::AmtUnits(wholeStored, d), d);
-  else
-    for (double* p : parts) *p = Own(*p, d);
-}
-
-std::string Plain(double x, int d) { return core::AmtPlain(x, d); }
-
-}  // namespace
-
 void RoundImportedMoney(CTxtCmd& r, VouImport& st, CVoucher& v) {
   const int d = core::CompanyCtx().decimals;
-  const int lines = std::clamp(v.hdr.cASplit, 0, model::kMaxASplit);
-  const int items = std::clamp(v.hdr.cISplit, 0, model::kMaxISplit);
-  std::vector<double> written(static_cast<size_t>(lines), 0.0);
-  std::vector<double*> amounts;
-  bool anyWritten = false, anyStored = false, anyQty = false;
-  for (int i = 0; i < lines; ++i) {
-    written[size_t(i)] = v.lines[size_t(i)].amt;
-    amounts.push_back(&v.lines[size_t(i)].amt);
-    anyWritten |= v.lines[size_t(i)].amt != 0;
+  std::vector<model::MovedMoneyLine> moved;
+  const bool kept = model::RoundVoucherMoney(v, d, &moved);
+  for (const model::MovedMoneyLine& m : moved) {
+    const std::string was = core::AmtPlain(m.written, 4), is = core::AmtPlain(m.stored, d);
+    st.rounded.push_back(model::DescribeVoucher(v) + " (ends on line " + std::to_string(r.GetLineNo()) +
+                         "): its line " + std::to_string(m.line + 1) + " written " + was + " is stored " + is +
+                         " so that its lines still balance");
   }
-  for (int i = 0; i < items; ++i) {
-    anyWritten |= v.items[size_t(i)].amt != 0;
-    anyQty |= v.items[size_t(i)].qty != 0;
-  }
-  // Lines that balance as written balance as stored: the rounding gap goes
-  // on the lines that rounding moved most, each told.
-  const bool balanced = core::AmtEq(Sum(amounts), 0, d);
-  std::vector<size_t> moved;
-  if (balanced) moved = RoundToSum(amounts, 0, d);
-  else
-    for (double* a : amounts) *a = Own(*a, d);
-  for (size_t i : moved) {
-    st.rounded.push_back(Describe(v) + " (ends on line " + std::to_string(r.GetLineNo()) + "): its line " +
-                         std::to_string(i + 1) + " written " + Plain(written[i], 4) + " is stored " +
-                         Plain(v.lines[i].amt, d) + " so that its lines still balance");
-  }
-  // The header's party amount follows its line when it was the same.
-  if (lines > 0 && v.hdr.party == v.lines[0].acc && v.hdr.amtParty == written[0])
-    v.hdr.amtParty = v.lines[0].amt == 0 ? std::copysign(0.0, v.hdr.amtParty) : v.lines[0].amt;
-  else v.hdr.amtParty = Own(v.hdr.amtParty, d);
-  for (int i = 0; i < lines; ++i) {
-    std::vector<double*> costs, bills;
-    for (model::CSplit& s : v.costSplits[size_t(i)]) costs.push_back(&s.amt);
-    for (model::OsbSplit& s : v.osbSplits[size_t(i)]) bills.push_back(&s.amt);
-    RoundParts(costs, written[size_t(i)], v.lines[size_t(i)].amt, d);
-    RoundParts(bills, written[size_t(i)], v.lines[size_t(i)].amt, d);
-  }
-  // The item lines of an account add up to the line generated from them.
-  std::vector<bool> done(size_t(items), false);
-  for (int i = 0; i < lines; ++i) {
-    if (!v.lines[size_t(i)].isCoocked) continue;
-    std::vector<double*> parts;
-    std::vector<size_t> at;
-    for (int k = 0; k < items; ++k)
-      if (!done[size_t(k)] && v.items[size_t(k)].acc == v.lines[size_t(i)].acc) {
-        parts.push_back(&v.items[size_t(k)].amt);
-        at.push_back(size_t(k));
-      }
-    for (size_t k : at) done[k] = true;
-    RoundParts(parts, written[size_t(i)], v.lines[size_t(i)].amt, d);
-  }
-  for (int k = 0; k < items; ++k)
-    if (!done[size_t(k)]) v.items[size_t(k)].amt = Own(v.items[size_t(k)].amt, d);
-  for (int i = 0; i < lines; ++i) anyStored |= v.lines[size_t(i)].amt != 0;
-  for (int k = 0; k < items; ++k) anyStored |= v.items[size_t(k)].amt != 0;
-  // Amounts that all vanish on the decimals would store a voucher of
-  // nothing (0.00 against -0.00); one that moves quantities stays.
-  if (anyWritten && !anyStored && !anyQty)
-    throw CImpException(Describe(v) + ": every amount rounds to " + Plain(0, d) + " on the company's decimals",
+  if (!kept)
+    throw CImpException(model::DescribeVoucher(v) + ": every amount rounds to " + core::AmtPlain(0, d) +
+                            " on the company's decimals",
                         r.GetLineNo());
 }
 

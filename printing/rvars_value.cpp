@@ -268,11 +268,12 @@ void ItemValue(Value& val, int code, const PrnCtx& ctx, const model::ISplit& lin
     case kR_rintoq: val.Amount(core::RoundProduct(is->rate, is->secQty, core::CompanyCtx().decimals)); return;
     case kR_disc: {
       const int d = core::CompanyCtx().decimals;
-      val.Amount(core::RoundDec(is->amt - core::RoundProduct(is->rate, is->qty, d), d));
+      val.Amount(core::RoundDec(is->amt - core::RoundProduct(is->rate, is->secQty, d), d));
       return;
     }
+    // Of the gross in the line's own unit, as the discount above.
     case kR_pdisc: {
-      double base = is->rate * is->qty;
+      const double base = core::RoundProduct(is->rate, is->secQty, core::CompanyCtx().decimals);
       if (base != 0 && std::isfinite(base)) val.Amount((is->amt - base) * 100 / base);
       return;
     }

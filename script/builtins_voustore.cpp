@@ -6,12 +6,14 @@
 #include <algorithm>
 #include <functional>
 
+#include "core/host/msgbox.h"
 #include "core/values/amount.h"
 #include "core/values/company_context.h"
 #include "model/accounts/acc.h"
 #include "model/counter/ccconfig.h"
 #include "model/custom/cusvou.h"
 #include "model/vouchers/buffer/cook.h"
+#include "model/vouchers/buffer/vouround.h"
 #include "model/vouchers/buffer/voutype.h"
 #include "model/vouchers/numbering/vnum.h"
 #include "model/vouchers/store/voulist.h"
@@ -151,31 +153,57 @@ void SelectCustomType(CScript& s, CallArgs& a, CallResult& r) {
   if (r.word >= 0) SetRefWord(s, a.a[1], base);
 }
 
+// The script's amounts put on the company's decimals as a screen shows
+// them before the store sees them: lines that balance still balance, each
+// line moved for it told; a voucher whose every amount rounds to zero is
+// refused, told.
+bool OnTheDecimals(CVoucher& v) {
+  const int d = core::CompanyCtx().decimals;
+  std::vector<model::MovedMoneyLine> moved;
+  if (!model::RoundVoucherMoney(v, d, &moved)) {
+    core::MsgBoxIdWarn(61951, model::DescribeVoucher(v), core::AmtPlain(0, d));
+    return false;
+  }
+  for (const model::MovedMoneyLine& m : moved) {
+    const std::string was = core::AmtPlain(m.written, 4), is = core::AmtPlain(m.stored, d);
+    core::MsgBoxId(61950, model::DescribeVoucher(v), m.line + 1, was, is);
+  }
+  return true;
+}
+
 // Cooking fills the account lines from the item lines and puts the header's
 // party in line 0, so a voucher built line by line first takes its party
 // from its own line 0; the store's checks then decide. A rename a refusal
 // told is taken up in the script's finds too: the next voucher set from the
 // same find names the master as it is now.
 void Add(CScript& s, CVoucher& v, CallArgs&, CallResult& r) {
-  // Amounts stored on the company's decimals, as a screen shows them: a
-  // voucher that no longer balances so is refused by the store's checks.
-  for (int i = 0; i < v.hdr.cISplit && i < model::kMaxISplit; ++i)
-    v.items[size_t(i)].amt = core::RoundDec(v.items[size_t(i)].amt, Dec());
-  for (int l = 0; l < v.hdr.cASplit && l < model::kMaxASplit; ++l)
-    v.lines[size_t(l)].amt = core::RoundDec(v.lines[size_t(l)].amt, Dec());
-  v.hdr.amtParty = core::RoundDec(v.hdr.amtParty, Dec());
   if (v.hdr.cASplit > 0) {
     v.hdr.party = v.lines[0].acc;
     v.hdr.amtParty = v.lines[0].amt;
   }
-  r.word = model::MakeAccLines(v) && model::VouList().Add(v, {.skipAfterHook = true}) ? 1 : 0;
+  if (!model::MakeAccLines(v)) {
+    r.word = 0;
+    return;
+  }
+  // Cooking added each account's item lines as shown; the lines are
+  // rounded from the amounts as written, so a cooked line is their sum as
+  // written until the rounding puts it and them on the decimals.
+  const int items = std::clamp(v.hdr.cISplit, 0, model::kMaxISplit);
+  for (int i = 0; i < v.hdr.cASplit && i < model::kMaxASplit; ++i) {
+    model::ASplit& l = v.lines[size_t(i)];
+    if (!l.isCoocked) continue;
+    l.amt = 0;
+    for (int k = 0; k < items; ++k)
+      if (v.items[size_t(k)].acc == l.acc) l.amt += v.items[size_t(k)].amt;
+  }
+  r.word = OnTheDecimals(v) && model::VouList().Add(v, {.skipAfterHook = true}) ? 1 : 0;
   if (!r.word) model::TakeUpRenames(s.found, v.picks);
 }
 
 void Update(CScript& s, CallArgs& a, CallResult& r) {
   CVoucher* v = VoucherOf(a.a[1]);
   if (!v) return;
-  r.word = model::VouList().Modify(a.a[0].word, *v) ? 1 : 0;
+  r.word = OnTheDecimals(*v) && model::VouList().Modify(a.a[0].word, *v) ? 1 : 0;
   if (!r.word) model::TakeUpRenames(s.found, v->picks);
 }
 

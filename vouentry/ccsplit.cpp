@@ -1,7 +1,11 @@
 // CCSplit and CLstCSplit: shares of an account line among cost centres.
 #include "vouentry/ccsplit.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <vector>
 
 #include "core/values/amount.h"
 #include "core/company/company.h"
@@ -20,6 +24,44 @@ namespace lst = dlgid::lst_csplit;
 namespace {
 int Dec() { return core::CompanyCtx().decimals; }
 std::string Amt(double x) { return core::Trim(core::AmtText(x, Dec())); }
+
+// The default split's shares of a line, in whole units of the company's
+// last decimal: each share the nearest unit (half away from zero) of its
+// exact part; when the parts make up the whole line the units still
+// missing go one at a time to the shares that rounding moved furthest the
+// other way (of equal ones the later share), so the shares add up to the
+// line exactly.
+std::vector<double> DefaultShares(const model::CcSplit& def, double lineAmt) {
+  const int d = Dec();
+  const int64_t line = core::AmtUnits(lineAmt, d);
+  const int n = std::clamp(def.count, 0, int(model::CcSplit::kMaxEntries));
+  std::vector<int64_t> units(static_cast<size_t>(n)), rest(static_cast<size_t>(n));
+  int64_t sum = 0, percents = 0;
+  for (int i = 0; i < n; ++i) {
+    const int64_t p = def.entries[size_t(i)].percent;
+    const int64_t exact = p * line;  // in 1/10000 of a unit
+    const int64_t mag = (std::llabs(exact) + 5000) / 10000;
+    units[size_t(i)] = exact < 0 ? -mag : mag;
+    rest[size_t(i)] = exact - units[size_t(i)] * 10000;
+    sum += units[size_t(i)];
+    percents += p;
+  }
+  int64_t gap = line - sum;
+  if (percents == 10000 && gap != 0) {
+    std::vector<int> order(static_cast<size_t>(n));
+    for (int i = 0; i < n; ++i) order[size_t(i)] = i;
+    const int step = gap > 0 ? 1 : -1;
+    std::sort(order.begin(), order.end(), [&](int a, int b) {
+      if (rest[size_t(a)] != rest[size_t(b)])
+        return step > 0 ? rest[size_t(a)] > rest[size_t(b)] : rest[size_t(a)] < rest[size_t(b)];
+      return a > b;
+    });
+    for (size_t k = 0; gap != 0 && k < order.size(); ++k, gap -= step) units[size_t(order[k])] += step;
+  }
+  std::vector<double> out;
+  for (int64_t u : units) out.push_back(core::UnitsAmt(u, d));
+  return out;
+}
 }  // namespace
 
 CCSplit::CCSplit(model::CVoucher& v, int line, bool newLine, bool readOnly, ui::WindowHandle parent)
@@ -62,10 +104,11 @@ bool CCSplit::OnInitDialog() {
   bool autoAccept = false;
   if (newLine_ && def.count > 0 && model::AccList().IsCcSplitValid(def)) {
     rows_.clear();
-    for (int i = 0; i < def.count; ++i) {
+    const std::vector<double> shares = DefaultShares(def, lineAmt_);
+    for (size_t i = 0; i < shares.size(); ++i) {
       model::CSplit r;
-      r.cost = def.entries[size_t(i)].costCenter;
-      r.amt = def.entries[size_t(i)].percent * lineAmt_ / 10000;
+      r.cost = def.entries[i].costCenter;
+      r.amt = shares[i];
       rows_.push_back(r);
     }
     autoAccept = def.dcssType == 2;

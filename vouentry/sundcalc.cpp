@@ -55,12 +55,15 @@ SundCalc::SundCalc(std::array<model::CusVouEntry, model::kCusVouMaxEntries>& ent
   nItems = std::clamp(v.hdr.cISplit, 0, model::kMaxISplit);
   // The items' total in whole units of the last decimal: the figure the
   // lines show added up, whatever the order or the binary noise of a sum.
+  // The quantities likewise, in millionths (finer than any unit's decimals).
   int64_t units = 0;
+  __int128 millionths = 0;
   for (int n = 0; n < nItems; ++n) {
     units += core::AmtUnits(v.items[size_t(n)].amt, Dec());
-    qty += v.items[size_t(n)].qty;
+    millionths += std::llround(v.items[size_t(n)].qty * 1e6);
   }
   spTotal = core::UnitsAmt(units, Dec());
+  qty = core::ExactDecimal(millionths, 6);
 }
 
 // The running total after an amount: both on the company's decimals, so the
@@ -131,7 +134,11 @@ double SundCalc::ItemTaxes(int account) const {
   if (type == model::kVtSales || type == model::kVtQuotationOut || type == model::kVtPOIn) sale = true;
   else if (type == model::kVtPurchase || type == model::kVtQuotationIn || type == model::kVtPOOut) sale = false;
   else return 0;
-  double u = 0;
+  // Each line's tax exactly, in units of 10^-(D + 8) (the line's last
+  // decimal times millionths of a percent, over 100), summed and rounded
+  // once: a sum of binary products lands a tie on either side.
+  const int d = Dec();
+  __int128 u = 0;
   for (int n = 0; n < nItems; ++n) {
     model::AccRec r;
     if (!model::AccList().GetAcc(v_.items[size_t(n)].item, r)) continue;
@@ -139,10 +146,11 @@ double SundCalc::ItemTaxes(int account) const {
     const int taxes = std::clamp(sale ? info.taxSaleCount : info.taxPurcCount, 0, 5);
     for (int t = 0; t < taxes; ++t) {
       const model::ItemTax& tax = sale ? info.taxSale[size_t(t)] : info.taxPurc[size_t(t)];
-      if (tax.acc == account) u += std::fabs(v_.items[size_t(n)].amt) * tax.percent / 100;
+      if (tax.acc == account)
+        u += __int128(std::llabs(core::AmtUnits(v_.items[size_t(n)].amt, d))) * std::llround(tax.percent * 1e6);
     }
   }
-  return u;
+  return core::ExactDecimal(u, d + 8);
 }
 
 double SundCalc::RawValue(int m, double rTotal) {
@@ -151,11 +159,13 @@ double SundCalc::RawValue(int m, double rTotal) {
     case 0: return 0;
     case 1: return e.selAmt;
     case 2: {
-      const double k = e.selPerc;  // the working multiplier
+      // The working multiplier, times its base exactly: a binary product of
+      // a large total reads as a tie it is not.
+      const double k = e.selPerc;
       const int b = e.amtBasedOn;
-      if (b == 0) return spTotal * k;
-      if (b == 1) return k * qty;
-      if (b == 2) return k * rTotal;
+      if (b == 0) return core::ExactProduct(spTotal, k);
+      if (b == 1) return core::ExactProduct(k, qty);
+      if (b == 2) return core::ExactProduct(k, rTotal);
       if (b == 3) return k * nItems;
       if (b == 4) return m > 0 ? k * e_[size_t(m - 1)].selAmt : 0;
       if (b >= 5 && b <= 12) {

@@ -40,6 +40,15 @@ double RoundDec(double x, int decimals);
 // rounded to D decimals as RoundDec rounds, worked in whole numbers: no
 // binary product stands between (38.333 x 9,715.00 is 372,405.10).
 double RoundProduct(double a, double b, int decimals);
+// a x b on the decimal values of a and b (15 significant digits each), cut
+// toward zero to its 15 leading digits: RoundDec and the step roundings
+// then round it as they would the exact product (the nearest double of a
+// longer product can read as a tie it is not, 4,447,485,329.30 x 0.932645
+// as ...954.945 for ...954.9449985).
+double ExactProduct(double a, double b);
+// The decimal value units x 10^-decimals, cut as ExactProduct cuts: a sum
+// worked exactly in whole units, handed on to be rounded once.
+double ExactDecimal(__int128 units, int decimals);
 // An amount as a whole count of its last decimal (10^-D): RoundDec(x, D)
 // x 10^D. Money summed or subtracted in these counts does not depend on
 // the order of the additions.

@@ -211,6 +211,33 @@ double RoundProduct(double a, double b, int decimals) {
   return (a < 0) != (b < 0) ? -out : out;
 }
 
+namespace {
+// m x 10^e with the sign, cut toward zero to 15 significant digits.
+double Cut15(U128 m, int e, bool negative) {
+  if (m == 0) return 0;
+  while (DigitCount(m) > 15) {
+    m /= 10;
+    ++e;
+  }
+  Decimal d{m, e};
+  Strip(d);
+  const double out = ToDouble(d.m, d.e);
+  return negative ? -out : out;
+}
+}  // namespace
+
+double ExactProduct(double a, double b) {
+  if (!std::isfinite(a) || !std::isfinite(b)) return 0;
+  int last;
+  const Decimal x = Read15(a, last), y = Read15(b, last);
+  return Cut15(x.m * y.m, x.e + y.e, (a < 0) != (b < 0));
+}
+
+double ExactDecimal(__int128 units, int decimals) {
+  const bool negative = units < 0;
+  return Cut15(negative ? U128(-units) : U128(units), -decimals, negative);
+}
+
 int64_t AmtUnits(double x, int decimals) {
   static constexpr double kPow[] = {1, 10, 100, 1000, 10000};
   const int d = decimals < 0 ? 0 : decimals > 4 ? 4 : decimals;

@@ -289,6 +289,14 @@ double CPrList::GetPrice(int list, int item, int unit, int isSale) {
   return IsStoredFigure(price) ? price : 0;
 }
 
+namespace {
+// percent % of a price as the exact product of their decimal values, so the
+// rounding that follows rounds the exact figure.
+double Percent(double price, double percent) {
+  return core::ExactProduct(price, core::ExactProduct(percent, 0.01));
+}
+}  // namespace
+
 double CPrList::ComputePrice(int list, int item, int unit, int isSale) {
   if (!InUse(list)) list = 0;
   if (RecIndex(list, item, unit) < 0) return 0;
@@ -299,11 +307,11 @@ double CPrList::ComputePrice(int list, int item, int unit, int isSale) {
     GetRec(0, item, r);
     const PrListDef& base = defs_[0];
     const double basePrice =
-        (base.flags & kPrBasedOnPurc) ? Rounded(base, r.purcPr[u] * base.percent / 100) : r.salePr[u];
-    return Rounded(def, basePrice * def.percent / 100);
+        (base.flags & kPrBasedOnPurc) ? Rounded(base, Percent(r.purcPr[u], base.percent)) : r.salePr[u];
+    return Rounded(def, Percent(basePrice, def.percent));
   }
   GetRec(list, item, r);
-  if (isSale && (def.flags & kPrBasedOnPurc)) return Rounded(def, r.purcPr[u] * def.percent / 100);
+  if (isSale && (def.flags & kPrBasedOnPurc)) return Rounded(def, Percent(r.purcPr[u], def.percent));
   return isSale ? r.salePr[u] : r.purcPr[u];
 }
 

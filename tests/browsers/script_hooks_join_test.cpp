@@ -135,4 +135,83 @@ command main {
   EXPECT_EQ(s->VarWord(s->FindVar("found")), 0) << "found without regard to case";
 }
 
+// A script's voucher is stored with the amounts a screen shows: lines on
+// half a paisa that balance as written are rounded on the company's
+// decimals and still balance, the line moved for it told; amounts that all
+// round to nothing are refused. Checked in whole paise.
+TEST_F(ScriptHooksJoinTest, ScriptVoucherLinesOffTheDecimalsAreStoredBalancedOnThem) {
+  LoadCompanyScript(R"(
+var voucher v;
+var integer n, kind;
+var boolean added;
+var account a, b, c, sa, it;
+var amount x, y;
+command main {
+  create v;
+  VouSetType(v, kind);
+  n = VouAddAccEntry(v); VouSetAAccount(v, n, a); VouSetAAmount(v, n, x);
+  if (kind == 1) {
+    n = VouAddAccEntry(v); VouSetAAccount(v, n, b); VouSetAAmount(v, n, y);
+    n = VouAddAccEntry(v); VouSetAAccount(v, n, c); VouSetAAmount(v, n, y);
+  } else {
+    n = VouAddItemEntry(v); VouSetItemId(v, n, it); VouSetItemAccount(v, n, sa); VouSetItemAmount(v, n, y); VouSetItemQty(v, n, 0 - 1.0);
+    n = VouAddItemEntry(v); VouSetItemId(v, n, it); VouSetItemAccount(v, n, sa); VouSetItemAmount(v, n, y); VouSetItemQty(v, n, 0 - 1.0);
+  }
+  added = VouAdd(v);
+}
+)");
+  script::CScript* s = Scripts().CompanyScript();
+  s->SetVarWord(s->FindVar("a"), b.banks[0]);
+  s->SetVarWord(s->FindVar("b"), b.customers[0]);
+  s->SetVarWord(s->FindVar("c"), b.customers[1]);
+  s->SetVarWord(s->FindVar("sa"), b.sales);
+  s->SetVarWord(s->FindVar("it"), b.items[0]);
+  // Written in thousandths of a rupee: a first line against two equal ones.
+  struct Case {
+    int kind;
+    int64_t first, each;
+    bool stored;
+    int told;  // the message told, 0 none
+  };
+  // A sale's item lines are parts of its sales line, moved without a word
+  // (the account lines balance as they are).
+  const Case cases[] = {{model::kVtJournal, 3090, -1545, true, 61950},
+                        {model::kVtSales, 3090, -1545, true, 0},
+                        {model::kVtJournal, 4, -2, false, 61951}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.kind);
+    s->SetVarWord(s->FindVar("kind"), c.kind);
+    s->SetVarAmount(s->FindVar("x"), double(c.first) / 1000);
+    s->SetVarAmount(s->FindVar("y"), double(c.each) / 1000);
+    if (c.told) host.ExpectMessage(c.told);
+    const int before = VouList().VouCount();
+    s->RunCommand("main");
+    EXPECT_EQ(s->VarWord(s->FindVar("added")) != 0, c.stored);
+    ASSERT_EQ(VouList().VouCount(), before + (c.stored ? 1 : 0));
+    if (!c.stored) continue;
+    CVoucher st(0);
+    ASSERT_EQ(VouList().Read(before, st, model::kVpAll), 1);
+    // Every stored amount a whole number of paise within one paisa of what
+    // was written, and the lines adding up to nothing.
+    int64_t sum = 0;
+    for (int i = 0; i < st.hdr.cASplit; ++i) {
+      const double paise = st.lines[size_t(i)].amt * 100;
+      EXPECT_EQ(paise, double(std::llround(paise))) << "line " << i << " stored " << st.lines[size_t(i)].amt;
+      sum += std::llround(paise);
+    }
+    EXPECT_EQ(sum, 0);
+    EXPECT_EQ(std::llround(st.lines[0].amt * 100), c.first / 10);
+    int64_t items = 0;
+    for (int i = 0; i < st.hdr.cISplit; ++i) {
+      const double paise = st.items[size_t(i)].amt * 100;
+      EXPECT_EQ(paise, double(std::llround(paise))) << "item line " << i;
+      EXPECT_LE(std::llabs(std::llround(paise) * 10 - c.each), 10);
+      items += std::llround(paise);
+    }
+    if (st.hdr.cISplit > 0) {
+      EXPECT_EQ(items, -c.first / 10) << "the item lines make up the sales line";
+    }
+  }
+}
+
 }  // namespace

@@ -110,6 +110,26 @@ TEST_F(PriceListTest, ListRoundingRoundedPricesNearATieTheWrongWay) {
   EXPECT_EQ(differences, 0);
 }
 
+// A list's percent of a large purchase price was a binary product whose 15
+// digits read as a tie: 93.2645 % of 4,447,485,329.30 is ...954.9449985
+// and was priced ...954.95. Against the product worked in whole numbers.
+TEST_F(PriceListTest, PercentOfALargePriceRoundedAPaisaHigh) {
+  const struct {
+    int64_t pricePaise;
+    int64_t pctTenThousandths;  // of a percent
+  } cases[] = {{444748532930, 932645}, {462314176368, 360380}, {830, 1250000}};
+  for (const auto& c : cases) {
+    const int list = AddList("Large " + std::to_string(c.pctTenThousandths), model::kPrBasedOnPurc | model::kPrRound,
+                             double(c.pctTenThousandths) / 10000, 0.01);
+    ASSERT_GE(list, 1);
+    PrList().SetPrice(list, item(), 0, 0, double(c.pricePaise) / 100);
+    // paise x (pct / 10^4) / 100 = paise x pct / 10^6
+    const int64_t num = c.pricePaise * c.pctTenThousandths;
+    const int64_t want = (2 * num + 1000000) / 2000000;
+    EXPECT_EQ(PrList().GetPrice(list, item(), 0, 1), double(want) / 100) << c.pricePaise;
+  }
+}
+
 // Computed sale prices, each list rounding with its own step and direction.
 TEST_F(PriceListTest, ComputedSalePricesApplyPercentAndRounding) {
   PrList().SetPrice(0, item(), 0, 1, 9.05);

@@ -87,6 +87,33 @@ TEST_F(RVarsTest, TemplateTable) {
   for (const Case& c : cases) EXPECT_EQ(Expand(c.tmpl), c.want) << c.tmpl;
 }
 
+// The discount of a line sold in a second unit (4 bags of 50 kg at 350 a
+// bag, 200 kg in the item's own unit) was worked from the quantity in the
+// item's own unit: 350 x 200. Its gross is 350 x 4 bags, as the line's
+// rate-into-quantity prints it; the line's amount 1,300.00.
+TEST_F(RVarsTest, DiscountOfALineInASecondUnitWorkedFromThePrimaryQuantity) {
+  WithVoucher(model::kVtSales);
+  model::ISplit& l = vou.items[0];
+  l.secUnit = 1;
+  l.secQty = 4;
+  l.qty = 200;
+  l.rate = 350;
+  l.amt = 1300;
+  ctx.itemEntry = 0;
+  // In paise: gross 4 x 35,000 = 140,000; discount 130,000 - 140,000 =
+  // -10,000; percent -10,000 / 140,000 = -7.142857 %.
+  const int64_t gross = 4 * 35000, disc = 130000 - gross;
+  const int64_t pctHundredths = -((-disc * 10000 * 2 + gross) / (2 * gross));  // nearest, -714
+  auto text = [](int64_t hundredths) {
+    char t[32];
+    std::snprintf(t, sizeof t, "(-)%lld.%02lld", (long long)(-hundredths / 100), (long long)(-hundredths % 100));
+    return std::string(t);
+  };
+  EXPECT_EQ(Expand("{iei=0|rintoq|fmt=u}"), "1,400.00");
+  EXPECT_EQ(Expand("{iei=0|disc|fmt=q}"), text(disc));
+  EXPECT_EQ(Expand("{iei=0|pdisc|fmt=q}"), text(pctHundredths));
+}
+
 TEST_F(RVarsTest, PartyLineByVoucherType) {
   struct Case {
     int type;

@@ -100,6 +100,60 @@ TEST_F(LinesTest, DefaultSplitOfKindTwoIsStoredWithoutWaiting) {
   EXPECT_DOUBLE_EQ(v.costSplits[0][1].amt, 400);
 }
 
+// The default split's shares are stored on the company's decimals: each
+// within a paisa of its exact part (the nearest when the parts do not make
+// up the line) and, when they make up 100 %, adding up to the line exactly.
+// Checked in whole paise against the exact part percent x line / 10000.
+TEST_F(LinesTest, DefaultSplitSharesOffTheDecimalsAreStoredOnThemAndAddUpToTheLine) {
+  const int acc = b.expenses[0];
+  const int ccC = [&] {
+    model::AccRec r;
+    model::CAccList::InitAccRec(r);
+    r.parent = model::kGrpCostCenter;
+    r.name = "Centre C";
+    return model::AccList().AddAcc(r);
+  }();
+  ASSERT_GE(ccC, 0);
+  struct Case {
+    int64_t line;  // paise
+    std::vector<int> percents;
+  };
+  const Case cases[] = {{10001, {5000, 5000}},       {-10001, {5000, 5000}},      {10, {3333, 3333, 3334}},
+                        {100, {3333, 3333, 3334}},   {5, {2500, 5000}},           {-5, {2500, 5000}},
+                        {123457, {1250, 8750}},      {100000, {6000, 4000}},      {7, {3333, 3334, 3333}}};
+  const int centres[] = {ccA, ccB, ccC};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    std::vector<std::pair<int, int>> shares;
+    int64_t whole = 0;
+    for (size_t i = 0; i < c.percents.size(); ++i) {
+      shares.push_back({centres[i], c.percents[i]});
+      whole += c.percents[i];
+    }
+    SetDefault(acc, 2, shares);
+    model::CVoucher v = OneLine(acc, double(c.line) / 100);
+    vouentry::CCSplit dlg(v, 0, true, false);
+    EXPECT_EQ(dlg.DoModal(), ui::kIdOk);
+    ASSERT_EQ(v.CostCount(0), int(c.percents.size()));
+    int64_t sum = 0;
+    for (size_t i = 0; i < c.percents.size(); ++i) {
+      const double amt = v.costSplits[0][i].amt;
+      const int64_t paise = std::llround(amt * 100);
+      EXPECT_EQ(amt * 100, double(paise)) << "share " << i << " stored " << amt;
+      const int64_t exact = c.percents[i] * c.line;  // in 1/10000 of a paisa
+      const int64_t off = std::llabs(paise * 10000 - exact);
+      EXPECT_LT(off, 10000) << "share " << i << " is a paisa or more from its part";
+      if (whole != 10000) {
+        EXPECT_LE(off, 5000) << "share " << i << " is its part's nearest paisa";
+      }
+      sum += paise;
+    }
+    if (whole == 10000) {
+      EXPECT_EQ(sum, c.line) << "the shares make up the line";
+    }
+  }
+}
+
 TEST_F(LinesTest, SharesOfACreditLineAreStoredNegativeAndTheRestIsProposed) {
   model::CVoucher v = OneLine(b.expenses[1], -500);
   script.Expect(145, [this](DialogDriver& d) {

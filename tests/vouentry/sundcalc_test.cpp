@@ -280,6 +280,128 @@ TEST_F(SundCalcTest, FormulaOnALongInvoiceRoundedAHalfPaisaDown) {
   EXPECT_EQ(differences, 0) << "of " << invoices << " invoices";
 }
 
+// The sundry that takes its amount from the items' taxes on an account
+// summed binary products of each line and its percent: on invoices of 200
+// lines a tie of a half paisa was stored a paisa low. Lines of an item
+// taxed at 12.5 % (another item's 2.5 % on the account stays out of these
+// invoices); each invoice's tax counted exactly in ten-thousandths of a
+// paisa and rounded once, half away from zero.
+TEST_F(SundCalcTest, ItemTaxSumOnALongInvoiceRoundedATieDown) {
+  const int64_t hundredths[] = {1250, 250};  // of a percent, items 0 and 1
+  for (int i = 0; i < 2; ++i) {
+    model::AccRec r;
+    ASSERT_TRUE(model::AccList().GetAcc(b.items[size_t(i)], r));
+    model::ItemInfo info = r.Item();
+    info.taxSaleCount = 1;
+    info.taxSale[0].acc = b.tax;
+    info.taxSale[0].percent = double(hundredths[i]) / 100;
+    r.SetItem(info);
+    ASSERT_TRUE(model::AccList().PutAcc(b.items[size_t(i)], r));
+  }
+  uint64_t seed = 99;
+  auto next = [&seed](int64_t below) {
+    seed = seed * 6364136223846793005ULL + 1442695040888963407ULL;
+    return int64_t((seed >> 20) % uint64_t(below));
+  };
+  model::CVoucher v;
+  v.hdr.type = model::kVtSales;
+  v.hdr.cISplit = 200;
+  int differences = 0, ties = 0;
+  for (int n = 0; n < 3000; ++n) {
+    int64_t exact = 0;  // ten-thousandths of a paisa
+    for (int i = 0; i < v.hdr.cISplit; ++i) {
+      const int which = 0;  // the 12.5 % item
+      const int64_t paise = 1 + next(5000000);
+      v.items[size_t(i)].item = b.items[size_t(which)];
+      v.items[size_t(i)].amt = double(paise) / 100;
+      v.items[size_t(i)].qty = 1;
+      exact += paise * hundredths[which];
+    }
+    const int64_t want = money_ties::HalfUp(exact, 10000);
+    if (exact % 10000 == 5000) ++ties;
+    Entries e{};
+    e[0] = Entry(4, 0);
+    e[0].selAcc = b.tax;
+    vouentry::SundCalc calc(e, 1, v, false);
+    calc.Recalc(0);
+    if (e[0].selAmt != double(want) / 100 && ++differences < 10) {
+      ADD_FAILURE() << "exact " << exact << " / 10000 paise: stored " << e[0].selAmt;
+    }
+  }
+  EXPECT_EQ(differences, 0) << ties << " ties";
+  EXPECT_GT(ties, 0) << "the invoices hold ties";
+}
+
+// A percentage or multiplier of a total above ten crore was a binary
+// product whose 15 digits read as a tie: 93.2645 % of 4,447,485,329.30 is
+// 4,147,924,954.944998... and was stored ...954.95. Each base (the items'
+// total, the running total, the quantity) against the product worked in
+// whole numbers.
+TEST_F(SundCalcTest, PercentOfALargeTotalRoundedAPaisaHigh) {
+  const struct {
+    int64_t totalPaise;
+    int64_t kMillionths;  // the multiplier in millionths (percent / 100)
+    int base;
+  } cases[] = {{444748532930, 932645, 0}, {462314176368, 360380, 0}, {444748532930, 932645, 2},
+               {462314176368, 360380, 2}, {100001, 125000, 0}};
+  for (const auto& c : cases) {
+    model::CVoucher v;
+    v.hdr.type = model::kVtSales;
+    v.hdr.cISplit = 1;
+    v.items[0].item = b.items[0];
+    v.items[0].amt = double(c.totalPaise) / 100;
+    v.items[0].qty = 1;
+    Entries e{};
+    e[0] = Entry(2, 0);
+    e[0].amtBasedOn = c.base;
+    e[0].selPerc = double(c.kMillionths) / 1000000;
+    vouentry::SundCalc calc(e, 1, v, false);
+    calc.Recalc(0);
+    const int64_t want = money_ties::HalfUp(c.totalPaise * c.kMillionths, 1000000);
+    EXPECT_EQ(e[0].selAmt, double(want) / 100) << c.totalPaise << " x " << c.kMillionths << " base " << c.base;
+  }
+}
+
+// The "Based on Qty." sundry worked from a binary sum of the lines'
+// quantities: on 200 lines of three-decimal quantities a tie of a half
+// paisa landed on either side. Each invoice's quantity counted in
+// thousandths and the sundry in whole numbers.
+TEST_F(SundCalcTest, QtyBasedSundryOnALongInvoiceRoundedATieWrong) {
+  uint64_t seed = 7;
+  auto next = [&seed](int64_t below) {
+    seed = seed * 6364136223846793005ULL + 1442695040888963407ULL;
+    return int64_t((seed >> 20) % uint64_t(below));
+  };
+  const int64_t perUnitPaise[] = {50, 150, 250, 5, 25, 1250, 15};  // a multiplier in paise a unit
+  model::CVoucher v;
+  v.hdr.type = model::kVtSales;
+  v.hdr.cISplit = 200;
+  int differences = 0, ties = 0;
+  for (int n = 0; n < 20000; ++n) {
+    int64_t milli = 0;
+    for (int i = 0; i < v.hdr.cISplit; ++i) {
+      const int64_t m = 1 + next(999999);
+      v.items[size_t(i)].item = b.items[0];
+      v.items[size_t(i)].qty = double(m) / 1000;
+      v.items[size_t(i)].amt = 1;
+      milli += m;
+    }
+    const int64_t k = perUnitPaise[n % 7];
+    const int64_t want = money_ties::HalfUp(milli * k, 1000);
+    if (milli * k % 1000 == 500) ++ties;
+    Entries e{};
+    e[0] = Entry(2, 0);
+    e[0].amtBasedOn = 1;
+    e[0].selPerc = double(k) / 100;
+    vouentry::SundCalc calc(e, 1, v, false);
+    calc.Recalc(0);
+    if (e[0].selAmt != double(want) / 100 && ++differences < 10) {
+      ADD_FAILURE() << "quantity " << milli << " thousandths x " << k << " paise: stored " << e[0].selAmt;
+    }
+  }
+  EXPECT_EQ(differences, 0) << ties << " ties";
+}
+
 // The item taxes of an entry are a sum of every line's amount times its tax
 // percent. Invoices of 60 and 200 random lines whose tax of 12.5 % falls on
 // half a paisa: the entry is the tax counted in whole numbers.

@@ -141,7 +141,9 @@ void CVouSPSnd::OnAccountLeft() {
 void CVouSPSnd::OnPercentLeft() {
   const double pct = m_pctEdit.GetAmount();
   if (!core::AmtEq(pct, 0, 4)) {
-    double amt = pct * m_itemsTotal / 100.0;
+    // The percent of the total as the exact product: a binary one of a
+    // large total reads as a tie it is not.
+    double amt = core::ExactProduct(core::ExactProduct(pct, 0.01), m_itemsTotal);
     const int acc = m_accCombo.GetSelId();
     model::AccRec rec;
     if (acc >= 0 && model::AccList().IsUnder(acc, model::kGrpTaxes) && model::AccList().GetAcc(acc, rec)) {

@@ -132,10 +132,11 @@ void CCompany::LockData() {
   // The rights and the lock date as another computer may have set them.
   WriteSectionStarted();
   if (!HasRight(kRightLockDate, 0, {.change = true, .tell = true})) return;
+  // The date locked now is the one to change; unlocked, the books' first day.
   int32_t date = hdr.lockDate ? hdr.lockDate - 1 : 0;
   std::string text = DateText(date);
   for (;;) {
-    if (!GetHost().Prompt("Lock data upto", "", text)) return;
+    if (!GetHost().Prompt("Lock Data", "Lock entries dated up to and including:", text)) return;
     if (ParseDate(text.c_str(), date, 1)) break;
   }
   // An earlier date opens days that were locked: only a user who may

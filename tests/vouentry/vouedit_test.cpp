@@ -194,6 +194,7 @@ TEST_F(VouEditTest, ALockedDateTypedInAnEditWasRefusedAsAnAdd) {
   ASSERT_GE(id, 0);
   const int32_t lockWas = core::Company().hdr.lockDate;
   core::Company().hdr.lockDate = Date(2) + 1;  // locked up to Date(2)
+  core::Company().UpdateContext();
   host.AllowMessage(1355);
   int more = 0, gone = 0;
   const auto files = Files();
@@ -212,6 +213,7 @@ TEST_F(VouEditTest, ALockedDateTypedInAnEditWasRefusedAsAnAdd) {
   });
   EXPECT_EQ(model::VouList().Edit(id, 0, 0, more, gone), 0);
   core::Company().hdr.lockDate = lockWas;
+  core::Company().UpdateContext();
   ASSERT_GE(told, 1u);
   bool saidEdit = false;
   for (const auto& m : host.seen()) {
@@ -220,6 +222,31 @@ TEST_F(VouEditTest, ALockedDateTypedInAnEditWasRefusedAsAnAdd) {
   }
   EXPECT_TRUE(saidEdit);
   EXPECT_EQ(Files(), files);
+}
+
+// OK of an edited voucher asked the right to add vouchers: a user who may
+// edit Journals but not add them could not save an edit.
+TEST_F(VouEditTest, AnEditWasRefusedToAUserWhoMayEditButNotAdd) {
+  const int32_t id = Store(model::kVtJournal, b.expenses[0], b.capital, 40, Date(5));
+  ASSERT_GE(id, 0);
+  core::UserRec& u = core::Company().CurUser();
+  const core::UserRec saved = u;
+  u.maskA = core::kRightChangeDate;
+  u.types[model::kVtJournal].flags = core::kVouEdit | core::kVouView;
+  int more = 0, gone = 0;
+  script.Expect(141, [](DialogDriver& d) {
+    d.Key('F', {false, false, true});  // the reference
+    d.Type("edited");
+    d.Key(ui::kVkReturn, {true, false, false});  // OK
+    EXPECT_TRUE(d.Ended()) << "the edit was refused";
+    if (!d.Ended()) d.Click(ui::kIdCancel);
+  });
+  const int stored = model::VouList().Edit(id, 0, 0, more, gone);
+  u = saved;
+  EXPECT_EQ(stored, 1);
+  model::VouHdr h;
+  ASSERT_EQ(model::VouList().GetHdr(id, h), 1);
+  EXPECT_EQ(h.ref, "edited");
 }
 
 TEST_F(VouEditTest, AddStopsAtTheStoresLineLimit) {

@@ -132,8 +132,10 @@ void CCompany::LockData() {
   // The rights and the lock date as another computer may have set them.
   WriteSectionStarted();
   if (!HasRight(kRightLockDate, 0, {.change = true, .tell = true})) return;
-  // The date locked now is the one to change; unlocked, the books' first day.
-  int32_t date = hdr.lockDate ? hdr.lockDate - 1 : 0;
+  // The date locked now is the one to change; unlocked, the day before the
+  // books begin (nothing of them locked).
+  const int32_t firstMonth = FloorMod(hdr.firstMonth, 12);
+  int32_t date = hdr.lockDate ? hdr.lockDate - 1 : firstMonth > 0 ? AddDays(MakeDate(firstMonth, 1), -1) : 0;
   std::string text = DateText(date);
   for (;;) {
     if (!GetHost().Prompt("Lock Data", "Lock entries dated up to and including:", text)) return;

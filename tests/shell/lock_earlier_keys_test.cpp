@@ -105,6 +105,15 @@ TEST_F(LockEarlierKeysTest, TheLockDataPromptOpenedWithTheFocusOffItsDate) {
   });
   ASSERT_TRUE(App().Commands().Run(kLockData));
   EXPECT_EQ(co.hdr.lockDate, core::MakeDate(6, 31) + 1);
+  // Nothing locked: the day before the books begin, not a day of January.
+  co.hdr.lockDate = 0;
+  ASSERT_EQ(co.SaveHdr(), 1);
+  script.Expect(kPrompt, [&](DialogDriver& d) {
+    EXPECT_EQ(d.Text(kPromptField), core::DateText(core::AddDays(core::MakeDate(co.hdr.firstMonth % 12, 1), -1)));
+    Esc(d);
+  });
+  ASSERT_TRUE(App().Commands().Run(kLockData));
+  EXPECT_EQ(co.hdr.lockDate, 0);
 }
 
 }  // namespace lock_earlier_keys_test

@@ -14,7 +14,7 @@ void ScriptMenuModel::Init() {
   browsers.popup.push_back(MenuItem{"Saved Bro&wsers ...", cmdid::SavedBrowsers, false, {}, false});
   browsers.popup.push_back(MenuItem{"", 0, true, {}, false});
   commands = MenuItem{"&My Commands", 0, false, {}, true};
-  commands.popup.push_back(MenuItem{"Script Commands", cmdid::ScriptCommands, false, {}, false});
+  commands.popup.push_back(MenuItem{"&Script Commands", cmdid::ScriptCommands, false, {}, false});
 }
 
 CScriptCmds& ScriptCmds() {
@@ -26,7 +26,7 @@ void CScriptCmds::Reset() {
   if (menus_.browsers.popup.empty() && menus_.commands.popup.empty()) menus_.Init();
   if (menus_.browsers.popup.size() > 2) menus_.browsers.popup.resize(2);
   // "&My Commands" keeps its placeholder until a script adds a command.
-  menus_.commands.popup.assign(1, MenuItem{"Script Commands", cmdid::ScriptCommands, false, {}, false});
+  menus_.commands.popup.assign(1, MenuItem{"&Script Commands", cmdid::ScriptCommands, false, {}, false});
   entries_.clear();
 }
 

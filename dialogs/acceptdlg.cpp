@@ -65,12 +65,12 @@ bool CAcceptDlg::OnInitDialog() {
       SetText(ctl::IntField, std::to_string(std::max(integer, 0)));
       break;
   }
-  if (m_firstKey != -1 && m_mode != kInt) {
-    SetFocus(ctl::Field);
-    SetEditSel(ctl::Field, 0, -1);
-    return false;
-  }
-  return true;
+  // The one field has the focus, its value selected for typing over (the
+  // layout starts it hidden, so the window's first stop would be OK).
+  const int field = m_mode == kInt ? int(ctl::IntField) : int(ctl::Field);
+  SetFocus(field);
+  SetEditSel(field, 0, -1);
+  return false;
 }
 
 void CAcceptDlg::OnOK() {

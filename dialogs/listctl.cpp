@@ -110,6 +110,10 @@ int CListCombo::TypeKey(int ch) {
 }
 
 bool CListCombo::OnChar(int ch) {
+  // Ctrl with a letter belongs to the box only for its own two commands (and
+  // Backspace); any other is the window's shortcut, not a key of a name.
+  const bool ownCtrl = ch == 8 || (ch == 14 && ctrlN_ != -1) || (ch == 6 && ctrlF_ != -1);
+  if (ch >= 1 && ch <= 26 && !ownCtrl) return false;
   CheckReload();
   // Each opening of the list starts a new name; a name that has matched
   // nothing chooses nothing until the list closes, so that no later key of
@@ -118,6 +122,7 @@ bool CListCombo::OnChar(int ch) {
     typeAhead_.Reset();
     unmatched_ = false;
     typed_.clear();
+    ++typings_;
   }
   dialog_->ShowDropDown(id_, true);
   if (ch == 14) {

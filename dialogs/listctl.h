@@ -45,6 +45,8 @@ class CListCombo : public SelIdSource {
   int ControlId() const { return id_; }
   // The keys typed since the list last opened (the name the person typed).
   const std::string& Typed() const { return typed_; }
+  // Counts the names typed: moves on each time a key starts a new one.
+  unsigned Typings() const { return typings_; }
   // Whether the combo offers list entry `entry` (as it was filled).
   bool Offers(int entry) const;
   // Runs when the combo loses the focus, after its list closed.
@@ -68,6 +70,7 @@ class CListCombo : public SelIdSource {
   TypeAhead typeAhead_;
   bool unmatched_ = false;  // the name typed since the list opened matches nothing
   std::string typed_;       // the keys of that name, for Backspace to take back
+  unsigned typings_ = 0;
   std::function<void()> leave_;
 };
 

@@ -32,7 +32,7 @@ class RestoreList {
   core::ListboxServer list_;
 };
 
-// Column texts of one row: Name, Years, Data Entered Upto, Directory,
+// Column texts of one row: Name, Years, Data Entered Up To, Directory,
 // Backup Date (a local date).
 std::array<std::string, 5> RestoreRowTexts(const std::string& archive, const BkuInfo& info);
 

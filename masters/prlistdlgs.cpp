@@ -124,7 +124,7 @@ bool CPrListProp::OnInitDialog() {
   m_roundTo.Attach(*this, dlgid::pr_list_prop::RoundTo);
   m_roundTo.Setup(-1, core::CompanyCtx().decimals);
   m_roundTo.SetAmount(m_work.roundTo);
-  for (const char* text : {"Every Item Stores the Sale Price Independantly",
+  for (const char* text : {"Every Item Stores the Sale Price Independently",
                            "Sale Prices are Based on Sale Prices in 'Default Price List'",
                            "Sale Prices are Based on Purchase Prices (of this price list)"})
     AddString(dlgid::pr_list_prop::Basis, text);

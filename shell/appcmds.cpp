@@ -37,6 +37,7 @@
 #include "shell/hotkeys.h"
 #include "shell/korvo_join.h"
 #include "shell/korvoapp.h"
+#include "shell/script_panels.h"
 #include "shell/vouprint_join.h"
 #include "vouentry/bulk/cbvou.h"
 #include "vouentry/bulk/mulvou.h"
@@ -208,13 +209,21 @@ void CKorvoApp::RegisterFolderCommands() {
     t.RegisterGuard(id, [window = window](int show) {
       return browsers::MayOpen(browsers::NeedOfGroup(window), show);
     });
-  // Import From Excel: the browse script's import commands.
-  for (const auto& [id, name] :
-       {std::pair{cmdid::ImportExcelItemGroups, "cmdImpIGrp"}, std::pair{cmdid::ImportExcelItems, "cmdImpItems"},
-        std::pair{cmdid::ImportExcelGroups, "cmdImpGroups"}, std::pair{cmdid::ImportExcelAccounts, "cmdImpAccounts"},
-        std::pair{cmdid::ImportExcelItemPrices, "cmdUpdPrlist"},
-        std::pair{cmdid::ImportExcelVouchers, "cmdImpVouchers"}}) {
-    t.Register(id, [name = std::string(name)] {
+  // Import From Excel: the browse script's import commands, their file
+  // picker captioned by the command.
+  const struct {
+    int id;
+    const char* name;
+    const char* what;
+  } imports[] = {{cmdid::ImportExcelItemGroups, "cmdImpIGrp", "Item Groups"},
+                 {cmdid::ImportExcelItems, "cmdImpItems", "Items"},
+                 {cmdid::ImportExcelGroups, "cmdImpGroups", "Groups"},
+                 {cmdid::ImportExcelAccounts, "cmdImpAccounts", "Accounts"},
+                 {cmdid::ImportExcelItemPrices, "cmdUpdPrlist", "Item Prices"},
+                 {cmdid::ImportExcelVouchers, "cmdImpVouchers", "Vouchers"}};
+  for (const auto& imp : imports) {
+    t.Register(imp.id, [name = std::string(imp.name), what = std::string(imp.what)] {
+      PickCaption caption("Import From Excel: " + what + " - choose the workbook");
       if (script::CScript* s = browsers::Scripts().Browse()) s->RunCommand(name);
     });
   }

@@ -22,7 +22,7 @@ namespace shell {
 namespace {
 constexpr int kTimerFreeSpace = 120, kTimerTutorial = 101;
 const std::vector<std::string> kPaneSizes = {"V : 00000000", "Cur Date : 00/00/0000 ", "Last Date : 00/00/0000 ",
-                                             "Locked Upto : 00/00/0000 "};
+                                             "Locked Up To : 00/00/0000 "};
 }  // namespace
 
 bool CBarDlg::OnInitDialog() {
@@ -103,7 +103,7 @@ void CMainFrame::UpdateStatusPanes() {
   // The latest voucher now; the header's date never goes back on a delete.
   const int32_t last = model::VouList().LastVoucherDate();
   bars_->SetPaneText(3, last < 0 ? std::string("No Vouchers") : std::string("MaxDate:") + core::DateText(last));
-  bars_->SetPaneText(4, c.hdr.lockDate > 0 ? std::string("Locked Upto:") + core::DateText(c.hdr.lockDate - 1)
+  bars_->SetPaneText(4, c.hdr.lockDate > 0 ? std::string("Locked Up To:") + core::DateText(c.hdr.lockDate - 1)
                                            : std::string("Data Not Locked"));
 }
 

@@ -8,8 +8,10 @@
 #include "dialogs/scriptdata.h"
 #include "dialogs/scriptpanel.h"
 #include "browsers/br_builtins.h"
+#include "core/company/global.h"
 #include "core/values/company_context.h"
 #include "dialogs/acceptdlg.h"
+#include "platform/sys/fs.h"
 #include "platform/ui/sys.h"
 #include "printing/band_vars.h"
 #include "script/hooks.h"
@@ -100,11 +102,16 @@ class WindowSeam : public browsers::BrowserHostSeam {
     if (runCommand) runCommand(commandId);
   }
   // The files of the type the script names, a name typed without an
-  // extension taking the type's.
+  // extension taking the type's; the picker starts in the folder a file of
+  // the type was last chosen from, else in the data folder.
   bool SelectFile(const std::string& extension, std::string& path) override {
     const script::PickFileType type = script::PickFileTypeOf(extension);
-    std::string chosen;
-    if (!ui::PickOpenFileOfType("Open", type.filter, type.suffix, chosen)) return false;
+    const auto last = lastFolder_.find(type.filter);
+    std::string chosen = last != lastFolder_.end() ? last->second : core::Global().DataPath();
+    std::string caption = pickCaption;
+    if (caption.empty()) caption = "Choose a file: " + type.filter.substr(0, type.filter.find(" ("));
+    if (!ui::PickOpenFileOfType(caption, type.filter, type.suffix, chosen)) return false;
+    lastFolder_[type.filter] = plat::ParentFolder(chosen);
     path = chosen;
     return true;
   }
@@ -112,6 +119,11 @@ class WindowSeam : public browsers::BrowserHostSeam {
     return dialogs::AskAmount(prompt, amount, false, core::CompanyCtx().decimals, 0) == 1;
   }
   std::function<bool(int)> runCommand;
+  std::string pickCaption;
+  void ForgetFolders() { lastFolder_.clear(); }
+
+ private:
+  std::map<std::string, std::string> lastFolder_;  // by the picker's filter
 };
 
 WindowSeam& Seam() {
@@ -146,8 +158,13 @@ void JoinScriptPanels(std::function<bool(int)> runCommand, core::Joins& joins) {
   joins.Hold(core::Listening([] {
     if (dialogs::GetScriptPanelHooks() == &Join()) dialogs::SetScriptPanelHooks(nullptr);
     Seam().runCommand = nullptr;
+    Seam().ForgetFolders();
     script::PrintVarTable() = nullptr;
   }));
 }
+
+PickCaption::PickCaption(std::string caption) : before_(std::move(caption)) { std::swap(before_, Seam().pickCaption); }
+
+PickCaption::~PickCaption() { Seam().pickCaption = std::move(before_); }
 
 }  // namespace shell

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <functional>
+#include <string>
 
 #include "core/host/event.h"
 
@@ -15,5 +16,19 @@ namespace shell {
 // Variable's list of print-format variables; the end of `joins` removes
 // them. A host another part installed is refused (core::SeamTaken).
 void JoinScriptPanels(std::function<bool(int)> runCommand, core::Joins& joins);
+
+// While it lives, the scripts' file picker is captioned `caption` (the
+// words of the command that runs the script); else it names the type of
+// file it lists.
+class PickCaption {
+ public:
+  explicit PickCaption(std::string caption);
+  ~PickCaption();
+  PickCaption(const PickCaption&) = delete;
+  PickCaption& operator=(const PickCaption&) = delete;
+
+ private:
+  std::string before_;
+};
 
 }  // namespace shell

@@ -129,7 +129,7 @@ void CSelCompDlg::FillList() {
   m_names.Sort();
   m_names.ShowAll();
   m_view.Init(&m_names, chosen,
-              {{"", 14}, {"Name", 34}, {"Years", 14}, {"Data Entered Upto", 20}, {"Directory", 16}});
+              {{"", 14}, {"Name", 34}, {"Years", 14}, {"Data Entered Up To", 20}, {"Directory", 16}});
   m_view.Reload();
   if (chosen >= 0) m_view.SelectId(chosen);
   else if (m_view.GetRowCount() > 0) m_view.SelectRow(0);

@@ -29,8 +29,10 @@ bool HiddenAccountTeller::Tell(const dialogs::CListCombo& box, int vouType, bool
     if (!box.Offers(e) && a.GetKind(id) == model::kKindAccount && names.MatchPrefix(e, typed)) acc = id;
   }
   if (acc < 0) return false;
-  if (!again && toldFor_ == typed) return true;
-  toldFor_ = typed;
+  // A leave of the box with the same typing (back into it and out again
+  // without a key) is told once; a name typed again is told again.
+  if (!again && toldFor_ == box.Typings()) return true;
+  toldFor_ = box.Typings();
   const std::string name = a.GetAccName(acc);
   const bool cashBank = a.IsUnder(acc, model::kGrpCash) || a.IsUnder(acc, model::kGrpBank) ||
                         a.IsUnder(acc, model::kGrpBankOd);

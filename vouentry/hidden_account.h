@@ -20,7 +20,7 @@ class HiddenAccountTeller {
   explicit HiddenAccountTeller(int32_t own = -1) : own_(own) {}
 
   // Says why, when the name typed into `box` chose nothing because the box
-  // leaves out the account it names; once per typed name, or each time with
+  // leaves out the account it names; once each time a name is typed, or each time with
   // `again` (OK says it on every press). `vouType` names the voucher in the
   // words. False when the typed name names no left-out account.
   bool Tell(const dialogs::CListCombo& box, int vouType, bool again);
@@ -33,7 +33,7 @@ class HiddenAccountTeller {
 
  private:
   int32_t own_;
-  std::string toldFor_;  // the typed name a left-out account was told for
+  unsigned toldFor_ = 0;  // the box's typing a left-out account was told for
 };
 
 }  // namespace vouentry

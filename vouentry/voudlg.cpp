@@ -251,7 +251,10 @@ int CVouDlg::StartOk() {
 }
 
 int CVouDlg::CheckCanAccept() {
-  if (!core::Company().CanAddVou(vouBuf->hdr.type, vouBuf->hdr.date, 1)) return 0;
+  // An edit asks the edit right (and says edit when the date is locked).
+  core::CCompany& co = core::Company();
+  const int32_t type = vouBuf->hdr.type, date = vouBuf->hdr.date;
+  if (!(isNew ? co.CanAddVou(type, date, 1) : co.CanEditVou(type, date, 1))) return 0;
   int32_t acc = -1;
   if (model::VouList().FindLockedAcc(*vouBuf, acc)) {
     core::MsgBoxIdWarn(1377, model::AccList().GetAccName(acc), "accept", vouBuf->hdr.vNum);

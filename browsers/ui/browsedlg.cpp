@@ -30,6 +30,24 @@ namespace ctl = dlgid::browse;
 
 namespace {
 
+// The Mode button shows the mode's name as written (its '&', "Profit &
+// Loss", is no access key); its first letter that no other key of the window
+// takes ("H" hides a column) is the button's access key. No name: "Mode".
+std::string ModeButtonText(const std::string& name) {
+  if (name.empty()) return "&Mode";
+  std::string text;
+  bool keyed = false;
+  for (char c : name) {
+    const bool letter = std::isalpha(static_cast<unsigned char>(c)) != 0;
+    if (!keyed && letter && std::tolower(static_cast<unsigned char>(c)) != 'h') {
+      text += '&';
+      keyed = true;
+    }
+    text += c == '&' ? std::string("&&") : std::string(1, c);
+  }
+  return text;
+}
+
 int64_t SteadyMs() {
   using namespace std::chrono;
   return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
@@ -227,14 +245,7 @@ bool CBrowseDlg::OnInitDialog() {
   SetText(ctl::TitleText, TitleLine());
   SetText(ctl::MarksText, IsVou() ? MarksText() : std::string());
   Show(ctl::Mode, Def().hasModes != 0);
-  // A mode's name is shown as written: its '&' ("Profit & Loss") is no
-  // access key.
-  std::string mode = "&Mode";
-  if (!Def().modeName.empty()) {
-    mode.clear();
-    for (char c : Def().modeName) mode += c == '&' ? std::string("&&") : std::string(1, c);
-  }
-  SetText(ctl::Mode, mode);
+  SetText(ctl::Mode, ModeButtonText(Def().modeName));
   LayoutWindow();  // the Mode button fits the mode's name
   SetTimer(kSearchTimer, 1000);
   dialogs::Keys().Activate(dialogs::kKeyBrowser, this, Handle());

@@ -132,10 +132,13 @@ void CCompany::LockData() {
   // The rights and the lock date as another computer may have set them.
   WriteSectionStarted();
   if (!HasRight(kRightLockDate, 0, {.change = true, .tell = true})) return;
-  int32_t date = hdr.lockDate ? hdr.lockDate - 1 : 0;
+  // The date locked now is the one to change; unlocked, the day before the
+  // books begin (nothing of them locked).
+  const int32_t firstMonth = FloorMod(hdr.firstMonth, 12);
+  int32_t date = hdr.lockDate ? hdr.lockDate - 1 : firstMonth > 0 ? AddDays(MakeDate(firstMonth, 1), -1) : 0;
   std::string text = DateText(date);
   for (;;) {
-    if (!GetHost().Prompt("Lock data upto", "", text)) return;
+    if (!GetHost().Prompt("Lock Data", "Lock entries dated up to and including:", text)) return;
     if (ParseDate(text.c_str(), date, 1)) break;
   }
   // An earlier date opens days that were locked: only a user who may

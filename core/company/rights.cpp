@@ -92,7 +92,7 @@ int CCompany::CanEditVou(int type, int32_t date, int show, std::string* reason) 
   if (reason) {
     switch (why) {
       case 1: *reason = "You have opened the company in read only mode"; break;
-      case 2: *reason = std::string("Company data is locked upto ") + DateText(hdr.lockDate - 1); break;
+      case 2: *reason = std::string("Company data is locked up to ") + DateText(hdr.lockDate - 1); break;
       case 3: *reason = "This voucher is too old for you to edit"; break;
       case 4: *reason = "You do not have access to edit this type of vouchers"; break;
       default: reason->clear(); break;

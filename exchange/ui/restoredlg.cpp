@@ -30,7 +30,7 @@ bool CRestoreDlg::OnInitDialog() {
   // Name gives up room so the longest heading and a folder name show whole.
   AddColumn(ctl::List, "Name", 31);
   AddColumn(ctl::List, "Years", 14);
-  AddColumn(ctl::List, "Data Entered Upto", 19);
+  AddColumn(ctl::List, "Data Entered Up To", 19);
   AddColumn(ctl::List, "Directory", 19);
   AddColumn(ctl::List, "Backup Date", 17);
   SetCellSource(ctl::List, [this](int row, int col) { return Cell(row, col); });

@@ -289,6 +289,9 @@ struct FrameBars::Impl : QObject {
         return true;
       }
     }
+    // A Ctrl key pressed in a field of the window's bar (the Ledger box) is
+    // the view's as well: its hot keys run the menu commands they show.
+    if (mods.ctrl && !mods.alt && w != view && !view->isAncestorOf(w) && view->key) return view->key(vk, mods);
     return false;
   }
 };

@@ -334,6 +334,7 @@ std::vector<std::string> FileDialogDriver::Listed() {
 
 std::string FileDialogDriver::Folder() const { return dialog_.directory().absolutePath().toStdString(); }
 std::string FileDialogDriver::Filter() const { return dialog_.selectedNameFilter().toStdString(); }
+std::string FileDialogDriver::Title() const { return dialog_.windowTitle().toStdString(); }
 bool FileDialogDriver::Ended() const { return !dialog_.isVisible(); }
 bool FileDialogDriver::Render(const std::string& pngPath) const {
   return dialog_.grab().save(QString::fromStdString(pngPath), "PNG");

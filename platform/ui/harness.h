@@ -95,9 +95,10 @@ class FileDialogDriver {
   void Type(const std::string& utf8);
   // The names the dialog lists in its folder now, once the folder is read.
   std::vector<std::string> Listed();
-  // The folder shown and the filter chosen.
+  // The folder shown, the filter chosen and the window's caption.
   std::string Folder() const;
   std::string Filter() const;
+  std::string Title() const;
   bool Ended() const;
   // The dialog as it looks now.
   bool Render(const std::string& pngPath) const;

@@ -142,7 +142,7 @@ bool PickSaveFileName(const std::string& caption, const std::string& filter, con
 bool PickOpenFileOfType(const std::string& caption, const std::string& filter, const std::string& suffix,
                         std::string& path) {
   EnsureApplication();
-  QFileDialog dialog(nullptr, Q(caption), QString(), Q(filter));
+  QFileDialog dialog(nullptr, Q(caption), Q(path), Q(filter));
   dialog.setAcceptMode(QFileDialog::AcceptOpen);
   dialog.setFileMode(QFileDialog::ExistingFile);
   // The toolkit's own dialog everywhere: it adds the default suffix to a

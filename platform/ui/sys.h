@@ -39,8 +39,9 @@ bool PickSaveFileName(const std::string& caption, const std::string& filter, con
                       std::string& path);
 // An open picker of one type of file: it lists the files `filter` matches
 // ("Excel workbooks (*.xlsx)"), and a name typed without an extension gets
-// `suffix` ("xlsx"; none when empty). `path` is the chosen file as the file
-// system names it (UTF-8).
+// `suffix` ("xlsx"; none when empty). `path` comes in as the folder to
+// start in (empty: the toolkit's choice) and goes out as the chosen file as
+// the file system names it (UTF-8).
 bool PickOpenFileOfType(const std::string& caption, const std::string& filter, const std::string& suffix,
                         std::string& path);
 bool PickFolder(const std::string& caption, std::string& folder);

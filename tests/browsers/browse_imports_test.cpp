@@ -142,6 +142,37 @@ TEST_F(BrowseImportsTest, VouchersAfterTheBooksWereRefusedOneMessageEach) {
   EXPECT_EQ(model::VouList().VouCount(), before + 1) << "only voucher OK";
 }
 
+// A voucher dated before the books begin was refused as a "bad date", as if
+// the date could not be read: it names the month the books begin.
+TEST_F(BrowseImportsTest, VouchersBeforeTheBooksWereRefusedAsABadDate) {
+  const std::string capital = model::AccList().GetAccName(b.capital),
+                    expense = model::AccList().GetAccName(b.expenses[0]);
+  const std::string jan = core::DateText(core::MakeDate(0, 1));  // month index 0: January of the first year
+  const int firstYear = std::atoi(jan.substr(jan.size() - 4).c_str());
+  std::vector<std::string> early = {"10/12/" + std::to_string(firstYear - 1)};
+  if (b.firstMonth > 0) early.push_back(core::DateText(core::MakeDate(b.firstMonth - 1, 10)));
+  std::vector<std::vector<std::string>> rows = {{"Voucher", "Date", "Voucher Type", "Account", "Debit", "Credit", "Narration"}};
+  for (size_t e = 0; e < early.size(); ++e) {
+    const std::string key = "E" + std::to_string(e + 1);
+    rows.push_back({key, early[e], "Journal", expense, "10", "", ""});
+    rows.push_back({key, early[e], "Journal", capital, "", "10", ""});
+  }
+  rows.push_back({"OK", core::DateText(Day(0, 2)), "Journal", expense, "20", "", ""});
+  rows.push_back({"OK", core::DateText(Day(0, 2)), "Journal", capital, "", "20", ""});
+  const int32_t before = model::VouList().VouCount();
+  const std::string summary = Run("cmdImpVouchers", Book("early", rows));
+  const std::string begin = std::string(" is before the books begin, in ") + core::MonthNameShort(b.firstMonth, 1);
+  EXPECT_EQ(summary.substr(0, summary.find('\n')),
+            "Vouchers: 1 added, 0 already present, " + std::to_string(early.size()) + " refused");
+  for (size_t e = 0; e < early.size(); ++e)
+    EXPECT_NE(summary.find("\nRow " + std::to_string(2 + 2 * e) + ": voucher E" + std::to_string(e + 1) + ": date " +
+                           early[e] + begin),
+              std::string::npos)
+        << summary;
+  EXPECT_EQ(summary.find("bad date"), std::string::npos) << summary;
+  EXPECT_EQ(model::VouList().VouCount(), before + 1) << "only voucher OK";
+}
+
 TEST_F(BrowseImportsTest, GeneratedWorkbooksImportOnceAndTheBooksStillBalance) {
   const std::string debtors = model::GrpList().GetName(model::kGrpDebtors);
   // 50 groups under the debtors, then one under a group that does not exist.
@@ -414,7 +445,11 @@ TEST_F(BrowseImportsTest, DatesAreReadDayFirstInAMonthFirstCompany) {
     }
     if (!c.day) {
       ++refused;
-      refusals += "\nRow " + std::to_string(row - 1) + ": voucher " + c.key + ": bad date " + c.text;
+      const std::string why = std::string(c.key) == "BEFORE"
+                                  ? std::string("date ") + c.text + " is before the books begin, in " +
+                                        core::MonthNameShort(b.firstMonth, 1)
+                                  : std::string("bad date ") + c.text;
+      refusals += "\nRow " + std::to_string(row - 1) + ": voucher " + c.key + ": " + why;
     }
   }
   const std::string path = program.path() + "/dates.xlsx";

@@ -622,7 +622,12 @@ TEST_F(BrowseScriptTest, BrowsersMenuStartsWithTheFourFixedReportsAndFlagsRegist
   std::function<void(const MenuItem&)> walk = [&](const MenuItem& m) {
     for (const MenuItem& i : m.popup) {
       if (i.isPopup) walk(i);
-      else if (!i.separator) textOf[i.id] = i.text;
+      else if (!i.separator) {
+        std::string shown;  // as shown: the access key's '&' left out
+        for (char c : i.text)
+          if (c != '&') shown += c;
+        textOf[i.id] = shown;
+      }
     }
   };
   walk(br);

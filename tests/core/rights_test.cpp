@@ -96,7 +96,7 @@ TEST_F(Rights, VoucherRightsTable) {
                                 : c.CanViewVou(5, k.date, 1);
     EXPECT_EQ(got, k.expect);
     if (k.message == 1355) {
-      EXPECT_NE(host.seen().back().text.find("Data is locked upto 01/04/2025."), std::string::npos);
+      EXPECT_NE(host.seen().back().text.find("Data is locked up to 01/04/2025."), std::string::npos);
     }
     u.maskA = savedA;
   }
@@ -110,7 +110,7 @@ TEST_F(Rights, EditReasonsAndActionWord) {
   c.hdr.users[1].types[2].flags = 0x4 | 0x80;
   c.hdr.users[1].types[2].editDays = 2;
   EXPECT_EQ(c.CanEditVou(2, April(5), 0, &reason), 0);
-  EXPECT_EQ(reason, "Company data is locked upto 05/04/2025");
+  EXPECT_EQ(reason, "Company data is locked up to 05/04/2025");
   EXPECT_EQ(c.CanEditVou(2, April(10), 0, &reason), 0);
   EXPECT_EQ(reason, "This voucher is too old for you to edit");
   EXPECT_EQ(c.CanEditVou(3, April(19), 0, &reason), 0);

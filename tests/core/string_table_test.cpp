@@ -10,7 +10,7 @@
 #include "core/host/strings.h"
 
 TEST(StringTable, KnownTextsLoad) {
-  EXPECT_EQ(core::LoadStr(1411).substr(0, 31), "An internal error has occured.\n");
+  EXPECT_EQ(core::LoadStr(1411).substr(0, 32), "An internal error has occurred.\n");
   EXPECT_TRUE(core::LoadStr(-5).empty());
 }
 

@@ -128,7 +128,7 @@ TEST_F(PromptsTest, DatesParseOrKeepThePromptOpen) {
     d.dialog().SetText(1005, "5/5/2025");
     d.Click(1);
   });
-  EXPECT_EQ(dialogs::AskDate("Lock data upto", date), 1);
+  EXPECT_EQ(dialogs::AskDate("Lock Data", date), 1);
   EXPECT_EQ(date, core::MakeDate(4, 5));
 }
 

@@ -84,5 +84,46 @@ TEST_F(MastersTest, ItemInformationKeepsUnitsTaxesAndLimits) {
   EXPECT_DOUBLE_EQ(prices.purchase, 120);
 }
 
+// Item Information's Add and Delete of the sale and the purchase entries
+// had no access keys (and their lists' labels none): by keys, each reaches
+// its own button, and no two controls share a key.
+TEST_F(MastersTest, ItemInformationsEntryButtonsHadNoAccessKeys) {
+  model::AccRec vat;
+  model::CAccList::InitAccRec(vat);
+  vat.name = "VAT 5%";
+  vat.parent = model::kGrpTaxes;
+  vat.SetTax({5, 0, 0});
+  ASSERT_GE(model::AccList().AddAcc(vat), 0);
+  model::ItemInfo item;
+  masters::ItemPrices prices;
+  masters::CAuxItemDlg dlg(item, prices, true);
+  constexpr ui::KeyMods kAlt{false, false, true};
+  script.Expect(200, [&](DialogDriver& d) {
+    EXPECT_TRUE(d.AccessKeyFaults().empty()) << d.AccessKeyFaults()[0];
+    d.SetText(1278, "Nos");
+    d.Key('N', kAlt);  // New sale entry
+    EXPECT_EQ(d.dialog().GetCount(1327), 1);
+    d.Key('W', kAlt);  // New purchase entry
+    EXPECT_EQ(d.dialog().GetCount(1328), 1);
+    d.Key('G', kAlt);
+    EXPECT_EQ(d.FocusId(), 1327);
+    d.dialog().SetCurSel(1327, 0);
+    d.Key('T', kAlt);  // Delete the sale entry
+    EXPECT_EQ(d.dialog().GetCount(1327), 0);
+    d.Key('H', kAlt);
+    EXPECT_EQ(d.FocusId(), 1328);
+    d.dialog().SetCurSel(1328, 0);
+    d.Key('L', kAlt);  // Delete the purchase entry
+    EXPECT_EQ(d.dialog().GetCount(1328), 0);
+    d.Click(ui::kIdCancel);
+  });
+  for (int i = 0; i < 2; ++i)
+    script.Expect(221, [](DialogDriver& d) {
+      SelectText(d, 1044, "VAT 5%");
+      d.Click(1);
+    });
+  dlg.DoModal();
+}
+
 }  // namespace
 }  // namespace masters_test

@@ -339,6 +339,43 @@ TEST_F(EntryMendsTest, AJournalLineTellsOnlyAHiddenAccountAndOnceWhenOkIsClicked
   EXPECT_EQ(model::VouList().VouCount(), 0);
 }
 
+// The same cash or bank account typed a second time into a Journal's line
+// emptied the box on Tab without a word: the teller remembered the name it
+// had told and kept quiet for it ever after. Each name typed is told; going
+// back into the box and out again without a key is not told twice.
+TEST_F(EntryMendsTest, TheSameHiddenAccountTypedAgainInAJournalLineWasBlankedSilently) {
+  script.Expect(kVouchers, [](DialogDriver& d) {
+    AltKey(d, 'J');  // Journal
+    Esc(d);
+  });
+  script.Expect(kPayment, [&](DialogDriver& d) {
+    Enter(d);
+    d.Pump(50);  // line entry starts from the event loop
+    Esc(d);
+  });
+  script.Expect(kLine, [&](DialogDriver& l) {
+    AltKey(l, 'M');
+    l.Type("250");
+    for (int time = 1; time <= 3; ++time) {
+      SCOPED_TRACE(time);
+      AltKey(l, 'A');
+      l.Type("Union Bank");
+      const size_t waiting = script.Pending();
+      ExpectMessage(61500, ui::kVkReturn, "Union Bank");
+      l.Key(ui::kVkTab);
+      EXPECT_EQ(script.Pending(), waiting) << "told each time it is typed";
+      EXPECT_EQ(ComboText(l, kLineAccount), "");
+    }
+    // Back into the box and out again, nothing typed: told already.
+    AltKey(l, 'A');
+    l.Key(ui::kVkTab);
+    script.Expect(kLine, [](DialogDriver& next) { Esc(next); });
+    l.Click(ui::kIdCancel);
+  });
+  ASSERT_TRUE(App().Commands().Run(32776));
+  EXPECT_EQ(model::VouList().VouCount(), 0);
+}
+
 // A purchase's item line offered "Office Rent", the first allowed account by
 // name, as its account; and in the item-line dialog of an item with a
 // second unit and item custom fields, "&Purchase Account :" and "&Pri. Qty.

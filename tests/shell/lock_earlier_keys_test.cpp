@@ -24,7 +24,7 @@ using ui::testing::DialogDriver;
 using ui::testing::ModalScript;
 using namespace testing_support;
 
-constexpr int kPromptField = 1005;
+constexpr int kPromptField = 1005, kPromptGroup = 1193;
 constexpr int kLockData = 32917, kPrompt = 132, kMessageBox = 188, kMessageText = 1008;
 
 class LockEarlierKeysTest : public ProgramFixture {
@@ -81,6 +81,39 @@ TEST_F(LockEarlierKeysTest, LockDataRightAloneMovedTheLockEarlier) {
   ASSERT_TRUE(App().Commands().Run(kLockData));
   EXPECT_EQ(co.hdr.lockDate, core::MakeDate(6, 31) + 1);
   co.curUser = 0;
+}
+
+// The Lock Data prompt was titled "Lock data upto", said nothing over its
+// field and opened with the focus on OK: a date typed went nowhere. It is
+// titled by its command, says what the date is, shows the date locked now
+// and takes the date typed at once over it.
+TEST_F(LockEarlierKeysTest, TheLockDataPromptOpenedWithTheFocusOffItsDate) {
+  core::CCompany& co = core::Company();
+  const int32_t june30 = core::MakeDate(5, 30);
+  co.hdr.lockDate = june30 + 1;  // locked up to 30 June
+  ASSERT_EQ(co.SaveHdr(), 1);
+  const std::string july31 = core::DateText(core::MakeDate(6, 31));
+  script.Expect(kPrompt, [&](DialogDriver& d) {
+    EXPECT_EQ(d.dialog().GetWindowText(), "Lock Data");
+    EXPECT_EQ(d.Text(kPromptGroup), "Lock entries dated up to and including:");
+    EXPECT_EQ(d.Text(kPromptField), core::DateText(june30));
+    EXPECT_EQ(d.FocusId(), kPromptField);
+    d.Type(july31);  // over the date shown, selected
+    EXPECT_EQ(d.Text(kPromptField), july31);
+    Ok(d);
+    EXPECT_TRUE(d.Ended());
+  });
+  ASSERT_TRUE(App().Commands().Run(kLockData));
+  EXPECT_EQ(co.hdr.lockDate, core::MakeDate(6, 31) + 1);
+  // Nothing locked: the day before the books begin, not a day of January.
+  co.hdr.lockDate = 0;
+  ASSERT_EQ(co.SaveHdr(), 1);
+  script.Expect(kPrompt, [&](DialogDriver& d) {
+    EXPECT_EQ(d.Text(kPromptField), core::DateText(core::AddDays(core::MakeDate(co.hdr.firstMonth % 12, 1), -1)));
+    Esc(d);
+  });
+  ASSERT_TRUE(App().Commands().Run(kLockData));
+  EXPECT_EQ(co.hdr.lockDate, 0);
 }
 
 }  // namespace lock_earlier_keys_test

@@ -78,7 +78,7 @@ TEST_F(MainFrameTest, TitleAndPanesWithAndWithoutACompany) {
   EXPECT_EQ(frame.Pane(4), "Data Not Locked");
   core::Company().hdr.lockDate = core::MakeDate(4, 31) + 1;  // locked up to 31 May
   app.Frame().UpdateStatusPanes();
-  EXPECT_EQ(frame.Pane(4), "Locked Upto:31/05/2025");
+  EXPECT_EQ(frame.Pane(4), "Locked Up To:31/05/2025");
   EXPECT_EQ(shell::CMainView::HeadingName(), "Sample Traders");
   core::Company().readOnly = true;
   EXPECT_EQ(shell::CMainView::HeadingName(), "Sample Traders (Read only)");

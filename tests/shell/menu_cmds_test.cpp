@@ -55,7 +55,7 @@ TEST_F(MenuCmdsTest, RenumberVouchersRunsTheRenumberingForAUserWithTheRight) {
   user = saved;
 }
 
-// "Data Entered Upto" of Select Company kept the date the header had when the
+// "Data Entered Up To" of Select Company kept the date the header had when the
 // company was last closed, and "MaxDate:" kept a deleted voucher's date and
 // showed a date before the books for a new company: both show the latest
 // voucher there is, and nothing of a date without one.

@@ -132,6 +132,40 @@ TEST_F(ScriptHostTest, ImportFromExcelListedNoWorkbookAndFoundNoNameWithoutItsEx
     EXPECT_GE(model::AccList().FindByName(name, 0), 0) << name << " was not imported";
 }
 
+// The workbook imports' file dialog was captioned a bare "Open" and started
+// in whatever folder the toolkit chose. It is captioned by its command,
+// starts in the data folder, and next time in the folder a workbook was
+// last chosen from.
+TEST_F(ScriptHostTest, TheWorkbookPickerWasABareOpenInAnArbitraryFolder) {
+  ASSERT_EQ(OpenNewCompany(), 1);
+  const std::string folder = plat::JoinPath(programDir.path(), "workbooks");
+  ASSERT_TRUE(plat::MakePath(folder));
+  xl::Workbook book = xl::Workbook::New();
+  book.First().SetText(0, 0, "Name");
+  book.First().SetText(1, 0, "Group");
+  ASSERT_TRUE(xl::SaveXlsx(book, plat::JoinPath(folder, "empty.xlsx")));
+  std::string title, started;
+  script.ExpectFileDialog([&](ui::testing::FileDialogDriver& d) {
+    title = d.Title();
+    started = d.Folder();
+    d.Type(plat::JoinPath(folder, "empty"));
+    d.Key(ui::kVkReturn);
+    EXPECT_TRUE(d.Ended());
+  });
+  host->ExpectMessage(0);
+  ASSERT_TRUE(App().Commands().Run(MenuCommand({"Company", "Import From Excel", "Accounts"})));
+  EXPECT_EQ(title, "Import From Excel: Accounts - choose the workbook");
+  EXPECT_EQ(started, core::Global().DataPath());
+  script.ExpectFileDialog([&](ui::testing::FileDialogDriver& d) {
+    title = d.Title();
+    started = d.Folder();
+    d.Key(ui::kVkEscape);
+  });
+  ASSERT_TRUE(App().Commands().Run(MenuCommand({"Company", "Import From Excel", "Item Groups"})));
+  EXPECT_EQ(title, "Import From Excel: Item Groups - choose the workbook");
+  EXPECT_EQ(started, folder) << "the folder a workbook was last chosen from";
+}
+
 // What SelectFile's argument lists and which extension a bare name takes.
 TEST(SelectFileTypeTest, TheArgumentIsTheTypeOfFileListedAndTheExtensionGiven) {
   const struct {

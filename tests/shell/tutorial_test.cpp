@@ -90,7 +90,7 @@ TEST_F(TutorialTest, AWindowThatNeverComesStopsAfter800Ticks) {
   EXPECT_EQ(ticks, 1 + 800);  // the start with the wait, then 800 waiting ticks
   EXPECT_TRUE(sent.empty());
   ASSERT_FALSE(host.seen().empty());
-  EXPECT_NE(host.seen().back().text.find("Expected: Sales Voucher\nFount: KORVO"), std::string::npos);
+  EXPECT_NE(host.seen().back().text.find("Expected: Sales Voucher\nFound: KORVO"), std::string::npos);
 }
 
 TEST_F(TutorialTest, PagesAndDamagedRecords) {

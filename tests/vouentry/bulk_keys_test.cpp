@@ -244,5 +244,38 @@ TEST_F(BulkKeysTest, AHiddenAccountTypedInBulkEntryWasBlankedWithoutAWord) {
   EXPECT_TRUE(script.Failures().empty()) << script.Failures()[0];
 }
 
+// The same left-out account typed a second time into Multiple Vouchers'
+// Credit To or the cash book page's Account emptied the box silently: only
+// the first typing of a name was told. Each typing is told on leaving.
+TEST_F(BulkKeysTest, TheSameHiddenAccountTypedAgainInBulkEntryWasBlankedSilently) {
+  const std::string cash = model::AccList().GetAccName(b.cash);
+  host.AllowMessage(61502);
+  host.AllowMessage(61730);
+  auto typeTimes = [&](DialogDriver& d, int box, const std::string& typed, int id) {
+    for (int time = 1; time <= 2; ++time) {
+      SCOPED_TRACE(time);
+      const size_t before = host.MessageIds().size();
+      TypeInto(d, box, typed, ui::kVkTab);
+      EXPECT_EQ(Chosen(d, box), -1);
+      ASSERT_EQ(host.MessageIds().size(), before + 1) << "told each time it is typed";
+      EXPECT_EQ(host.MessageIds().back(), id);
+    }
+  };
+  script.Expect(249, [&](DialogDriver& d) {
+    ASSERT_EQ(d.dialog().GetItemText(kMvType, d.dialog().GetCurSel(kMvType)), "Contra");
+    typeTimes(d, kMvCredit, "Capi", 61502);
+    d.Click(ui::kIdCancel);
+  });
+  vouentry::CMulVou mul;
+  mul.DoModal();
+  script.Expect(269, [&](DialogDriver& d) {
+    typeTimes(d, kAcc, cash, 61730);
+    d.Click(ui::kIdCancel);
+  });
+  vouentry::CCbVou page(b.cash);
+  page.DoModal();
+  EXPECT_TRUE(script.Failures().empty()) << script.Failures()[0];
+}
+
 }  // namespace
 }  // namespace vouentry_test

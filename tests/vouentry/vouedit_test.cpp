@@ -4,6 +4,8 @@
 // it was, the line limit, and fixed custom entries computed by formulas.
 #include "tests/vouentry/vou_fixture.h"
 
+#include "core/host/msgbox.h"
+#include "core/values/date.h"
 #include "ids/dialogs/vouentry.h"
 #include "model/custom/cusvou.h"
 #include "model/vouchers/buffer/voutype.h"
@@ -182,6 +184,69 @@ TEST_F(VouEditTest, CancelledLineDialogLeavesTheLineAsItWas) {
   });
   EXPECT_EQ(model::VouList().Edit(id, 0, 0, more, gone), 0) << "nothing changed, nothing written";
   EXPECT_EQ(Files(), files);
+}
+
+// An edited voucher's date inside the locked period was refused with the
+// words of an entry ("Cannot add voucher."): typed by keys into the date of
+// a voucher opened for editing, the refusal says edit.
+TEST_F(VouEditTest, ALockedDateTypedInAnEditWasRefusedAsAnAdd) {
+  const int32_t id = Store(model::kVtJournal, b.expenses[0], b.capital, 40, Date(5));
+  ASSERT_GE(id, 0);
+  const int32_t lockWas = core::Company().hdr.lockDate;
+  core::Company().hdr.lockDate = Date(2) + 1;  // locked up to Date(2)
+  core::Company().UpdateContext();
+  host.AllowMessage(1355);
+  int more = 0, gone = 0;
+  const auto files = Files();
+  size_t told = 0;
+  script.Expect(141, [&](DialogDriver& d) {
+    d.Key('E', {false, false, true});  // the date
+    ASSERT_EQ(d.FocusId(), int(dlgid::vou::Date));
+    d.dialog().SetEditSel(dlgid::vou::Date, 0, -1);
+    d.Type(core::DateText(Date(1)));
+    const size_t before = host.seen().size();
+    d.Key(ui::kVkReturn, {true, false, false});  // OK
+    d.Pump(50);
+    told = host.seen().size() - before;
+    EXPECT_FALSE(d.Ended()) << "the voucher stays open for another date";
+    d.Click(ui::kIdCancel);
+  });
+  EXPECT_EQ(model::VouList().Edit(id, 0, 0, more, gone), 0);
+  core::Company().hdr.lockDate = lockWas;
+  core::Company().UpdateContext();
+  ASSERT_GE(told, 1u);
+  bool saidEdit = false;
+  for (const auto& m : host.seen()) {
+    if (m.text.find("Cannot add voucher.") != std::string::npos) ADD_FAILURE() << m.text;
+    if (m.text == core::FormatMsgId(1355, core::DateText(Date(2)), "edit voucher")) saidEdit = true;
+  }
+  EXPECT_TRUE(saidEdit);
+  EXPECT_EQ(Files(), files);
+}
+
+// OK of an edited voucher asked the right to add vouchers: a user who may
+// edit Journals but not add them could not save an edit.
+TEST_F(VouEditTest, AnEditWasRefusedToAUserWhoMayEditButNotAdd) {
+  const int32_t id = Store(model::kVtJournal, b.expenses[0], b.capital, 40, Date(5));
+  ASSERT_GE(id, 0);
+  core::UserRec& u = core::Company().CurUser();
+  const core::UserRec saved = u;
+  u.maskA = core::kRightChangeDate;
+  u.types[model::kVtJournal].flags = core::kVouEdit | core::kVouView;
+  int more = 0, gone = 0;
+  script.Expect(141, [](DialogDriver& d) {
+    d.Key('F', {false, false, true});  // the reference
+    d.Type("edited");
+    d.Key(ui::kVkReturn, {true, false, false});  // OK
+    EXPECT_TRUE(d.Ended()) << "the edit was refused";
+    if (!d.Ended()) d.Click(ui::kIdCancel);
+  });
+  const int stored = model::VouList().Edit(id, 0, 0, more, gone);
+  u = saved;
+  EXPECT_EQ(stored, 1);
+  model::VouHdr h;
+  ASSERT_EQ(model::VouList().GetHdr(id, h), 1);
+  EXPECT_EQ(h.ref, "edited");
 }
 
 TEST_F(VouEditTest, AddStopsAtTheStoresLineLimit) {

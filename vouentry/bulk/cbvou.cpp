@@ -61,12 +61,12 @@ bool CCbVou::OnInitDialog() {
   SetCheck(ctl::BoxIn, 1);
   SetCheck(ctl::BoxRemark, 1);
   // The labels carry the amount fields' access keys; the field boxes show
-  // the same words without them (one key reaches one field).
+  // the same words without them (one key reaches one field) nor the colon.
   const std::string outText = cash_ ? "&Given :" : "&Withdrawn :";
   const std::string inText = cash_ ? "&Received :" : "De&posited :";
   auto plain = [](std::string t) {
     t.erase(std::remove(t.begin(), t.end(), '&'), t.end());
-    return t;
+    return t.substr(0, t.find(" :"));
   };
   SetText(ctl::OutLabel, outText);
   SetText(ctl::BoxOut, plain(outText));

@@ -530,16 +530,47 @@ TEST_F(BrToolsTest, TheModeButtonShowsTheModesWholeName) {
   CBrowseDlg dlg;
   dlg.Setup(ctx);
   script.Expect(134, [](DialogDriver& d) {
-    EXPECT_EQ(d.Text(1065), "Letters to Parties");
+    EXPECT_EQ(d.Text(1065), "&Letters to Parties");
     QPushButton* mode = nullptr;
     for (QPushButton* b : QApplication::activeModalWidget()->findChildren<QPushButton*>())
-      if (b->text() == "Letters to Parties") mode = b;
+      if (b->text() == "&Letters to Parties") mode = b;
     ASSERT_NE(mode, nullptr);
     EXPECT_LE(mode->fontMetrics().horizontalAdvance(mode->text()) + 8, mode->width());
     EXPECT_LE(d.dialog().CtrlRect(1282).right, d.dialog().CtrlRect(1065).left) << "Options beside it";
     d.Key(ui::kVkEscape);
   });
   dlg.Show(ctx);
+}
+
+// The Trading/P&L window's Mode button read "Profit & Loss" with no access
+// key: the mode's name is shown as written, its first free letter is the
+// button's key, and Alt with it opens the list of modes.
+TEST_F(BrToolsTest, TheModeButtonOfANamedModeHadNoAccessKey) {
+  LoadScript();
+  AccountBrowser({b.cash});
+  ctx.run.def.hasModes = 1;
+  const struct {
+    const char* name;
+    const char* shown;
+    char key;
+  } cases[] = {{"Profit & Loss", "&Profit && Loss", 'P'}, {"Half-yearly", "H&alf-yearly", 'A'}, {"", "&Mode", 'M'}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ctx.run.def.modeName = c.name;
+    CBrowseDlg dlg;
+    dlg.Setup(ctx);
+    script.Expect(134, [&](DialogDriver& d) {
+      EXPECT_EQ(d.Text(1065), c.shown);
+      EXPECT_TRUE(d.AccessKeyFaults().empty()) << d.AccessKeyFaults()[0];
+      d.Key(c.key, {false, false, true});
+      d.Pump(50);
+      if (!d.Ended()) d.Key(ui::kVkEscape);
+    });
+    script.Expect(135, [](DialogDriver& d) { d.Click(ui::kIdCancel); });
+    dlg.Show(ctx);
+    EXPECT_EQ(script.Pending(), 0u) << "Alt+" << c.key << " opened the modes";
+    for (const std::string& f : script.Failures()) ADD_FAILURE() << f;
+  }
 }
 
 TEST_F(BrToolsTest, LettersPrintOncePerRowOnTheLetterhead) {

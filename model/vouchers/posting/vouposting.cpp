@@ -23,7 +23,6 @@
 #include "core/company/company.h"
 #include "core/values/company_context.h"
 #include "core/values/date.h"
-#include "core/company/global.h"
 #include "model/accounts/acc.h"
 #include "model/vouchers/posting/listing.h"
 #include "model/vouchers/posting/oslist.h"
@@ -35,8 +34,6 @@
 
 namespace model {
 namespace {
-
-bool Importing() { return core::Global().importing; }
 
 bool InCurYear(int32_t month) {
   const int32_t f = core::CompanyCtx().firstMonth;
@@ -85,7 +82,7 @@ int VouPosting::PostBases(CVoucher& v, double sign) {
   return 1;
 }
 
-int VouPosting::Post(CVoucher& v, int32_t id) {
+int VouPosting::Post(CVoucher& v, int32_t id, const VouPostAsk& ask) {
   if (store_.recountDue) {
     store_.CountYear();
     store_.recountDue = false;
@@ -105,7 +102,7 @@ int VouPosting::Post(CVoucher& v, int32_t id) {
     CountLines(v, 1, 1, 1);
     return 1;
   }
-  if (!Importing()) PostBases(v, 1);
+  if (!ask.importing) PostBases(v, 1);
 
   if (PostsStock(vt, h)) {
     for (int n = 0; n < h.cISplit; ++n) {
@@ -148,7 +145,7 @@ int VouPosting::Post(CVoucher& v, int32_t id) {
     store_.SetBillId(id, h.billRec);
   }
   if (vt.classBits & kVcPostAcc) {
-    if (!Importing())
+    if (!ask.importing)
       for (int n = 0; n < h.cASplit; ++n)
         for (int j = 0; j < v.OsbCount(n); ++j)
           AdjustBill(v.osbSplits[n][j].bill, v.osbSplits[n][j].amt, 1, v.lines[n].firstOsb + j);

@@ -15,13 +15,20 @@ namespace model {
 
 class CVouList;
 
+// How VouPosting::Post posts a voucher: as imported, the bases' adjusted
+// quantities and the bills it adjusts are left as the source company had
+// them (the import's closing rebuild sets them).
+struct VouPostAsk {
+  bool importing = false;
+};
+
 class VouPosting {
  public:
   explicit VouPosting(CVouList& store) : store_(store) {}
   VouPosting(const VouPosting&) = delete;
   VouPosting& operator=(const VouPosting&) = delete;
 
-  int Post(CVoucher& v, int32_t id);
+  int Post(CVoucher& v, int32_t id, const VouPostAsk& ask = {});
   int Unpost(CVoucher& v, int32_t id);
   // Adds `amount` to what is adjusted against bill `bill` and links (`link`
   // 1) or unlinks adjustment record `n` in its chain; the bill's row follows.

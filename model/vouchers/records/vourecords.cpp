@@ -24,6 +24,21 @@
 namespace model {
 namespace {
 
+// Raises the session's import flag for a scope when `on`, and puts back
+// what the caller had.
+class ImportFlag {
+ public:
+  explicit ImportFlag(bool on) : was_(core::Global().importing) {
+    if (on) core::Global().importing = 1;
+  }
+  ~ImportFlag() { core::Global().importing = was_; }
+  ImportFlag(const ImportFlag&) = delete;
+  ImportFlag& operator=(const ImportFlag&) = delete;
+
+ private:
+  int was_;
+};
+
 template <typename R>
 std::vector<uint8_t> Encode(const R* recs, int32_t n, size_t size) {
   std::vector<uint8_t> buf(size * size_t(std::max<int32_t>(n, 1)));
@@ -260,6 +275,9 @@ int VouRecords::Append(CVoucher& v, const VouAppendAsk& ask, VouDeferredNotices*
   VouRefusal why;
   int32_t id = -1;
   {
+    // An imported voucher's section is the import's for the core too: it
+    // keeps no undo and is committed without a sync, as the rest of it is.
+    const ImportFlag flag(ask.importing);
     core::WriteSection section(core::SectionId::kAddVoucher, core::Quiet::kYes);
     if (!section) return 0;
     id = AppendInSection(v, ask, why);
@@ -299,7 +317,7 @@ int32_t VouRecords::AppendInSection(CVoucher& v, const VouAppendAsk& ask, VouRef
   // voucher keep their quantity as adjusted, as the rebuild sets them.
   v.hdr.billRec = -1;
   v.hdr.adjHead = -1;
-  if (!core::Global().importing) {
+  if (!ask.importing) {
     v.hdr.osbAmt = 0;
     const bool job = IsVouType(v.hdr.type) && (kVouType[v.hdr.type].classBits & kVcJobWork);
     for (int n = 0; n < std::clamp(v.hdr.cISplit, 0, kMaxISplit); ++n) {
@@ -313,7 +331,7 @@ int32_t VouRecords::AppendInSection(CVoucher& v, const VouAppendAsk& ask, VouRef
   // checks that must see the same store as the write.
   why = store_.PermitRefusal(CVouList::kAdd, v.hdr.type, v.hdr.date);
   if (!why.msg)
-    why = store_.checks_.RefuseInSection(v, nullptr, core::Global().importing, 1382,
+    why = store_.checks_.RefuseInSection(v, nullptr, ask.importing, 1382,
                                          ask.checkPicks ? &v.picks : nullptr);
   if (why.msg) return -1;
   const uint64_t before = core::RefusedWriteCount();
@@ -322,12 +340,12 @@ int32_t VouRecords::AppendInSection(CVoucher& v, const VouAppendAsk& ask, VouRef
     return -1;
   };
   CVNum& vnum = VNum();
-  if (ask.assignNumber && !vnum.IsManualSeries(vnum.SeriesOf(v))) vnum.Assign(v, 0);
+  if (!ask.importing && !vnum.IsManualSeries(vnum.SeriesOf(v))) vnum.Assign(v, 0);
   const int32_t id = WriteNew(v);
   if (store_.WritesRefused(before) || id < 0) return refused();
   store_.LinkDay(id, v.hdr.date);
   if (store_.WritesRefused(before)) return refused();
-  store_.Post(v, id);
+  store_.Post(v, id, {.importing = ask.importing});
   if (store_.HeldWritesRefused(before)) return refused();
   RememberDefaults(v);
   return id;

@@ -34,11 +34,12 @@ struct VouDeferredNotices {
   } refused;
 };
 
-// How VouRecords::Append stores a voucher: it takes the next number of its
-// series (an import keeps the one it carries); the masters it names are
-// held to what was picked.
+// How VouRecords::Append stores a voucher: as imported (it keeps the number
+// it carries, keeps what posting derives as the source company had it, may
+// adjust any voucher but a pending document, and its section is committed
+// as the import's); the masters it names are held to what was picked.
 struct VouAppendAsk {
-  bool assignNumber = false;
+  bool importing = false;
   bool checkPicks = false;
 };
 
@@ -60,7 +61,7 @@ class VouRecords {
   // Rewrites in place the account and item lines of a stored voucher.
   int PutLines(const CVoucher& v);
 
-  // Numbers (when `ask.assignNumber`), writes, links and posts `v` inside
+  // Numbers (unless `ask.importing`), writes, links and posts `v` inside
   // change section 23, after the lock date, the rights and RefuseInSection
   // as the section sees the store. `ask.checkPicks`: the masters `v` names
   // are compared with what was picked (v.picks); a rename updates the

@@ -276,7 +276,7 @@ class CVouList {
   const std::string& LastRemark(int type) const;
 
   // ---- Posting (VouPosting, model/vouchers/posting/vouposting.h) --------------------------
-  int Post(CVoucher& v, int32_t id) { return posting_.Post(v, id); }
+  int Post(CVoucher& v, int32_t id, const VouPostAsk& ask = {}) { return posting_.Post(v, id, ask); }
   int Unpost(CVoucher& v, int32_t id) { return posting_.Unpost(v, id); }
   int AdjustBill(int32_t bill, double amount, int link, int32_t n) {
     return posting_.AdjustBill(bill, amount, link, n);

@@ -146,7 +146,7 @@ int CVouList::Add(CVoucher& v, const VouAddAsk& ask, DeferredNotices* defer) {
     return 0;
   }
   if (hooks.beforeAdd && !hooks.beforeAdd(v)) return 0;
-  if (!records_.Append(v, {.assignNumber = !ask.importing, .checkPicks = true}, defer)) return 0;
+  if (!records_.Append(v, {.importing = ask.importing, .checkPicks = true}, defer)) return 0;
   // The id Append wrote: once its section has ended, the count may already
   // hold vouchers that other computers added since.
   const int32_t id = records_.Appended();

@@ -110,7 +110,7 @@ void CVouDlg::SettleLock() {
     status = "This voucher is locked by script";
   }
   int32_t acc = -1;
-  if (!isNew && !locked && model::VouList().FindLockedAcc(*vouBuf, acc)) {
+  if (!isNew && !locked && model::VouChecks::FindLockedAcc(*vouBuf, acc)) {
     locked = 1;
     status = "Voucher is using locked account : " + model::AccList().GetAccName(acc);
   }
@@ -253,7 +253,7 @@ int CVouDlg::StartOk() {
 int CVouDlg::CheckCanAccept() {
   if (!core::Company().CanAddVou(vouBuf->hdr.type, vouBuf->hdr.date, 1)) return 0;
   int32_t acc = -1;
-  if (model::VouList().FindLockedAcc(*vouBuf, acc)) {
+  if (model::VouChecks::FindLockedAcc(*vouBuf, acc)) {
     core::MsgBoxIdWarn(1377, model::AccList().GetAccName(acc), "accept", vouBuf->hdr.vNum);
     return 0;
   }
@@ -263,7 +263,7 @@ int CVouDlg::CheckCanAccept() {
 int CVouDlg::CheckAdjustedBill(int amountField, int partyField) {
   if (isNew || !origVou || storedId < 0) return 1;
   core::StartRead();
-  const model::VouBillChange change = model::VouList().AdjustedBillChange(storedId, *origVou, *vouBuf);
+  const model::VouBillChange change = model::VouList().Checks().AdjustedBillChange(storedId, *origVou, *vouBuf);
   core::EndRead();
   if (change == model::VouBillChange::kNone) return 1;
   core::MsgBoxIdWarn(57638, origVou->hdr.vNum);

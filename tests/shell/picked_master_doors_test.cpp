@@ -92,7 +92,7 @@ class PickedMasterDoorsTest : public testing_support::ProgramFixture {
     v.lines[1].acc = party;
     v.lines[1].amt = -100;
     v.hdr.cASplit = 2;
-    model::CVouList::NotePicks(v);
+    model::VouChecks::NotePicks(v);
     return v;
   }
   // A read as any report or script makes one: its section takes up what
@@ -398,7 +398,7 @@ void PickedMasterDoorTest::AtDoor(Door only) {
           CVoucher v(0);
           ASSERT_EQ(model::VouList().Read(stored, v, model::kVpAll), 1);
           v.lines[1].acc = party;  // picked for the edit
-          model::CVouList::NotePicks(v);
+          model::VouChecks::NotePicks(v);
           change();
           Read();
           EXPECT_EQ(model::VouList().Modify(stored, v), 0);

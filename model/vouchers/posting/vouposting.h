@@ -13,7 +13,7 @@
 
 namespace model {
 
-class CVouList;
+struct VouFiles;
 
 // How VouPosting::Post posts a voucher: as imported, the bases' adjusted
 // quantities and the bills it adjusts are left as the source company had
@@ -24,7 +24,7 @@ struct VouPostAsk {
 
 class VouPosting {
  public:
-  explicit VouPosting(CVouList& store) : store_(store) {}
+  explicit VouPosting(VouFiles& files) : files_(files) {}
   VouPosting(const VouPosting&) = delete;
   VouPosting& operator=(const VouPosting&) = delete;
 
@@ -46,7 +46,7 @@ class VouPosting {
   int32_t AddBillRow(int32_t id, const VouHdr& h);
   int StatAdd(int32_t date, int32_t delta);
 
-  CVouList& store_;
+  VouFiles& files_;
   std::unique_ptr<CVoucher> baseBuf_;  // the base voucher being adjusted
 };
 

@@ -395,7 +395,7 @@ void CheckImportedIds(VouImport& st) {
                  osbs.end());
     }
     VouList().Read(id, old, model::kVpAll);
-    VouList().Rewrite(id, v, model::kVpAll, old);
+    VouList().Records().Rewrite(id, v, model::kVpAll, old);
   }
 }
 

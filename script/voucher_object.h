@@ -27,7 +27,7 @@ class VoucherObject final : public ScriptObject {
  private:
   // What the voucher names is kept as the script picked it, up to VouAdd:
   // a read that takes up another computer's changes records it first.
-  model::PickWatch watch_{[this] { model::CVouList::NotePicks(v); }};
+  model::PickWatch watch_{[this] { model::VouChecks::NotePicks(v); }};
 };
 
 // The voucher an argument holds, null when it holds none. The class is

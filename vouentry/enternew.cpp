@@ -33,7 +33,7 @@ int RunUntilStored(int uiMode, model::CVoucher& v, const model::CusVouRec* cus) 
   // The masters are kept as picked, from the dialog to the store: a section
   // that takes up another computer's changes (custom data, a new account)
   // records first what the voucher names.
-  model::PickWatch watch([&v] { model::CVouList::NotePicks(v); });
+  model::PickWatch watch([&v] { model::VouChecks::NotePicks(v); });
   for (;;) {
     std::unique_ptr<CVouDlg> dlg = MakeEntryDialog(uiMode, args);
     if (!dlg) return 0;

@@ -110,7 +110,7 @@ void CVouDlg::SettleLock() {
     status = "This voucher is locked by script";
   }
   int32_t acc = -1;
-  if (!isNew && !locked && model::VouList().FindLockedAcc(*vouBuf, acc)) {
+  if (!isNew && !locked && model::VouChecks::FindLockedAcc(*vouBuf, acc)) {
     locked = 1;
     status = "Voucher is using locked account : " + model::AccList().GetAccName(acc);
   }
@@ -256,7 +256,7 @@ int CVouDlg::CheckCanAccept() {
   const int32_t type = vouBuf->hdr.type, date = vouBuf->hdr.date;
   if (!(isNew ? co.CanAddVou(type, date, 1) : co.CanEditVou(type, date, 1))) return 0;
   int32_t acc = -1;
-  if (model::VouList().FindLockedAcc(*vouBuf, acc)) {
+  if (model::VouChecks::FindLockedAcc(*vouBuf, acc)) {
     core::MsgBoxIdWarn(1377, model::AccList().GetAccName(acc), "accept", vouBuf->hdr.vNum);
     return 0;
   }
@@ -266,7 +266,7 @@ int CVouDlg::CheckCanAccept() {
 int CVouDlg::CheckAdjustedBill(int amountField, int partyField) {
   if (isNew || !origVou || storedId < 0) return 1;
   core::StartRead();
-  const model::VouBillChange change = model::VouList().AdjustedBillChange(storedId, *origVou, *vouBuf);
+  const model::VouBillChange change = model::VouList().Checks().AdjustedBillChange(storedId, *origVou, *vouBuf);
   core::EndRead();
   if (change == model::VouBillChange::kNone) return 1;
   core::MsgBoxIdWarn(57638, origVou->hdr.vNum);

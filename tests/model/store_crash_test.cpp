@@ -73,7 +73,7 @@ bool Deletable(const VouHdr& h) {
         // below, away from or after its adjustments is no fault of the store.
         CVoucher stored(0);
         const bool refused = VouList().Read(id, stored, kVpAll) &&
-                             VouList().AdjustedBillChange(id, stored, v) != VouBillChange::kNone;
+                             VouList().Checks().AdjustedBillChange(id, stored, v) != VouBillChange::kNone;
         VouList().FreeParts(stored);
         if (!VouList().Modify(id, v)) {
           if (!refused) _exit(6);

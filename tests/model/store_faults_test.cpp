@@ -1,6 +1,7 @@
 // Regressions of the voucher store under odd sequences and bad input: each
 // test is named after the fault it reproduces.
 #include <set>
+#include <vector>
 
 #include "core/values/amount.h"
 #include "model/accounts/acc.h"
@@ -215,6 +216,41 @@ TEST_F(StoreTest, AnImportedReceiptAdjustingACanceledBillWasRefused) {
     EXPECT_EQ(VouList().Add(receipt, {.skipAfterHook = true, .importing = true}), 0);
     core::Global().importing = 0;
   }
+}
+
+// Add's import option and the session's import flag were two sources: a
+// caller that set only the option got the number it carried kept and no
+// print, but the checks inside the write section, the reset of derived
+// fields, the posting and the section's commit took it as no import.
+TEST_F(StoreTest, AnAddAskedAsAnImportWasOnlyHalfAnImport) {
+  const int party = b.customers[0];
+  CVoucher sale = Trade(kVtSales, Day(2, 1), party, b.items[1], -10, 100);
+  sale.hdr.flags |= kVfCreateOsb | kVfCanceled;
+  const int32_t bill = Add(sale);
+  ASSERT_GE(bill, 0);
+  std::vector<int> importingAtSectionEnd;
+  core::Company().hooks.sectionEnded = [&] { importingAtSectionEnd.push_back(core::Global().importing); };
+  ASSERT_EQ(core::Global().importing, 0);
+  // A receipt adjusting the canceled bill, as the source company had it:
+  // its own adjusted sum is kept and the bill's is not added to.
+  CVoucher receipt = Pair(kVtReceipt, Day(2, 5), b.banks[0], party, 400);
+  receipt.hdr.party = party;
+  receipt.hdr.osbAmt = -75;
+  OsbSplit a;
+  a.amt = -400;
+  a.bill = bill;
+  receipt.osbSplits[1].push_back(a);
+  ASSERT_EQ(VouList().Add(receipt, {.skipAfterHook = true, .importing = true}), 1)
+      << "the check inside the section took it as no import";
+  core::Company().hooks.sectionEnded = nullptr;
+  EXPECT_EQ(core::Global().importing, 0) << "the flag is the caller's again";
+  ASSERT_FALSE(importingAtSectionEnd.empty());
+  EXPECT_EQ(importingAtSectionEnd.back(), 1) << "the section's commit was not the import's";
+  VouHdr h;
+  ASSERT_EQ(VouList().GetHdr(VouList().VouCount() - 1, h), 1);
+  EXPECT_DOUBLE_EQ(h.osbAmt, -75) << "the derived sum was reset";
+  ASSERT_EQ(VouList().GetHdr(bill, h), 1);
+  EXPECT_DOUBLE_EQ(h.osbAmt, 0) << "the adjustment was posted to the bill";
 }
 
 // The bills dialog lists the voucher's own bill, so a sale may adjust

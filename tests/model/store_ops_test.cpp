@@ -258,7 +258,7 @@ TEST_F(StoreTest, BillAdjustmentsNeverNameAPendingDocument) {
   pay.osbSplits[0].push_back(a);
   host.ExpectMessage(1382);
   EXPECT_EQ(VouList().Add(pay, {.skipAfterHook = true}), 0);
-  EXPECT_EQ(VouList().AdjustBill(po, 5, 1, 0), 0) << "stored data naming one changes nothing";
+  EXPECT_EQ(VouList().Posting().AdjustBill(po, 5, 1, 0), 0) << "stored data naming one changes nothing";
   ASSERT_EQ(VouList().GetHdr(po, h), 1);
   EXPECT_EQ(h.billRec, -1);
   EXPECT_EQ(h.osbAmt, 0);

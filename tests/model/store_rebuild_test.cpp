@@ -221,7 +221,7 @@ TEST_F(RebuildTest, ARebuildReproducesWhatPostingDerived) {
         CVoucher stored(0);
         ASSERT_EQ(VouList().Read(id, stored, kVpAll), 1);
         Mutate(gen, v);
-        if (!VouList().Validate(v, 1)) {  // a line removed below the type's minimum
+        if (!VouList().Checks().Validate(v, 1)) {  // a line removed below the type's minimum
           VouList().FreeParts(v);
           continue;
         }
@@ -229,8 +229,8 @@ TEST_F(RebuildTest, ARebuildReproducesWhatPostingDerived) {
         refusedDropped += drops;
         // Canceling or unposting a voucher others adjust is refused too, and
         // so is leaving it below their sum, to another party or after them.
-        const bool stops = !drops && (CVouList::StopPostingRefusal(id, stored, v) != 0 ||
-                                      VouList().AdjustedBillChange(id, stored, v) != VouBillChange::kNone);
+        const bool stops = !drops && (VouChecks::StopPostingRefusal(id, stored, v) != 0 ||
+                                      VouList().Checks().AdjustedBillChange(id, stored, v) != VouBillChange::kNone);
         ASSERT_EQ(VouList().Modify(id, v), drops || stops ? 0 : 1) << "step " << step;
         VouList().FreeParts(stored);
         VouList().FreeParts(v);

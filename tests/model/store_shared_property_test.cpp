@@ -628,7 +628,7 @@ TEST_F(SharedBooksTest, VouchersMadeFromAListAnotherProgramChangedSinceAreRefuse
         v.hdr.type = kVtJournal;
         bookgen::VouGen::Line(v, AccList().FindByName(w.name, kKindAccount), 10);
         bookgen::VouGen::Line(v, b.capital, -10);
-        CVouList::NotePicks(v);  // picked
+        VouChecks::NotePicks(v);  // picked
         me.Signal();
         me.Await();
         // A read between the pick and the save: its section takes up what

@@ -118,7 +118,7 @@ TEST_F(VoucherCompany, VoucherAndItsNumberSurviveAReopen) {
   v.cusData = "x\ty";
   ASSERT_EQ(core::StartCritical(23), 1);
   ASSERT_EQ(VNum().Assign(v, 0), 1);
-  const int32_t id = VouList().WriteNew(v);
+  const int32_t id = VouList().Records().WriteNew(v);
   ASSERT_EQ(VouList().LinkDay(id, v.hdr.date), 1);
   core::EndCritical();
   EXPECT_EQ(id, 0);

@@ -118,7 +118,7 @@ TEST_F(VoucherStore, WriteNewAndReadBackEveryPart) {
   Sample(v, 2);
   v.newBatch[1] = 1;
   v.batches[1].name = "LOT-9";
-  ASSERT_EQ(store->WriteNew(v), 0);
+  ASSERT_EQ(store->Records().WriteNew(v), 0);
   EXPECT_EQ(store->VouCount(), 1);
   EXPECT_EQ(batches.rows.size(), 1u);
 
@@ -168,7 +168,7 @@ TEST_F(VoucherStore, VoucherWithoutLinesStoresNoRuns) {
   CVoucher v;
   v.hdr.type = kVtService;
   v.hdr.ref = "empty";
-  ASSERT_EQ(store->WriteNew(v), 0);
+  ASSERT_EQ(store->Records().WriteNew(v), 0);
   CVoucher r;
   ASSERT_EQ(store->Read(0, r, kVpAll), 1);
   EXPECT_EQ(r.hdr.firstISplit, -1);
@@ -185,15 +185,15 @@ TEST_F(VoucherStore, ShrinkingItemsStayInPlaceGrowingMovesTheRunToTheEnd) {
   CVoucher a, b;
   Sample(a, 3);
   Sample(b, 1);
-  ASSERT_EQ(store->WriteNew(a), 0);  // items 0..2
-  ASSERT_EQ(store->WriteNew(b), 1);  // item 3
+  ASSERT_EQ(store->Records().WriteNew(a), 0);  // items 0..2
+  ASSERT_EQ(store->Records().WriteNew(b), 1);  // item 3
   ASSERT_EQ(store->ISplitFile().GetCount(), 4);
 
   CVoucher old, cur;
   ASSERT_EQ(store->Read(0, old, kVpAll), 1);
   ASSERT_EQ(store->Read(0, cur, kVpAll), 1);
   ASSERT_EQ(RemoveISplit(cur, 0), 1);
-  ASSERT_EQ(store->Rewrite(0, cur, kVpAll, old), 1);
+  ASSERT_EQ(store->Records().Rewrite(0, cur, kVpAll, old), 1);
   CVoucher r;
   ASSERT_EQ(store->Read(0, r, kVpAll), 1);
   EXPECT_EQ(r.hdr.firstISplit, 0);
@@ -211,7 +211,7 @@ TEST_F(VoucherStore, ShrinkingItemsStayInPlaceGrowingMovesTheRunToTheEnd) {
   grow.items[2].item = 40;
   grow.items[2].descr = -1;
   grow.itemDescr[2] = "added";
-  ASSERT_EQ(store->Rewrite(0, grow, kVpAll, old2), 1);
+  ASSERT_EQ(store->Records().Rewrite(0, grow, kVpAll, old2), 1);
   ASSERT_EQ(store->Read(0, r, kVpAll), 1);
   EXPECT_EQ(r.hdr.firstISplit, 4);
   EXPECT_EQ(r.hdr.cISplit, 3);
@@ -228,12 +228,12 @@ TEST_F(VoucherStore, ShrinkingItemsStayInPlaceGrowingMovesTheRunToTheEnd) {
 TEST_F(VoucherStore, SplitRunsFollowTheSameRule) {
   CVoucher a;
   Sample(a, 0);
-  ASSERT_EQ(store->WriteNew(a), 0);
+  ASSERT_EQ(store->Records().WriteNew(a), 0);
   CVoucher old, cur;
   ASSERT_EQ(store->Read(0, old, kVpAll), 1);
   ASSERT_EQ(store->Read(0, cur, kVpAll), 1);
   cur.costSplits[1].pop_back();
-  ASSERT_EQ(store->Rewrite(0, cur, kVpAll, old), 1);
+  ASSERT_EQ(store->Records().Rewrite(0, cur, kVpAll, old), 1);
   CVoucher r;
   ASSERT_EQ(store->Read(0, r, kVpAll), 1);
   EXPECT_EQ(r.lines[1].firstCSplit, 0);
@@ -245,7 +245,7 @@ TEST_F(VoucherStore, SplitRunsFollowTheSameRule) {
   r.costSplits[1].push_back(CSplit{-20, 9});
   r.costSplits[1].push_back(CSplit{-30, 10});
   r.osbSplits[0].clear();
-  ASSERT_EQ(store->Rewrite(0, r, kVpAll, old2), 1);
+  ASSERT_EQ(store->Records().Rewrite(0, r, kVpAll, old2), 1);
   CVoucher r2;
   ASSERT_EQ(store->Read(0, r2, kVpAll), 1);
   EXPECT_EQ(r2.lines[1].firstCSplit, 2);
@@ -258,7 +258,7 @@ TEST_F(VoucherStore, SplitRunsFollowTheSameRule) {
 TEST_F(VoucherStore, ClearingTheRemarkSetsItsHandleToMinusOne) {
   CVoucher a;
   Sample(a, 1);
-  ASSERT_EQ(store->WriteNew(a), 0);
+  ASSERT_EQ(store->Records().WriteNew(a), 0);
   CVoucher old, cur;
   ASSERT_EQ(store->Read(0, old, kVpAll), 1);
   ASSERT_EQ(store->Read(0, cur, kVpAll), 1);
@@ -266,7 +266,7 @@ TEST_F(VoucherStore, ClearingTheRemarkSetsItsHandleToMinusOne) {
   cur.remark.clear();
   cur.note = "a nite";  // not longer: written over the old note
   const int32_t noteAt = cur.hdr.note;
-  ASSERT_EQ(store->Rewrite(0, cur, kVpAll, old), 1);
+  ASSERT_EQ(store->Records().Rewrite(0, cur, kVpAll, old), 1);
   CVoucher r;
   ASSERT_EQ(store->Read(0, r, kVpAll), 1);
   EXPECT_EQ(r.hdr.rem, -1);
@@ -278,7 +278,7 @@ TEST_F(VoucherStore, ClearingTheRemarkSetsItsHandleToMinusOne) {
 TEST_F(VoucherStore, DeletedHeaderReadsAsNotFound) {
   CVoucher a;
   Sample(a, 1);
-  ASSERT_EQ(store->WriteNew(a), 0);
+  ASSERT_EQ(store->Records().WriteNew(a), 0);
   VouHdr h;
   ASSERT_EQ(store->GetHdr(0, h), 1);
   h.flags |= kVfDeleted;
@@ -315,7 +315,7 @@ TEST_F(VoucherStore, DayChainsLinkAtTheEndAndUnlinkAnywhere) {
     CVoucher v;
     Sample(v, 0);
     v.hdr.next = -1;
-    ASSERT_EQ(store->WriteNew(v), i);
+    ASSERT_EQ(store->Records().WriteNew(v), i);
     ASSERT_EQ(store->LinkDay(i, kDay), 1);
   }
   auto chain = [&] {
@@ -469,7 +469,7 @@ TEST(VoucherValidators, ItemLinesOfJobTypesCarryNoAccount) {
 TEST_F(VoucherStore, WritingADeletedHeaderWithoutItsMarkIsFatal) {
   CVoucher a;
   Sample(a, 0);
-  ASSERT_EQ(store->WriteNew(a), 0);
+  ASSERT_EQ(store->Records().WriteNew(a), 0);
   VouHdr h;
   ASSERT_EQ(store->GetHdr(0, h), 1);
   h.flags |= kVfDeleted;

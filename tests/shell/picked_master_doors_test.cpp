@@ -282,7 +282,7 @@ void PickedMasterDoorTest::AtDoor(Door only) {
           CVoucher v(0);
           ASSERT_EQ(model::VouList().Read(stored, v, model::kVpAll), 1);
           v.lines[1].acc = party;  // picked for the edit
-          model::CVouList::NotePicks(v);
+          model::VouChecks::NotePicks(v);
           change();
           Read();
           EXPECT_EQ(model::VouList().Modify(stored, v), 0);

@@ -88,7 +88,7 @@ class PickedMasterDoorsTest : public testing_support::ProgramFixture {
     v.lines[1].acc = party;
     v.lines[1].amt = -100;
     v.hdr.cASplit = 2;
-    model::CVouList::NotePicks(v);
+    model::VouChecks::NotePicks(v);
     return v;
   }
   // A read as any report or script makes one: its section takes up what

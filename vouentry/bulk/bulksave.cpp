@@ -32,8 +32,8 @@ std::string BulkSaver::Refused(model::CVoucher& v, bool ask) {
   // What the store would refuse with a message (a master changed since it
   // was picked, a date without books, a line it cannot take) is refused
   // here, so that the saving pass asks nothing inside its section.
-  if (const model::CVouList::Refusal r = model::VouList().CheckPicks(v); r.msg) return r.Text();
-  if (const model::CVouList::Refusal r = model::VouList().Unfit(v, 1, 1382); r.msg) return r.Text();
+  if (const model::CVouList::Refusal r = model::VouChecks::CheckPicks(v); r.msg) return r.Text();
+  if (const model::CVouList::Refusal r = model::VouList().Checks().Unfit(v, 1, 1382); r.msg) return r.Text();
   for (int n = 0; n < v.hdr.cASplit; ++n) {
     const int32_t acc = v.lines[size_t(n)].acc;
     if (model::AccList().IsLocked(acc)) return core::FormatMsgId(61549, n + 1, model::AccList().GetAccName(acc));

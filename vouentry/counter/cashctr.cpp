@@ -121,7 +121,7 @@ void CCashCtr::NoteSalePicks() {
   if (!m_cfg || m_sale.Count() == 0) return;
   model::CVoucher v(m_date);
   m_sale.Build(v, *m_cfg, m_curCfg, m_date, m_discount);
-  model::NotePicks(m_picks, model::CVouList::NamedRows(v));
+  model::NotePicks(m_picks, model::VouChecks::NamedRows(v));
 }
 
 void CCashCtr::OnDestroy() {

@@ -126,7 +126,7 @@ void CVouJob::Refresh() {
 void CVouJob::EnableControls() {
   const model::CVoucher& v = *vouBuf;
   const bool frozen = locked || audited;
-  const bool adjusted = model::CVouList::HasAdjustedItems(v) != 0;
+  const bool adjusted = model::VouChecks::HasAdjustedItems(v) != 0;
   bool based = false;
   for (int i = 0; i < v.hdr.cISplit; ++i) based |= v.items[size_t(i)].basedOnVou >= 0;
   const bool same = GetCheck(ctl::Same) != 0;

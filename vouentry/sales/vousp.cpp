@@ -363,7 +363,7 @@ void CVouSP::EnableControls() {
   const model::CVoucher& v = *vouBuf;
   const bool frozen = Frozen();
   const bool free = core::AmtEq(v.hdr.osbAmt, 0, Dec()) != 0;
-  const bool adjusted = model::CVouList::HasAdjustedItems(v) != 0;
+  const bool adjusted = model::VouChecks::HasAdjustedItems(v) != 0;
   bool based = false;
   for (int i = 0; i < v.hdr.cISplit; ++i) based |= v.items[size_t(i)].basedOnVou >= 0;
   const bool bill = BillParty();

@@ -148,7 +148,7 @@ int CVouServ::ReadHeader(bool silent) {
   if (!silent) {
     if (!core::Company().CanAddVou(v.hdr.type, v.hdr.date, 1)) return 0;
     int32_t acc = -1;
-    if (model::VouList().FindLockedAcc(v, acc)) {
+    if (model::VouChecks::FindLockedAcc(v, acc)) {
       core::MsgBoxIdWarn(1377, model::AccList().GetAccName(acc), "accept", v.hdr.vNum);
       return 0;
     }

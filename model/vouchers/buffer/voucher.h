@@ -58,7 +58,7 @@ class CVoucher {
   std::vector<uint8_t> newBatch;                   // 1 = the line's batch is created on write
   std::vector<BatchRec> batches;                   // kMaxISplit
   // The masters the voucher names as the person or script picked them
-  // (CVouList::NotePicks); the store compares them with the rows where it
+  // (VouChecks::NotePicks); the store compares them with the rows where it
   // writes. Never written to the files; a read or a reset empties it.
   std::vector<MasterPick> picks;
 

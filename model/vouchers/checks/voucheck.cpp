@@ -126,7 +126,7 @@ int CVouList::ScanAll() {
       if (h.flags & kVfDeleted) continue;
       if (h.cISplit < 0 || h.cISplit > kMaxISplit || h.cASplit < 0 || h.cASplit > kMaxASplit) continue;
       if (h.cISplit > 0) {
-        items = VouRecords::RunBuffer(h.firstISplit, h.cISplit, isplit_.GetCount(), kISplitSize);
+        items = VouFiles::RunBuffer(h.firstISplit, h.cISplit, isplit_.GetCount(), kISplitSize);
         if (!isplit_.GetN(items.data(), h.firstISplit, h.cISplit, h.type)) continue;
         const bool job = (kVouType[h.type].classBits & kVcJobWork) != 0;
         h.flags |= kVfAllAdjusted;
@@ -203,7 +203,7 @@ int CVouList::PostAll() {
   const int listsHeld = BillRows().Hold() & DocRows().Hold();
   for (int32_t id = 0; id < total; ++id) {
     if (Read(id, v, kVpItems | kVpLines | kVpSplits)) {
-      if (Validate(v, 0)) {
+      if (checks_.Validate(v, 0)) {
         v.hdr.next = -1;
         next[size_t(id)] = -1;
         const int32_t dn = DayNumber(v.hdr.date);
@@ -214,7 +214,7 @@ int CVouList::PostAll() {
           if (day.first == -1) day.first = id;
           day.last = id;
         }
-        Post(v, id);
+        posting_.Post(v, id);
       } else {
         // Nothing leaves the books without a line in the rebuild log.
         std::string desc;

@@ -439,7 +439,7 @@ VouFindings StoredVouCheck::Balances() {
     v_.costSplits[size_t(n)].clear();
     v_.osbSplits[size_t(n)].clear();
   }
-  if (store_.Validate(v_, 0)) return {};
+  if (store_.Checks().Validate(v_, 0)) return {};
   Log("Invalid voucher.\nVoucher Deleted.\n%s");
   return VouFindings::Remove();
 }

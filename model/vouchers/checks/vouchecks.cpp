@@ -17,7 +17,7 @@
 #include "model/vouchers/buffer/voutype.h"
 #include "model/vouchers/checks/vourules.h"
 #include "model/vouchers/posting/listing.h"
-#include "model/vouchers/store/voulist.h"
+#include "model/vouchers/records/voufiles.h"
 
 namespace model {
 namespace {
@@ -189,7 +189,7 @@ void VouRefusal::Show() const {
 int VouChecks::AdjustableBill(int32_t bill, int importing) {
   VouHdr h;
   // A deleted voucher is refused by LineOnDeletedBill with its own message.
-  if (!store_.GetHdr(bill, h)) return 0;
+  if (!files_.GetHdr(bill, h)) return 0;
   if (h.flags & kVfDeleted) return 1;
   // An import copies a company whose bills may have been canceled after
   // they were adjusted; the store keeps such adjustments, so does the copy.
@@ -214,7 +214,7 @@ VouFit VouChecks::CheckFit(const CVoucher& v, int isNew, int& line) {
   line = -1;
   const VouHdr& h = v.hdr;
   const VouType* vt = GetVouType(h.type);
-  if (!vt || h.date == -1 || !store_.IsValidDate(h.date)) return VouFit::kInvalid;
+  if (!vt || h.date == -1 || !files_.IsValidDate(h.date)) return VouFit::kInvalid;
   if (isNew && core::DayOf(h.date) > core::DaysInMonth(core::MonthOf(h.date))) return VouFit::kInvalid;
   if (h.cASplit < 0 || h.cASplit >= kMaxASplit || h.cISplit < 0 || h.cISplit >= kMaxISplit) return VouFit::kInvalid;
   if ((vt->classBits & kVcPostAcc) && (h.cASplit < 2 || (!isNew && h.firstASplit == -1))) return VouFit::kInvalid;
@@ -223,7 +223,7 @@ VouFit VouChecks::CheckFit(const CVoucher& v, int isNew, int& line) {
   if (h.cASplit < rule.minAcc || (!rule.accAllowed && h.cASplit > 0)) return VouFit::kInvalid;
   if (h.cISplit < rule.minItem || (!rule.itemsAllowed && h.cISplit > 0)) return VouFit::kInvalid;
   if (!core::IsAmtOk(h.amtParty) || !core::IsAmtOk(h.osbAmt)) return VouFit::kInvalid;
-  if (h.reConDate != -1 && !store_.IsValidDate(h.reConDate)) return VouFit::kInvalid;
+  if (h.reConDate != -1 && !files_.IsValidDate(h.reConDate)) return VouFit::kInvalid;
 
   CAccList& acc = AccList();
   for (int n = 0; n < h.cASplit; ++n) {
@@ -241,7 +241,7 @@ VouFit VouChecks::CheckFit(const CVoucher& v, int isNew, int& line) {
       if (!core::IsAmtOk(c.amt)) return VouFit::kInvalid;
     }
     for (const OsbSplit& a : v.osbSplits[n]) {
-      if (a.bill < 0 || a.bill >= store_.VouCount() || !core::IsAmtOk(a.amt)) return VouFit::kInvalid;
+      if (a.bill < 0 || a.bill >= files_.VouCount() || !core::IsAmtOk(a.amt)) return VouFit::kInvalid;
     }
   }
   for (int n = 0; n < h.cISplit; ++n) {
@@ -264,7 +264,7 @@ VouFit VouChecks::CheckFit(const CVoucher& v, int isNew, int& line) {
       line = n;
       return IsJobType(h.type) ? VouFit::kInvalid : VouFit::kNoMaster;
     }
-    if (l.basedOnVou < -1 || l.basedOnVou >= store_.VouCount()) return VouFit::kInvalid;
+    if (l.basedOnVou < -1 || l.basedOnVou >= files_.VouCount()) return VouFit::kInvalid;
   }
   // The header's party is live and of a kind a party may be (or none).
   if (isNew && h.party != -1 && (!acc.IsLive(h.party) || !PartyKindFits(h.type, acc.GetKind(h.party)))) return VouFit::kBadParty;
@@ -284,7 +284,7 @@ VouFit VouChecks::CheckFit(const CVoucher& v, int isNew, int& line) {
   // The first line's base decides whether the items post (as the rebuild checks it).
   if (h.cISplit > 0 && v.items[0].basedOnVou != -1) {
     VouHdr base;
-    if (store_.GetHdr(v.items[0].basedOnVou, base) && !(base.flags & kVfDeleted)) {
+    if (files_.GetHdr(v.items[0].basedOnVou, base) && !(base.flags & kVfDeleted)) {
       const bool wantOn = !BaseMovedStock(base.type);
       if (wantOn != ((h.flags & kVfPostItems) != 0)) return VouFit::kInvalid;
     }
@@ -341,10 +341,10 @@ CVoucher& VouChecks::Scratch() {
 
 int VouChecks::NamedByIdleVoucher(int32_t id) {
   CVoucher& other = Scratch();
-  for (int32_t o = 0; o < store_.VouCount(); ++o) {
+  for (int32_t o = 0; o < files_.VouCount(); ++o) {
     VouHdr h;
-    if (o == id || !store_.GetHdr(o, h) || (h.flags & kVfDeleted) || VouPosts(h)) continue;
-    if (!store_.Read(o, other, kVpItems | kVpLines | kVpSplits)) continue;
+    if (o == id || !files_.GetHdr(o, h) || (h.flags & kVfDeleted) || VouPosts(h)) continue;
+    if (!files_.Read(o, other, kVpItems | kVpLines | kVpSplits)) continue;
     for (int n = 0; n < other.hdr.cISplit; ++n)
       if (other.items[n].basedOnVou == id) return 1;
     for (int n = 0; n < other.hdr.cASplit; ++n)
@@ -359,7 +359,7 @@ int VouChecks::LineOnDeletedBase(const CVoucher& v) {
     const int32_t base = v.items[n].basedOnVou;
     if (base == -1) continue;
     VouHdr h;
-    if (!store_.GetHdr(base, h) || (h.flags & kVfDeleted)) return n;
+    if (!files_.GetHdr(base, h) || (h.flags & kVfDeleted)) return n;
   }
   return -1;
 }
@@ -373,7 +373,7 @@ int VouChecks::LineOffBaseItem(const CVoucher& v) {
     if (l.basedOnVou == -1) continue;
     if (l.basedOnVou != held) {
       held = -1;
-      if (!store_.Read(l.basedOnVou, base, kVpItems)) continue;
+      if (!files_.Read(l.basedOnVou, base, kVpItems)) continue;
       held = l.basedOnVou;
     }
     // A line naming no line of its base is not applied to it (posting).
@@ -387,7 +387,7 @@ int VouChecks::LineOnDeletedBill(const CVoucher& v) {
   for (int n = 0; n < std::clamp(v.hdr.cASplit, 0, kMaxASplit); ++n)
     for (const OsbSplit& a : v.osbSplits[n]) {
       VouHdr h;
-      if (store_.GetHdr(a.bill, h) && (h.flags & kVfDeleted)) return n;
+      if (files_.GetHdr(a.bill, h) && (h.flags & kVfDeleted)) return n;
     }
   return -1;
 }
@@ -416,10 +416,10 @@ int VouChecks::DroppedBaseLine(int32_t id, const CVoucher& old, const CVoucher& 
   for (int t = 0; t < kVouTypeCount && !base; ++t) base = (kVouType[t].baseMask >> old.hdr.type) & 1;
   if (!base) return -1;
   CVoucher& other = Scratch();
-  for (int32_t o = 0; o < store_.VouCount(); ++o) {
+  for (int32_t o = 0; o < files_.VouCount(); ++o) {
     VouHdr h;
-    if (o == id || !store_.GetHdr(o, h) || (h.flags & kVfDeleted) || h.cISplit <= 0) continue;
-    if (!store_.Read(o, other, kVpItems)) continue;
+    if (o == id || !files_.GetHdr(o, h) || (h.flags & kVfDeleted) || h.cISplit <= 0) continue;
+    if (!files_.Read(o, other, kVpItems)) continue;
     for (int n = 0; n < other.hdr.cISplit; ++n) {
       const ISplit& l = other.items[n];
       if (l.basedOnVou == id && l.basedOnSplit >= 0 && l.basedOnSplit < old.hdr.cISplit && gone(l.basedOnSplit))
@@ -459,13 +459,13 @@ int32_t VouChecks::FirstAdjustingDate(int32_t id, const VouHdr& bill) {
   // The bill's chain of adjustments, bounded by the records there are: a
   // damaged chain cannot loop here.
   int32_t first = -1;
-  const int32_t records = store_.OsbFile().GetCount();
+  const int32_t records = files_.OsbFile().GetCount();
   int32_t n = bill.adjHead;
   for (int32_t steps = 0; n >= 0 && steps < records; ++steps) {
     OsbSplit a;
-    if (!store_.GetOsbSplit(n, a)) break;
+    if (!files_.GetOsbSplit(n, a)) break;
     VouHdr h;
-    if (a.vou != id && store_.GetHdr(a.vou, h) && !(h.flags & kVfDeleted) && (first == -1 || h.date < first))
+    if (a.vou != id && files_.GetHdr(a.vou, h) && !(h.flags & kVfDeleted) && (first == -1 || h.date < first))
       first = h.date;
     n = a.next;
   }

@@ -6,7 +6,7 @@
 // write section), the masters as picked, and the refusals of an edit or a
 // delete that would leave another voucher's link dangling.
 //
-// The checks read the store through CVouList's public face only; they change
+// The checks read the store's files (voufiles.h) and its records; they change
 // nothing but the picks a refusal records as renamed.
 #pragma once
 
@@ -20,7 +20,7 @@
 
 namespace model {
 
-class CVouList;
+struct VouFiles;
 
 // Why CheckFit refuses a voucher (VouChecks::FitRefusal turns it into the
 // store's message).
@@ -56,7 +56,7 @@ enum class VouBillChange {
 
 class VouChecks {
  public:
-  explicit VouChecks(CVouList& store) : store_(store) {}
+  explicit VouChecks(VouFiles& files) : files_(files) {}
   VouChecks(const VouChecks&) = delete;
   VouChecks& operator=(const VouChecks&) = delete;
 
@@ -135,7 +135,7 @@ class VouChecks {
   // A voucher read while walking the store (the vouchers that name another).
   CVoucher& Scratch();
 
-  CVouList& store_;
+  VouFiles& files_;
   std::unique_ptr<CVoucher> scratch_;
   std::unique_ptr<CVoucher> baseBuf_;  // the base voucher of the line being checked
 };

@@ -23,20 +23,17 @@
 #include "core/company/company.h"
 #include "core/values/company_context.h"
 #include "core/values/date.h"
-#include "core/company/global.h"
 #include "model/accounts/acc.h"
 #include "model/vouchers/posting/listing.h"
 #include "model/vouchers/posting/oslist.h"
 #include "model/vouchers/numbering/vnum.h"
 #include "model/vouchers/posting/stockpost.h"
-#include "model/vouchers/store/voulist.h"
+#include "model/vouchers/records/voufiles.h"
 #include "model/vouchers/buffer/voutype.h"
 #include "platform/sys/codec.h"
 
 namespace model {
 namespace {
-
-bool Importing() { return core::Global().importing; }
 
 bool InCurYear(int32_t month) {
   const int32_t f = core::CompanyCtx().firstMonth;
@@ -71,7 +68,7 @@ int VouPosting::PostBases(CVoucher& v, double sign) {
     if (v.marks[b] || e == -1) continue;
     if (!baseBuf_) baseBuf_ = std::make_unique<CVoucher>(0);
     CVoucher& base = *baseBuf_;
-    if (!store_.Read(e, base, kVpItems)) continue;
+    if (!files_.Read(e, base, kVpItems)) continue;
     const bool sub = (vt.adjSubMask >> base.hdr.type) & 1;
     for (int a = b; a < v.hdr.cISplit; ++a) {
       const ISplit& l = v.items[a];
@@ -85,10 +82,10 @@ int VouPosting::PostBases(CVoucher& v, double sign) {
   return 1;
 }
 
-int VouPosting::Post(CVoucher& v, int32_t id) {
-  if (store_.recountDue) {
-    store_.CountYear();
-    store_.recountDue = false;
+int VouPosting::Post(CVoucher& v, int32_t id, const VouPostAsk& ask) {
+  if (files_.recountDue) {
+    files_.CountYear();
+    files_.recountDue = false;
   }
   VouHdr& h = v.hdr;
   if (!IsVouType(h.type)) return 0;
@@ -96,8 +93,8 @@ int VouPosting::Post(CVoucher& v, int32_t id) {
   CAccList& acc = AccList();
   acc.PostVoucher(h.date);
   VNum().Extend(h.date);
-  if ((h.flags & kVfCusVou) && store_.hooks.cusVouUse) store_.hooks.cusVouUse(h.cusVouId, 1);
-  if ((h.flags & kVfCcVou) && store_.hooks.ccUse) store_.hooks.ccUse(h.cusVouId, 1);
+  if ((h.flags & kVfCusVou) && files_.hooks.cusVouUse) files_.hooks.cusVouUse(h.cusVouId, 1);
+  if ((h.flags & kVfCcVou) && files_.hooks.ccUse) files_.hooks.ccUse(h.cusVouId, 1);
   // An item line's own account (a sale or purchase account no account line
   // names) counts on every branch, so it cannot be deleted under the voucher.
   CountItemAccs(v, 1);
@@ -105,7 +102,7 @@ int VouPosting::Post(CVoucher& v, int32_t id) {
     CountLines(v, 1, 1, 1);
     return 1;
   }
-  if (!Importing()) PostBases(v, 1);
+  if (!ask.importing) PostBases(v, 1);
 
   if (PostsStock(vt, h)) {
     for (int n = 0; n < h.cISplit; ++n) {
@@ -123,13 +120,13 @@ int VouPosting::Post(CVoucher& v, int32_t id) {
   if (IsDocListed(v)) {
     if (h.billRec == -1) h.billRec = DocRows().Add(id, h.party, h.type);
     h.flags &= ~uint32_t(kVfAllAdjusted);
-    store_.SetDocState(id, h.billRec, h.flags);
+    files_.SetDocState(id, h.billRec, h.flags);
   } else if ((vt.classBits & kVcPending) && h.billRec == -1 && !(h.flags & kVfAllAdjusted)) {
     // Not listed, so marked fully adjusted, as the rebuild leaves it: the
     // buffer's flags may come from before the stored version was unposted
     // (an edit that lowered the quantities to what was taken up).
     h.flags |= kVfAllAdjusted;
-    store_.SetDocState(id, h.billRec, h.flags);
+    files_.SetDocState(id, h.billRec, h.flags);
   }
 
   double debit = 0;
@@ -145,17 +142,17 @@ int VouPosting::Post(CVoucher& v, int32_t id) {
   }
   if (h.billRec == -1 && IsBillListed(h)) {
     h.billRec = AddBillRow(id, h);
-    store_.SetBillId(id, h.billRec);
+    files_.SetBillId(id, h.billRec);
   }
   if (vt.classBits & kVcPostAcc) {
-    if (!Importing())
+    if (!ask.importing)
       for (int n = 0; n < h.cASplit; ++n)
         for (int j = 0; j < v.OsbCount(n); ++j)
           AdjustBill(v.osbSplits[n][j].bill, v.osbSplits[n][j].amt, 1, v.lines[n].firstOsb + j);
   }
 
   AddRegTot(h.date, h.type, debit, 1);
-  if ((vt.classBits & kVcPackage) && h.cISplit > 0 && store_.hooks.packUse) store_.hooks.packUse(v.items[0].item, 1);
+  if ((vt.classBits & kVcPackage) && h.cISplit > 0 && files_.hooks.packUse) files_.hooks.packUse(v.items[0].item, 1);
   StatAdd(h.date, 1);
   core::CompHdr& ch = core::Company().hdr;
   if (h.date > ch.lastVouDate) ch.lastVouDate = h.date;
@@ -167,8 +164,8 @@ int VouPosting::Unpost(CVoucher& v, int32_t id) {
   if (!IsVouType(h.type)) return 0;
   const VouType& vt = kVouType[h.type];
   CAccList& acc = AccList();
-  if ((h.flags & kVfCusVou) && store_.hooks.cusVouUse) store_.hooks.cusVouUse(h.cusVouId, 0);
-  if ((h.flags & kVfCcVou) && store_.hooks.ccUse) store_.hooks.ccUse(h.cusVouId, 0);
+  if ((h.flags & kVfCusVou) && files_.hooks.cusVouUse) files_.hooks.cusVouUse(h.cusVouId, 0);
+  if ((h.flags & kVfCcVou) && files_.hooks.ccUse) files_.hooks.ccUse(h.cusVouId, 0);
   CountItemAccs(v, 0);
   if (h.flags & (kVfCanceled | kVfNoPost)) {
     CountLines(v, 1, 1, 0);
@@ -191,7 +188,7 @@ int VouPosting::Unpost(CVoucher& v, int32_t id) {
     DocRows().Remove(h.billRec);
     h.billRec = -1;
     h.flags |= kVfAllAdjusted;
-    store_.SetDocState(id, -1, h.flags);
+    files_.SetDocState(id, -1, h.flags);
   }
 
   double debit = 0;
@@ -208,7 +205,7 @@ int VouPosting::Unpost(CVoucher& v, int32_t id) {
   if (!(vt.classBits & kVcPending) && h.billRec != -1) {
     BillRows().Remove(h.billRec);
     h.billRec = -1;
-    store_.SetBillId(id, -1);
+    files_.SetBillId(id, -1);
   }
   if (vt.classBits & kVcPostAcc)
     for (int n = 0; n < h.cASplit; ++n)
@@ -217,13 +214,13 @@ int VouPosting::Unpost(CVoucher& v, int32_t id) {
   // Taking back an adjustment against its own bill (the bills dialog lists
   // it) lists the voucher again: that row goes too.
   VouHdr now;
-  if (!(vt.classBits & kVcPending) && store_.GetHdr(id, now) && now.billRec != -1) {
+  if (!(vt.classBits & kVcPending) && files_.GetHdr(id, now) && now.billRec != -1) {
     BillRows().Remove(now.billRec);
-    store_.SetBillId(id, -1);
+    files_.SetBillId(id, -1);
   }
 
   AddRegTot(h.date, h.type, -debit, -1);
-  if ((vt.classBits & kVcPackage) && h.cISplit > 0 && store_.hooks.packUse) store_.hooks.packUse(v.items[0].item, 0);
+  if ((vt.classBits & kVcPackage) && h.cISplit > 0 && files_.hooks.packUse) files_.hooks.packUse(v.items[0].item, 0);
   StatAdd(h.date, -1);
   return 1;
 }
@@ -235,7 +232,7 @@ int32_t VouPosting::AddBillRow(int32_t id, const VouHdr& h) {
 
 int VouPosting::AdjustBill(int32_t bill, double amount, int link, int32_t n) {
   VouHdr h;
-  if (bill < 0 || bill >= store_.HdrCount() || !store_.GetHdr(bill, h) || (h.flags & kVfDeleted)) return 0;
+  if (bill < 0 || bill >= files_.HdrCount() || !files_.GetHdr(bill, h) || (h.flags & kVfDeleted)) return 0;
   // A pending document's record is an "osDoclst" row (invariant 2): it is
   // never adjusted as a bill, on posting and unposting alike.
   if (!IsVouType(h.type) || IsDocType(h.type)) return 0;
@@ -260,25 +257,25 @@ int VouPosting::AdjustBill(int32_t bill, double amount, int link, int32_t n) {
     }
   }
   if (link) {
-    store_.SetOsbNext(n, h.adjHead);
+    files_.SetOsbNext(n, h.adjHead);
     h.adjHead = n;
   } else if (h.adjHead == n) {
-    h.adjHead = store_.GetOsbNext(n);
-    store_.SetOsbNext(n, -1);
+    h.adjHead = files_.GetOsbNext(n);
+    files_.SetOsbNext(n, -1);
   } else {
     // Walk to n's predecessor; a chain that does not hold n stays as it is.
     int32_t prev = h.adjHead;
-    for (int32_t steps = 0; prev != -1 && steps <= store_.osb_.GetCount(); ++steps) {
-      const int32_t next = store_.GetOsbNext(prev);
+    for (int32_t steps = 0; prev != -1 && steps <= files_.osb_.GetCount(); ++steps) {
+      const int32_t next = files_.GetOsbNext(prev);
       if (next == n) {
-        store_.SetOsbNext(prev, store_.GetOsbNext(n));
-        store_.SetOsbNext(n, -1);
+        files_.SetOsbNext(prev, files_.GetOsbNext(n));
+        files_.SetOsbNext(n, -1);
         break;
       }
       prev = next;
     }
   }
-  return store_.PutHdr(bill, h);
+  return files_.PutHdr(bill, h);
 }
 
 int VouPosting::PutBaseItems(int32_t baseId, CVoucher& base) {
@@ -286,7 +283,7 @@ int VouPosting::PutBaseItems(int32_t baseId, CVoucher& base) {
   if (h.cISplit > 0 && h.firstISplit != -1) {
     std::vector<uint8_t> buf(kISplitSize * size_t(h.cISplit));
     for (int n = 0; n < h.cISplit; ++n) base.items[n].Store(buf.data() + kISplitSize * size_t(n));
-    store_.isplit_.PutN(buf.data(), h.firstISplit, h.cISplit, h.type);
+    files_.isplit_.PutN(buf.data(), h.firstISplit, h.cISplit, h.type);
   }
   // Only pending documents have an "osDoclst" row; the record of any other
   // base (a bill named as the base of a return) is an "osblist" row.
@@ -307,34 +304,34 @@ int VouPosting::PutBaseItems(int32_t baseId, CVoucher& base) {
     h.flags &= ~uint32_t(kVfAllAdjusted);
   // Only the header words this step owns are written: the rest of the
   // stored header may have changed since the base was read.
-  return store_.SetDocState(baseId, h.billRec, h.flags);
+  return files_.SetDocState(baseId, h.billRec, h.flags);
 }
 
 int VouPosting::AddRegTot(int32_t date, int type, double amount, int count) {
   const int32_t d = DayNumber(date);
   if (d < 0 || type < 0 || type >= kVouTypeCount) return 0;
-  if (store_.heldRegTot_.on) {
-    if (d >= store_.heldRegTot_.Count()) {
-      store_.heldRegTot_.Extend(d + 1);
-      store_.regTotCount_ = d + 1;
+  if (files_.heldRegTot_.on) {
+    if (d >= files_.heldRegTot_.Count()) {
+      files_.heldRegTot_.Extend(d + 1);
+      files_.regTotCount_ = d + 1;
     }
-    uint8_t* slot = store_.heldRegTot_.Rec(d) + RegTotRec::kSlotSize * size_t(type);
+    uint8_t* slot = files_.heldRegTot_.Rec(d) + RegTotRec::kSlotSize * size_t(type);
     plat::PutF64(slot, 0, plat::GetF64(slot, 0) + amount);
     plat::PutI32(slot, 8, plat::GetI32(slot, 8) + count);
     return 1;
   }
-  const int32_t have = store_.regTot_.GetCount();
+  const int32_t have = files_.regTot_.GetCount();
   if (d >= have) {
     uint8_t zero[kRegTotRecSize] = {};
-    if (!store_.regTot_.InitData(zero, have, d + 1 - have)) return 0;
-    store_.regTotCount_ = d + 1;
+    if (!files_.regTot_.InitData(zero, have, d + 1 - have)) return 0;
+    files_.regTotCount_ = d + 1;
   }
   uint8_t slot[RegTotRec::kSlotSize];
   const int32_t off = int32_t(RegTotRec::kSlotSize) * type;
-  if (!store_.regTot_.GetP(slot, d, 0, int32_t(sizeof slot), off)) return 0;
+  if (!files_.regTot_.GetP(slot, d, 0, int32_t(sizeof slot), off)) return 0;
   plat::PutF64(slot, 0, plat::GetF64(slot, 0) + amount);
   plat::PutI32(slot, 8, plat::GetI32(slot, 8) + count);
-  return store_.regTot_.PutP(slot, d, 0, int32_t(sizeof slot), off);
+  return files_.regTot_.PutP(slot, d, 0, int32_t(sizeof slot), off);
 }
 
 namespace {
@@ -349,20 +346,20 @@ int32_t AddCount(int32_t count, int32_t delta) {
 
 int VouPosting::StatAdd(int32_t date, int32_t delta) {
   const int32_t m = core::MonthOf(date);
-  if (delta > 0 && !store_.ExtendStat(m)) return 0;
-  if (store_.heldStat_.on) {
-    if (m < 0 || m >= store_.heldStat_.Count()) return 0;
-    uint8_t* rec = store_.heldStat_.Rec(m);
+  if (delta > 0 && !files_.ExtendStat(m)) return 0;
+  if (files_.heldStat_.on) {
+    if (m < 0 || m >= files_.heldStat_.Count()) return 0;
+    uint8_t* rec = files_.heldStat_.Rec(m);
     plat::PutI32(rec, 0, AddCount(plat::GetI32(rec, 0), delta));
-    if (InCurYear(m)) store_.curYearCount += delta;
+    if (InCurYear(m)) files_.curYearCount += delta;
     return 1;
   }
-  if (m < 0 || m >= store_.stat_.GetCount()) return 0;
+  if (m < 0 || m >= files_.stat_.GetCount()) return 0;
   uint8_t b[kStatRecSize];
-  if (!store_.stat_.Get(b, m, 0)) return 0;
+  if (!files_.stat_.Get(b, m, 0)) return 0;
   plat::PutI32(b, 0, AddCount(plat::GetI32(b, 0), delta));
-  if (!store_.stat_.Put(b, m, 0)) return 0;
-  if (InCurYear(m)) store_.curYearCount += delta;
+  if (!files_.stat_.Put(b, m, 0)) return 0;
+  if (InCurYear(m)) files_.curYearCount += delta;
   return 1;
 }
 

@@ -13,15 +13,22 @@
 
 namespace model {
 
-class CVouList;
+struct VouFiles;
+
+// How VouPosting::Post posts a voucher: as imported, the bases' adjusted
+// quantities and the bills it adjusts are left as the source company had
+// them (the import's closing rebuild sets them).
+struct VouPostAsk {
+  bool importing = false;
+};
 
 class VouPosting {
  public:
-  explicit VouPosting(CVouList& store) : store_(store) {}
+  explicit VouPosting(VouFiles& files) : files_(files) {}
   VouPosting(const VouPosting&) = delete;
   VouPosting& operator=(const VouPosting&) = delete;
 
-  int Post(CVoucher& v, int32_t id);
+  int Post(CVoucher& v, int32_t id, const VouPostAsk& ask = {});
   int Unpost(CVoucher& v, int32_t id);
   // Adds `amount` to what is adjusted against bill `bill` and links (`link`
   // 1) or unlinks adjustment record `n` in its chain; the bill's row follows.
@@ -39,7 +46,7 @@ class VouPosting {
   int32_t AddBillRow(int32_t id, const VouHdr& h);
   int StatAdd(int32_t date, int32_t delta);
 
-  CVouList& store_;
+  VouFiles& files_;
   std::unique_ptr<CVoucher> baseBuf_;  // the base voucher being adjusted
 };
 

@@ -211,13 +211,6 @@ int CVouList::SumRegTot(const core::DateRange& range, int32_t type, RegTotRec& o
   return 1;
 }
 
-int CVouList::IsValidDate(int32_t date) {
-  if (date < 0 || (date & 0xff) > 30) return 0;
-  // Books another computer grew count: the count on disk is taken up first.
-  if (core::MonthOf(date) >= core::Company().hdr.booksCount) env::TakeUpBooksCount();
-  return core::MonthOf(date) < core::Company().hdr.booksCount ? 1 : 0;
-}
-
 void CVouList::Describe(const CVoucher& v, int32_t id, std::string& out) {
   auto trim = [](std::string s, size_t max) {
     const size_t b = s.find_first_not_of(' ');

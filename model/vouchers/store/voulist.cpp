@@ -19,17 +19,7 @@ CVouList& VouList() {
   return store;
 }
 
-CVouList::CVouList()
-    : voulist_("voulist", kVouHdrSize, ValidateVouHdr),
-      isplit_("isplit", kISplitSize, ValidateISplit),
-      asplit_("asplit", kASplitSize, ValidateASplit),
-      csplit_("csplit", kCSplitSize, ValidateCSplit),
-      osb_("osb", kOsbSplitSize, ValidateOsb),
-      prboes_("prboes", kDayRecSize),
-      regTot_("regTot", kRegTotRecSize),
-      stat_("stat", kStatRecSize),
-      remark_("remark", -1),
-      addInfo_("addInfo", kMaxAddInfo) {}
+CVouList::CVouList() = default;
 
 int CVouList::Create() {
   if (!remark_.Create() || !csplit_.Create() || !addInfo_.Create() || !osb_.Create() ||
@@ -101,35 +91,6 @@ void CVouList::RefreshCounts() {
   regTotCount_ = regTot_.GetCount();
 }
 
-int CVouList::ExtendStat(int32_t lastMonth) {
-  if (heldStat_.on) {
-    heldStat_.Extend(lastMonth + 1);
-    return 1;
-  }
-  const int32_t count = stat_.GetCount();
-  if (lastMonth < count) return 1;
-  const uint8_t zero[kStatRecSize] = {};
-  return stat_.InitData(zero, count, lastMonth + 1 - count);
-}
-
-// The counts are summed as they are stored; a damaged month (its rebuild
-// requested at the open) counts within the store's size, never wraps.
-void CVouList::CountYear() {
-  const int32_t first = core::CompanyCtx().firstMonth;
-  int64_t sum = 0;
-  auto add = [&](int32_t count) { sum += std::clamp<int32_t>(count, 0, vouCount_); };
-  if (heldStat_.on) {
-    const int32_t end = std::min(first + 12, heldStat_.Count());
-    for (int32_t m = std::max(first, 0); m < end; ++m) add(plat::GetI32(heldStat_.Rec(m), 0));
-  } else {
-    const int32_t end = std::min(first + 12, stat_.GetCount());
-    uint8_t rec[kStatRecSize];
-    for (int32_t m = std::max(first, 0); m < end; ++m)
-      if (stat_.Get(rec, m, 0)) add(plat::GetI32(rec, 0));
-  }
-  curYearCount = int32_t(std::min<int64_t>(sum, vouCount_));
-}
-
 void CVouList::InitVoucher(CVoucher& v) { model::InitVoucher(v, core::CompanyCtx().curDate); }
 void CVouList::InitISplit(ISplit& line) { model::InitISplit(line); }
 void CVouList::InitASplit(ASplit& line) { model::InitASplit(line); }
@@ -140,113 +101,6 @@ int CVouList::RemoveASplit(CVoucher& v, int n) { return model::RemoveASplit(v, n
 int CVouList::IsSame(const CVoucher& a, const CVoucher& b) { return model::IsSame(a, b); }
 int CVouList::IsBlank(const CVoucher& v) { return model::IsBlank(v); }
 int32_t CVouList::GetStatus(const CVoucher& v) { return model::GetStatus(v.hdr); }
-
-int32_t CVouList::HdrCount() { return voulist_.GetCount(); }
-
-int CVouList::GetHdrRec(uint8_t* rec, int32_t id, core::SrcLoc loc) { return voulist_.Get(rec, id, 0, loc); }
-
-int CVouList::PutHdrRec(const uint8_t* rec, int32_t id, core::SrcLoc loc) { return voulist_.Put(rec, id, 0, loc); }
-
-int CVouList::PutHdr(int32_t id, const VouHdr& h) {
-  uint8_t rec[kVouHdrSize];
-  h.Store(rec);
-  const int ok = PutHdrRec(rec, id);
-  if (id >= vouCount_) vouCount_ = HdrCount();
-  return ok;
-}
-
-int CVouList::GetHdr(int32_t id, VouHdr& h) {
-  uint8_t rec[kVouHdrSize];
-  // An id outside the list is refused here, not stopped in the record check.
-  if (id < 0 || id >= HdrCount() || !GetHdrRec(rec, id)) return 0;
-  h.Load(rec);
-  return 1;
-}
-
-int CVouList::SetNext(int32_t id, int32_t next) {
-  uint8_t b[4];
-  plat::PutI32(b, 0, next);
-  return voulist_.PutPBeg(b, id, 1, 4);
-}
-
-int32_t CVouList::GetNext(int32_t id) {
-  uint8_t b[4];
-  if (!voulist_.GetPBeg(b, id, 1, 4)) return -1;
-  return plat::GetI32(b, 0);
-}
-
-int32_t CVouList::GetParty(int32_t id) {
-  VouHdr h;
-  return GetHdr(id, h) ? h.party : -1;
-}
-
-uint32_t CVouList::GetFlags(int32_t id) {
-  VouHdr h;
-  return GetHdr(id, h) ? h.flags : 0;
-}
-
-int CVouList::SetBillId(int32_t id, int32_t record) {
-  VouHdr h;
-  if (!GetHdr(id, h)) return 0;
-  h.billRec = record;
-  return PutHdr(id, h);
-}
-
-int CVouList::SetDocState(int32_t id, int32_t record, uint32_t flags) {
-  VouHdr h;
-  if (!GetHdr(id, h)) return 0;
-  h.billRec = record;
-  h.flags = flags;
-  return PutHdr(id, h);
-}
-
-int CVouList::GetOsbSplit(int32_t n, OsbSplit& out) {
-  uint8_t rec[kOsbSplitSize];
-  if (!osb_.Get(rec, n, 0)) return 0;
-  out.Load(rec);
-  return 1;
-}
-
-int32_t CVouList::GetOsbNext(int32_t n) {
-  OsbSplit s;
-  return GetOsbSplit(n, s) ? s.next : -1;
-}
-
-int CVouList::SetOsbNext(int32_t n, int32_t next) {
-  // The whole record is rewritten so that its validator sees all of it.
-  OsbSplit s;
-  if (!GetOsbSplit(n, s)) return 0;
-  s.next = next;
-  uint8_t rec[kOsbSplitSize];
-  s.Store(rec);
-  return osb_.Put(rec, n, 0);
-}
-
-int CVouList::ReadText(int32_t handle, std::string& out, int32_t max) {
-  std::vector<char> buf(size_t(max) + 1);
-  if (!remark_.Read(handle, buf.data(), max)) {
-    out.clear();
-    return 0;
-  }
-  out = buf.data();
-  return 1;
-}
-
-int CVouList::ReadDescr(int32_t handle, std::string& out) { return ReadText(handle, out, kMaxDescr); }
-
-int32_t CVouList::WriteText(int32_t handle, const std::string& text) {
-  return remark_.Write(handle, text.c_str(), kMaxDescr);
-}
-
-int CVouList::ReadAddInfo(int32_t handle, std::string& out) {
-  std::vector<char> buf(size_t(kMaxAddInfo) + 1);
-  if (!addInfo_.Read(handle, buf.data(), -1)) {
-    out.clear();
-    return 0;
-  }
-  out = buf.data();
-  return 1;
-}
 
 int CVouList::ExtendDays(int32_t dayNumber) {
   const int32_t count = prboes_.GetCount();

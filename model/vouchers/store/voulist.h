@@ -25,13 +25,11 @@
 #include <vector>
 
 #include "core/values/date.h"
-#include "core/store/recfile.h"
-#include "core/store/textstore.h"
 #include "model/vouchers/buffer/voucher.h"
 #include "model/vouchers/checks/vouchecks.h"
 #include "model/vouchers/posting/vouposting.h"
+#include "model/vouchers/records/voufiles.h"
 #include "model/vouchers/records/vourecords.h"
-#include "core/host/event.h"
 
 namespace model {
 
@@ -64,18 +62,6 @@ enum VouIterFlags : int32_t {
   kViNoAudited = 0x8, kViOnlyAudited = 0x10,
 };
 
-// What the entry dialog seam of CVouList::Edit gets and gives back.
-struct VouEntryCall {
-  int32_t id = -1;
-  int32_t uiMode = 0;            // entry dialog family of the type
-  CVoucher* work = nullptr;      // the working copy the dialog edits
-  const CVoucher* stored = nullptr;  // the voucher as stored, unchanged
-  int hasNext = 0, hasPrev = 0;
-  int readOnly = 0;              // the scripts' before-edit hook refused
-  int changed = 0;               // out: the dialog saved a change
-  int more = 1;                  // out: the dialog's second result (stepping)
-};
-
 // How CVouList::Add stores a new voucher: without its after-add notice
 // (the caller reports the voucher itself); as imported (it keeps the
 // number it carries, may adjust any voucher but a pending document, and is
@@ -85,12 +71,39 @@ struct VouAddAsk {
   bool importing = false;
 };
 
+// The print-on-save and after-add notices of adds made inside a caller's
+// change section, kept (as ids: a batch may hold hundreds of vouchers)
+// until the section has ended and CVouList::RunDeferred hands them on.
+struct VouDeferredNotices {
+  std::vector<std::pair<bool, int32_t>> calls;  // (print-on-save, voucher id)
+  // Why the last add was refused, kept here instead of shown (the caller
+  // tells it once its section has ended); msg 0 when it was not, or when
+  // the refusal was told already (a right, a lock, a hook).
+  struct Why {
+    int msg = 0;
+    std::string text;
+  } refused;
+};
+
+// How CVouList::Append stores a voucher: as imported (it keeps the number
+// it carries, keeps what posting derives as the source company had it, may
+// adjust any voucher but a pending document, and its section is committed
+// as the import's); the masters it names are held to what was picked.
+struct VouAppendAsk {
+  bool importing = false;
+  bool checkPicks = false;
+};
+
 // How CVouList::Delete deletes a voucher: whether a refusal is told.
 struct VouDeleteAsk {
   bool tell = false;
 };
 
-class CVouList {
+// The voucher store: its files (VouFiles) and the operations over them.
+// Add, Append, Modify and Delete run every write section of a voucher; the
+// pieces of its route (VouChecks, VouRecords, VouPosting) work over the
+// files alone.
+class CVouList : public VouFiles {
  public:
   CVouList();
   CVouList(const CVouList&) = delete;
@@ -110,11 +123,6 @@ class CVouList {
   void Close();
   // Voucher, day and register-total counts from the record counts.
   void RefreshCounts();
-  // Extends "stat" with zero counts through month index `lastMonth`.
-  int ExtendStat(int32_t lastMonth);
-  // The current-year count: the sum of the 12 "stat" counts from the first
-  // month of the current financial year.
-  void CountYear();
 
   // Buffer operations (model/vouchers/buffer/voubuf.h), as the store names them.
   static void InitVoucher(CVoucher& v);
@@ -129,36 +137,9 @@ class CVouList {
   static int32_t GetStatus(const CVoucher& v);
 
   // ---- The record store (VouRecords, model/vouchers/records/vourecords.h) ----------------
-  int Read(int32_t id, CVoucher& v, int32_t parts, core::SrcLoc loc = core::SrcLoc::current()) {
-    return records_.Read(id, v, parts, loc);
-  }
-  int32_t WriteNew(CVoucher& v) { return records_.WriteNew(v); }
-  int Rewrite(int32_t id, CVoucher& nv, int32_t parts, const CVoucher& old) {
-    return records_.Rewrite(id, nv, parts, old);
-  }
-  int PutLines(const CVoucher& v) { return records_.PutLines(v); }
-  int PutHdr(int32_t id, const VouHdr& h);
-  // The same for voucher `id` (whose runs the buffer's header names).
-  int RewriteLines(int32_t id, const CVoucher& v) { return id >= 0 && id < vouCount_ ? PutLines(v) : 0; }
-
-  // The same-day link alone (the first four bytes of a header).
-  int SetNext(int32_t id, int32_t next);
-  int32_t GetNext(int32_t id);
-  int GetHdr(int32_t id, VouHdr& h);
-  int32_t GetParty(int32_t id);
-  uint32_t GetFlags(int32_t id);
-  int SetBillId(int32_t id, int32_t record);
-  int SetDocState(int32_t id, int32_t record, uint32_t flags);
-
-  int GetOsbSplit(int32_t n, OsbSplit& out);
-  int32_t GetOsbNext(int32_t n);
-  int SetOsbNext(int32_t n, int32_t next);
-
-  // Texts of "remark" (max: 2000 notes, 500 remarks, 800 descriptions) and "addInfo".
-  int ReadText(int32_t handle, std::string& out, int32_t max);
-  int ReadDescr(int32_t handle, std::string& out);
-  int32_t WriteText(int32_t handle, const std::string& text);
-  int ReadAddInfo(int32_t handle, std::string& out);
+  VouRecords& Records() { return records_; }
+  // Rewrites the lines of voucher `id` (whose runs the buffer's header names).
+  int RewriteLines(int32_t id, const CVoucher& v) { return id >= 0 && id < vouCount_ ? records_.PutLines(v) : 0; }
 
   // Day records. GetDay and PutDay first extend "prboes" with empty days up to
   // the date's day number; PeekDay reads without extending ({-1, -1} beyond).
@@ -173,74 +154,18 @@ class CVouList {
   // The date of the latest voucher (deleted ones left out), -1 for none.
   int32_t LastVoucherDate();
 
-  int32_t VouCount() const { return vouCount_; }
-  int32_t DayCount() const { return dayCount_; }
-
-  // The files, for the store operations built on these records.
-  core::CRecFile& VouFile() { return voulist_; }
-  core::CRecFile& ISplitFile() { return isplit_; }
-  core::CRecFile& ASplitFile() { return asplit_; }
-  core::CRecFile& CSplitFile() { return csplit_; }
-  core::CRecFile& OsbFile() { return osb_; }
-  core::CRecFile& DayFile() { return prboes_; }
-  core::CRecFile& StatFile() { return stat_; }
-
   // ---- Hooks of the operations below ------------------------------------------------
   // Events the scripts, voucher printing and the status bar listen to (a
   // question refused by any listener is refused), and seams of the entry
   // dialogs and the other tables. Unset ones allow or do nothing.
-  struct Hooks {
-    core::Event<int(CVoucher& v)> beforeAdd{"VouList().hooks.beforeAdd"};  // 0 refuses
-    core::Event<void(CVoucher& v, int32_t id)> afterAdd{"VouList().hooks.afterAdd"};
-    core::Event<void(CVoucher& v, int32_t id)> printOnSave{"VouList().hooks.printOnSave"};
-    core::Event<int(CVoucher& v, int32_t id)> beforeEdit{"VouList().hooks.beforeEdit"};  // 0 opens read-only
-    core::Event<int(CVoucher& v, int32_t id)> beforeDelete{"VouList().hooks.beforeDelete"};  // 0 refuses
-    core::Seam<int(VouEntryCall& call)> entryDialog{"VouList().hooks.entryDialog"};  // 1 = OK
-    core::Event<void()> refreshPanes{"VouList().hooks.refreshPanes"};
-    // Use counts of custom voucher types, cash-counter configurations and
-    // packaging definitions (up = 1 raise, 0 lower).
-    core::Seam<void(int32_t id, int up)> cusVouUse{"VouList().hooks.cusVouUse"};
-    core::Seam<void(int32_t id, int up)> ccUse{"VouList().hooks.ccUse"};
-    core::Seam<void(int32_t item, int up)> packUse{"VouList().hooks.packUse"};
-  };
-  Hooks hooks;
+  using Hooks = VouHooks;
   // Trusted callers (the import) skip the user's add, edit and delete
   // rights; the read-only open, the lock date and the voucher checks hold.
   int skipRights = 0;
-  // Raised by the main frame's periodic timer: the next Post recounts the year.
-  bool recountDue = false;
 
   // ---- The checks (VouChecks, model/vouchers/checks/vouchecks.h) -------------------------
   using Refusal = VouRefusal;
-  int Validate(const CVoucher& v, int isNew) { return checks_.Validate(v, isNew); }
-  VouFit CheckFit(const CVoucher& v, int isNew, int& line) { return checks_.CheckFit(v, isNew, line); }
-  int AdjustableBill(int32_t bill, int importing) { return checks_.AdjustableBill(bill, importing); }
-  int NewUnlistableAdjustment(const CVoucher& nv, const CVoucher* old, int importing = 0) {
-    return checks_.NewUnlistableAdjustment(nv, old, importing);
-  }
-  static std::vector<int32_t> NamedRows(const CVoucher& v) { return VouChecks::NamedRows(v); }
-  static void NotePicks(CVoucher& v) { VouChecks::NotePicks(v); }
-  static Refusal CheckPicks(CVoucher& v) { return VouChecks::CheckPicks(v); }
-  Refusal Unfit(const CVoucher& v, int isNew, int invalidMsg) { return checks_.Unfit(v, isNew, invalidMsg); }
-  Refusal RefuseInSection(const CVoucher& v, const CVoucher* old, int importing, int invalidMsg,
-                          std::vector<MasterPick>* picks = nullptr) {
-    return checks_.RefuseInSection(v, old, importing, invalidMsg, picks);
-  }
-  int FindLockedAcc(const CVoucher& v, int32_t& acc) { return VouChecks::FindLockedAcc(v, acc); }
-  static int HasAdjustedItems(const CVoucher& v) { return VouChecks::HasAdjustedItems(v); }
-  static int StopPostingRefusal(int32_t id, const CVoucher& old, const CVoucher& nv) {
-    return VouChecks::StopPostingRefusal(id, old, nv);
-  }
-  VouBillChange AdjustedBillChange(int32_t id, const CVoucher& old, const CVoucher& nv) {
-    return checks_.AdjustedBillChange(id, old, nv);
-  }
-  int NamedByIdleVoucher(int32_t id) { return checks_.NamedByIdleVoucher(id); }
-  int LineOnDeletedBase(const CVoucher& v) { return checks_.LineOnDeletedBase(v); }
-  int LineOffBaseItem(const CVoucher& v) { return checks_.LineOffBaseItem(v); }
-  int LineOnDeletedBill(const CVoucher& v) { return checks_.LineOnDeletedBill(v); }
-  int DroppedBaseLine(int32_t id, const CVoucher& old, const CVoucher& nv) {
-    return checks_.DroppedBaseLine(id, old, nv);
-  }
+  VouChecks& Checks() { return checks_; }
 
   // ---- Operations (model/vouchers/store/vouops.cpp) ------------------------------------
   // Adds `v` (the checks, the rights and the before-add hook, then Append).
@@ -250,10 +175,15 @@ class CVouList {
   // Makes the deferred notices in the order the adds collected them, each
   // with the voucher read back from the store, and empties the list.
   void RunDeferred(DeferredNotices& notices);
-  // The write section of a new voucher (VouRecords::Append).
-  int Append(CVoucher& v, const VouAppendAsk& ask, DeferredNotices* keep = nullptr) {
-    return records_.Append(v, ask, keep);
-  }
+  // The write section of a new voucher: checked again as the section sees
+  // the store (the lock date, the rights, VouChecks::RefuseInSection),
+  // numbered unless imported, written (VouRecords::WriteNew), linked into
+  // its day and posted (VouPosting::Post); a refusal found inside is told
+  // once the section has ended, or put in `keep`. The current date and the
+  // status panes follow. 1 when stored; Appended() is its id.
+  int Append(CVoucher& v, const VouAppendAsk& ask, DeferredNotices* keep = nullptr);
+  // The id the last Append wrote.
+  int32_t Appended() const { return appended_; }
   int AddPlaceholder();
   int Edit(int32_t id, int hasNext, int hasPrev, int& more, int& gone);
   int Modify(int32_t id, CVoucher& nv);
@@ -276,15 +206,7 @@ class CVouList {
   const std::string& LastRemark(int type) const;
 
   // ---- Posting (VouPosting, model/vouchers/posting/vouposting.h) --------------------------
-  int Post(CVoucher& v, int32_t id) { return posting_.Post(v, id); }
-  int Unpost(CVoucher& v, int32_t id) { return posting_.Unpost(v, id); }
-  int AdjustBill(int32_t bill, double amount, int link, int32_t n) {
-    return posting_.AdjustBill(bill, amount, link, n);
-  }
-  int PutBaseItems(int32_t baseId, CVoucher& base) { return posting_.PutBaseItems(baseId, base); }
-  int AddRegTot(int32_t date, int type, double amount, int count) {
-    return posting_.AddRegTot(date, type, amount, count);
-  }
+  VouPosting& Posting() { return posting_; }
 
   // ---- Iteration and whole-company passes (model/vouchers/store/vouiter.cpp, voucheck.cpp) --
   void IterStart(VouIter& it, const core::DateRange& range, int32_t type, int32_t party, int32_t parts,
@@ -309,17 +231,11 @@ class CVouList {
   // out: per type the summed amount and count over the range. 0 when the
   // range starts past the last "regTot" record.
   int SumRegTot(const core::DateRange& range, int32_t type, RegTotRec& out);
-  int IsValidDate(int32_t date);
   void Describe(const CVoucher& v, int32_t id, std::string& out);
   // True when it deleted the voucher (one deleted before is left as it is).
   bool CheckVoucher(int32_t id);
   int ScanAll();
   int PostAll();
-
-  // Counts kept for the rebuild and the status bar.
-  int32_t iSplitCount = 0;
-  int32_t aSplitCount = 0;
-  int32_t curYearCount = 0;
 
  private:
   int ExtendDays(int32_t dayNumber);
@@ -329,40 +245,10 @@ class CVouList {
   // The posting pass's day table, read and written whole.
   int ReadDays(std::vector<DayRec>& days);
   int WriteDays(const std::vector<DayRec>& days, size_t had);
-  // A small table held whole in memory while the posting pass adds to its
-  // records ("regTot", "stat"): reads and writes go to `bytes`, written
-  // back in one run at the end of the pass.
-  struct HeldTable {
-    bool on = false;
-    size_t recSize = 1;
-    std::vector<uint8_t> bytes;
-    int32_t Count() const { return int32_t(bytes.size() / recSize); }
-    uint8_t* Rec(int32_t i) { return bytes.data() + recSize * size_t(i); }
-    void Extend(int32_t count) {
-      if (count > Count()) bytes.resize(recSize * size_t(count), 0);
-    }
-  };
+  using HeldTable = VouHeldTable;
   static int Hold(core::CRecFile& table, HeldTable& held);
-  // The voucher headers.
-  int32_t HdrCount();
-  int GetHdrRec(uint8_t* rec, int32_t id, core::SrcLoc loc = core::SrcLoc::current());
-  int PutHdrRec(const uint8_t* rec, int32_t id, core::SrcLoc loc = core::SrcLoc::current());
   static int WriteHeld(core::CRecFile& table, HeldTable& held);
 
-  core::CRecFile voulist_;
-  core::CRecFile isplit_;
-  core::CRecFile asplit_;
-  core::CRecFile csplit_;
-  core::CRecFile osb_;
-  core::CRecFile prboes_;
-  core::CRecFile regTot_;
-  core::CRecFile stat_;
-  core::CTextStore remark_;
-  core::CTextStore addInfo_;
-  // The record store's Append and the posting work on the files and counts
-  // held here.
-  friend class VouRecords;
-  friend class VouPosting;
   enum Action { kAdd, kEdit, kDelete };
   // Whether the user may do `action` on a voucher of `type` dated `date`:
   // the read-only open, the lock date, then the rights.
@@ -393,37 +279,31 @@ class CVouList {
   // Every month's count of "stat" lies between 0 and the number of vouchers.
   bool StatCountsInRange();
 
-  CCusHeap* cusHeap_ = nullptr;
+  // The inside of Append's write section: the id written, or -1 with `why`
+  // saying why when there is something to tell.
+  int32_t AppendInSection(CVoucher& v, const VouAppendAsk& ask, VouRefusal& why);
+  // What the next voucher of its type starts with: its remark, its first
+  // accounts, whether its items post.
+  void RememberDefaults(const CVoucher& v);
+  int32_t appended_ = -1;
   std::string lastRemark_[24];
   // The rebuild's raw look at a bill's header: 1 when it reads as deleted.
   bool BillDeleted(int32_t bill);
   friend class StoredVouCheck;  // the rebuild's rules, reading the files raw
   std::unique_ptr<CVoucher> scratch_;  // the rebuild's working buffer
-  core::InterfaceSeam<BatchStore> batches_{"VouList().SetBatchStore"};
-  int32_t vouCount_ = 0;
-  int32_t dayCount_ = 0;
   // The company's last voucher date as the current Add, Modify or Delete
   // found it: posting moves it on, an undone section puts it back.
   int32_t lastVouDateAtStart_ = -1;
   VouRefusal writeRefusal_;  // what WritesRefused found, told after the section
-  int32_t regTotCount_ = 0;
-  HeldTable heldRegTot_, heldStat_;
-  // The three stops of a voucher's route, over the files above.
+  // The pieces of a voucher's route, over the files.
   VouChecks checks_{*this};
   VouRecords records_{*this};
   VouPosting posting_{*this};
 };
 
-// Record validators of the voucher files (the caller value of "isplit" is the
-// voucher type; "voulist" accepts every partial access made with value 1).
-int ValidateVouHdr(const uint8_t* rec, int32_t index, int32_t value, int mode);
-int ValidateISplit(const uint8_t* rec, int32_t index, int32_t value, int mode);
-int ValidateASplit(const uint8_t* rec, int32_t index, int32_t value, int mode);
-int ValidateCSplit(const uint8_t* rec, int32_t index, int32_t value, int mode);
-int ValidateOsb(const uint8_t* rec, int32_t index, int32_t value, int mode);
 // The item and account lines, cost splits and bill adjustments of every live
 // voucher of a company folder that is not open (its "accounts" and "voulist"
-// passed their checks), each as the validators above would see it, accounts
+// passed their checks), each as the validators would see it, accounts
 // looked up in that folder; the file of the first bad run or record.
 core::FileFault CheckVoucherLines(const std::string& folder);
 

@@ -1,6 +1,6 @@
 // The voucher store's operations, where a voucher's route starts and ends:
 // Add (the checks of vouchecks.h, the rights and the before-add hook, then
-// VouRecords::Append), placeholders, opening a voucher in its entry dialog,
+// Append, its write section), placeholders, opening a voucher in its entry dialog,
 // Modify and Delete with their refusals (unposting and posting through
 // vouposting.h), the audit mark and reconciliation date, and what a write the
 // disk refuses leaves behind.
@@ -58,6 +58,21 @@ namespace {
 constexpr const char* kRefusedDetail = "the disk refused a write to the vouchers";
 constexpr int kDroppedBaseMsg = 61258;
 constexpr int kRolledBackMsg = 61601;
+
+// Raises the session's import flag for a scope when `on`, and puts back
+// what the caller had.
+class ImportFlag {
+ public:
+  explicit ImportFlag(bool on) : was_(core::Global().importing) {
+    if (on) core::Global().importing = 1;
+  }
+  ~ImportFlag() { core::Global().importing = was_; }
+  ImportFlag(const ImportFlag&) = delete;
+  ImportFlag& operator=(const ImportFlag&) = delete;
+
+ private:
+  int was_;
+};
 
 }  // namespace
 
@@ -136,9 +151,9 @@ int CVouList::Add(CVoucher& v, const VouAddAsk& ask, DeferredNotices* defer) {
   // computer's changes), else as this program lists them now. A master
   // changed since is told as such before the checks of the list, which
   // would call a replaced master one of the wrong kind.
-  Refusal early = CheckPicks(v);
+  Refusal early = VouChecks::CheckPicks(v);
   if (!early.msg) early = checks_.Unfit(v, 1, 1382);
-  if (!early.msg && NewUnlistableAdjustment(v, nullptr, ask.importing)) early = {1382, -1, {}};
+  if (!early.msg && checks_.NewUnlistableAdjustment(v, nullptr, ask.importing)) early = {1382, -1, {}};
   if (!early.msg) early = PermitRefusal(kAdd, v.hdr.type, v.hdr.date);
   if (defer) defer->refused = {early.msg, early.Text()};
   if (early.msg) {
@@ -146,10 +161,10 @@ int CVouList::Add(CVoucher& v, const VouAddAsk& ask, DeferredNotices* defer) {
     return 0;
   }
   if (hooks.beforeAdd && !hooks.beforeAdd(v)) return 0;
-  if (!records_.Append(v, {.assignNumber = !ask.importing, .checkPicks = true}, defer)) return 0;
+  if (!Append(v, {.importing = ask.importing, .checkPicks = true}, defer)) return 0;
   // The id Append wrote: once its section has ended, the count may already
   // hold vouchers that other computers added since.
-  const int32_t id = records_.Appended();
+  const int32_t id = appended_;
   if (!ask.importing && hooks.printOnSave) {
     if (defer) defer->calls.push_back({true, id});
     else hooks.printOnSave(v, id);
@@ -223,7 +238,7 @@ int CVouList::Edit(int32_t id, int hasNext, int hasPrev, int& more, int& gone) {
   // stored or cancelled, as a refused new voucher does.
   int changed = 0;
   // What the edit names is kept as picked, from the dialog to the store.
-  PickWatch watch([&work] { NotePicks(work); });
+  PickWatch watch([&work] { VouChecks::NotePicks(work); });
   for (;;) {
     call.changed = 0;
     call.more = 1;
@@ -260,7 +275,7 @@ int CVouList::Modify(int32_t id, CVoucher& nv) {
   // the voucher's rules, the lock date and rights for the new date and for
   // the stored version's (a voucher may not be moved out of, or changed
   // inside, a locked period or one the user may not edit).
-  Refusal why = CheckPicks(nv);
+  Refusal why = VouChecks::CheckPicks(nv);
   if (!why.msg) why = checks_.Unfit(nv, 1, 61252);
   if (!why.msg) why = PermitRefusal(kEdit, nv.hdr.type, nv.hdr.date);
   if (!why.msg) why = StoredPermitRefusal(kEdit, id);
@@ -295,12 +310,12 @@ int CVouList::ModifyInSection(int32_t id, CVoucher& nv, Refusal& why, bool& move
   // no line other vouchers are based on may go: their links would dangle.
   if (!why.msg) why = checks_.RefuseInSection(nv, &old, 0, 1382, &nv.picks);
   if (!why.msg)
-    if (const int n = DroppedBaseLine(id, old, nv); n >= 0) why = {kDroppedBaseMsg, n + 1, {}};
+    if (const int n = checks_.DroppedBaseLine(id, old, nv); n >= 0) why = {kDroppedBaseMsg, n + 1, {}};
   if (!why.msg) {
     // A bill others adjust keeps posting, its party, an amount not below
     // what they adjust and a date not after theirs, as its delete is refused.
-    int msg = StopPostingRefusal(id, old, nv);
-    if (!msg && AdjustedBillChange(id, old, nv) != VouBillChange::kNone) msg = 57638;
+    int msg = VouChecks::StopPostingRefusal(id, old, nv);
+    if (!msg && checks_.AdjustedBillChange(id, old, nv) != VouBillChange::kNone) msg = 57638;
     if (msg) why = {msg, -1, {old.hdr.vNum}};
   }
   if (why.msg) return 0;
@@ -309,7 +324,7 @@ int CVouList::ModifyInSection(int32_t id, CVoucher& nv, Refusal& why, bool& move
     why = TakeWriteRefusal();
     return 0;
   };
-  Unpost(old, id);
+  posting_.Unpost(old, id);
   if (WritesRefused(before)) return refused();
   // What other vouchers adjusted against this one belongs to them: it is
   // taken from the stored header as the unposting left it, never from a
@@ -323,7 +338,7 @@ int CVouList::ModifyInSection(int32_t id, CVoucher& nv, Refusal& why, bool& move
   KeepAdjustedQuantities(old, nv);
   moved = nv.hdr.date != old.hdr.date;
   nv.hdr.next = moved ? -1 : old.hdr.next;
-  Rewrite(id, nv, kVpAll, old);
+  records_.Rewrite(id, nv, kVpAll, old);
   if (WritesRefused(before)) return refused();
   if (moved) {
     UnlinkDay(id, old.hdr);
@@ -331,7 +346,7 @@ int CVouList::ModifyInSection(int32_t id, CVoucher& nv, Refusal& why, bool& move
     LinkDay(id, nv.hdr.date);
     if (WritesRefused(before)) return refused();
   }
-  Post(nv, id);
+  posting_.Post(nv, id);
   if (HeldWritesRefused(before)) return refused();
   return 1;
 }
@@ -356,12 +371,12 @@ VouRefusal CVouList::DeleteRefusal(int32_t id, const CVoucher& v) {
   if (Refusal r = PermitRefusal(kDelete, v.hdr.type, v.hdr.date); r.msg) return r;
   if (v.hdr.flags & kVfAudited) return {32777, -1, {v.hdr.vNum}};
   int32_t locked;
-  if (FindLockedAcc(v, locked)) return {1377, -1, {AccList().GetAccName(locked), "delete", v.hdr.vNum}};
-  if (HasAdjustedItems(v)) return {57645, -1, {v.hdr.vNum}};
+  if (VouChecks::FindLockedAcc(v, locked)) return {1377, -1, {AccList().GetAccName(locked), "delete", v.hdr.vNum}};
+  if (VouChecks::HasAdjustedItems(v)) return {57645, -1, {v.hdr.vNum}};
   if (!core::AmtEq(v.hdr.osbAmt, 0, core::CompanyCtx().decimals)) return {57638, -1, {v.hdr.vNum}};
   // A voucher that does not post takes nothing up, so the sums above miss
   // it; its link would dangle and the rebuild would cut it.
-  switch (NamedByIdleVoucher(id)) {
+  switch (checks_.NamedByIdleVoucher(id)) {
     case 1: return {57645, -1, {v.hdr.vNum}};
     case 2: return {57638, -1, {v.hdr.vNum}};
     default: return {};
@@ -408,7 +423,7 @@ int CVouList::DeleteInSection(int32_t id, Refusal& why) {
     why = TakeWriteRefusal();
     return 0;
   };
-  Unpost(v, id);
+  posting_.Unpost(v, id);
   if (WritesRefused(before)) return refused();
   v.hdr.flags |= kVfDeleted;
   v.hdr.ref = kDeletedRef;
@@ -465,6 +480,108 @@ void CVouList::GetSummary(int32_t id, std::string& out) {
 const std::string& CVouList::LastRemark(int type) const {
   static const std::string kNone;
   return type >= 0 && type < kVouTypeCount ? lastRemark_[type] : kNone;
+}
+
+int CVouList::Append(CVoucher& v, const VouAppendAsk& ask, DeferredNotices* keep) {
+  v.hdr.next = -1;
+  VouRefusal why;
+  int32_t id = -1;
+  {
+    // An imported voucher's section is the import's for the core too: it
+    // keeps no undo and is committed without a sync, as the rest of it is.
+    const ImportFlag flag(ask.importing);
+    core::WriteSection section(core::SectionId::kAddVoucher, core::Quiet::kYes);
+    if (!section) return 0;
+    id = AppendInSection(v, ask, why);
+  }
+  // Refusals found inside are told once the section has ended, so that no
+  // other computer waits on the message (or kept for a caller that tells).
+  if (id < 0) {
+    if (keep) keep->refused = {why.msg, why.Text()};
+    else why.Show();
+    return 0;
+  }
+  appended_ = id;
+  // The current date follows the voucher within the current year, before
+  // the status panes show it.
+  core::CCompany& co = core::Company();
+  core::CompHdr& ch = co.hdr;
+  const int32_t m = core::MonthOf(v.hdr.date);
+  const int32_t f = core::CompanyCtx().firstMonth;
+  if (m >= f && m <= f + 11 && co.HasRight(core::kRightChangeDate, 0, {.change = false}) && !co.CurUser().dateToday) {
+    ch.curDate = v.hdr.date;
+    core::CompanyCtx().curDate = v.hdr.date;
+  }
+  if (hooks.refreshPanes) hooks.refreshPanes();
+  VouAddedList().Push(id);
+  ++core::Global().vouAdded;
+  return 1;
+}
+
+int32_t CVouList::AppendInSection(CVoucher& v, const VouAppendAsk& ask, VouRefusal& why) {
+  lastVouDateAtStart_ = core::Company().hdr.lastVouDate;
+  // What posting derives from other vouchers cannot belong to a voucher not
+  // yet written; a buffer read from a stored voucher (a pasted copy) still
+  // holds the original's. The list row and the adjustment chain are always
+  // the original's; the adjusted sum and quantities come again from the
+  // vouchers that adjust this one, except while importing (posting then
+  // leaves them as the source company had them). Job-work lines based on a
+  // voucher keep their quantity as adjusted, as the rebuild sets them.
+  v.hdr.billRec = -1;
+  v.hdr.adjHead = -1;
+  if (!ask.importing) {
+    v.hdr.osbAmt = 0;
+    const bool job = IsVouType(v.hdr.type) && (kVouType[v.hdr.type].classBits & kVcJobWork);
+    for (int n = 0; n < std::clamp(v.hdr.cISplit, 0, kMaxISplit); ++n) {
+      ISplit& l = v.items[n];
+      l.adjQty = job && l.basedOnVou != -1 ? l.qty : 0;
+    }
+  }
+  RefreshCounts();
+  // The lock date and the rights as the section took them up (another
+  // computer may have changed them since the check before it), and the
+  // checks that must see the same store as the write.
+  why = PermitRefusal(kAdd, v.hdr.type, v.hdr.date);
+  if (!why.msg)
+    why = checks_.RefuseInSection(v, nullptr, ask.importing, 1382,
+                                         ask.checkPicks ? &v.picks : nullptr);
+  if (why.msg) return -1;
+  const uint64_t before = core::RefusedWriteCount();
+  auto refused = [&] {
+    why = TakeWriteRefusal();
+    return -1;
+  };
+  CVNum& vnum = VNum();
+  if (!ask.importing && !vnum.IsManualSeries(vnum.SeriesOf(v))) vnum.Assign(v, 0);
+  const int32_t id = records_.WriteNew(v);
+  if (WritesRefused(before) || id < 0) return refused();
+  LinkDay(id, v.hdr.date);
+  if (WritesRefused(before)) return refused();
+  posting_.Post(v, id, {.importing = ask.importing});
+  if (HeldWritesRefused(before)) return refused();
+  RememberDefaults(v);
+  return id;
+}
+
+void CVouList::RememberDefaults(const CVoucher& v) {
+  core::CompHdr& ch = core::Company().hdr;
+  const int type = v.hdr.type;
+  if (!v.remark.empty()) lastRemark_[type] = v.remark.substr(0, kMaxRemark);
+  for (int n = 0; n < std::min<int>(v.hdr.cASplit, 10); ++n) ch.firstAccs[size_t(type)][size_t(n)] = v.lines[n].acc;
+  uint32_t bit = 0;
+  switch (type) {
+    case kVtPurchase: bit = 0x2; break;
+    case kVtSales: bit = 0x1; break;
+    case kVtSalesReturn: bit = 0x4; break;
+    case kVtPurchaseReturn: bit = 0x8; break;
+    default: break;
+  }
+  if (bit) {
+    if (v.hdr.flags & kVfPostItems)
+      ch.postItemsBits |= bit;
+    else
+      ch.postItemsBits &= ~bit;
+  }
 }
 
 }  // namespace model

@@ -17,6 +17,7 @@
 #include "core/host/msgbox.h"
 #include "exchange/restore_list.h"
 #include "exchange/zipfile.h"
+#include "model/groups/grp.h"
 #include "model/vouchers/store/voulist.h"
 #include "platform/sys/file.h"
 #include "shell/open_check.h"
@@ -256,6 +257,83 @@ INSTANTIATE_TEST_SUITE_P(Work, RestoreWorkAfterEach,
                          testing::Values(WorkCase{"EnteredDatedBeforeTheBackup", "entered"},
                                          WorkCase{"Changed", "changed"}, WorkCase{"Deleted", "deleted"}),
                          [](const testing::TestParamInfo<WorkCase>& i) { return std::string(i.param.name); });
+
+// Masters, openings and settings set up after the backup were not compared:
+// a restore dropped them without a word. Each is named by kind and name,
+// No (the default) leaves every file, Yes restores the backup's.
+struct MasterCase {
+  const char* name;
+  void (*work)(int rent, int capital);
+  const char* said;
+};
+
+const MasterCase kMasterCases[] = {
+    {"AccountAdded", [](int, int) { EXPECT_GE(bookgen::AddLedgerAccount("Telephone", model::kGrpExpIndirect), 0); },
+     "account 'Telephone': added after the backup"},
+    {"ItemAdded", [](int, int) { EXPECT_GE(bookgen::AddLedgerAccount("Copper Wire", model::kGrpItems), 0); },
+     "item 'Copper Wire': added after the backup"},
+    {"AccountRenamed",
+     [](int rent, int) {
+       model::AccRec r;
+       ASSERT_EQ(model::AccList().GetAcc(rent, r), 1);
+       r.name = "Rent and Rates";
+       EXPECT_EQ(model::AccList().ModifyAcc(rent, r), 1);
+     },
+     "account 'Rent and Rates': changed after the backup (named 'Rent' in the backup)"},
+    {"OpeningBalanceChanged",
+     [](int, int capital) {
+       model::AccRec r;
+       ASSERT_EQ(model::AccList().GetAcc(capital, r), 1);
+       r.opBal = -2500;
+       EXPECT_EQ(model::AccList().ModifyAcc(capital, r), 1);
+     },
+     "account 'Capital': changed after the backup (opening balance -2,500.00 here, 0.00 in the backup)"},
+    {"GroupAdded",
+     [](int, int) {
+       model::GrpDef d;
+       model::CGrpList::InitGrpDef(d);
+       d.name = "North Debtors";
+       d.parent = model::kGrpDebtors;
+       EXPECT_GE(model::GrpList().AddGrp(d, 0), 0);
+     },
+     "group 'North Debtors': added after the backup"},
+    {"CompanyAddressChanged",
+     [](int, int) {
+       core::Company().hdr.addr2 = "14 Mill Road";
+       EXPECT_EQ(core::Company().SaveHdr(), 1);
+     },
+     "the company's address: changed after the backup"},
+};
+
+class RestoreMastersAfterEach : public RestoreWorkAfterTest, public testing::WithParamInterface<MasterCase> {};
+
+TEST_P(RestoreMastersAfterEach, IsNamedAndNoKeepsTheCompany) {
+  ASSERT_EQ(core::Company().Open(folder), 1);
+  ASSERT_TRUE(core::StartCritical(1));
+  GetParam().work(rent, capital);
+  core::EndCritical();
+  core::Company().Close(0);
+  const auto before = Snapshot(comp);
+  const std::string asked = AskedAbout(core::kIdNo);
+  EXPECT_NE(asked.find("Masters and settings:\n  " + std::string(GetParam().said) + "\n"), std::string::npos)
+      << asked;
+  EXPECT_EQ(asked.find("voucher"), asked.find("vouchers end on")) << "no voucher is named: " << asked;
+  EXPECT_EQ(Snapshot(comp), before);
+  AskedAbout(core::kIdYes);
+  ExpectBackupBooks();
+  ASSERT_EQ(core::Company().Open(folder), 1);
+  model::AccRec r;
+  ASSERT_EQ(model::AccList().GetAcc(rent, r), 1);
+  EXPECT_EQ(r.name, "Rent");
+  ASSERT_EQ(model::AccList().GetAcc(capital, r), 1);
+  EXPECT_EQ(r.opBal, 0.0);
+  EXPECT_EQ(core::Company().hdr.addr2, "");
+  EXPECT_LT(model::AccList().FindByName("Telephone", 0), 0);
+  core::Company().Close(0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Masters, RestoreMastersAfterEach, testing::ValuesIn(kMasterCases),
+                         [](const testing::TestParamInfo<MasterCase>& i) { return std::string(i.param.name); });
 
 // Several pieces of work: counted, the latest dated named, each listed.
 TEST_F(RestoreWorkAfterTest, SeveralAreCountedAndTheLatestNamed) {

@@ -19,12 +19,10 @@ namespace {
 using restore::ReadAll;
 
 // The rows of a table file, `size` bytes each.
-std::vector<std::string> Rows(const std::string &folder, const char *file,
-                              size_t size) {
+std::vector<std::string> Rows(const std::string &folder, const char *file, size_t size) {
   const std::string bytes = ReadAll(plat::JoinPath(folder, file));
   std::vector<std::string> rows;
-  for (size_t at = 0; at + size <= bytes.size(); at += size)
-    rows.push_back(bytes.substr(at, size));
+  for (size_t at = 0; at + size <= bytes.size(); at += size) rows.push_back(bytes.substr(at, size));
   return rows;
 }
 
@@ -39,54 +37,37 @@ std::string AsSet(model::AccRec r) {
 }
 
 // What of a master differs, in words, here against the backup.
-std::string HowChanged(const model::AccRec &now, const model::AccRec &then,
-                       const restore::MasterKinds &kinds) {
+std::string HowChanged(const model::AccRec &now, const model::AccRec &then, const restore::MasterKinds &kinds) {
   std::vector<std::string> parts;
-  if (now.name != then.name)
-    parts.push_back("named '" + then.name + "' in the backup");
+  if (now.name != then.name) parts.push_back("named '" + then.name + "' in the backup");
   if (now.opBal != then.opBal) {
     const bool item = kinds.Words(now.parent, "").rfind("item", 0) == 0;
-    parts.push_back(
-        std::string(item ? "opening quantity " : "opening balance ") +
-        restore::AmountWords(now.opBal) + " here, " +
-        restore::AmountWords(then.opBal) + " in the backup");
+    parts.push_back(std::string(item ? "opening quantity " : "opening balance ") + restore::AmountWords(now.opBal) +
+                    " here, " + restore::AmountWords(then.opBal) + " in the backup");
   }
-  if (now.parent != then.parent)
-    parts.push_back("in another group in the backup");
-  if (parts.empty())
-    parts.push_back("its details differ from the backup's");
+  if (now.parent != then.parent) parts.push_back("in another group in the backup");
+  if (parts.empty()) parts.push_back("its details differ from the backup's");
   std::string s;
-  for (const std::string &p : parts)
-    s += (s.empty() ? "" : ", ") + p;
+  for (const std::string &p : parts) s += (s.empty() ? "" : ", ") + p;
   return s;
 }
 
-void Accounts(const std::string &here, const std::string &archived,
-              std::vector<std::string> &out) {
-  const std::vector<std::string> now =
-                                     Rows(here, "accounts", model::kAccRecSize),
-                                 then = Rows(archived, "accounts",
-                                             model::kAccRecSize);
+void Accounts(const std::string &here, const std::string &archived, std::vector<std::string> &out) {
+  const std::vector<std::string> now = Rows(here, "accounts", model::kAccRecSize),
+                                 then = Rows(archived, "accounts", model::kAccRecSize);
   const restore::MasterKinds kindsNow(here), kindsThen(archived);
   for (size_t i = 0; i < std::max(now.size(), then.size()); ++i) {
     model::AccRec a, b;
-    if (i < now.size())
-      a = model::DecodeAccRec(reinterpret_cast<const uint8_t *>(now[i].data()));
-    if (i < then.size())
-      b = model::DecodeAccRec(
-          reinterpret_cast<const uint8_t *>(then[i].data()));
-    const bool inNow = i < now.size() && !a.IsDeleted(),
-               inThen = i < then.size() && !b.IsDeleted();
+    if (i < now.size()) a = model::DecodeAccRec(reinterpret_cast<const uint8_t *>(now[i].data()));
+    if (i < then.size()) b = model::DecodeAccRec(reinterpret_cast<const uint8_t *>(then[i].data()));
+    const bool inNow = i < now.size() && !a.IsDeleted(), inThen = i < then.size() && !b.IsDeleted();
     if (inNow && !inThen)
-      out.push_back(kindsNow.Words(a.parent, a.name) +
-                    ": added after the backup");
+      out.push_back(kindsNow.Words(a.parent, a.name) + ": added after the backup");
     else if (!inNow && inThen)
-      out.push_back(kindsThen.Words(b.parent, b.name) +
-                    ": deleted after the backup");
+      out.push_back(kindsThen.Words(b.parent, b.name) + ": deleted after the backup");
     else if (inNow && AsSet(a) != AsSet(b))
-      out.push_back(kindsNow.Words(a.parent, a.name) +
-                    ": changed after the backup (" +
-                    HowChanged(a, b, kindsNow) + ")");
+      out.push_back(kindsNow.Words(a.parent, a.name) + ": changed after the backup (" + HowChanged(a, b, kindsNow) +
+                    ")");
   }
 }
 
@@ -100,18 +81,13 @@ std::string GroupAsSet(model::GrpRec g) {
   return bytes;
 }
 
-void Groups(const std::string &here, const std::string &archived,
-            std::vector<std::string> &out) {
+void Groups(const std::string &here, const std::string &archived, std::vector<std::string> &out) {
   const std::vector<std::string> now = Rows(here, "groups", model::kGrpRecSize),
-                                 then = Rows(archived, "groups",
-                                             model::kGrpRecSize);
+                                 then = Rows(archived, "groups", model::kGrpRecSize);
   for (size_t i = 0; i < std::max(now.size(), then.size()); ++i) {
     model::GrpRec a, b;
-    if (i < now.size())
-      a = model::DecodeGrpRec(reinterpret_cast<const uint8_t *>(now[i].data()));
-    if (i < then.size())
-      b = model::DecodeGrpRec(
-          reinterpret_cast<const uint8_t *>(then[i].data()));
+    if (i < now.size()) a = model::DecodeGrpRec(reinterpret_cast<const uint8_t *>(now[i].data()));
+    if (i < then.size()) b = model::DecodeGrpRec(reinterpret_cast<const uint8_t *>(then[i].data()));
     const bool inNow = i < now.size() && (a.status & model::kGrpInUse),
                inThen = i < then.size() && (b.status & model::kGrpInUse);
     if (inNow && !inThen)
@@ -120,9 +96,7 @@ void Groups(const std::string &here, const std::string &archived,
       out.push_back("group '" + b.name + "': deleted after the backup");
     else if (inNow && GroupAsSet(a) != GroupAsSet(b))
       out.push_back("group '" + a.name + "': changed after the backup" +
-                    (a.name != b.name
-                         ? " (named '" + b.name + "' in the backup)"
-                         : std::string()));
+                    (a.name != b.name ? " (named '" + b.name + "' in the backup)" : std::string()));
   }
 }
 
@@ -166,12 +140,9 @@ constexpr Setting kSettings[] = {
     {"the second script of account names", 83452, 4},
 };
 
-void Settings(const std::string &here, const std::string &archived,
-              std::vector<std::string> &out) {
-  const std::string now = ReadAll(plat::JoinPath(here, "company")),
-                    then = ReadAll(plat::JoinPath(archived, "company"));
-  if (now.size() < core::CompHdr::kSize || then.size() < core::CompHdr::kSize)
-    return;
+void Settings(const std::string &here, const std::string &archived, std::vector<std::string> &out) {
+  const std::string now = ReadAll(plat::JoinPath(here, "company")), then = ReadAll(plat::JoinPath(archived, "company"));
+  if (now.size() < core::CompHdr::kSize || then.size() < core::CompHdr::kSize) return;
   for (const Setting &s : kSettings)
     if (now.compare(s.offset, s.size, then, s.offset, s.size) != 0)
       out.push_back(std::string(s.words) + ": changed after the backup");
@@ -187,8 +158,7 @@ bool SameTable(const std::string &a, const std::string &b) {
 }
 
 // The other masters, kept whole in files of their own.
-void OtherMasters(const std::string &here, const std::string &archived,
-                  std::vector<std::string> &out) {
+void OtherMasters(const std::string &here, const std::string &archived, std::vector<std::string> &out) {
   static const std::pair<const char *, std::vector<const char *>> kFiles[] = {
       {"the price lists", {"prNames", "prlist"}},
       {"the packaging", {"pkggrp", "pkgitem"}},
@@ -198,17 +168,15 @@ void OtherMasters(const std::string &here, const std::string &archived,
   };
   for (const auto &[words, files] : kFiles)
     for (const char *f : files)
-      if (!SameTable(ReadAll(plat::JoinPath(here, f)),
-                     ReadAll(plat::JoinPath(archived, f)))) {
+      if (!SameTable(ReadAll(plat::JoinPath(here, f)), ReadAll(plat::JoinPath(archived, f)))) {
         out.push_back(std::string(words) + ": changed after the backup");
         break;
       }
 }
 
-} // namespace
+}  // namespace
 
-std::vector<std::string> MastersAfterBackup(const std::string &here,
-                                            const std::string &archived) {
+std::vector<std::string> MastersAfterBackup(const std::string &here, const std::string &archived) {
   std::vector<std::string> lines;
   Accounts(here, archived, lines);
   Groups(here, archived, lines);
@@ -217,4 +185,4 @@ std::vector<std::string> MastersAfterBackup(const std::string &here,
   return lines;
 }
 
-} // namespace exchange
+}  // namespace exchange

@@ -14,34 +14,27 @@ namespace {
 constexpr int kMaxLines = 12;
 
 // The user blocks of a company folder, as its header holds them.
-std::vector<std::string> UserBlocks(const std::string &folder) {
+std::vector<std::string> UserBlocks(const std::string& folder) {
   const std::string hdr = restore::ReadAll(plat::JoinPath(folder, "company"));
   std::vector<std::string> users;
-  if (hdr.size() < core::CompHdr::kSize)
-    return users;
+  if (hdr.size() < core::CompHdr::kSize) return users;
   for (int u = 0; u < core::kMaxUsers; ++u)
-    users.push_back(hdr.substr(core::CompHdr::kUsersOffset +
-                                   core::UserRec::kSize * size_t(u),
-                               core::UserRec::kSize));
+    users.push_back(hdr.substr(core::CompHdr::kUsersOffset + core::UserRec::kSize * size_t(u), core::UserRec::kSize));
   return users;
 }
 
 // The users whose blocks differ, in words: who is only here, only in the
 // backup, or holds another name, password or rights in the backup.
-std::string UserWords(const std::string &here, const std::string &archived) {
-  const std::vector<std::string> now = UserBlocks(here),
-                                 then = UserBlocks(archived);
-  if (now.size() != then.size())
-    return std::string();
+std::string UserWords(const std::string& here, const std::string& archived) {
+  const std::vector<std::string> now = UserBlocks(here), then = UserBlocks(archived);
+  if (now.size() != then.size()) return std::string();
   std::string text;
   for (size_t u = 0; u < now.size(); ++u) {
-    if (now[u] == then[u])
-      continue;
+    if (now[u] == then[u]) continue;
     core::UserRec a, b;
-    a.Decode(reinterpret_cast<const uint8_t *>(now[u].data()));
-    b.Decode(reinterpret_cast<const uint8_t *>(then[u].data()));
-    if (!a.inUse && !b.inUse)
-      continue;
+    a.Decode(reinterpret_cast<const uint8_t*>(now[u].data()));
+    b.Decode(reinterpret_cast<const uint8_t*>(then[u].data()));
+    if (!a.inUse && !b.inUse) continue;
     std::string line;
     if (a.inUse && !b.inUse) {
       line = "'" + a.name + "' is a user here, not in the backup";
@@ -49,90 +42,71 @@ std::string UserWords(const std::string &here, const std::string &archived) {
       line = "'" + b.name + "' is a user in the backup only";
     } else {
       line = "'" + a.name + "'";
-      if (a.name != b.name)
-        line += " is named '" + b.name + "' in the backup";
+      if (a.name != b.name) line += " is named '" + b.name + "' in the backup";
       const bool password = a.pwHash != b.pwHash || a.res1536 != b.res1536;
-      const bool rights =
-          now[u].compare(core::UserRec::kPermOffset, core::UserRec::kPermSize,
-                         then[u], core::UserRec::kPermOffset,
-                         core::UserRec::kPermSize) != 0;
-      if (password)
-        line += (a.name != b.name ? "," : "") +
-                std::string(" has another password in the backup");
-      if (rights)
-        line += (a.name != b.name || password ? "," : "") +
-                std::string(" has other rights in the backup");
+      const bool rights = now[u].compare(core::UserRec::kPermOffset, core::UserRec::kPermSize, then[u],
+                                         core::UserRec::kPermOffset, core::UserRec::kPermSize) != 0;
+      if (password) line += (a.name != b.name ? "," : "") + std::string(" has another password in the backup");
+      if (rights) line += (a.name != b.name || password ? "," : "") + std::string(" has other rights in the backup");
       // A user's own settings (skin, panels, shortcuts) are not said.
-      if (a.name == b.name && !password && !rights)
-        continue;
+      if (a.name == b.name && !password && !rights) continue;
     }
     text += "  " + line + "\n";
   }
   return text.empty() ? text : "Users:\n" + text;
 }
 
-} // namespace
+}  // namespace
 
-WorkAfter WorkAfterBackup(const std::string &here,
-                          const std::string &archived) {
+WorkAfter WorkAfterBackup(const std::string& here, const std::string& archived) {
   const restore::VoucherFiles now(here), then(archived);
   WorkAfter work;
   std::string lines, latest;
   int64_t latestDay = 0;
   for (size_t i = 0; i < std::max(now.Count(), then.Count()); ++i) {
     const bool inNow = now.Live(i), inThen = then.Live(i);
-    const char *done = nullptr;
+    const char* done = nullptr;
     if (inNow && !inThen)
       done = "entered";
     else if (!inNow && inThen && i < now.Count())
       done = "deleted";
     else if (inNow && !now.SameWork(i, then, i))
       done = "changed";
-    if (!done)
-      continue;
+    if (!done) continue;
     const std::string line = now.Words(i) + ": " + done + " after the backup";
-    const int64_t day =
-        restore::AbsoluteDay(now.Hdr(i).date, now.Form().baseYear);
+    const int64_t day = restore::AbsoluteDay(now.Hdr(i).date, now.Form().baseYear);
     if (++work.count == 1 || day >= latestDay) {
       latestDay = day;
       latest = line;
     }
-    if (work.count <= kMaxLines)
-      lines += "  " + line + "\n";
+    if (work.count <= kMaxLines) lines += "  " + line + "\n";
   }
-  if (work.count > kMaxLines)
-    lines += "  and " + std::to_string(work.count - kMaxLines) + " more\n";
+  if (work.count > kMaxLines) lines += "  and " + std::to_string(work.count - kMaxLines) + " more\n";
   if (work.count == 1)
-    work.text =
-        "1 voucher entered, changed or deleted after the backup:\n" + lines;
+    work.text = "1 voucher entered, changed or deleted after the backup:\n" + lines;
   else if (work.count > 1)
     work.text = std::to_string(work.count) +
-                " vouchers entered, changed or deleted after the backup, "
-                "whatever their dates; the latest dated:\n  " +
+                " vouchers entered, changed or deleted after the backup, whatever their dates; the latest dated:\n  " +
                 latest + "\nAll of them:\n" + lines;
   const std::vector<std::string> masters = MastersAfterBackup(here, archived);
   if (!masters.empty()) {
     work.count += int(masters.size());
     work.text += "Masters and settings:\n";
-    for (size_t n = 0; n < masters.size() && n < size_t(kMaxLines); ++n)
-      work.text += "  " + masters[n] + "\n";
+    for (size_t n = 0; n < masters.size() && n < size_t(kMaxLines); ++n) work.text += "  " + masters[n] + "\n";
     if (masters.size() > size_t(kMaxLines))
-      work.text += "  and " +
-                   std::to_string(masters.size() - size_t(kMaxLines)) +
-                   " more\n";
+      work.text += "  and " + std::to_string(masters.size() - size_t(kMaxLines)) + " more\n";
   }
   const std::string users = UserWords(here, archived);
-  if (!users.empty())
-    ++work.count;
+  if (!users.empty()) ++work.count;
   work.text += users;
   return work;
 }
 
-std::string DataUpTo(const std::string &archived) {
+std::string DataUpTo(const std::string& archived) {
   const restore::VoucherFiles then(archived);
   int32_t last = then.Form().lastVouDate;
   then.LatestDate(last);
   return restore::DateWords(last, then.Form());
 }
 
-} // namespace exchange
+}  // namespace exchange

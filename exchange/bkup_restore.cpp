@@ -55,9 +55,7 @@ std::pair<int, std::string> FaultMessage(const core::FileFault& fault) {
 // Asks, No the default, whether the work the company folder `here` holds
 // that the unpacked backup `archived` does not may be lost; true when there
 // is none or the answer is Yes.
-bool AskWorkAfter(const std::string& company, const std::string& here, const std::string& archived,
-                  const std::string& upTo) {
-  const WorkAfter work = WorkAfterBackup(here, archived);
+bool AskWorkAfter(const std::string& company, const WorkAfter& work, const std::string& upTo) {
   return work.count == 0 || core::MsgBoxIdNoYes(kMsgWorkAfter, company, work.text, upTo);
 }
 
@@ -235,6 +233,10 @@ int CBkup::Restore() {
   const int64_t room = freeSpace ? freeSpace(root) : plat::FreeSpace(root);
   if (room >= 0 && room < need)
     return fail([&] { core::MsgBoxId(kMsgNoRoomCheck, std::to_string(need), std::to_string(room)); });
+  // Work done here after the backup, whatever its dates, is lost by it:
+  // what is here against the backup as it was made (before its check
+  // imported or rebuilt anything).
+  const WorkAfter work = made ? WorkAfter{} : WorkAfterBackup(compDir, temp);
   OpenCheck check = OpensAsItIs()(temp, targetName);
   rebuilt = check.rebuilt;
   if (check.causeId)
@@ -253,9 +255,7 @@ int CBkup::Restore() {
   }
   // The backup's own last voucher date, from its vouchers, not its trailer.
   const std::string upTo = DataUpTo(temp);
-  // Work done here after the backup, whatever its dates, is lost by it:
-  // what is here against what would be restored.
-  if (!made && !AskWorkAfter(info.name, compDir, temp, upTo)) return fail();
+  if (!AskWorkAfter(info.name, work, upTo)) return fail();
   if (!rebuilt.empty()) {
     RemoveDir(plat::ParentFolder(rebuilt));
     rebuilt.clear();

@@ -14,6 +14,9 @@ struct DescribeAsk {
   // A consolidated company: its balances (the month postings and register
   // totals) are what Reconsolidate posted, which no rebuild makes again.
   bool postedByReconsolidate = false;
+  // Only the work: vouchers and masters, not the balances, lists and other
+  // data the program derives from them.
+  bool workOnly = false;
 };
 
 // The changes from the company folder `archived` (as unpacked) to `rebuilt`

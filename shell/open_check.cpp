@@ -388,8 +388,16 @@ exchange::OpenCheck OpenCopyInChild(const std::string& folderPath, const std::st
   if (!fault) {
     check.runs = WhatRuns(folderPath) + setAside;
     const std::string base = copy + kBaseSuffix;
-    check.changes = exchange::DescribeChanges(plat::FileExists(base) ? base : folderPath, copy,
-                                              {.postedByReconsolidate = IsConsolidated(folderPath)});
+    const bool based = plat::FileExists(base), consolidated = IsConsolidated(folderPath);
+    check.changes = exchange::DescribeChanges(based ? base : folderPath, copy, {.postedByReconsolidate = consolidated});
+    // The repair the company asked for itself remakes what the program
+    // derives from its work (balances, lists, counters); what it does to
+    // the work itself, its vouchers and masters, is more than that repair
+    // and is named: a marker in an archive hides nothing else.
+    if (based)
+      check.changes =
+          exchange::DescribeChanges(folderPath, base, {.postedByReconsolidate = consolidated, .workOnly = true}) +
+          check.changes;
     bkup.RemoveDir(base);
     if (!fault.detail.empty()) check.changes += "The rebuild of the books says:\n" + fault.detail + "\n";
     fault.detail.clear();

@@ -80,42 +80,56 @@ core::Seam<OpenCheck(const std::string& folderPath, const std::string& asFolder)
 
 int CBkup::SwapIn(const std::string& fresh, const std::string& target, plat::File* held) {
   const std::string parent = plat::ParentFolder(target);
-  auto finish = [&](const std::string& old) {
-    if (held) held->Close();
-    plat::SyncFolder(parent);
-    if (!old.empty()) RemoveDir(old);
-    return 1;
+  auto rename = [&](const std::string& from, const std::string& to) {
+    return renameFolder ? renameFolder(from, to) : plat::RenameFile(from, to);
   };
   if (!plat::FileExists(target)) {
-    if (!plat::RenameFile(fresh, target)) return 0;
-    return finish("");
+    if (!rename(fresh, target)) return 0;
+    if (held) held->Close();
+    plat::SyncFolder(parent);
+    return 1;
   }
   plat::SysError err;
-  if (plat::ExchangePaths(fresh, target, &err)) return finish(fresh);
+  if (exchangePaths ? exchangePaths(fresh, target, &err) : plat::ExchangePaths(fresh, target, &err)) {
+    if (held) held->Close();
+    plat::SyncFolder(parent);
+    RemoveDir(fresh);
+    return 1;
+  }
   if (err.code != EINVAL && err.code != ENOSYS) return 0;
 
   // No atomic swap on this file system: aside, in, and back on failure.
-  // The folder set aside carries a mark of its own, written before it
-  // moves, so that only it is ever put back by a later start.
-  const std::string aside = AsideOf(target);
-  const std::string mark = plat::JoinPath(target, kAsideMark);
+  // The folder set aside has a mark beside it, written and synced before it
+  // moves and removed before it goes, so that only it is ever put back by a
+  // later start, and a kill at any point leaves the old company whole (at
+  // its name, or aside with the mark) or the new one at its name.
+  const std::string aside = AsideOf(target), mark = MarkOf(target);
   if (!RemoveDir(aside) || !MarkAside(mark)) return 0;
-  if (!plat::RenameFile(target, aside)) {
+  auto unmark = [&] {
     plat::RemoveFile(mark);
+    plat::SyncFolder(parent);
+  };
+  if (!rename(target, aside)) {
+    unmark();
     return 0;
   }
-  if (!plat::RenameFile(fresh, target)) {
-    if (!plat::RenameFile(aside, target)) return -1;
-    plat::RemoveFile(mark);
+  if (!rename(fresh, target)) {
+    if (!rename(aside, target)) return -1;
+    unmark();
     return 0;
   }
-  return finish(aside);
+  if (held) held->Close();
+  plat::SyncFolder(parent);
+  // The old company goes before its mark: a kill between leaves the mark,
+  // and the next start ends what was begun.
+  if (RemoveDir(aside)) unmark();
+  return 1;
 }
 
 std::vector<std::string> CBkup::RecoverSwapsCutShort(const std::string& root) {
   std::vector<std::string> back;
   // Only what SwapIn sets aside, a company folder under its aside name with
-  // the mark SwapIn wrote in it: any other folder is someone else's.
+  // the mark SwapIn wrote beside it: any other folder is someone else's.
   const std::string suffix = kAsideSuffix;
   for (const std::string& aside : plat::ListFolder(root, "*" + suffix, true)) {
     if (aside.size() <= suffix.size() + 4 || aside.compare(aside.size() - suffix.size(), suffix.size(), suffix) != 0)
@@ -125,15 +139,30 @@ std::vector<std::string> CBkup::RecoverSwapsCutShort(const std::string& root) {
     const std::string target = plat::JoinPath(root, name);
     const std::string from = plat::JoinPath(root, aside);
     if (plat::FileExists(target) || plat::IsNonPlainFile(target)) continue;
-    if (!plat::FileExists(plat::JoinPath(from, "company")) || !IsPlainFile(plat::JoinPath(from, kAsideMark))) continue;
+    if (!plat::FileExists(plat::JoinPath(from, "company")) || !IsPlainFile(MarkOf(target))) continue;
     // A restore still running (on this or another computer) holds the "sync"
     // of the company it set aside until its new company is in.
     if (plat::IsFileHeld(plat::JoinPath(from, "sync"))) continue;
     if (!plat::RenameFile(from, target)) continue;
-    plat::RemoveFile(plat::JoinPath(target, kAsideMark));
+    plat::SyncFolder(root);
+    plat::RemoveFile(MarkOf(target));
     plat::SyncFolder(root);
     core::MsgBoxId(kMsgPutBack, name, aside);
     back.push_back(name);
+  }
+  // A mark left by a swap that never set its company aside, or whose new
+  // company is in (the old one it set aside stays, never put back); not
+  // while a restore holds either company's "sync".
+  const std::string markSuffix = kAsideMarkSuffix;
+  for (const std::string& m : plat::ListFolder(root, "*" + markSuffix)) {
+    if (m.size() <= markSuffix.size() || m.compare(m.size() - markSuffix.size(), markSuffix.size(), markSuffix) != 0)
+      continue;
+    const std::string target = plat::JoinPath(root, m.substr(0, m.size() - markSuffix.size()));
+    const std::string aside = AsideOf(target);
+    if (!plat::FileExists(target) || plat::IsFileHeld(plat::JoinPath(target, "sync"))) continue;
+    if (plat::FileExists(aside) && plat::IsFileHeld(plat::JoinPath(aside, "sync"))) continue;
+    plat::RemoveFile(plat::JoinPath(root, m));
+    plat::SyncFolder(root);
   }
   return back;
 }

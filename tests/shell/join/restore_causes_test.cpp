@@ -396,7 +396,7 @@ TEST_F(RestoreCausesTest, CompanyLeftAsideByACutShortSwapIsPutBackAtTheNextStart
   const std::string unpacked = plat::JoinPath(data, ui.archive);
   for (const bool atStart : {true, false}) {
     SCOPED_TRACE(atStart ? "start" : "restore");
-    WriteFileBytes(plat::JoinPath(comp, exchange::CBkup::kAsideMark), "");
+    WriteFileBytes(exchange::CBkup::MarkOf(comp), "");
     ASSERT_TRUE(plat::RenameFile(comp, exchange::CBkup::AsideOf(comp)));
     ASSERT_TRUE(plat::MakePath(unpacked));
     WriteFileBytes(plat::JoinPath(unpacked, "company"), "half unpacked");
@@ -415,7 +415,7 @@ TEST_F(RestoreCausesTest, CompanyLeftAsideByACutShortSwapIsPutBackAtTheNextStart
     ASSERT_FALSE(answers.seen().empty());
     EXPECT_EQ(answers.seen()[0].text, core::FormatMsgId(kPutBack, folder, exchange::CBkup::AsideOf(folder)));
     EXPECT_FALSE(plat::FileExists(exchange::CBkup::AsideOf(comp)));
-    EXPECT_FALSE(plat::FileExists(plat::JoinPath(comp, exchange::CBkup::kAsideMark)));
+    EXPECT_FALSE(plat::FileExists(exchange::CBkup::MarkOf(comp)));
     if (atStart) {
       EXPECT_EQ(Snapshot(comp), before);
     }
@@ -425,6 +425,56 @@ TEST_F(RestoreCausesTest, CompanyLeftAsideByACutShortSwapIsPutBackAtTheNextStart
   }
   // The restore took the unpacked folder's name again, and left none.
   EXPECT_EQ(plat::ListFolder(data, "*", true), std::vector<std::string>{folder});
+}
+
+// Where the file system cannot swap two folders, the swap wrote its mark
+// into the live company before setting it aside: killed there, the company
+// kept a file of the restore's. Killed at each rename of the swap, the next
+// start finds the old company whole at its name or the new one, nothing of
+// the swap's in it, and nothing left beside it.
+TEST_F(RestoreCausesTest, SwapKilledAtEachRenameLeavesTheOldCompanyOrTheNewWhole) {
+  const auto old = Snapshot(comp);
+  const std::string oldCopy = dir.path() + "/old";
+  std::string copied;
+  ASSERT_EQ(testing_support::RunTool({"cp", "-a", comp, oldCopy}, copied), 0) << copied;
+  for (int killAt = 0; killAt < 3; ++killAt) {
+    SCOPED_TRACE(killAt < 2 ? "killed before rename " + std::to_string(killAt + 1) : "killed after both renames");
+    const std::string fresh = plat::JoinPath(data, "fresh.cmp");
+    ASSERT_TRUE(plat::MakePath(fresh));
+    WriteFileBytes(plat::JoinPath(fresh, "company"), "the restored company");
+    const auto restored = Snapshot(fresh);
+    testing_support::Peer swap([&](testing_support::Peer&) {
+      exchange::CBkup b;
+      b.exchangePaths = [](const std::string&, const std::string&, plat::SysError* err) {
+        err->code = EINVAL;
+        return false;
+      };
+      int renames = 0;
+      b.renameFolder = [&](const std::string& from, const std::string& to) {
+        const int n = renames++;
+        if (n == killAt) _exit(9);
+        const bool done = plat::RenameFile(from, to);
+        if (n == 1 && killAt == 2) _exit(9);  // the new company in, the old not yet removed
+        return done;
+      };
+      return b.SwapIn(fresh, comp) == 1 ? 0 : 1;
+    });
+    ASSERT_TRUE(swap.Started());
+    EXPECT_EQ(swap.Finish(), 9) << "the swap ran to its end";
+    testing_support::ScriptedHost answers;
+    answers.AllowMessage(kPutBack);
+    exchange::CBkup::RecoverSwapsCutShort(data);
+    const auto now = Snapshot(comp);
+    EXPECT_TRUE(now == old || now == restored) << "neither the old company nor the new";
+    EXPECT_EQ(plat::ListFolder(data, "*"), std::vector<std::string>{}) << "a mark stays";
+    // Killed with the new company in, the old one stays aside, unmarked:
+    // never put back, nor removed unasked.
+    const std::string aside = exchange::CBkup::AsideOf(comp);
+    if (killAt == 2) EXPECT_EQ(Snapshot(aside), old);
+    std::string out;
+    ASSERT_EQ(testing_support::RunTool({"rm", "-rf", comp, fresh, aside}, out), 0);
+    ASSERT_EQ(testing_support::RunTool({"cp", "-a", oldCopy, comp}, out), 0);
+  }
 }
 
 // Only a company folder set aside by a swap is put back: any other folder
@@ -441,18 +491,18 @@ TEST_F(RestoreCausesTest, OnlyACompanyFolderSetAsideWithoutItsCompanyIsPutBack) 
     ASSERT_TRUE(plat::MakePath(d));
     WriteFileBytes(plat::JoinPath(d, "company"), "a person's own copy");
   }
-  WriteFileBytes(plat::JoinPath(twin, exchange::CBkup::kAsideMark), "");
+  WriteFileBytes(exchange::CBkup::MarkOf(comp), "");
   const std::string other = plat::JoinPath(data, "Other.cmp");
   const std::string otherAside = exchange::CBkup::AsideOf(other);
   ASSERT_TRUE(plat::MakePath(otherAside));
   WriteFileBytes(plat::JoinPath(otherAside, "company"), "set aside");
-  WriteFileBytes(plat::JoinPath(otherAside, exchange::CBkup::kAsideMark), "");
+  WriteFileBytes(exchange::CBkup::MarkOf(other), "");
   testing_support::ScriptedHost answers;
   answers.ExpectMessage(kPutBack);
   EXPECT_EQ(exchange::CBkup::RecoverSwapsCutShort(data), std::vector<std::string>{"Other.cmp"});
   EXPECT_EQ(answers.MessageIds(), std::vector<int>{kPutBack});
   EXPECT_EQ(ReadFileBytes(plat::JoinPath(other, "company")), "set aside");
-  EXPECT_FALSE(plat::FileExists(plat::JoinPath(other, exchange::CBkup::kAsideMark)));
+  EXPECT_FALSE(plat::FileExists(exchange::CBkup::MarkOf(other)));
   EXPECT_FALSE(plat::FileExists(plat::JoinPath(data, "Keep")));
   EXPECT_FALSE(plat::FileExists(plat::JoinPath(data, "Person.cmp")));
   EXPECT_FALSE(plat::FileExists(plat::JoinPath(data, "Plain.cmp")));
@@ -468,7 +518,7 @@ TEST_F(RestoreCausesTest, OnlyACompanyFolderSetAsideWithoutItsCompanyIsPutBack) 
 TEST_F(RestoreCausesTest, ACompanySetAsideByARestoreRunningElsewhereWasPutBackUnderIt) {
   const std::string aside = exchange::CBkup::AsideOf(plat::JoinPath(data, "Busy.cmp"));
   ASSERT_TRUE(plat::MakePath(aside));
-  WriteFileBytes(plat::JoinPath(aside, exchange::CBkup::kAsideMark), "");
+  WriteFileBytes(exchange::CBkup::MarkOf(plat::JoinPath(data, "Busy.cmp")), "");
   WriteFileBytes(plat::JoinPath(aside, "company"), "set aside by a restore still running");
   WriteFileBytes(plat::JoinPath(aside, "sync"), std::string(16, '\0'));
   testing_support::Peer restoring([&](testing_support::Peer& p) {

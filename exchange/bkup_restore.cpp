@@ -3,6 +3,7 @@
 // company folder (see the safety rules in exchange/bkup.h).
 #include <algorithm>
 #include <array>
+#include <functional>
 #include <cerrno>
 #include <string_view>
 #include <utility>
@@ -70,6 +71,75 @@ bool MarkAside(const std::string& mark) {
 }
 
 bool IsPlainFile(const std::string& path) { return plat::FileExists(path) && !plat::IsNonPlainFile(path); }
+
+// What a restore refused after it began says, shown once what it made is
+// removed; empty: nothing to say.
+using Said = std::function<void()>;
+
+Said FaultSaid(const core::FileFault& fault) {
+  return [fault] {
+    const auto [id, named] = FaultMessage(fault);
+    core::MsgBoxId(id, named);
+  };
+}
+
+// Refused before anything is asked or made: nothing unpacked could be
+// checked before it replaces a company, or the data folder or the company
+// folder `compDir` is one nobody may write in (said as such, not as a
+// company in use). True when refused, said.
+bool RefusedBeforeAsking(const std::string& root, const std::string& compDir) {
+  if (!OpensAsItIs()) {
+    core::MsgBoxId(kMsgUnchecked);
+    return true;
+  }
+  for (const std::string& folder : {root, compDir})
+    if (plat::FileExists(folder) && !core::IsFolderWritable(folder)) {
+      core::MsgBoxId(kMsgReadOnly, folder);
+      return true;
+    }
+  return false;
+}
+
+// The archive `from` copied into the folder `temp` and unpacked there.
+Said Unpack(CBkup& b, const std::string& from, const std::string& temp, const std::string& archive) {
+  const std::string copy = plat::JoinPath(temp, archive);
+  if (!plat::CopyWholeFile(from, copy, false)) return [from, copy] { core::MsgBoxId(59147, from, copy); };
+  if (!b.UnzipAll(copy, temp, 1))
+    return [&b] {
+      if (b.roomNeeded > 0)
+        core::MsgBoxId(kMsgNoRoom, std::to_string(b.roomNeeded), std::to_string(b.roomFree));
+      else if (!b.failName.empty())
+        core::MsgBoxId(59149, b.failName);
+    };
+  plat::RemoveFile(copy);
+  return nullptr;
+}
+
+// The files unpacked into `temp`, before the check opens a copy of them:
+// nothing replaces the company unless what came out would open (a header
+// cut short is first made whole from its copy, as the open does), with
+// fields in their rules, and room for the check's copy.
+Said CheckUnpacked(CBkup& b, const std::string& root, const std::string& archive, const std::string& temp) {
+  core::CCompany::CheckHdrFile(root, archive);
+  core::CCompany& comp = core::Company();
+  core::FileFault fault = comp.CheckFolder(temp);
+  // A counter the company's own open remakes, under the rebuild it asked
+  // for itself (a write the disk refused), is the open's to settle: the
+  // check of the copy shows what that changes.
+  if (fault.kind == core::FileFault::kCounter &&
+      plat::FileExists(plat::JoinPath(temp, core::CCompany::kRebuildMarker)))
+    fault = comp.CheckFolder(temp, true);
+  if (fault) return FaultSaid(fault);
+  // Fields the open and the rebuild read but do not check.
+  if (const std::string unsound = UnsoundFields(temp); !unsound.empty())
+    return [unsound] { core::MsgBoxId(kMsgUnsound, unsound); };
+  // The room for the check's copy, beside what was unpacked.
+  const int64_t need = plat::TreeBytes(temp);
+  const int64_t room = b.freeSpace ? b.freeSpace(root) : plat::FreeSpace(root);
+  if (room >= 0 && room < need)
+    return [need, room] { core::MsgBoxId(kMsgNoRoomCheck, std::to_string(need), std::to_string(room)); };
+  return nullptr;
+}
 
 }  // namespace
 
@@ -178,8 +248,7 @@ int CBkup::Restore() {
 
   const size_t dot = archive.rfind('.');
   const std::string targetName = archive.substr(0, dot) + ".cmp";
-  core::CCompany& comp = core::Company();
-  if (comp.isOpen && core::EqualNoCase(targetName, comp.hdr.folder)) {
+  if (core::Company().isOpen && core::EqualNoCase(targetName, core::Company().hdr.folder)) {
     core::MsgBoxId(1427);
     return 0;
   }
@@ -187,18 +256,7 @@ int CBkup::Restore() {
   // A company a cut-short swap left aside is put back before it is asked about.
   RecoverSwapsCutShort(root);
   const std::string compDir = plat::JoinPath(root, targetName);
-  // Nothing is unpacked that could not be checked before it replaces a company.
-  if (!OpensAsItIs()) {
-    core::MsgBoxId(kMsgUnchecked);
-    return 0;
-  }
-  // A data folder nobody may write in is said as such, not as a company in use,
-  // and before any question about what the restore would replace.
-  for (const std::string& folder : {root, compDir})
-    if (plat::FileExists(folder) && !core::IsFolderWritable(folder)) {
-      core::MsgBoxId(kMsgReadOnly, folder);
-      return 0;
-    }
+  if (RefusedBeforeAsking(root, compDir)) return 0;
   if (plat::FileExists(compDir) && !ui->MayReplace(root, targetName)) return 0;
   // A folder made only to hold "sync" goes again when the restore fails.
   const bool made = !plat::FileExists(compDir);
@@ -229,39 +287,8 @@ int CBkup::Restore() {
   if (!plat::MakePath(temp)) return fail([&] { core::MsgBoxId(57759, temp); });
   tempMade = true;
   const std::string from = plat::JoinPath(source, archive);
-  const std::string copy = plat::JoinPath(temp, archive);
-  if (!plat::CopyWholeFile(from, copy, false)) return fail([&] { core::MsgBoxId(59147, from, copy); });
-  if (!UnzipAll(copy, temp, 1))
-    return fail([&] {
-      if (roomNeeded > 0)
-        core::MsgBoxId(kMsgNoRoom, std::to_string(roomNeeded), std::to_string(roomFree));
-      else if (!failName.empty())
-        core::MsgBoxId(59149, failName);
-    });
-  plat::RemoveFile(copy);
-  // Nothing replaces the company unless what came out would open (a header
-  // cut short is first made whole from its copy, as the open does).
-  core::CCompany::CheckHdrFile(root, archive);
-  core::FileFault fault = comp.CheckFolder(temp);
-  // A counter the company's own open remakes, under the rebuild it asked
-  // for itself (a write the disk refused), is the open's to settle: the
-  // check of the copy shows what that changes.
-  if (fault.kind == core::FileFault::kCounter &&
-      plat::FileExists(plat::JoinPath(temp, core::CCompany::kRebuildMarker)))
-    fault = comp.CheckFolder(temp, true);
-  if (fault)
-    return fail([&] {
-      const auto [id, named] = FaultMessage(fault);
-      core::MsgBoxId(id, named);
-    });
-  // Fields the open and the rebuild read but do not check.
-  if (const std::string unsound = UnsoundFields(temp); !unsound.empty())
-    return fail([&] { core::MsgBoxId(kMsgUnsound, unsound); });
-  // The room for the check's copy, beside what was unpacked.
-  const int64_t need = plat::TreeBytes(temp);
-  const int64_t room = freeSpace ? freeSpace(root) : plat::FreeSpace(root);
-  if (room >= 0 && room < need)
-    return fail([&] { core::MsgBoxId(kMsgNoRoomCheck, std::to_string(need), std::to_string(room)); });
+  if (Said refused = Unpack(*this, from, temp, archive)) return fail(refused);
+  if (Said refused = CheckUnpacked(*this, root, archive, temp)) return fail(refused);
   // Work done here after the backup, whatever its dates, is lost by it:
   // what is here against the backup as it was made (before its check
   // imported or rebuilt anything).
@@ -270,11 +297,7 @@ int CBkup::Restore() {
   rebuilt = check.rebuilt;
   if (check.causeId)
     return fail([&] { core::GetHost().Message(check.causeId, check.said, core::kMbOk | core::kMbIconExclamation); });
-  if (check.fault)
-    return fail([&] {
-      const auto [id, named] = FaultMessage(check.fault);
-      core::MsgBoxId(id, named);
-    });
+  if (check.fault) return fail(FaultSaid(check.fault));
   if (!check.runs.empty() && !core::MsgBoxIdNoYes(kMsgRuns, info.name, check.runs)) return fail();
   if (!check.changes.empty()) {
     if (!core::MsgBoxIdNoYes(kMsgChanges, info.name, check.changes)) return fail();

@@ -44,6 +44,7 @@
 #include "core/store/recfile.h"
 #include "exchange/bkuinfo.h"
 #include "exchange/zipfile.h"
+#include "platform/sys/error.h"
 #include "platform/sys/file.h"
 
 namespace core {
@@ -110,14 +111,18 @@ class CBkup {
 
   // Puts back every company folder of the data root `root` that is there
   // only as set aside by a swap cut short between its two renames (named
-  // AsideOf it and holding the file kAsideMark the swap wrote), saying so
-  // for each; the folders put back. A person's folder is never taken.
+  // AsideOf it, with the file MarkOf it the swap wrote beside it before it
+  // set it aside), saying so for each; the folders put back. A person's
+  // folder is never taken. A mark whose swap ended or never set its folder
+  // aside goes.
   static std::vector<std::string> RecoverSwapsCutShort(const std::string& root);
   // The name a swap sets the company folder `target` aside under, and the
-  // file it marks it with.
+  // file beside it that marks it as set aside by a swap (never a file in a
+  // company folder: a swap cut short leaves the company as it was).
   static std::string AsideOf(const std::string& target) { return target + kAsideSuffix; }
+  static std::string MarkOf(const std::string& target) { return target + kAsideMarkSuffix; }
   static constexpr const char* kAsideSuffix = ".restore-aside";
-  static constexpr const char* kAsideMark = "set-aside-by-restore";
+  static constexpr const char* kAsideMarkSuffix = ".restore-aside-mark";
 
   // The stem of a folder name: up to its first '.'.
   static std::string Stem(const std::string& folder);
@@ -126,6 +131,10 @@ class CBkup {
   // Free bytes where an archive is extracted; none set = the file system's
   // own figure (tests stand in a smaller disk).
   std::function<int64_t(const std::string& folder)> freeSpace;
+  // The swap of two folders and the rename of one; none set = the file
+  // system's (tests stand in one that cannot swap, or a kill at a rename).
+  std::function<bool(const std::string& a, const std::string& b, plat::SysError* err)> exchangePaths;
+  std::function<bool(const std::string& from, const std::string& to)> renameFolder;
 
   int count = 0;
   BkuInfo info;

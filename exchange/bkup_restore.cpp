@@ -3,6 +3,7 @@
 // company folder (see the safety rules in exchange/bkup.h).
 #include <algorithm>
 #include <array>
+#include <functional>
 #include <cerrno>
 #include <string_view>
 #include <utility>
@@ -55,9 +56,7 @@ std::pair<int, std::string> FaultMessage(const core::FileFault& fault) {
 // Asks, No the default, whether the work the company folder `here` holds
 // that the unpacked backup `archived` does not may be lost; true when there
 // is none or the answer is Yes.
-bool AskWorkAfter(const std::string& company, const std::string& here, const std::string& archived,
-                  const std::string& upTo) {
-  const WorkAfter work = WorkAfterBackup(here, archived);
+bool AskWorkAfter(const std::string& company, const WorkAfter& work, const std::string& upTo) {
   return work.count == 0 || core::MsgBoxIdNoYes(kMsgWorkAfter, company, work.text, upTo);
 }
 
@@ -73,6 +72,75 @@ bool MarkAside(const std::string& mark) {
 
 bool IsPlainFile(const std::string& path) { return plat::FileExists(path) && !plat::IsNonPlainFile(path); }
 
+// What a restore refused after it began says, shown once what it made is
+// removed; empty: nothing to say.
+using Said = std::function<void()>;
+
+Said FaultSaid(const core::FileFault& fault) {
+  return [fault] {
+    const auto [id, named] = FaultMessage(fault);
+    core::MsgBoxId(id, named);
+  };
+}
+
+// Refused before anything is asked or made: nothing unpacked could be
+// checked before it replaces a company, or the data folder or the company
+// folder `compDir` is one nobody may write in (said as such, not as a
+// company in use). True when refused, said.
+bool RefusedBeforeAsking(const std::string& root, const std::string& compDir) {
+  if (!OpensAsItIs()) {
+    core::MsgBoxId(kMsgUnchecked);
+    return true;
+  }
+  for (const std::string& folder : {root, compDir})
+    if (plat::FileExists(folder) && !core::IsFolderWritable(folder)) {
+      core::MsgBoxId(kMsgReadOnly, folder);
+      return true;
+    }
+  return false;
+}
+
+// The archive `from` copied into the folder `temp` and unpacked there.
+Said Unpack(CBkup& b, const std::string& from, const std::string& temp, const std::string& archive) {
+  const std::string copy = plat::JoinPath(temp, archive);
+  if (!plat::CopyWholeFile(from, copy, false)) return [from, copy] { core::MsgBoxId(59147, from, copy); };
+  if (!b.UnzipAll(copy, temp, 1))
+    return [&b] {
+      if (b.roomNeeded > 0)
+        core::MsgBoxId(kMsgNoRoom, std::to_string(b.roomNeeded), std::to_string(b.roomFree));
+      else if (!b.failName.empty())
+        core::MsgBoxId(59149, b.failName);
+    };
+  plat::RemoveFile(copy);
+  return nullptr;
+}
+
+// The files unpacked into `temp`, before the check opens a copy of them:
+// nothing replaces the company unless what came out would open (a header
+// cut short is first made whole from its copy, as the open does), with
+// fields in their rules, and room for the check's copy.
+Said CheckUnpacked(CBkup& b, const std::string& root, const std::string& archive, const std::string& temp) {
+  core::CCompany::CheckHdrFile(root, archive);
+  core::CCompany& comp = core::Company();
+  core::FileFault fault = comp.CheckFolder(temp);
+  // A counter the company's own open remakes, under the rebuild it asked
+  // for itself (a write the disk refused), is the open's to settle: the
+  // check of the copy shows what that changes.
+  if (fault.kind == core::FileFault::kCounter &&
+      plat::FileExists(plat::JoinPath(temp, core::CCompany::kRebuildMarker)))
+    fault = comp.CheckFolder(temp, true);
+  if (fault) return FaultSaid(fault);
+  // Fields the open and the rebuild read but do not check.
+  if (const std::string unsound = UnsoundFields(temp); !unsound.empty())
+    return [unsound] { core::MsgBoxId(kMsgUnsound, unsound); };
+  // The room for the check's copy, beside what was unpacked.
+  const int64_t need = plat::TreeBytes(temp);
+  const int64_t room = b.freeSpace ? b.freeSpace(root) : plat::FreeSpace(root);
+  if (room >= 0 && room < need)
+    return [need, room] { core::MsgBoxId(kMsgNoRoomCheck, std::to_string(need), std::to_string(room)); };
+  return nullptr;
+}
+
 }  // namespace
 
 core::Seam<OpenCheck(const std::string& folderPath, const std::string& asFolder)>& OpensAsItIs() {
@@ -82,42 +150,56 @@ core::Seam<OpenCheck(const std::string& folderPath, const std::string& asFolder)
 
 int CBkup::SwapIn(const std::string& fresh, const std::string& target, plat::File* held) {
   const std::string parent = plat::ParentFolder(target);
-  auto finish = [&](const std::string& old) {
-    if (held) held->Close();
-    plat::SyncFolder(parent);
-    if (!old.empty()) RemoveDir(old);
-    return 1;
+  auto rename = [&](const std::string& from, const std::string& to) {
+    return renameFolder ? renameFolder(from, to) : plat::RenameFile(from, to);
   };
   if (!plat::FileExists(target)) {
-    if (!plat::RenameFile(fresh, target)) return 0;
-    return finish("");
+    if (!rename(fresh, target)) return 0;
+    if (held) held->Close();
+    plat::SyncFolder(parent);
+    return 1;
   }
   plat::SysError err;
-  if (plat::ExchangePaths(fresh, target, &err)) return finish(fresh);
+  if (exchangePaths ? exchangePaths(fresh, target, &err) : plat::ExchangePaths(fresh, target, &err)) {
+    if (held) held->Close();
+    plat::SyncFolder(parent);
+    RemoveDir(fresh);
+    return 1;
+  }
   if (err.code != EINVAL && err.code != ENOSYS) return 0;
 
   // No atomic swap on this file system: aside, in, and back on failure.
-  // The folder set aside carries a mark of its own, written before it
-  // moves, so that only it is ever put back by a later start.
-  const std::string aside = AsideOf(target);
-  const std::string mark = plat::JoinPath(target, kAsideMark);
+  // The folder set aside has a mark beside it, written and synced before it
+  // moves and removed before it goes, so that only it is ever put back by a
+  // later start, and a kill at any point leaves the old company whole (at
+  // its name, or aside with the mark) or the new one at its name.
+  const std::string aside = AsideOf(target), mark = MarkOf(target);
   if (!RemoveDir(aside) || !MarkAside(mark)) return 0;
-  if (!plat::RenameFile(target, aside)) {
+  auto unmark = [&] {
     plat::RemoveFile(mark);
+    plat::SyncFolder(parent);
+  };
+  if (!rename(target, aside)) {
+    unmark();
     return 0;
   }
-  if (!plat::RenameFile(fresh, target)) {
-    if (!plat::RenameFile(aside, target)) return -1;
-    plat::RemoveFile(mark);
+  if (!rename(fresh, target)) {
+    if (!rename(aside, target)) return -1;
+    unmark();
     return 0;
   }
-  return finish(aside);
+  if (held) held->Close();
+  plat::SyncFolder(parent);
+  // The old company goes before its mark: a kill between leaves the mark,
+  // and the next start ends what was begun.
+  if (RemoveDir(aside)) unmark();
+  return 1;
 }
 
 std::vector<std::string> CBkup::RecoverSwapsCutShort(const std::string& root) {
   std::vector<std::string> back;
   // Only what SwapIn sets aside, a company folder under its aside name with
-  // the mark SwapIn wrote in it: any other folder is someone else's.
+  // the mark SwapIn wrote beside it: any other folder is someone else's.
   const std::string suffix = kAsideSuffix;
   for (const std::string& aside : plat::ListFolder(root, "*" + suffix, true)) {
     if (aside.size() <= suffix.size() + 4 || aside.compare(aside.size() - suffix.size(), suffix.size(), suffix) != 0)
@@ -127,15 +209,30 @@ std::vector<std::string> CBkup::RecoverSwapsCutShort(const std::string& root) {
     const std::string target = plat::JoinPath(root, name);
     const std::string from = plat::JoinPath(root, aside);
     if (plat::FileExists(target) || plat::IsNonPlainFile(target)) continue;
-    if (!plat::FileExists(plat::JoinPath(from, "company")) || !IsPlainFile(plat::JoinPath(from, kAsideMark))) continue;
+    if (!plat::FileExists(plat::JoinPath(from, "company")) || !IsPlainFile(MarkOf(target))) continue;
     // A restore still running (on this or another computer) holds the "sync"
     // of the company it set aside until its new company is in.
     if (plat::IsFileHeld(plat::JoinPath(from, "sync"))) continue;
     if (!plat::RenameFile(from, target)) continue;
-    plat::RemoveFile(plat::JoinPath(target, kAsideMark));
+    plat::SyncFolder(root);
+    plat::RemoveFile(MarkOf(target));
     plat::SyncFolder(root);
     core::MsgBoxId(kMsgPutBack, name, aside);
     back.push_back(name);
+  }
+  // A mark left by a swap that never set its company aside, or whose new
+  // company is in (the old one it set aside stays, never put back); not
+  // while a restore holds either company's "sync".
+  const std::string markSuffix = kAsideMarkSuffix;
+  for (const std::string& m : plat::ListFolder(root, "*" + markSuffix)) {
+    if (m.size() <= markSuffix.size() || m.compare(m.size() - markSuffix.size(), markSuffix.size(), markSuffix) != 0)
+      continue;
+    const std::string target = plat::JoinPath(root, m.substr(0, m.size() - markSuffix.size()));
+    const std::string aside = AsideOf(target);
+    if (!plat::FileExists(target) || plat::IsFileHeld(plat::JoinPath(target, "sync"))) continue;
+    if (plat::FileExists(aside) && plat::IsFileHeld(plat::JoinPath(aside, "sync"))) continue;
+    plat::RemoveFile(plat::JoinPath(root, m));
+    plat::SyncFolder(root);
   }
   return back;
 }
@@ -151,8 +248,7 @@ int CBkup::Restore() {
 
   const size_t dot = archive.rfind('.');
   const std::string targetName = archive.substr(0, dot) + ".cmp";
-  core::CCompany& comp = core::Company();
-  if (comp.isOpen && core::EqualNoCase(targetName, comp.hdr.folder)) {
+  if (core::Company().isOpen && core::EqualNoCase(targetName, core::Company().hdr.folder)) {
     core::MsgBoxId(1427);
     return 0;
   }
@@ -160,18 +256,7 @@ int CBkup::Restore() {
   // A company a cut-short swap left aside is put back before it is asked about.
   RecoverSwapsCutShort(root);
   const std::string compDir = plat::JoinPath(root, targetName);
-  // Nothing is unpacked that could not be checked before it replaces a company.
-  if (!OpensAsItIs()) {
-    core::MsgBoxId(kMsgUnchecked);
-    return 0;
-  }
-  // A data folder nobody may write in is said as such, not as a company in use,
-  // and before any question about what the restore would replace.
-  for (const std::string& folder : {root, compDir})
-    if (plat::FileExists(folder) && !core::IsFolderWritable(folder)) {
-      core::MsgBoxId(kMsgReadOnly, folder);
-      return 0;
-    }
+  if (RefusedBeforeAsking(root, compDir)) return 0;
   if (plat::FileExists(compDir) && !ui->MayReplace(root, targetName)) return 0;
   // A folder made only to hold "sync" goes again when the restore fails.
   const bool made = !plat::FileExists(compDir);
@@ -202,48 +287,17 @@ int CBkup::Restore() {
   if (!plat::MakePath(temp)) return fail([&] { core::MsgBoxId(57759, temp); });
   tempMade = true;
   const std::string from = plat::JoinPath(source, archive);
-  const std::string copy = plat::JoinPath(temp, archive);
-  if (!plat::CopyWholeFile(from, copy, false)) return fail([&] { core::MsgBoxId(59147, from, copy); });
-  if (!UnzipAll(copy, temp, 1))
-    return fail([&] {
-      if (roomNeeded > 0)
-        core::MsgBoxId(kMsgNoRoom, std::to_string(roomNeeded), std::to_string(roomFree));
-      else if (!failName.empty())
-        core::MsgBoxId(59149, failName);
-    });
-  plat::RemoveFile(copy);
-  // Nothing replaces the company unless what came out would open (a header
-  // cut short is first made whole from its copy, as the open does).
-  core::CCompany::CheckHdrFile(root, archive);
-  core::FileFault fault = comp.CheckFolder(temp);
-  // A counter the company's own open remakes, under the rebuild it asked
-  // for itself (a write the disk refused), is the open's to settle: the
-  // check of the copy shows what that changes.
-  if (fault.kind == core::FileFault::kCounter &&
-      plat::FileExists(plat::JoinPath(temp, core::CCompany::kRebuildMarker)))
-    fault = comp.CheckFolder(temp, true);
-  if (fault)
-    return fail([&] {
-      const auto [id, named] = FaultMessage(fault);
-      core::MsgBoxId(id, named);
-    });
-  // Fields the open and the rebuild read but do not check.
-  if (const std::string unsound = UnsoundFields(temp); !unsound.empty())
-    return fail([&] { core::MsgBoxId(kMsgUnsound, unsound); });
-  // The room for the check's copy, beside what was unpacked.
-  const int64_t need = plat::TreeBytes(temp);
-  const int64_t room = freeSpace ? freeSpace(root) : plat::FreeSpace(root);
-  if (room >= 0 && room < need)
-    return fail([&] { core::MsgBoxId(kMsgNoRoomCheck, std::to_string(need), std::to_string(room)); });
+  if (Said refused = Unpack(*this, from, temp, archive)) return fail(refused);
+  if (Said refused = CheckUnpacked(*this, root, archive, temp)) return fail(refused);
+  // Work done here after the backup, whatever its dates, is lost by it:
+  // what is here against the backup as it was made (before its check
+  // imported or rebuilt anything).
+  const WorkAfter work = made ? WorkAfter{} : WorkAfterBackup(compDir, temp);
   OpenCheck check = OpensAsItIs()(temp, targetName);
   rebuilt = check.rebuilt;
   if (check.causeId)
     return fail([&] { core::GetHost().Message(check.causeId, check.said, core::kMbOk | core::kMbIconExclamation); });
-  if (check.fault)
-    return fail([&] {
-      const auto [id, named] = FaultMessage(check.fault);
-      core::MsgBoxId(id, named);
-    });
+  if (check.fault) return fail(FaultSaid(check.fault));
   if (!check.runs.empty() && !core::MsgBoxIdNoYes(kMsgRuns, info.name, check.runs)) return fail();
   if (!check.changes.empty()) {
     if (!core::MsgBoxIdNoYes(kMsgChanges, info.name, check.changes)) return fail();
@@ -253,9 +307,7 @@ int CBkup::Restore() {
   }
   // The backup's own last voucher date, from its vouchers, not its trailer.
   const std::string upTo = DataUpTo(temp);
-  // Work done here after the backup, whatever its dates, is lost by it:
-  // what is here against what would be restored.
-  if (!made && !AskWorkAfter(info.name, compDir, temp, upTo)) return fail();
+  if (!AskWorkAfter(info.name, work, upTo)) return fail();
   if (!rebuilt.empty()) {
     RemoveDir(plat::ParentFolder(rebuilt));
     rebuilt.clear();

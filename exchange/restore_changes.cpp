@@ -199,6 +199,12 @@ std::string DescribeChanges(const std::string& archived, const std::string& rebu
 
   Lines masters, books, other;
   MasterLines(archived, rebuilt, masters);
+  if (ask.workOnly) {
+    std::string text;
+    vouchers.Section(text, "Vouchers");
+    masters.Section(text, "Accounts and items");
+    return text;
+  }
   const int32_t baseYear = filesB.Form().baseYear;
   for (const auto& [name, how] : changed) {
     const bool posting = name.size() == 5 && name[0] == 't' && std::isdigit(uint8_t(name[1]));

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace exchange {
 
@@ -13,6 +14,9 @@ struct DescribeAsk {
   // A consolidated company: its balances (the month postings and register
   // totals) are what Reconsolidate posted, which no rebuild makes again.
   bool postedByReconsolidate = false;
+  // Only the work: vouchers and masters, not the balances, lists and other
+  // data the program derives from them.
+  bool workOnly = false;
 };
 
 // The changes from the company folder `archived` (as unpacked) to `rebuilt`
@@ -25,12 +29,19 @@ std::string DescribeChanges(const std::string& archived, const std::string& rebu
 // `archived` does not, which a restore loses: every voucher entered,
 // changed or deleted after the backup, whatever its date, compared voucher
 // by voucher (a voucher keeps its id for life; a delete only marks it),
-// and the users whose blocks differ. `count` is 0 when there is nothing.
+// the masters (accounts, items, groups, price lists and the like) added,
+// changed or deleted, their openings, the company's settings, and the
+// users whose blocks differ. `count` is 0 when there is nothing.
 struct WorkAfter {
   int count = 0;
   std::string text;  // in words: how many, the latest dated, a line for each
 };
 WorkAfter WorkAfterBackup(const std::string& here, const std::string& archived);
+
+// The masters, openings and settings of `here` that differ from those of
+// `archived`, a line each in words ("account 'Rent': added after the
+// backup"); the program's own counts and links are not compared.
+std::vector<std::string> MastersAfterBackup(const std::string& here, const std::string& archived);
 
 // The last voucher date of the company unpacked to `archived`, from its own
 // vouchers (from its header when it holds none), as the company shows dates.

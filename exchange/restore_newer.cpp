@@ -88,6 +88,14 @@ WorkAfter WorkAfterBackup(const std::string& here, const std::string& archived) 
     work.text = std::to_string(work.count) +
                 " vouchers entered, changed or deleted after the backup, whatever their dates; the latest dated:\n  " +
                 latest + "\nAll of them:\n" + lines;
+  const std::vector<std::string> masters = MastersAfterBackup(here, archived);
+  if (!masters.empty()) {
+    work.count += int(masters.size());
+    work.text += "Masters and settings:\n";
+    for (size_t n = 0; n < masters.size() && n < size_t(kMaxLines); ++n) work.text += "  " + masters[n] + "\n";
+    if (masters.size() > size_t(kMaxLines))
+      work.text += "  and " + std::to_string(masters.size() - size_t(kMaxLines)) + " more\n";
+  }
   const std::string users = UserWords(here, archived);
   if (!users.empty()) ++work.count;
   work.text += users;

@@ -51,21 +51,26 @@ constexpr int kMsgCheckUnfinished = 61715;
 // What the archive carries that runs by itself at an open: the company
 // script's events, the files waiting to be imported (their count, names).
 constexpr int kMsgScriptRuns = 61717, kMsgImportsWaiting = 61718;
-// A file waiting in "autoimp" that does not import (its name).
-constexpr int kMsgImportFails = 61719;
+// A file waiting in "autoimp" that does not import (its name), and the
+// same said as the open deals with it (its name, the name it is set aside as).
+constexpr int kMsgImportFails = 61719, kMsgImportSetAside = 61850;
 
 // What stopped the check: a message, a question, the fatal stop.
 struct Finding {
   int id = 0;
   std::string text;
+  std::string file;  // the waiting file that does not import
 };
 
 class CheckHost : public core::Host {
  public:
-  int Message(int id, const std::string& text, unsigned) override {
+  int Message(int id, const std::string& text, unsigned style) override {
     // The offer to mail an error report the company kept: declined, its
     // rebuild is checked as any other.
     if (id == kMsgMailReport) return core::kIdNo;
+    // What a waiting file's import tells (the line it stops at) is shown
+    // and the open goes on: whether it imported is the finding.
+    if (importing && (style & core::kMbButtonMask) == core::kMbOk) return core::kIdOk;
     throw Finding{id, text};
   }
   bool RichMessage(int id, const std::string& text, bool) override { throw Finding{id, text}; }
@@ -80,7 +85,8 @@ class CheckHost : public core::Host {
   bool PickFromList(core::PickRequest& request) override { throw Finding{0, request.caption}; }
   [[noreturn]] void Fatal(const std::string& text) override { throw Finding{-1, text}; }
 
-  std::string report;  // the rebuild's reports
+  std::string report;     // the rebuild's reports
+  bool importing = false;  // a waiting file is being imported
 };
 
 // Beside the check's copy: the copy as the rebuild the company asked for
@@ -154,11 +160,15 @@ int OpenCheckTask(const std::vector<std::string>& args) {
     // the check's alone (a safety copy per file closed and reopened the
     // company each time, writing the recent-companies list), and the
     // check's own rebuild follows the last file. One that fails leaves the
-    // copy unlike the open's, which puts its books back: that is the
-    // finding.
-    core::Company().hooks.importTxtCmdFile = [](const std::string& path) {
-      if (exchange::ImportTxtCmdFile(path, 1, {}, false)) return 1;
-      throw Finding{kMsgImportFails, core::FormatMsgId(kMsgImportFails, "autoimp/" + plat::BaseName(path))};
+    // copy unlike the open's, which puts its books back: the finding names
+    // it, and the parent sets it aside as the open does and checks again.
+    core::Company().hooks.importTxtCmdFile = [&host](const std::string& path) {
+      host.importing = true;
+      const int ok = exchange::ImportTxtCmdFile(path, 1, {}, false);
+      host.importing = false;
+      if (ok) return 1;
+      const std::string named = "autoimp/" + plat::BaseName(path);
+      throw Finding{kMsgImportFails, core::FormatMsgId(kMsgImportFails, named), named};
     };
     core::CCompany& co = core::Company();
     const std::string dir = plat::JoinPath(args[1], args[2]);
@@ -203,7 +213,7 @@ int OpenCheckTask(const std::vector<std::string>& args) {
       std::string table = f.id == kMsgImportFails ? std::string() : ReportedTable(dir);
       if (table.empty() && f.id != kMsgImportFails) table = NamedFile(dir, f.text);
       if (f.id == kMsgImportFails)
-        fault = {core::FileFault::kOpened, "", f.text};
+        fault = {core::FileFault::kOpened, f.file, f.text};
       else if (!table.empty())
         fault = {core::FileFault::kDamaged, table};
       else if (core::StoreCtx().RebuildReasonCode() == core::StoreContext::kRebuildCounterMismatch)
@@ -280,9 +290,76 @@ int& OpenCheckLimitSeconds() {
   return limit;
 }
 
+namespace {
+
+// A fresh copy of `folderPath` at `root`/`name` for one run of the check;
+// false with why in `check` when it cannot be made.
+bool CopyForCheck(const std::string& folderPath, const std::string& root, const std::string& name,
+                  exchange::OpenCheck& check) {
+  exchange::CBkup& bkup = exchange::Bkup();
+  if (!bkup.RemoveDir(root)) {
+    check.causeId = kMsgLeftover;
+    check.said = core::FormatMsgId(kMsgLeftover, root);
+    return false;
+  }
+  bool copied = plat::MakePath(root);
+  if (copied) CopyTree(folderPath, plat::JoinPath(root, name), copied);
+  if (copied) return true;
+  bkup.RemoveDir(root);
+  const int64_t need = plat::TreeBytes(folderPath), room = plat::FreeSpace(plat::ParentFolder(folderPath));
+  if (room >= 0 && room < need) {
+    check.causeId = kMsgNoRoomCheck;
+    check.said = core::FormatMsgId(kMsgNoRoomCheck, std::to_string(need), std::to_string(room));
+  } else {
+    check.fault = {core::FileFault::kOpened, "", "The company could not be opened for a check."};
+  }
+  return false;
+}
+
+// The check's child on the copy at `root`/`name`: its answer in
+// `check.fault`; false with why in `check` when it gave none.
+bool RunCheckChild(const std::string& root, const std::string& name, exchange::OpenCheck& check) {
+  std::string out;
+  const std::string program =
+      core::Global().ProgramPath().empty() ? plat::ProgramFolder() : core::Global().ProgramPath();
+  const int code =
+      core::RunChildTask(kTask, {program, root, name}, {"QT_QPA_PLATFORM=offscreen"}, OpenCheckLimitSeconds(), out);
+  const size_t a = out.find('\n'), b = a == std::string::npos ? a : out.find('\n', a + 1);
+  if (code != 0 || b == std::string::npos) {
+    exchange::Bkup().RemoveDir(root);
+    // Stopped past the limit, killed, or ended with no answer: the check
+    // did not finish, which says nothing of the backup.
+    check.causeId = kMsgCheckUnfinished;
+    check.said = core::FormatMsgId(kMsgCheckUnfinished);
+    return false;
+  }
+  core::FileFault& fault = check.fault;
+  fault.kind = core::FileFault::Kind(std::atoi(out.substr(0, a).c_str()));
+  fault.file = out.substr(a + 1, b - a - 1);
+  fault.detail = out.substr(b + 1);
+  return true;
+}
+
+// A waiting file of the unpacked company that did not import in the check:
+// set aside as the open sets it aside (its books put back by the import's
+// safety copy), so that the check, run again, goes on as the open does.
+// Its words for the question; empty when the fault is none of these.
+std::string SetAsideFailedImport(const std::string& folderPath, const core::FileFault& fault) {
+  const std::string prefix = "autoimp/";
+  if (fault.kind != core::FileFault::kOpened || fault.file.rfind(prefix, 0) != 0 || fault.file.size() < 13 ||
+      fault.file.compare(fault.file.size() - 4, 4, ".imp") != 0 ||
+      fault.file.find('/', prefix.size()) != std::string::npos)
+    return std::string();
+  const std::string from = plat::JoinPath(folderPath, fault.file);
+  const std::string err = fault.file.substr(0, fault.file.size() - 4) + ".err";
+  if (!plat::FileExists(from) || !plat::RenameFile(from, plat::JoinPath(folderPath, err))) return std::string();
+  return core::FormatMsgId(kMsgImportSetAside, fault.file, err) + "\n";
+}
+
+}  // namespace
+
 exchange::OpenCheck OpenCopyInChild(const std::string& folderPath, const std::string& asFolder) {
   exchange::OpenCheck check;
-  const core::FileFault unchecked{core::FileFault::kOpened, "", "The company could not be opened for a check."};
   // A child of a binary replaced on disk would be another program, or none.
   if (core::OwnBinaryReplaced()) {
     check.causeId = kMsgProgramReplaced;
@@ -293,48 +370,34 @@ exchange::OpenCheck OpenCopyInChild(const std::string& folderPath, const std::st
   const std::string root = folderPath + ".chk";
   const std::string name = asFolder.empty() ? plat::BaseName(folderPath) : plat::BaseName(asFolder);
   exchange::CBkup& bkup = exchange::Bkup();
-  if (!bkup.RemoveDir(root)) {
-    check.causeId = kMsgLeftover;
-    check.said = core::FormatMsgId(kMsgLeftover, root);
-    return check;
-  }
-  bool copied = plat::MakePath(root);
-  if (copied) CopyTree(folderPath, plat::JoinPath(root, name), copied);
-  if (!copied) {
-    bkup.RemoveDir(root);
-    const int64_t need = plat::TreeBytes(folderPath), room = plat::FreeSpace(plat::ParentFolder(folderPath));
-    if (room >= 0 && room < need) {
-      check.causeId = kMsgNoRoomCheck;
-      check.said = core::FormatMsgId(kMsgNoRoomCheck, std::to_string(need), std::to_string(room));
-    } else {
-      check.fault = unchecked;
-    }
-    return check;
-  }
-  std::string out;
-  const std::string program =
-      core::Global().ProgramPath().empty() ? plat::ProgramFolder() : core::Global().ProgramPath();
-  const int code = core::RunChildTask(kTask, {program, root, name}, {"QT_QPA_PLATFORM=offscreen"}, OpenCheckLimitSeconds(), out);
-  const size_t a = out.find('\n'), b = a == std::string::npos ? a : out.find('\n', a + 1);
-  if (code != 0 || b == std::string::npos) {
-    bkup.RemoveDir(root);
-    // Stopped past the limit, killed, or ended with no answer: the check
-    // did not finish, which says nothing of the backup.
-    check.causeId = kMsgCheckUnfinished;
-    check.said = core::FormatMsgId(kMsgCheckUnfinished);
-    return check;
+  // Run again, on a fresh copy, after each waiting file that does not
+  // import is set aside: at most once a file.
+  std::string setAside;
+  const size_t waiting = plat::ListFolder(plat::JoinPath(folderPath, "autoimp"), "*.imp").size();
+  for (size_t run = 0;; ++run) {
+    check.fault = {};
+    if (!CopyForCheck(folderPath, root, name, check) || !RunCheckChild(root, name, check)) return check;
+    if (run >= waiting) break;
+    const std::string aside = SetAsideFailedImport(folderPath, check.fault);
+    if (aside.empty()) break;
+    setAside += aside;
   }
   core::FileFault& fault = check.fault;
-  fault.kind = core::FileFault::Kind(std::atoi(out.substr(0, a).c_str()));
-  fault.file = out.substr(a + 1, b - a - 1);
-  fault.detail = out.substr(b + 1);
   // What the open and the rebuild made of it, against what was unpacked.
   const std::string copy = plat::JoinPath(root, name);
   if (!fault) {
-    check.runs = WhatRuns(folderPath);
+    check.runs = WhatRuns(folderPath) + setAside;
     const std::string base = copy + kBaseSuffix;
-    check.changes = exchange::DescribeChanges(plat::FileExists(base) ? base : folderPath, copy,
-                                              {.postedByReconsolidate = IsConsolidated(folderPath)});
+    const bool based = plat::FileExists(base), consolidated = IsConsolidated(folderPath);
+    check.changes = exchange::DescribeChanges(based ? base : folderPath, copy, {.postedByReconsolidate = consolidated});
+    // The repair the company asked for itself remakes what the program
+    // derives from its work (balances, lists, counters); what it does to
+    // the work itself, its vouchers and masters, is more than that repair
+    // and is named: a marker in an archive hides nothing else.
+    if (based)
+      check.changes =
+          exchange::DescribeChanges(folderPath, base, {.postedByReconsolidate = consolidated, .workOnly = true}) +
+          check.changes;
     bkup.RemoveDir(base);
     if (!fault.detail.empty()) check.changes += "The rebuild of the books says:\n" + fault.detail + "\n";
     fault.detail.clear();

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs the Debian 12 packages the build, the tests and the benches need
 # (ledger: the comparison of bench/books --vs-ledger; poppler-utils: tests
-# read printed PDF files back). Idempotent:
+# read printed PDF files back; xvfb, x11-utils: the start test sees korvo's
+# windows on a display of its own). Idempotent:
 # does nothing when every package is already present.
 set -euo pipefail
 
@@ -19,6 +20,7 @@ packages=(
   cups-client
   libzxing-dev
   poppler-utils
+  xvfb x11-utils
   ledger
 )
 

@@ -20,6 +20,9 @@
 namespace bkup_test {
 namespace {
 
+// Work done here after the backup, said before it is replaced.
+constexpr int kMsgWorkAfter = 61700;
+
 // Writes a zip with the given entries (name, bytes, Unix mode) and a trailer.
 void CraftArchive(const std::string& path, const std::vector<std::tuple<std::string, std::string, unsigned>>& entries) {
   zipFile zf = zipOpen64(path.c_str(), APPEND_STATUS_CREATE);
@@ -493,8 +496,11 @@ TEST_F(RestoreTest, DotComponentsAreTheNamesTheyStandFor) {
                                                    {"./acc", "new accounts", S_IFREG | 0644},
                                                    {"autoimp/./", "", S_IFDIR | 0755},
                                                    {"./autoimp/./y.imp", "y", S_IFREG | 0644}});
+  // The company here has another name and years of books than the crafted
+  // one: asked as settings the restore replaces, and answered Yes.
+  host.AllowMessage(kMsgWorkAfter, core::kIdYes);
   EXPECT_EQ(bkup.Restore(), 1);
-  EXPECT_EQ(host.MessageIds(), std::vector<int>{kMsgRestored});
+  EXPECT_EQ(host.MessageIds(), (std::vector<int>{kMsgWorkAfter, kMsgRestored}));
   EXPECT_EQ(testing_support::ReadFileBytes(comp + "/acc"), "new accounts");
   EXPECT_EQ(testing_support::ReadFileBytes(comp + "/autoimp/y.imp"), "y");
   EXPECT_FALSE(plat::FileExists(comp + "/autoimp/x.imp"));
@@ -507,8 +513,9 @@ TEST_F(RestoreTest, TreeAsDeepAsTheBackupWritesRestoresAndBacksUpAgain) {
   const std::string deepest = DeepName(exchange::kMaxTreeDepth);
   CraftArchive(drive + "/KORVO901.BKU/ABCDE.bku", {{"company", HeaderBytes("Deep", 2005, 0, 0, 0), S_IFREG | 0644},
                                                    {deepest, "deep", S_IFREG | 0644}});
+  host.AllowMessage(kMsgWorkAfter, core::kIdYes);  // another company's settings here
   EXPECT_EQ(bkup.Restore(), 1);
-  EXPECT_EQ(host.MessageIds(), std::vector<int>{kMsgRestored});
+  EXPECT_EQ(host.MessageIds(), (std::vector<int>{kMsgWorkAfter, kMsgRestored}));
   EXPECT_EQ(testing_support::ReadFileBytes(comp + "/" + deepest), "deep");
   EXPECT_EQ(BackUp("ABCDE.cmp"), 1);
   // One level more and the backup refuses it, as the restore does.

@@ -29,6 +29,7 @@
 #include "shell/korvoapp.h"
 #include "shell/open_check.h"
 #include "shell/qthost.h"
+#include "tests/shell/program_keys.h"
 #include "tests/support/run_tool.h"
 #include "tests/support/temp_dir.h"
 
@@ -408,6 +409,11 @@ TEST_F(BackupCmdsTest, RestoreCompanyDataReplacesTheCompanyWithTheArchivedOne) {
     d.Click(ui::kIdOk);
   });
   ExpectLogin("Admin", "");  // the replaced company's administrator
+  // The note set after the backup is named, and Yes restores all the same.
+  script.Expect(kMessage, [](DialogDriver& d) {
+    EXPECT_NE(d.Text(1008).find("the company's note: changed after the backup"), std::string::npos) << d.Text(1008);
+    testing_support::AltKey(d, 'Y');
+  });
   ExpectRestored("Alpha Traders", alpha);
   ASSERT_TRUE(app->Commands().Run(kRestore));
   EXPECT_TRUE(script.Failures().empty());

@@ -271,15 +271,50 @@ TEST_P(RestoreWorkByKeysTest, QuestionNamesItAndEnterKeepsTheCompany) {
     testing_support::WriteFileBytes(archive, bytes);
   }
 
-  // The work, after the backup.
+  // The work, after the backup. A Journal entered by keys as a person
+  // does (Vouchers, Journal, its date typed, a line of Rent for 50 and one
+  // of Capital), dated the 2nd: before the backup's last voucher date.
   const std::string done = GetParam().done;
   int32_t id = done == "changed" ? 0 : 1;
   if (done == "entered") {
-    Journal(2, 50);
-    id = model::VouList().VouCount() - 1;
+    constexpr int kVouchers = 183, kVoucher = 141, kLine = 143;
+    script.Expect(kVouchers, [](DialogDriver& d) {
+      testing_support::AltKey(d, 'J');  // Journal
+      d.Key(ui::kVkEscape);
+    });
+    script.Expect(kVoucher, [&](DialogDriver& d) {
+      testing_support::AltKey(d, 'E');
+      d.Type(date(2));
+      script.Expect(kLine, [](DialogDriver& l) {
+        l.Type("Rent");
+        l.Key(ui::kVkReturn);
+        testing_support::AltKey(l, 'M');
+        l.Type("50");
+        testing_support::Ok(l);
+      });
+      testing_support::AltKey(d, 'A');
+      script.Expect(kLine, [](DialogDriver& l) {
+        l.Type("Capital");
+        l.Key(ui::kVkReturn);
+        testing_support::Ok(l);
+      });
+      testing_support::AltKey(d, 'A');
+      EXPECT_EQ(d.dialog().GetRowCount(1004), 2);
+      script.Expect(kMessage, [](DialogDriver& m) { testing_support::AltKey(m, 'Y'); });  // Accept the information?
+      testing_support::Ok(d);
+    });
+    ASSERT_TRUE(App().Commands().Run(32776));  // Vouchers
+    ASSERT_EQ(model::VouList().VouCount(), 4) << "the Journal was not entered";
+    id = 3;
   }
   model::CVoucher v(0);
   ASSERT_EQ(model::VouList().Read(id, v, model::kVpAll), 1);
+  if (done == "entered") {
+    EXPECT_EQ(v.hdr.date, core::MakeDate(month, 2)) << "the typed date was not taken";
+    ASSERT_EQ(v.hdr.cASplit, 2);
+    EXPECT_EQ(v.lines[0].acc, rent);
+    EXPECT_EQ(v.lines[0].amt, 50.0);
+  }
   std::string amount = done == "entered" ? "50.00" : "200.00";
   if (done == "changed") {
     v.lines[0].amt = 175, v.lines[1].amt = -175;

@@ -17,6 +17,7 @@
 #include "core/host/msgbox.h"
 #include "exchange/restore_list.h"
 #include "exchange/zipfile.h"
+#include "model/groups/grp.h"
 #include "model/vouchers/store/voulist.h"
 #include "platform/sys/file.h"
 #include "shell/open_check.h"
@@ -257,6 +258,83 @@ INSTANTIATE_TEST_SUITE_P(Work, RestoreWorkAfterEach,
                                          WorkCase{"Changed", "changed"}, WorkCase{"Deleted", "deleted"}),
                          [](const testing::TestParamInfo<WorkCase>& i) { return std::string(i.param.name); });
 
+// Masters, openings and settings set up after the backup were not compared:
+// a restore dropped them without a word. Each is named by kind and name,
+// No (the default) leaves every file, Yes restores the backup's.
+struct MasterCase {
+  const char* name;
+  void (*work)(int rent, int capital);
+  const char* said;
+};
+
+const MasterCase kMasterCases[] = {
+    {"AccountAdded", [](int, int) { EXPECT_GE(bookgen::AddLedgerAccount("Telephone", model::kGrpExpIndirect), 0); },
+     "account 'Telephone': added after the backup"},
+    {"ItemAdded", [](int, int) { EXPECT_GE(bookgen::AddLedgerAccount("Copper Wire", model::kGrpItems), 0); },
+     "item 'Copper Wire': added after the backup"},
+    {"AccountRenamed",
+     [](int rent, int) {
+       model::AccRec r;
+       ASSERT_EQ(model::AccList().GetAcc(rent, r), 1);
+       r.name = "Rent and Rates";
+       EXPECT_EQ(model::AccList().ModifyAcc(rent, r), 1);
+     },
+     "account 'Rent and Rates': changed after the backup (named 'Rent' in the backup)"},
+    {"OpeningBalanceChanged",
+     [](int, int capital) {
+       model::AccRec r;
+       ASSERT_EQ(model::AccList().GetAcc(capital, r), 1);
+       r.opBal = -2500;
+       EXPECT_EQ(model::AccList().ModifyAcc(capital, r), 1);
+     },
+     "account 'Capital': changed after the backup (opening balance -2,500.00 here, 0.00 in the backup)"},
+    {"GroupAdded",
+     [](int, int) {
+       model::GrpDef d;
+       model::CGrpList::InitGrpDef(d);
+       d.name = "North Debtors";
+       d.parent = model::kGrpDebtors;
+       EXPECT_GE(model::GrpList().AddGrp(d, 0), 0);
+     },
+     "group 'North Debtors': added after the backup"},
+    {"CompanyAddressChanged",
+     [](int, int) {
+       core::Company().hdr.addr2 = "14 Mill Road";
+       EXPECT_EQ(core::Company().SaveHdr(), 1);
+     },
+     "the company's address: changed after the backup"},
+};
+
+class RestoreMastersAfterEach : public RestoreWorkAfterTest, public testing::WithParamInterface<MasterCase> {};
+
+TEST_P(RestoreMastersAfterEach, IsNamedAndNoKeepsTheCompany) {
+  ASSERT_EQ(core::Company().Open(folder), 1);
+  ASSERT_TRUE(core::StartCritical(1));
+  GetParam().work(rent, capital);
+  core::EndCritical();
+  core::Company().Close(0);
+  const auto before = Snapshot(comp);
+  const std::string asked = AskedAbout(core::kIdNo);
+  EXPECT_NE(asked.find("Masters and settings:\n  " + std::string(GetParam().said) + "\n"), std::string::npos)
+      << asked;
+  EXPECT_EQ(asked.find("voucher"), asked.find("vouchers end on")) << "no voucher is named: " << asked;
+  EXPECT_EQ(Snapshot(comp), before);
+  AskedAbout(core::kIdYes);
+  ExpectBackupBooks();
+  ASSERT_EQ(core::Company().Open(folder), 1);
+  model::AccRec r;
+  ASSERT_EQ(model::AccList().GetAcc(rent, r), 1);
+  EXPECT_EQ(r.name, "Rent");
+  ASSERT_EQ(model::AccList().GetAcc(capital, r), 1);
+  EXPECT_EQ(r.opBal, 0.0);
+  EXPECT_EQ(core::Company().hdr.addr2, "");
+  EXPECT_LT(model::AccList().FindByName("Telephone", 0), 0);
+  core::Company().Close(0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Masters, RestoreMastersAfterEach, testing::ValuesIn(kMasterCases),
+                         [](const testing::TestParamInfo<MasterCase>& i) { return std::string(i.param.name); });
+
 // Several pieces of work: counted, the latest dated named, each listed.
 TEST_F(RestoreWorkAfterTest, SeveralAreCountedAndTheLatestNamed) {
   ASSERT_EQ(core::Company().Open(folder), 1);
@@ -318,7 +396,7 @@ TEST_F(RestoreCausesTest, CompanyLeftAsideByACutShortSwapIsPutBackAtTheNextStart
   const std::string unpacked = plat::JoinPath(data, ui.archive);
   for (const bool atStart : {true, false}) {
     SCOPED_TRACE(atStart ? "start" : "restore");
-    WriteFileBytes(plat::JoinPath(comp, exchange::CBkup::kAsideMark), "");
+    WriteFileBytes(exchange::CBkup::MarkOf(comp), "");
     ASSERT_TRUE(plat::RenameFile(comp, exchange::CBkup::AsideOf(comp)));
     ASSERT_TRUE(plat::MakePath(unpacked));
     WriteFileBytes(plat::JoinPath(unpacked, "company"), "half unpacked");
@@ -337,7 +415,7 @@ TEST_F(RestoreCausesTest, CompanyLeftAsideByACutShortSwapIsPutBackAtTheNextStart
     ASSERT_FALSE(answers.seen().empty());
     EXPECT_EQ(answers.seen()[0].text, core::FormatMsgId(kPutBack, folder, exchange::CBkup::AsideOf(folder)));
     EXPECT_FALSE(plat::FileExists(exchange::CBkup::AsideOf(comp)));
-    EXPECT_FALSE(plat::FileExists(plat::JoinPath(comp, exchange::CBkup::kAsideMark)));
+    EXPECT_FALSE(plat::FileExists(exchange::CBkup::MarkOf(comp)));
     if (atStart) {
       EXPECT_EQ(Snapshot(comp), before);
     }
@@ -347,6 +425,56 @@ TEST_F(RestoreCausesTest, CompanyLeftAsideByACutShortSwapIsPutBackAtTheNextStart
   }
   // The restore took the unpacked folder's name again, and left none.
   EXPECT_EQ(plat::ListFolder(data, "*", true), std::vector<std::string>{folder});
+}
+
+// Where the file system cannot swap two folders, the swap wrote its mark
+// into the live company before setting it aside: killed there, the company
+// kept a file of the restore's. Killed at each rename of the swap, the next
+// start finds the old company whole at its name or the new one, nothing of
+// the swap's in it, and nothing left beside it.
+TEST_F(RestoreCausesTest, SwapKilledAtEachRenameLeavesTheOldCompanyOrTheNewWhole) {
+  const auto old = Snapshot(comp);
+  const std::string oldCopy = dir.path() + "/old";
+  std::string copied;
+  ASSERT_EQ(testing_support::RunTool({"cp", "-a", comp, oldCopy}, copied), 0) << copied;
+  for (int killAt = 0; killAt < 3; ++killAt) {
+    SCOPED_TRACE(killAt < 2 ? "killed before rename " + std::to_string(killAt + 1) : "killed after both renames");
+    const std::string fresh = plat::JoinPath(data, "fresh.cmp");
+    ASSERT_TRUE(plat::MakePath(fresh));
+    WriteFileBytes(plat::JoinPath(fresh, "company"), "the restored company");
+    const auto restored = Snapshot(fresh);
+    testing_support::Peer swap([&](testing_support::Peer&) {
+      exchange::CBkup b;
+      b.exchangePaths = [](const std::string&, const std::string&, plat::SysError* err) {
+        err->code = EINVAL;
+        return false;
+      };
+      int renames = 0;
+      b.renameFolder = [&](const std::string& from, const std::string& to) {
+        const int n = renames++;
+        if (n == killAt) _exit(9);
+        const bool done = plat::RenameFile(from, to);
+        if (n == 1 && killAt == 2) _exit(9);  // the new company in, the old not yet removed
+        return done;
+      };
+      return b.SwapIn(fresh, comp) == 1 ? 0 : 1;
+    });
+    ASSERT_TRUE(swap.Started());
+    EXPECT_EQ(swap.Finish(), 9) << "the swap ran to its end";
+    testing_support::ScriptedHost answers;
+    answers.AllowMessage(kPutBack);
+    exchange::CBkup::RecoverSwapsCutShort(data);
+    const auto now = Snapshot(comp);
+    EXPECT_TRUE(now == old || now == restored) << "neither the old company nor the new";
+    EXPECT_EQ(plat::ListFolder(data, "*"), std::vector<std::string>{}) << "a mark stays";
+    // Killed with the new company in, the old one stays aside, unmarked:
+    // never put back, nor removed unasked.
+    const std::string aside = exchange::CBkup::AsideOf(comp);
+    if (killAt == 2) EXPECT_EQ(Snapshot(aside), old);
+    std::string out;
+    ASSERT_EQ(testing_support::RunTool({"rm", "-rf", comp, fresh, aside}, out), 0);
+    ASSERT_EQ(testing_support::RunTool({"cp", "-a", oldCopy, comp}, out), 0);
+  }
 }
 
 // Only a company folder set aside by a swap is put back: any other folder
@@ -363,18 +491,18 @@ TEST_F(RestoreCausesTest, OnlyACompanyFolderSetAsideWithoutItsCompanyIsPutBack) 
     ASSERT_TRUE(plat::MakePath(d));
     WriteFileBytes(plat::JoinPath(d, "company"), "a person's own copy");
   }
-  WriteFileBytes(plat::JoinPath(twin, exchange::CBkup::kAsideMark), "");
+  WriteFileBytes(exchange::CBkup::MarkOf(comp), "");
   const std::string other = plat::JoinPath(data, "Other.cmp");
   const std::string otherAside = exchange::CBkup::AsideOf(other);
   ASSERT_TRUE(plat::MakePath(otherAside));
   WriteFileBytes(plat::JoinPath(otherAside, "company"), "set aside");
-  WriteFileBytes(plat::JoinPath(otherAside, exchange::CBkup::kAsideMark), "");
+  WriteFileBytes(exchange::CBkup::MarkOf(other), "");
   testing_support::ScriptedHost answers;
   answers.ExpectMessage(kPutBack);
   EXPECT_EQ(exchange::CBkup::RecoverSwapsCutShort(data), std::vector<std::string>{"Other.cmp"});
   EXPECT_EQ(answers.MessageIds(), std::vector<int>{kPutBack});
   EXPECT_EQ(ReadFileBytes(plat::JoinPath(other, "company")), "set aside");
-  EXPECT_FALSE(plat::FileExists(plat::JoinPath(other, exchange::CBkup::kAsideMark)));
+  EXPECT_FALSE(plat::FileExists(exchange::CBkup::MarkOf(other)));
   EXPECT_FALSE(plat::FileExists(plat::JoinPath(data, "Keep")));
   EXPECT_FALSE(plat::FileExists(plat::JoinPath(data, "Person.cmp")));
   EXPECT_FALSE(plat::FileExists(plat::JoinPath(data, "Plain.cmp")));
@@ -390,7 +518,7 @@ TEST_F(RestoreCausesTest, OnlyACompanyFolderSetAsideWithoutItsCompanyIsPutBack) 
 TEST_F(RestoreCausesTest, ACompanySetAsideByARestoreRunningElsewhereWasPutBackUnderIt) {
   const std::string aside = exchange::CBkup::AsideOf(plat::JoinPath(data, "Busy.cmp"));
   ASSERT_TRUE(plat::MakePath(aside));
-  WriteFileBytes(plat::JoinPath(aside, exchange::CBkup::kAsideMark), "");
+  WriteFileBytes(exchange::CBkup::MarkOf(plat::JoinPath(data, "Busy.cmp")), "");
   WriteFileBytes(plat::JoinPath(aside, "company"), "set aside by a restore still running");
   WriteFileBytes(plat::JoinPath(aside, "sync"), std::string(16, '\0'));
   testing_support::Peer restoring([&](testing_support::Peer& p) {

@@ -147,6 +147,40 @@ TEST_F(RestoreRunsTest, AutoImportBehindUserZerosRightsIsAskedAndEnterRunsNothin
   EXPECT_GE(model::AccList().FindByName("Imported Later", model::kKindAccount), 0);
 }
 
+// A waiting file that does not import refused the whole restore, while the
+// open puts the books back as they were before it, renames it ".err" and
+// goes on. The check does as the open does and the question names it.
+TEST_F(RestoreRunsTest, AutoImportThatFailsIsSetAsideAsTheOpenDoesAndNamed) {
+  BackUpChanged([](const std::string& s) {
+    WriteFileBytes(plat::JoinPath(s, "autoimp/broken.imp"),
+                   "AccBeg Cmd\n  Name Str Half Written\n  ParentGrp Grp Sundry Debtors\nAccEnd Cmd\nAccBeg Cmd\n");
+    WriteFileBytes(plat::JoinPath(s, "autoimp/waiting.imp"), kImport);
+  });
+  const auto before = Everything();
+  std::string said;
+  EXPECT_EQ(RestoreByEnter(&said), std::vector<int>{kRuns});
+  EXPECT_NE(said.find("The file 'autoimp/broken.imp' waiting to be imported at the company's first open does not "
+                      "import: that open puts the books back as they were before it, sets it aside as "
+                      "'autoimp/broken.err' and goes on."),
+            std::string::npos)
+      << said;
+  EXPECT_NE(said.find("'waiting.imp'"), std::string::npos) << said;
+  EXPECT_EQ(Everything(), before);
+  testing_support::ScriptedHost answers;
+  answers.ExpectMessage(kRuns, core::kIdYes);
+  answers.ExpectMessage(kChanges, core::kIdYes);
+  answers.ExpectMessage(kRestored);
+  EXPECT_EQ(bkup.Restore(), 1);
+  EXPECT_EQ(answers.MessageIds(), (std::vector<int>{kRuns, kChanges, kRestored}));
+  EXPECT_FALSE(plat::FileExists(plat::JoinPath(comp, "autoimp/broken.imp")));
+  EXPECT_TRUE(plat::FileExists(plat::JoinPath(comp, "autoimp/broken.err")));
+  EXPECT_FALSE(plat::FileExists(plat::JoinPath(comp, "autoimp/waiting.imp")));
+  ASSERT_EQ(core::Company().Open(folder), 1);
+  EXPECT_GE(model::AccList().FindByName("Imported Later", model::kKindAccount), 0);
+  EXPECT_LT(model::AccList().FindByName("Half Written", model::kKindAccount), 0);
+  core::Company().Close(0);
+}
+
 // A company script whose company-open handler writes an import into the
 // other company's "autoimp": restored with no question, the first open
 // planted it there. Now it is named; Enter restores nothing and the check

@@ -496,7 +496,7 @@ void PutI32At(std::string& bytes, size_t at, int32_t v) {
   plat::PutI32(reinterpret_cast<uint8_t*>(bytes.data()), at, v);
 }
 
-constexpr size_t kChangedArchiveRows = 14;
+constexpr size_t kChangedArchiveRows = 15;
 
 // One field or file changed in the archive: the restore refuses it or asks;
 // No keeps the old company byte for byte; Yes restores a company whose day
@@ -593,6 +593,20 @@ TEST_P(ChangedArchiveTest, BooksNotWhatTheirVouchersMakeAreAskedAboutOrRefused) 
          return true;
        },
        kAsks},
+      // A marker asking for the company's own rebuild made the check
+      // compare with what that rebuild left: the vouchers it takes in were
+      // never named.
+      {"vouchers appended past the books behind a rebuild marker",
+       [&](const std::string& s) {
+         std::string list = ReadFileBytes(plat::JoinPath(s, "voulist"));
+         const std::string copy = list.substr(size_t(a) * model::kVouHdrSize, model::kVouHdrSize);
+         for (int i = 0; i < 3; ++i) list += copy;
+         WriteFileBytes(plat::JoinPath(s, "voulist"), list);
+         SetCount(plat::JoinPath(s, "voulist"), n + 3);
+         WriteFileBytes(plat::JoinPath(s, core::CCompany::kRebuildMarker), "1\n");
+         return true;
+       },
+       kAsks},
       {"a journal's line naming an item",
        [&](const std::string& s) {
          std::string lines = ReadFileBytes(plat::JoinPath(s, "asplit"));
@@ -676,6 +690,8 @@ TEST_P(ChangedArchiveTest, BooksNotWhatTheirVouchersMakeAreAskedAboutOrRefused) 
           {"a month's postings of garbage", "Balances the rebuild posts again from the vouchers:\n  account '"},
           {"a month's postings missing", "Balances the rebuild posts again from the vouchers:\n  account '"},
           {"vouchers appended past the books", " taken into the books (the backup does not list it under its day)"},
+          {"vouchers appended past the books behind a rebuild marker",
+           " taken into the books (the backup does not list it under its day)"},
           {"a waiting import", "party 'Imported Later' added"},
       };
       if (const auto it = words.find(row.label); it != words.end())

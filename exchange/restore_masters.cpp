@@ -1,0 +1,188 @@
+// The masters, openings and settings the company here holds that its backup
+// does not (restore_changes.h, WorkAfterBackup): what a person set up after
+// the backup, which a restore loses as surely as a voucher.
+#include <algorithm>
+#include <cstring>
+#include <utility>
+#include <vector>
+
+#include "core/company/comphdr.h"
+#include "exchange/restore_changes.h"
+#include "exchange/restore_words.h"
+#include "model/accounts/accrec.h"
+#include "model/groups/grprec.h"
+#include "platform/sys/fs.h"
+
+namespace exchange {
+namespace {
+
+using restore::ReadAll;
+
+// The rows of a table file, `size` bytes each.
+std::vector<std::string> Rows(const std::string &folder, const char *file, size_t size) {
+  const std::string bytes = ReadAll(plat::JoinPath(folder, file));
+  std::vector<std::string> rows;
+  for (size_t at = 0; at + size <= bytes.size(); at += size) rows.push_back(bytes.substr(at, size));
+  return rows;
+}
+
+// A master's row as a person set it: its counts of use and its place in
+// its group's chain are the program's own.
+std::string AsSet(model::AccRec r) {
+  r.postCount = r.useCount = 0;
+  r.next = r.prev = 0;
+  std::string bytes(model::kAccRecSize, '\0');
+  model::EncodeAccRec(r, reinterpret_cast<uint8_t *>(bytes.data()));
+  return bytes;
+}
+
+// What of a master differs, in words, here against the backup.
+std::string HowChanged(const model::AccRec &now, const model::AccRec &then, const restore::MasterKinds &kinds) {
+  std::vector<std::string> parts;
+  if (now.name != then.name) parts.push_back("named '" + then.name + "' in the backup");
+  if (now.opBal != then.opBal) {
+    const bool item = kinds.Words(now.parent, "").rfind("item", 0) == 0;
+    parts.push_back(std::string(item ? "opening quantity " : "opening balance ") + restore::AmountWords(now.opBal) +
+                    " here, " + restore::AmountWords(then.opBal) + " in the backup");
+  }
+  if (now.parent != then.parent) parts.push_back("in another group in the backup");
+  if (parts.empty()) parts.push_back("its details differ from the backup's");
+  std::string s;
+  for (const std::string &p : parts) s += (s.empty() ? "" : ", ") + p;
+  return s;
+}
+
+void Accounts(const std::string &here, const std::string &archived, std::vector<std::string> &out) {
+  const std::vector<std::string> now = Rows(here, "accounts", model::kAccRecSize),
+                                 then = Rows(archived, "accounts", model::kAccRecSize);
+  const restore::MasterKinds kindsNow(here), kindsThen(archived);
+  for (size_t i = 0; i < std::max(now.size(), then.size()); ++i) {
+    model::AccRec a, b;
+    if (i < now.size()) a = model::DecodeAccRec(reinterpret_cast<const uint8_t *>(now[i].data()));
+    if (i < then.size()) b = model::DecodeAccRec(reinterpret_cast<const uint8_t *>(then[i].data()));
+    const bool inNow = i < now.size() && !a.IsDeleted(), inThen = i < then.size() && !b.IsDeleted();
+    if (inNow && !inThen)
+      out.push_back(kindsNow.Words(a.parent, a.name) + ": added after the backup");
+    else if (!inNow && inThen)
+      out.push_back(kindsThen.Words(b.parent, b.name) + ": deleted after the backup");
+    else if (inNow && AsSet(a) != AsSet(b))
+      out.push_back(kindsNow.Words(a.parent, a.name) + ": changed after the backup (" + HowChanged(a, b, kindsNow) +
+                    ")");
+  }
+}
+
+// A group as a person set it: its links to its members and neighbours are
+// the program's own.
+std::string GroupAsSet(model::GrpRec g) {
+  g.firstChild = g.nextGroup = g.prevGroup = g.firstMember = g.lastMember = -1;
+  g.status &= model::kGrpInUse;
+  std::string bytes(model::kGrpRecSize, '\0');
+  model::EncodeGrpRec(g, reinterpret_cast<uint8_t *>(bytes.data()));
+  return bytes;
+}
+
+void Groups(const std::string &here, const std::string &archived, std::vector<std::string> &out) {
+  const std::vector<std::string> now = Rows(here, "groups", model::kGrpRecSize),
+                                 then = Rows(archived, "groups", model::kGrpRecSize);
+  for (size_t i = 0; i < std::max(now.size(), then.size()); ++i) {
+    model::GrpRec a, b;
+    if (i < now.size()) a = model::DecodeGrpRec(reinterpret_cast<const uint8_t *>(now[i].data()));
+    if (i < then.size()) b = model::DecodeGrpRec(reinterpret_cast<const uint8_t *>(then[i].data()));
+    const bool inNow = i < now.size() && (a.status & model::kGrpInUse),
+               inThen = i < then.size() && (b.status & model::kGrpInUse);
+    if (inNow && !inThen)
+      out.push_back("group '" + a.name + "': added after the backup");
+    else if (!inNow && inThen)
+      out.push_back("group '" + b.name + "': deleted after the backup");
+    else if (inNow && GroupAsSet(a) != GroupAsSet(b))
+      out.push_back("group '" + a.name + "': changed after the backup" +
+                    (a.name != b.name ? " (named '" + b.name + "' in the backup)" : std::string()));
+  }
+}
+
+// The company's settings in its header, by what a person calls them. The
+// users (said on their own), the current date, the last voucher date and
+// the last user are the program's own.
+struct Setting {
+  const char *words;
+  size_t offset, size;
+};
+constexpr Setting kSettings[] = {
+    {"the company's name", 17, 50},
+    {"the company's address", 67, 200},
+    {"the currency names", 267, 32},
+    {"the start of the books", 300, 4},
+    {"the years of books", 304, 4},
+    {"the first month of the year", 308, 4},
+    {"the decimal digits", 316, 4},
+    {"the inventory, cost centre, bill and batch options", 80320, 16},
+    {"consolidation", 80340, 4},
+    {"the use of orders", 80344, 4},
+    {"the posting of items", 80348, 4},
+    {"the search options", 80352, 8},
+    {"the first accounts of the voucher types", 80364, 960},
+    {"the company's note", 81324, 2001},
+    {"the showing of the note", 83328, 4},
+    {"the discount options", 83332, 8},
+    {"the ageing of bills", 83340, 52},
+    {"the reconsolidation period", 83392, 8},
+    {"the date the books are locked up to", 83400, 4},
+    {"the sides of item accounts", 83404, 8},
+    {"the kind of company", 83412, 4},
+    {"the use by several users", 83416, 4},
+    {"the date format", 83420, 4},
+    {"the numbering by year and month", 83424, 4},
+    {"the second script of item names", 83428, 4},
+    {"cash in the journal", 83432, 4},
+    {"the view of outstanding items", 83436, 4},
+    {"the quantity digits", 83444, 4},
+    {"the company's options", 83448, 4},
+    {"the second script of account names", 83452, 4},
+};
+
+void Settings(const std::string &here, const std::string &archived, std::vector<std::string> &out) {
+  const std::string now = ReadAll(plat::JoinPath(here, "company")), then = ReadAll(plat::JoinPath(archived, "company"));
+  if (now.size() < core::CompHdr::kSize || then.size() < core::CompHdr::kSize) return;
+  for (const Setting &s : kSettings)
+    if (now.compare(s.offset, s.size, then, s.offset, s.size) != 0)
+      out.push_back(std::string(s.words) + ": changed after the backup");
+}
+
+// Two versions of a table say the same; one may only have empty rows past
+// the other's end.
+bool SameTable(const std::string &a, const std::string &b) {
+  const std::string &shorter = a.size() < b.size() ? a : b;
+  const std::string &longer = a.size() < b.size() ? b : a;
+  return longer.compare(0, shorter.size(), shorter) == 0 &&
+         longer.find_first_not_of('\0', shorter.size()) == std::string::npos;
+}
+
+// The other masters, kept whole in files of their own.
+void OtherMasters(const std::string &here, const std::string &archived, std::vector<std::string> &out) {
+  static const std::pair<const char *, std::vector<const char *>> kFiles[] = {
+      {"the price lists", {"prNames", "prlist"}},
+      {"the packaging", {"pkggrp", "pkgitem"}},
+      {"the production procedures", {"prodHdr", "prodItem"}},
+      {"the voucher numbering series", {"vnumsch"}},
+      {"the companies consolidated", {"conscomp"}},
+  };
+  for (const auto &[words, files] : kFiles)
+    for (const char *f : files)
+      if (!SameTable(ReadAll(plat::JoinPath(here, f)), ReadAll(plat::JoinPath(archived, f)))) {
+        out.push_back(std::string(words) + ": changed after the backup");
+        break;
+      }
+}
+
+}  // namespace
+
+std::vector<std::string> MastersAfterBackup(const std::string &here, const std::string &archived) {
+  std::vector<std::string> lines;
+  Accounts(here, archived, lines);
+  Groups(here, archived, lines);
+  OtherMasters(here, archived, lines);
+  Settings(here, archived, lines);
+  return lines;
+}
+
+}  // namespace exchange

@@ -98,7 +98,7 @@ class CVouList {
 
   // Where custom values and batches of vouchers are kept (set by the owner
   // before the store is used; without them those parts are left alone).
-  void SetCusHeap(CCusHeap* heap) { cusHeap_ = heap; }
+  void SetCusHeap(CCusHeap* heap) { cusHeap_.Set(heap); }
   void SetBatchStore(BatchStore* batches) { batches_.Set(batches); }
 
   // New company: creates the files; "stat" gets a zero count for every month
@@ -393,7 +393,7 @@ class CVouList {
   // Every month's count of "stat" lies between 0 and the number of vouchers.
   bool StatCountsInRange();
 
-  CCusHeap* cusHeap_ = nullptr;
+  core::InterfaceSeam<CCusHeap> cusHeap_{"VouList().SetCusHeap"};
   std::string lastRemark_[24];
   // The rebuild's raw look at a bill's header: 1 when it reads as deleted.
   bool BillDeleted(int32_t bill);

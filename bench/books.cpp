@@ -22,6 +22,7 @@
 #include "testdata/books_gen.h"
 #include "bench/ledger_cli.h"
 #include "core/host/host.h"
+#include "core/store/section.h"
 #include "core/values/amount.h"
 #include "core/values/company_context.h"
 #include "core/store/journal.h"
@@ -164,7 +165,7 @@ int main(int argc, char** argv) {
 
   // 1. One batch: one change section, flushing and forwarding suspended.
   auto t = Clock::now();
-  core::StartCritical(1);
+  core::WriteSection section(core::SectionId::kBulkVouchers);
   core::BeginNoFlush();
   acc.SuspendForwarding(1);
   int added = 0;
@@ -177,7 +178,7 @@ int main(int argc, char** argv) {
   }
   acc.SuspendForwarding(0);
   core::EndNoFlush();
-  core::EndCritical();
+  section.End();
   const double batch = Secs(t);
   std::printf("batch add+post: %d vouchers in %.3f s = %.0f vouchers/s\n", added, batch, added / batch);
 

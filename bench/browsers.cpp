@@ -25,6 +25,7 @@
 #include <iterator>
 #include <string>
 
+#include "core/store/section.h"
 #include "testdata/books_gen.h"
 #include "bench/ledger_cli.h"
 #include "browsers/br_builtins.h"
@@ -161,7 +162,7 @@ int main(int argc, char** argv) {
   bookgen::VouGen gen(books, 42);
   model::CVoucher v(0);
   auto t = Clock::now();
-  core::StartCritical(1);
+  core::WriteSection section(core::SectionId::kBulkVouchers);
   core::BeginNoFlush();
   acc.SuspendForwarding(1);
   for (int i = 0; i < n; ++i) {
@@ -172,7 +173,7 @@ int main(int argc, char** argv) {
   }
   acc.SuspendForwarding(0);
   core::EndNoFlush();
-  core::EndCritical();
+  section.End();
   std::printf("books: %d vouchers generated in %.1f s (load %.1f)\n", store.VouCount(), Secs(t), Load());
 
   const int32_t from = core::MakeDate(books.firstMonth, 1), to = core::MakeDate(books.firstMonth + 11, 31);

@@ -15,12 +15,6 @@
 #include "platform/sys/fs.h"
 
 namespace browsers {
-namespace {
-
-// The change section of a saved browser's write or removal.
-constexpr int kSvBrSection = int(core::SectionId::kSavedBrowsers);
-
-}  // namespace
 
 SvBrFile SvBrFromBrowser(const SvBrSource& src, const BrDef& def, const std::vector<BrCol>& cols) {
   SvBrFile f;
@@ -70,7 +64,8 @@ int CSvBr::Save(SvBrFile rec, int32_t user, const SvBrDialog& dialog) {
     // The name is looked up again under the change section, so a browser
     // another computer saved under it meanwhile is neither doubled nor
     // overwritten unasked; then the answers above are asked again.
-    if (!core::StartCritical(kSvBrSection)) return -1;
+    core::WriteSection section(core::SectionId::kSavedBrowsers);
+    if (!section) return -1;
     const int n = SvBrFindByName(folder_, name) != found ? -2 : found >= 0 ? found : SvBrClaim(folder_);
     int written = 0;
     if (n >= 0) {
@@ -78,7 +73,7 @@ int CSvBr::Save(SvBrFile rec, int32_t user, const SvBrDialog& dialog) {
       // A number claimed for nothing is given back.
       if (!written && found < 0) plat::RemoveFile(SvBrPath(folder_, n));
     }
-    core::EndCritical();
+    section.End();
     if (n == -2) continue;
     return written ? n : -1;
   }
@@ -98,10 +93,11 @@ int CSvBr::Edit(int n, int32_t user, const SvBrDialog& dialog) {
       core::MsgBoxId(kMsgNamePresent, "Saved browser", rec.Name());
       continue;
     }
-    if (!core::StartCritical(kSvBrSection)) return 0;
+    core::WriteSection section(core::SectionId::kSavedBrowsers);
+    if (!section) return 0;
     const int now = SvBrFindByName(folder_, rec.Name());
     const int written = now < 0 || now == n ? SvBrWrite(SvBrPath(folder_, n), rec) : -1;
-    core::EndCritical();
+    section.End();
     if (written >= 0) return written;
   }
 }
@@ -113,10 +109,9 @@ int CSvBr::Delete(int n, int32_t user) {
     core::MsgBoxId(kMsgNotYours);
     return 0;
   }
-  if (!core::StartCritical(kSvBrSection)) return 0;
-  const int removed = plat::RemoveFile(SvBrPath(folder_, n)) ? 1 : 0;
-  core::EndCritical();
-  return removed;
+  core::WriteSection section(core::SectionId::kSavedBrowsers);
+  if (!section) return 0;
+  return plat::RemoveFile(SvBrPath(folder_, n)) ? 1 : 0;
 }
 
 std::vector<std::pair<int, std::string>> CSvBr::BuildList(int32_t user) const {

@@ -11,6 +11,7 @@
 #include "core/host/host.h"
 #include "core/host/msgbox.h"
 #include "core/store/recfile.h"
+#include "core/store/section.h"
 #include "core/store/sync.h"
 #include "exchange/bkup.h"
 #include "exchange/txtblocks.h"
@@ -71,19 +72,21 @@ class VoucherRun {
  public:
   ~VoucherRun() { End(); }
   void Begin() {
-    if (active_ || !core::StartCritical(22)) return;
+    if (section_) return;
+    if (!section_.emplace(core::SectionId::kImportRun)) {
+      section_.reset();
+      return;
+    }
     model::AccList().SuspendForwarding(1);
-    active_ = true;
   }
   void End() {
-    if (!active_) return;
-    active_ = false;
+    if (!section_) return;
     model::AccList().SuspendForwarding(0);
-    core::EndCritical();
+    section_.reset();
   }
 
  private:
-  bool active_ = false;
+  core::SectionSlot section_;
 };
 
 // A run of numbering series blocks is kept in memory and saved once when
@@ -136,6 +139,8 @@ int ImportTxtCmdFile(const std::string& path, int silent, const ImportOptionsAsk
   CTxtCmd& r = TxtCmd();
   r.pendingLock = 0;
   int result = 1, companyBlock = 0;
+  // A company block's section lasts to the end of the import.
+  core::SectionSlot companySection;
   std::vector<std::string> log;  // what a silent import leaves in its log
   const uint64_t refusedBefore = core::RefusedWriteCount();
   core::BeginNoFlush();
@@ -161,7 +166,7 @@ int ImportTxtCmdFile(const std::string& path, int silent, const ImportOptionsAsk
           if (companyBlock) r.Fail("A second company block");
           if (ImportCompanyTxt(r)) {
             companyBlock = 1;
-            core::StartCritical(5);
+            companySection.emplace(core::SectionId::kImportCompany);
           }
         } else {
           Dispatch(r, k, vou);
@@ -213,7 +218,7 @@ int ImportTxtCmdFile(const std::string& path, int silent, const ImportOptionsAsk
   }
   core::EndNoFlush();
   if (silent) WriteLog(LogPath(path), log);
-  if (companyBlock) core::EndCritical();
+  companySection.reset();
   if (closingRebuild && core::Company().isOpen) core::Company().RebuildBooks();
   // A write the disk refused (a full disk), the held writes of batch work
   // written back at a run's end or by the closing rebuild included, left

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "core/store/section.h"
 #include "core/values/amount.h"
 #include "core/company/company.h"
 #include "core/company/global.h"
@@ -103,13 +104,13 @@ void StoreAccValues(int account, const std::string& values) {
   if (core::Company().readOnly || values.size() > size_t(model::CCusData::kMaxBlock)) return;
   if (account < 0 || account >= acc.GetRecCount()) return;
   if (!Acceptable(model::CusData().PlaceOfAccount(account), values)) return;
-  if (!core::StartCritical(20)) return;
+  core::WriteSection section(core::SectionId::kScript);
+  if (!section) return;
   model::AccRec rec;
   if (acc.GetAcc(account, rec)) {
     rec.cusData = model::CusData().PutValues(rec.cusData, values);
     acc.PutAcc(account, rec);
   }
-  core::EndCritical();
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include "core/company/company.h"
 #include "core/company/comphdr.h"
+#include "core/store/section.h"
 #include "core/store/sync.h"
 #include "core/values/listbox.h"
 #include "core/values/textutil.h"
@@ -42,9 +43,8 @@ template <class Change>
 void ChangeAcc(int32_t i, uint32_t right, Change change) {
   model::AccRec rec;
   if (!MayWrite(right) || !ReadAcc(i, rec)) return;
-  if (!core::StartCritical(20)) return;
-  if (change(rec)) Acc().PutAcc(i, rec);
-  core::EndCritical();
+  core::WriteSection section(core::SectionId::kScript);
+  if (section && change(rec)) Acc().PutAcc(i, rec);
 }
 
 using B = Builtin;
@@ -190,9 +190,8 @@ void SetPrice(CScript&, Args a, Out) {
   if (!MayWrite(core::kRightPriceList) || !Acc().IsLive(a.a[1].word)) return;
   const std::string name = Text(a.a[0]);
   const int list = name.empty() ? 0 : model::PrList().Find(name);
-  if (!core::StartCritical(20)) return;
-  model::PrList().SetPrice(list < 0 ? 0 : list, a.a[1].word, a.a[2].word, sales, a.a[3].amount);
-  core::EndCritical();
+  core::WriteSection section(core::SectionId::kScript);
+  if (section) model::PrList().SetPrice(list < 0 ? 0 : list, a.a[1].word, a.a[2].word, sales, a.a[3].amount);
 }
 
 // Creators: a group (an item group with item), an account, an item or a
@@ -209,7 +208,9 @@ void Create(CScript& s, Args a, Out r) {
   const int kind = item ? kKindItem : made == Made::kService ? kKindService : kKindAccount;
   const int group = Grp().FindByName(parent, kind);
   const uint32_t right = item ? core::kRightItemCreate : core::kRightAccCreate;
-  if (group < 0 || !MayWrite(right) || !core::StartCritical(20)) return;
+  if (group < 0 || !MayWrite(right)) return;
+  core::WriteSection section(core::SectionId::kScript);
+  if (!section) return;
   const std::string name = Text(a.a[0]).substr(0, kMaxName);
   if (made == Made::kGroup || made == Made::kItemGroup) {
     model::GrpDef def;
@@ -235,7 +236,7 @@ void Create(CScript& s, Args a, Out r) {
     r.word = Acc().AddAcc(rec);
     model::Repick(s.found, r.word);
   }
-  core::EndCritical();
+  section.End();
   if (r.word < 0) r.word = -1;
 }
 

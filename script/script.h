@@ -11,6 +11,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "core/store/section.h"
 #include "model/accounts/masterpick.h"
 #include "platform/sys/codec.h"
 #include "script/format/ksb_file.h"
@@ -200,7 +201,7 @@ class CScript {
   int nestedParam = 0;
   // Sections StartExclusive began and EndExclusive has not ended: an entry
   // point that returns with some open has them ended for it.
-  int exclusiveOpen = 0;
+  std::vector<std::unique_ptr<core::WriteSection>> exclusiveOpen;
   // Row context of custom-field cells: the voucher, the line indexes, and
   // four candidate accounts with the columns they come from.
   ScriptObject* rowVoucher = nullptr;

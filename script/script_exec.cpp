@@ -96,7 +96,7 @@ void CScript::Exec(int32_t first, const RunArgs& args) {
     retired_.clear();
     dropped_.clear();
   }
-  for (; exclusiveOpen > 0; --exclusiveOpen) core::EndCritical();
+  while (!exclusiveOpen.empty()) exclusiveOpen.pop_back();  // the latest first
 }
 
 void CScript::RuntimeError(int msgId) {

@@ -12,6 +12,7 @@
 #include "core/company/company.h"
 #include "core/company/global.h"
 #include "core/host/host.h"
+#include "core/store/section.h"
 #include "core/values/listbox.h"
 #include "core/values/textutil.h"
 #include "core/host/msgbox.h"
@@ -125,9 +126,9 @@ void SelectFile(Self self, CScript& s, Args a, Out r) {
 
 // Only a section this script began: never the one its caller holds.
 void EndExclusive(Self, CScript& s, Args, Out r) {
-  if (s.exclusiveOpen == 0) return;
-  r.word = core::EndCritical();
-  --s.exclusiveOpen;
+  if (s.exclusiveOpen.empty()) return;
+  r.word = s.exclusiveOpen.back()->End() ? 1 : 0;
+  s.exclusiveOpen.pop_back();
 }
 
 void HasAccess(Self, CScript&, Args a, Out r) {
@@ -162,8 +163,9 @@ constexpr SystemBuiltins::Handler kSystemHandlers[] = {
        std::this_thread::sleep_for(std::chrono::milliseconds(std::clamp(a.a[0].word, 0, SystemBuiltins::kMaxSleepMs)));
      }},
     {B::StartExclusive, [](Self, CScript& s, Args, Out r) {
-       r.word = core::StartCritical(20);
-       if (r.word) ++s.exclusiveOpen;
+       auto section = std::make_unique<core::WriteSection>(core::SectionId::kScript);
+       r.word = section->held() ? 1 : 0;
+       if (r.word) s.exclusiveOpen.push_back(std::move(section));
      }},
     {B::EndExclusive, EndExclusive},
     {B::DispDeprWarning, [](Self, CScript&, Args, Out) { core::RtfMsgId(kMsgDeprNotice); }},

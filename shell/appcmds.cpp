@@ -8,6 +8,7 @@
 #include "browsers/ui/ratiodlg.h"
 #include "browsers/ui/statdlg.h"
 #include "browsers/ui/svbr_join.h"
+#include "core/store/section.h"
 #include "script/script.h"
 #include "core/company/audit.h"
 #include "core/company/company.h"
@@ -308,9 +309,10 @@ void CKorvoApp::OnChangeUser() {
   // dialog and enters it again on every way out): the section is opened
   // here and closed on every path, before the reminders, so that no write
   // section outlives the command.
-  if (!core::StartCritical(6)) return;
-  const int ok = core::Company().Login();
-  core::EndCritical();
+  core::SectionSlot section;
+  if (!section.emplace(core::SectionId::kChangeUser)) return;
+  const int ok = core::Company().Login(section);
+  section.reset();
   if (!ok) return;
   frame_->Redraw();
   if (core::Company().hooks.showDueReminders) core::Company().hooks.showDueReminders();

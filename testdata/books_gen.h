@@ -15,6 +15,7 @@
 
 #include "core/company/comphdr.h"
 #include "core/company/company.h"
+#include "core/store/section.h"
 #include "core/values/date.h"
 #include "core/company/global.h"
 #include "core/store/sync.h"
@@ -88,7 +89,9 @@ inline int MakeCompany(const std::string& root, int accounts, int items, Books& 
   b.firstMonth = core::Company().hdr.firstMonth;
   auto add = AddLedgerAccount;
   // One change section for the whole chart: one commit instead of one per account.
-  if (!core::StartCritical(1)) return 0;
+  {
+  core::WriteSection section(core::SectionId::kAccount);
+  if (!section) return 0;
   b.sales = add("Sales Account", model::kGrpSales);
   b.purchase = add("Purchase Account", model::kGrpPurchase);
   b.tax = add("Output Tax", model::kGrpTaxes);
@@ -104,7 +107,7 @@ inline int MakeCompany(const std::string& root, int accounts, int items, Books& 
       b.customers.push_back(add("Customer " + std::to_string(i + 1), model::kGrpDebtors));
   }
   for (int i = 0; i < items; ++i) b.items.push_back(add("Item " + std::to_string(i + 1), model::kGrpItems));
-  core::EndCritical();
+  }
   for (int a : b.customers) if (a < 0) return 0;
   for (int a : b.items) if (a < 0) return 0;
   return 1;
@@ -264,7 +267,7 @@ inline int MakeBooksWithVouchers(const std::string& root, int n, Books& books) {
   model::CVouList& store = model::VouList();
   VouGen gen(books, 42);
   model::CVoucher v(0);
-  core::StartCritical(1);
+  core::WriteSection section(core::SectionId::kBulkVouchers);
   core::BeginNoFlush();
   model::AccList().SuspendForwarding(1);
   for (int i = 0; i < n; ++i) {
@@ -275,7 +278,7 @@ inline int MakeBooksWithVouchers(const std::string& root, int n, Books& books) {
   }
   model::AccList().SuspendForwarding(0);
   core::EndNoFlush();
-  core::EndCritical();
+  section.End();
   return 1;
 }
 

@@ -19,7 +19,6 @@
 #include <string>
 #include <vector>
 
-#include "core/store/section.h"
 #include "core/values/listbox.h"
 #include "vouprint/vprnfmt.h"
 #include "core/host/event.h"
@@ -149,8 +148,6 @@ class CVouPrn {
 
 // The program's one store.
 CVouPrn& VouPrn();
-
-constexpr int kVprnSection = int(core::SectionId::kVoucherFormats);  // a change to the formats
 
 // Reads "vprn" again inside a change section, runs `change` on the fresh
 // store and saves when it returns 1. 0 when the file could not be read (the

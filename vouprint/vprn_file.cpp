@@ -11,6 +11,7 @@
 #include "core/company/global.h"
 #include "core/host/msgbox.h"
 #include "core/store/recfile.h"
+#include "core/store/section.h"
 #include "core/store/sync.h"
 #include "platform/sys/codec.h"
 #include "platform/sys/fs.h"
@@ -206,28 +207,23 @@ int CVouPrn::Create() {
 }
 
 int CommitChange(CVouPrn& store, const std::function<int(CVouPrn&)>& change) {
-  if (!core::StartCritical(kVprnSection)) return 0;
+  core::WriteSection section(core::SectionId::kVoucherFormats);  // a change to the formats
+  if (!section) return 0;
   int ok = 0;
-  try {
-    // The slots are put back when the file cannot be read now (held
-    // elsewhere: Load has emptied them and the store stays unwritable until
-    // a later Load succeeds) and when the disk refuses the changed store (a
-    // change the file does not hold is not kept here).
-    std::vector<VPrnFmt> kept = TakeSlots(store);
-    if (store.Load()) {
-      kept = TakeSlots(store);
-      if (change(store)) {
-        ok = store.Save();
-        if (!ok) PutSlots(store, kept);
-      }
-    } else if (!store.Writable()) {
-      PutSlots(store, kept);
+  // The slots are put back when the file cannot be read now (held
+  // elsewhere: Load has emptied them and the store stays unwritable until
+  // a later Load succeeds) and when the disk refuses the changed store (a
+  // change the file does not hold is not kept here).
+  std::vector<VPrnFmt> kept = TakeSlots(store);
+  if (store.Load()) {
+    kept = TakeSlots(store);
+    if (change(store)) {
+      ok = store.Save();
+      if (!ok) PutSlots(store, kept);
     }
-  } catch (...) {
-    core::EndCritical();
-    throw;
+  } else if (!store.Writable()) {
+    PutSlots(store, kept);
   }
-  core::EndCritical();
   return ok;
 }
 

@@ -1,7 +1,7 @@
 // The browser window's voucher commands: delete the selected or the marked
-// vouchers (61224, 1369, 1370; the batch in change section 8) and audit or
-// un-audit them (rights "Lock Vouchers" and "Unlock Vouchers"; the batch in
-// change section 9).
+// vouchers (61224, 1369, 1370; the batch in one quiet write section) and
+// audit or un-audit them (rights "Lock Vouchers" and "Unlock Vouchers"; the
+// batch in one write section).
 #include "browsers/rows.h"
 #include "browsers/runner.h"
 #include "browsers/ui/browsedlg.h"
@@ -9,6 +9,7 @@
 #include "core/company/company.h"
 #include "core/company/global.h"
 #include "core/host/msgbox.h"
+#include "core/store/section.h"
 #include "core/store/sync.h"
 #include "dialogs/pickdlg.h"
 #include "ids/commands.h"
@@ -19,6 +20,35 @@
 namespace browsers {
 
 namespace ctl = dlgid::browse;
+
+namespace {
+
+// The store's before-delete handler on voucher `id` as it is stored; true
+// when there is none, the voucher is gone or the handler allows it.
+bool BeforeDeleteAllows(int32_t id) {
+  const auto& hook = model::VouList().hooks.beforeDelete;
+  if (!hook) return true;
+  model::CVoucher v(0);
+  const int reading = core::StartRead();
+  const bool there = model::VouList().Read(id, v, model::kVpItems | model::kVpLines | model::kVpSplits) != 0;
+  if (reading) core::EndRead();
+  return !there || hook(v, id);
+}
+
+// The store's before-delete handler left out while held (it has run for
+// each voucher already) and put back after, listeners and all.
+class MutedBeforeDelete {
+ public:
+  MutedBeforeDelete() : kept_(model::VouList().hooks.beforeDelete) { model::VouList().hooks.beforeDelete = nullptr; }
+  ~MutedBeforeDelete() { model::VouList().hooks.beforeDelete = kept_; }
+  MutedBeforeDelete(const MutedBeforeDelete&) = delete;
+  MutedBeforeDelete& operator=(const MutedBeforeDelete&) = delete;
+
+ private:
+  decltype(model::CVouList::Hooks::beforeDelete) kept_;
+};
+
+}  // namespace
 
 // The voucher id column of the current cell: the nearest key column of
 // type 7 at or left of it (declared index), -1 when none.
@@ -61,21 +91,33 @@ void CBrowseDlg::OnDelete() {
   if (!core::MsgBoxIdYesNo(1369, marked_)) return;
   core::CProgressMsg& progress = core::Global().progress;
   progress.Start("Deleting vouchers...", RowCount());
+  // The before-delete handler (a company script may ask the person) runs
+  // for every marked voucher before the section; the deletes inside it do
+  // not ask again, and their refusals are counted and told after it.
+  std::vector<int32_t> ids;
   int failed = 0;
-  if (core::StartCritical(8)) {
-    for (int32_t r = 0; r < RowCount(); ++r) {
-      progress.SetPos(int(r));
-      if (!(GetRowFlags(r) & kCellMarked)) continue;
-      const int32_t v = GetCellInt(ctx_->run, r, key, &f);
-      if ((f & kCellBlank) || v == -1) continue;
-      if (!model::VouList().Delete(v)) ++failed;
-    }
-    core::EndCritical();
-    EndDialog(kEndRegenerate);
+  for (int32_t r = 0; r < RowCount(); ++r) {
+    if (!(GetRowFlags(r) & kCellMarked)) continue;
+    const int32_t v = GetCellInt(ctx_->run, r, key, &f);
+    if ((f & kCellBlank) || v == -1) continue;
+    if (BeforeDeleteAllows(v)) ids.push_back(v);
+    else ++failed;
   }
+  bool held = false;
+  {
+    const MutedBeforeDelete muted;
+    core::WriteSection section(core::SectionId::kDeleteMarked, core::Quiet::kYes);
+    held = section.held();
+    for (size_t i = 0; held && i < ids.size(); ++i) {
+      progress.SetPos(int(i));
+      if (!model::VouList().Delete(ids[i])) ++failed;
+    }
+  }
+  if (held) EndDialog(kEndRegenerate);
   progress.End();
   if (failed) core::MsgBoxIdWarn(1370, failed);
 }
+
 
 // Before the question of a batch delete: when no marked voucher may be
 // deleted, the first one's refusal is told and false returned.
@@ -123,13 +165,13 @@ void CBrowseDlg::OnAudit() {
   const int choice = dlg.DoModal();
   if (choice == 1) {
     toggle();
-  } else if ((choice == 2 || choice == 3) && core::StartCritical(9)) {
-    for (int32_t r = 0; r < RowCount(); ++r) {
+  } else if (choice == 2 || choice == 3) {
+    core::WriteSection section(core::SectionId::kMarkVouchers);
+    for (int32_t r = 0; section && r < RowCount(); ++r) {
       if (!(GetRowFlags(r) & kCellMarked)) continue;
       const int32_t v = GetCellInt(ctx_->run, r, key, &f);
       if (!(f & kCellBlank) && v != -1) SetRowAudited(r, key, v, choice == 2);
     }
-    core::EndCritical();
   }
   Invalidate();
 }

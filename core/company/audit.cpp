@@ -3,6 +3,7 @@
 
 #include "core/store/durability.h"
 #include "core/company/global.h"
+#include "core/store/section.h"
 #include "core/store/sync.h"
 #include "core/host/seam.h"
 #include "platform/sys/codec.h"
@@ -83,7 +84,8 @@ void CAudit::Begin(const std::string& user) {
   End();
   plat::File f = OpenAudit(true);
   if (!f.IsOpen()) return;
-  if (!StartCritical(7)) return;
+  WriteSection section(SectionId::kAudit);
+  if (!section) return;
   uint8_t head[8] = {};
   f.ReadAt(head, 8, 0);
   int32_t count = plat::GetI32(head, 0), next = plat::GetI32(head, 4);
@@ -107,7 +109,6 @@ void CAudit::Begin(const std::string& user) {
   f.WriteAt(buf, sizeof buf, SlotOffset(s.slot));
   SyncFile(f);
   f.Close();
-  EndCritical();
 }
 
 void CAudit::Update() {

@@ -332,8 +332,8 @@ void CCompany::ClearReadOnly(const std::string& path) {
 }
 
 // Undoes a failed open after the header was taken over.
-void CCompany::Abandon(bool tablesOpen, bool inSection) {
-  if (inSection) EndCritical();
+void CCompany::Abandon(bool tablesOpen, SectionSlot* section) {
+  if (section) section->reset();
   if (tablesOpen) CloseTables();
   Sync().CloseSync();
   CAccVer::Close();
@@ -379,20 +379,21 @@ int CCompany::Open(const std::string& folder, const OpenAsk& ask) {
 
   // 8. Locks.
   if (!Sync().OpenLoop()) {
-    Abandon(false, false);
+    Abandon(false);
     return 0;
   }
   // 9.
   if (version < kDataVersion) Global().SetRebuild(CGlobal::kRebuildOldVersion);
   NoteRebuildRequest();
   // 10. The open runs in a write section.
-  if (!EnterOpenSection(13)) {
-    Abandon(false, false);
+  SectionSlot section;
+  if (!EnterOpenSection(section, SectionId::kOpen)) {
+    Abandon(false);
     return 0;
   }
-  if (!OpenTablesAndRebuild()) return 0;
-  if (!SettleUser(dir, ask.askLogin ? 1 : 0, ask.user, ask.readOnly ? 1 : 0)) return 0;
-  FinishOpen(ask.addInternal ? 1 : 0);
+  if (!OpenTablesAndRebuild(section)) return 0;
+  if (!SettleUser(section, dir, ask.askLogin ? 1 : 0, ask.user, ask.readOnly ? 1 : 0)) return 0;
+  FinishOpen(section, ask.addInternal ? 1 : 0);
   // 26-28.
   ShowCompanyNote();
   if (hooks.showDueReminders) hooks.showDueReminders();
@@ -409,21 +410,22 @@ int CCompany::OpenForCheck(const std::string& folder, const std::string& dataPat
   const int32_t version = plat::GetI32(buf.data(), 0);
   if (!TakeHdrOver(folder, dir, buf, version)) return 0;
   if (!Sync().OpenLoop()) {
-    Abandon(false, false);
+    Abandon(false);
     return 0;
   }
-  if (!EnterOpenSection(13)) {
-    Abandon(false, false);
+  SectionSlot section;
+  if (!EnterOpenSection(section, SectionId::kOpen)) {
+    Abandon(false);
     return 0;
   }
   if (!OpenTables()) {
-    Abandon(true, true);
+    Abandon(true, &section);
     return 0;
   }
   if (hdr.isConsol) LoadMembers();
   const bool repair = hooks.checkGroupTree && !hooks.checkGroupTree();
   SetYearFromDate();
-  EndCritical();
+  section.reset();
   isOpen = true;
   if (repair) return -2;
   return Global().RebuildPending() ? -1 : 1;
@@ -521,19 +523,25 @@ int CCompany::TakeHdrOver(const std::string& folder, const std::string& dir, con
 
 // The open's write sections: a stopped writer's flag is known (reason 3)
 // and must not stop the program here.
-int CCompany::EnterOpenSection(int id) {
+int CCompany::EnterOpenSection(SectionSlot& section, SectionId id) {
   Global().rebuildRunning = true;
-  int entered = StartCritical(id);
+  try {
+    section.emplace(id);
+  } catch (...) {
+    Global().rebuildRunning = false;
+    throw;
+  }
   Global().rebuildRunning = false;
-  return entered;
+  if (!*section) section.reset();
+  return section ? 1 : 0;
 }
 
 // 11-15. Every subsystem's files, rebuilt first while a rebuild is pending.
-int CCompany::OpenTablesAndRebuild() {
+int CCompany::OpenTablesAndRebuild(SectionSlot& section) {
   for (;;) {
     // 11. Every subsystem's files.
     if (!OpenTables()) {
-      Abandon(true, true);
+      Abandon(true, &section);
       return 0;
     }
     // 12.
@@ -553,16 +561,16 @@ int CCompany::OpenTablesAndRebuild() {
       Global().Fatal("The company data needs rebuilding. Please open the company from the server");
     }
     Global().ShowRebuildReason();
-    EndCritical();
+    section.reset();
     if (!RebuildBooks()) {
-      Abandon(true, false);
+      Abandon(true);
       return 0;
     }
     Global().ClearRebuild();
     // The subsystems open their rebuilt files afresh.
     CloseTables(true);
-    if (!EnterOpenSection(14)) {
-      Abandon(true, false);
+    if (!EnterOpenSection(section, SectionId::kOpenRepair)) {
+      Abandon(true);
       return 0;
     }
   }
@@ -570,20 +578,20 @@ int CCompany::OpenTablesAndRebuild() {
 
 // 16-19. Markers of stopped programs go, then the user, the watches and the
 // working date.
-int CCompany::SettleUser(const std::string& dir, int askLogin, int user, int readOnlyArg) {
+int CCompany::SettleUser(SectionSlot& section, const std::string& dir, int askLogin, int user, int readOnlyArg) {
   for (const std::string& name : plat::ListFolder(dir, "compopen.*")) plat::DeleteIfUnheld(plat::JoinPath(dir, name));
   if (!askLogin) {
     curUser = (user >= 0 && user < kMaxUsers) ? user : 0;
     UpdateContext();
     CAudit::Begin(CurUser().name);
-  } else if (!Login()) {
-    Abandon(true, true);
+  } else if (!Login(section)) {
+    Abandon(true, &section);
     return 0;
   }
   readOnly = readOnlyArg != 0;
   if (hooks.loadWatches) hooks.loadWatches(curUser);
   if (!SettleWorkingDate()) {
-    Abandon(true, true);
+    Abandon(true, &section);
     CAudit::Reset();
     return 0;
   }
@@ -592,7 +600,7 @@ int CCompany::SettleUser(const std::string& dir, int askLogin, int user, int rea
 
 // 20-25. The books to the end of the current year, the company's lists and
 // scripts, the header's version, the end of the open's section.
-void CCompany::FinishOpen(int refresh) {
+void CCompany::FinishOpen(SectionSlot& section, int refresh) {
   // A read-only open writes nothing.
   if (!readOnly) ExtendBooks(hdr.firstMonth + 11);
   if (hooks.countYearVouchers) hooks.countYearVouchers();
@@ -610,7 +618,7 @@ void CCompany::FinishOpen(int refresh) {
     hdr.version = kDataVersion;
     SaveHdr();
   }
-  EndCritical();
+  section.reset();
   ClaimSession();
   if (!readOnly) AutoImport();  // a read-only open writes nothing
 }
@@ -629,11 +637,11 @@ void CCompany::ShowCompanyNote() {
 void CCompany::Close(int backup) {
   if (!isOpen) {
     // An open cut short (the fatal stop refused by a test host) leaves its
-    // section and files behind.
+    // files and read sections behind (its write section ended as the stop
+    // unwound it).
     if (!hdr.folder.empty() && Sync().IsOpen()) {
       while (Sync().ReadDepth() > 0) EndRead();
-      while (Sync().WriteDepth() > 0) EndCritical();
-      Abandon(true, false);
+      Abandon(true);
     }
     return;
   }

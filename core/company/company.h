@@ -14,6 +14,7 @@
 
 #include "core/company/comphdr.h"
 #include "core/store/recfile.h"
+#include "core/store/section.h"
 #include "platform/sys/file.h"
 #include "core/host/event.h"
 
@@ -270,8 +271,10 @@ class CCompany {
   int CanUseCounter(int config, int show);
   int IsDateUnlocked(int32_t date) const { return date >= hdr.lockDate; }
   // The login of an open: 1 logged in, 0 refused (Cancel; in a
-  // reconsolidation also a wrong password), which sets loginRefused.
-  int Login();
+  // reconsolidation also a wrong password), which sets loginRefused. Made
+  // inside the caller's write section `section`: left for the dialog and
+  // entered again (as the login's) on every way out.
+  int Login(SectionSlot& section);
   int IsUserNameUsed(const std::string& name, int own) const;
   int UseReturnForNext() const;
   int GetHideZeros() const;
@@ -333,16 +336,17 @@ class CCompany {
   bool IsServer();
   int SettleWorkingDate();
   void ClearReadOnly(const std::string& path);
-  void Abandon(bool tablesOpen, bool inSection);
+  // Undoes a failed open; the open's section, when given, ends first.
+  void Abandon(bool tablesOpen, SectionSlot* section = nullptr);
   // The steps of Open.
   int CheckFolderForOpen(const std::string& root, const std::string& folder, const std::string& dir);
   int ReadHdrForOpen(const std::string& dir, const std::string& dataPath, int backup, std::vector<uint8_t>& buf);
   int TakeHdrOver(const std::string& folder, const std::string& dir, const std::vector<uint8_t>& buf,
                   int32_t version);
-  int EnterOpenSection(int id);
-  int OpenTablesAndRebuild();
-  int SettleUser(const std::string& dir, int askLogin, int user, int readOnlyArg);
-  void FinishOpen(int refresh);
+  int EnterOpenSection(SectionSlot& section, SectionId id);
+  int OpenTablesAndRebuild(SectionSlot& section);
+  int SettleUser(SectionSlot& section, const std::string& dir, int askLogin, int user, int readOnlyArg);
+  void FinishOpen(SectionSlot& section, int refresh);
   void ShowCompanyNote();
 
   std::array<TableOps, kTableCount> tables_{};

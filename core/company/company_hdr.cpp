@@ -33,7 +33,6 @@
 namespace core {
 namespace {
 
-constexpr int kSaveHdrSection = int(SectionId::kSaveHeader);  // a header save outside any other section
 // Posting files are named "t%04d": no books run past month 9999.
 constexpr int32_t kMaxBookMonths = 10000;
 
@@ -211,7 +210,8 @@ int CCompany::SaveHdr() {
   // Refused section, no save: written without the lock, another computer
   // could read the header half-made.
   const bool locked = Sync().IsOpen();
-  if (locked && !StartCritical(kSaveHdrSection)) return 0;
+  SectionSlot section;  // a header save outside any other section
+  if (locked && !section.emplace(SectionId::kSaveHeader)) return 0;
   const std::vector<uint8_t> mine = Encoded(hdr);
   std::vector<uint8_t> buf = mine;
   {
@@ -236,7 +236,6 @@ int CCompany::SaveHdr() {
   }
   if (ok) ok = SyncFolder(folder);
   if (ok) AdoptHdr(buf);
-  if (locked) EndCritical();
   return ok ? 1 : 0;
 }
 

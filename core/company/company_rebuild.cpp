@@ -10,6 +10,7 @@
 #include "core/host/host.h"
 #include "core/host/msgbox.h"
 #include "core/store/recfile.h"
+#include "core/store/section.h"
 #include "core/store/sync.h"
 #include "platform/sys/fs.h"
 
@@ -34,7 +35,8 @@ int CCompany::RebuildBooks() {
     return 0;
   };
   if (!Sync().BeginExclusive()) return refused();
-  if (!StartCritical(10)) {
+  WriteSection section(SectionId::kRebuild);
+  if (!section) {
     Sync().EndExclusive();
     return refused();
   }
@@ -62,7 +64,7 @@ int CCompany::RebuildBooks() {
   if (durable) Sync().ClearFlag();
   EndNoFlush();
   EndStrictRead();
-  EndCritical();
+  section.End();
   if (!durable) {
     // The rebuilt books are in part on the disk or may not survive a power
     // failure: the request stays, noted in the folder, and the next open

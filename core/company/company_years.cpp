@@ -14,7 +14,6 @@ namespace core {
 namespace {
 
 constexpr int kMsgReadOnly = 57726;
-constexpr int kGrowBooksSection = int(SectionId::kGrowBooks);  // books created for a voucher's year
 constexpr int kLockEarlierRefusedMsg = 61780;
 
 }  // namespace
@@ -39,13 +38,15 @@ int CCompany::CreateBooksTo(int32_t lastMonth) {
   // them before has said so in the header, and its months (maybe holding
   // its postings) are never made again here.
   const bool locked = Sync().IsOpen();
-  if (locked && !StartCritical(kGrowBooksSection)) return 0;
-  TakeUpBooksOnDisk();
-  if (hdr.booksCount <= lastMonth) {
-    ExtendBooks(lastMonth);
-    if (hdr.booksCount <= lastMonth) SetBooksEnd(lastMonth + 1);
+  {
+    SectionSlot section;  // books created for a voucher's year
+    if (locked && !section.emplace(SectionId::kGrowBooks)) return 0;
+    TakeUpBooksOnDisk();
+    if (hdr.booksCount <= lastMonth) {
+      ExtendBooks(lastMonth);
+      if (hdr.booksCount <= lastMonth) SetBooksEnd(lastMonth + 1);
+    }
   }
-  if (locked) EndCritical();
   return hdr.booksCount > lastMonth ? 1 : 0;
 }
 

@@ -158,7 +158,7 @@ void CCompany::SetOsItemView(int type, int on) {
     hdr.osItemViewBits &= ~(1u << type);
 }
 
-int CCompany::Login() {
+int CCompany::Login(SectionSlot& section) {
   if (LoginNeedsNoDialog(hdr)) {
     curUser = 0;
     CAudit::Begin(hdr.users[0].name);
@@ -166,7 +166,7 @@ int CCompany::Login() {
     UpdateContext();
     return 1;
   }
-  EndCritical();
+  section.reset();
   loginRefused = false;
   // A reconsolidation opens each member as its administrator: the dialog
   // fixes "Admin", whose password is asked once; a wrong one leaves the
@@ -178,7 +178,7 @@ int CCompany::Login() {
     std::string name, password;
     if (!GetHost().Login(names, preselect, name, password)) {
       loginRefused = true;
-      StartCritical(12);
+      section.emplace(SectionId::kLoginCanceled);
       return 0;
     }
     // The users as they are on disk now, taken up under the lock: a password
@@ -187,20 +187,21 @@ int CCompany::Login() {
     // Without the lock (the person gave up waiting for it) the users cannot
     // be read as they are now: no login is made on a copy that may be stale,
     // and the caller is back inside a section, as it expects.
-    if (!StartCritical(11)) {
+    if (!section.emplace(SectionId::kLogin)) {
+      section.reset();
       loginRefused = true;
-      StartCritical(12);
+      section.emplace(SectionId::kLoginCanceled);
       return 0;
     }
     bool upgraded = false;
     const int i = member ? (hdr.users[0].inUse && CheckUserPassword(hdr.users[0], password) ? 0 : -1)
                          : MatchLogin(hdr, name, password, &upgraded);
     if (i < 0) {
-      EndCritical();
+      section.reset();
       MsgBoxId(57651);
       if (!member) continue;
       loginRefused = true;
-      StartCritical(12);
+      section.emplace(SectionId::kLoginCanceled);
       return 0;
     }
     UserRec& u = hdr.users[size_t(i)];

@@ -84,6 +84,8 @@ class InterfaceSeam : public SeamEntry {
     p_ = p;
   }
   T* Get() const { return p_; }
+  T* operator->() const { return p_; }
+  explicit operator bool() const { return p_ != nullptr; }
   bool Filled() const override { return p_ != nullptr; }
 
  private:

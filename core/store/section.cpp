@@ -16,7 +16,7 @@ constexpr Named kSections[] = {
     {SectionId::kStockValue, "stock value"},
     {SectionId::kStockLots, "stock lots"},
     {SectionId::kAccountLock, "account lock"},
-    {SectionId::kStockRun, "stock run"},
+    {SectionId::kMasterTables, "master tables"},
     {SectionId::kChangeUser, "change user"},
     {SectionId::kAudit, "audit trail"},
     {SectionId::kDeleteMarked, "delete marked vouchers"},
@@ -27,9 +27,9 @@ constexpr Named kSections[] = {
     {SectionId::kOpen, "open"},
     {SectionId::kOpenRepair, "open repair"},
     {SectionId::kCustomValues, "custom values"},
-    {SectionId::kGroupEdit, "group edit"},
-    {SectionId::kGroupAdd, "group add"},
     {SectionId::kGroupDelete, "group delete"},
+    {SectionId::kGroupAdd, "group add"},
+    {SectionId::kGroupEdit, "group edit"},
     {SectionId::kBulkVouchers, "bulk vouchers"},
     {SectionId::kScript, "script"},
     {SectionId::kVoucherMarks, "voucher marks"},
@@ -63,12 +63,12 @@ WriteSection::WriteSection(SectionId id, Quiet quiet) {
   if (quiet_) EnterQuiet();
 }
 
-void WriteSection::End() {
-  if (!held_) return;
+bool WriteSection::End() {
+  if (!held_) return true;
   held_ = false;
   if (quiet_) LeaveQuiet();
   quiet_ = false;
-  EndCritical();
+  return EndCritical() != 0;
 }
 
 }  // namespace core

@@ -9,6 +9,8 @@
 // assert it; the tests' host fails a test that shows a message in one.
 #pragma once
 
+#include <optional>
+
 #include "core/host/msgbox.h"
 
 namespace core {
@@ -18,7 +20,7 @@ enum class SectionId : int {
   kStockValue = 2,
   kStockLots = 3,
   kAccountLock = 4,
-  kStockRun = 5,
+  kMasterTables = 5,
   kChangeUser = 6,
   kAudit = 7,
   kDeleteMarked = 8,
@@ -29,9 +31,9 @@ enum class SectionId : int {
   kOpen = 13,
   kOpenRepair = 14,
   kCustomValues = 15,
-  kGroupEdit = 16,
+  kGroupDelete = 16,
   kGroupAdd = 17,
-  kGroupDelete = 18,
+  kGroupEdit = 18,
   kBulkVouchers = 19,
   kScript = 20,
   kVoucherMarks = 21,
@@ -70,12 +72,17 @@ class WriteSection {
   bool held() const { return held_; }
   explicit operator bool() const { return held_; }
   // Ends the section early (the commit point of an outermost one); a second
-  // call does nothing.
-  void End();
+  // call does nothing. False when the commit could not be made durable.
+  bool End();
 
  private:
   bool held_ = false;
   bool quiet_ = false;
 };
+
+// A section a callee may end and enter again under another id (the open's
+// section, which the login leaves for its dialog): reset() ends it,
+// emplace() enters one.
+using SectionSlot = std::optional<WriteSection>;
 
 }  // namespace core

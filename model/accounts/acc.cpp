@@ -6,6 +6,7 @@
 #include "core/values/textutil.h"
 #include "core/company/global.h"
 #include "core/host/msgbox.h"
+#include "core/store/section.h"
 #include "platform/sys/fs.h"
 #include <algorithm>
 #include <cstdio>
@@ -323,11 +324,14 @@ int CAccList::AddAcc(const AccRec& recIn) {
   // Cut to the field first: the stored name is the one that must be unique.
   CutToFields(rec);
   if (!CheckUnique(GrpList().GetKind(rec.parent), -1, rec)) return -1;
-  if (!env::StartCritical(1)) return -1;
+  // Refusals are told after the section: no other computer waits on a
+  // message box.
+  core::WriteSection section(core::SectionId::kAccount, core::Quiet::kYes);
+  if (!section) return -1;
   // Again on the list as stored (the section reloads a list another
   // computer changed): its name may have been taken meanwhile.
   if (const int why = UniqueRefusal(GrpList().GetKind(rec.parent), -1, rec)) {
-    env::EndCritical();
+    section.End();
     ShowUniqueRefusal(why, rec);
     return -1;
   }
@@ -341,8 +345,8 @@ int CAccList::AddAcc(const AccRec& recIn) {
     }
   }
   if (slot >= kMaxAccs) {
+    section.End();
     env::Msg(57704, core::kMsgWarning, kMaxAccs);
-    env::EndCritical();
     return -1;
   }
   bool reused = slot < count_;
@@ -357,10 +361,7 @@ int CAccList::AddAcc(const AccRec& recIn) {
   env::BumpAccVer();
   rec.born = std::max(env::AccVer(), maxBorn_ + 1);
   maxBorn_ = rec.born;
-  if (!WriteRow(slot, rec)) {
-    env::EndCritical();
-    return -1;
-  }
+  if (!WriteRow(slot, rec)) return -1;
   if (!reused) count_ = slot + 1;
   else --deletedCount_;
   accGrp_[size_t(slot)] = int16_t(rec.parent);
@@ -380,7 +381,7 @@ int CAccList::AddAcc(const AccRec& recIn) {
   row.opening = rec.opBal;
   for (int m = 0; m < env::BooksCount(); ++m) WritePostRow(m, slot, row);
   LinkAtEnd(slot);
-  env::EndCritical();
+  section.End();
   int kind = GrpList().GetKind(rec.parent);
   if (kind == kKindItem) ++itemCount_;
   else if (kind == kKindCostCenter) ++ccCount_;
@@ -416,16 +417,17 @@ int CAccList::ModifyAcc(int index, const AccRec& recIn) {
   // list that moved on).
   const std::string listed = meta_[size_t(index)].name;
   const char* word = KindWord(index);
-  if (!env::StartCritical(1)) return 0;
+  core::WriteSection section(core::SectionId::kAccount, core::Quiet::kYes);
+  if (!section) return 0;
   const AccRec read = old;
   if (!IsLive(index) || meta_[size_t(index)].name != listed || !store_->Read(index, old) || old.name != read.name ||
       old.parent != read.parent) {
-    env::EndCritical();
+    section.End();
     TellChangedElsewhere(word, listed);
     return 0;
   }
   if (const int why = UniqueRefusal(GrpList().GetKind(rec.parent), index, rec)) {
-    env::EndCritical();
+    section.End();
     ShowUniqueRefusal(why, rec);
     return 0;
   }
@@ -441,10 +443,7 @@ int CAccList::ModifyAcc(int index, const AccRec& recIn) {
     rec.next = next_[size_t(index)];
     rec.prev = prev_[size_t(index)];
   }
-  if (!WriteRow(index, rec)) {
-    env::EndCritical();
-    return 0;
-  }
+  if (!WriteRow(index, rec)) return 0;
   IndexRemove(index);
   int oldKind = LiveKind(index);
   accGrp_[size_t(index)] = int16_t(rec.parent);
@@ -471,7 +470,6 @@ int CAccList::ModifyAcc(int index, const AccRec& recIn) {
   }
   // Every other computer shows the change at its next section.
   env::BumpAccVer();
-  env::EndCritical();
   return 1;
 }
 
@@ -513,16 +511,17 @@ int CAccList::DeleteAcc(int index) {
   const std::string listed = IsLive(index) ? meta_[size_t(index)].name : std::string();
   if (listed.empty()) return 0;
   const char* word = KindWord(index);
-  if (!env::StartCritical(1)) return 0;
+  core::WriteSection section(core::SectionId::kAccount, core::Quiet::kYes);
+  if (!section) return 0;
   if (!IsLive(index) || meta_[size_t(index)].name != listed) {
-    env::EndCritical();
+    section.End();
     TellChangedElsewhere(word, listed);
     return 0;
   }
   std::string user;
   if (const int id = DeleteRefusal(index, user)) {
     // Told after the section: no other computer waits on a message box.
-    env::EndCritical();
+    section.End();
     ShowDeleteRefusal(index, id, user);
     return 0;
   }
@@ -535,10 +534,7 @@ int CAccList::DeleteAcc(int index) {
   rec.parent = 0;
   rec.next = -1;
   rec.prev = -1;
-  if (!WriteRow(index, rec)) {
-    env::EndCritical();
-    return 0;
-  }
+  if (!WriteRow(index, rec)) return 0;
   int kind = LiveKind(index);
   IndexRemove(index);
   accGrp_[size_t(index)] = -1;
@@ -549,18 +545,18 @@ int CAccList::DeleteAcc(int index) {
   (kind == kKindItem ? itemCount_ : kind == kKindCostCenter ? ccCount_ : otherCount_)--;
   // Every other computer reloads its list at its next section.
   env::BumpAccVer();
-  env::EndCritical();
+  section.End();
   if (dialogs.ledgerListChanged) dialogs.ledgerListChanged();
   return 1;
 }
 
 void CAccList::ToggleLock(int index) {
   if (!IsLive(index)) return;
-  if (!env::StartCritical(4)) return;
+  core::WriteSection section(core::SectionId::kAccountLock);
+  if (!section) return;
   isLocked_[size_t(index)] ^= int32_t(kAccLocked);
   store_->WriteFlags(index, uint32_t(isLocked_[size_t(index)]));
   env::BumpAccVer();
-  env::EndCritical();
 }
 
 int CAccList::IsLocked(int index) const {

@@ -1,6 +1,5 @@
 // The reconsolidation run: export and check every member, empty the
 // consolidated company's groups and accounts, then import member by member.
-#include "core/store/section.h"
 #include "model/consol/recon.h"
 
 #include <map>
@@ -9,6 +8,7 @@
 #include "core/company/company.h"
 #include "core/company/global.h"
 #include "core/host/host.h"
+#include "core/store/section.h"
 #include "core/store/sync.h"
 #include "core/values/textutil.h"
 #include "model/consol/consol_scan.h"
@@ -19,8 +19,6 @@
 namespace model {
 
 namespace {
-
-constexpr int kReconSection = int(core::SectionId::kReconsolidate);
 
 // Opens a member for reading only (no auto-import, no books extended to the
 // end of its year) through its own login: its administrator's password is
@@ -169,10 +167,8 @@ int Reconsolidate(core::DateRange range, const ReconReport& report) {
 
   // 2. The consolidated company starts from its predefined groups and
   // internal accounts, then takes each member's rows in list order.
-  if (!core::StartCritical(kReconSection)) return 0;
-  struct SectionEnd {
-    ~SectionEnd() { core::EndCritical(); }
-  } sectionEnd;
+  core::WriteSection section(core::SectionId::kReconsolidate);
+  if (!section) return 0;
   if (!GrpList().CreateDefault() || !AccList().Create() || !AccList().AddInternalAccs()) {
     log("Cannot empty the groups and accounts of company '" + c.hdr.name + "'");
     return 0;

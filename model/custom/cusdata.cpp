@@ -6,6 +6,7 @@
 #include <set>
 #include <vector>
 
+#include "core/store/section.h"
 #include "core/values/company_context.h"
 #include "core/values/date.h"
 #include "core/company/global.h"
@@ -153,10 +154,9 @@ int CCusData::AddField(int place, const std::string& name, int32_t type) {
   // "cusdef" holds now, not to what this program read at its open, or a
   // field another user added would be overwritten (and its values read as
   // this one's).
-  if (!core::StartCritical(15)) return 0;
-  const int ok = ReadDefs() ? AppendField(place, name, type) : 0;
-  core::EndCritical();
-  return ok;
+  core::WriteSection section(core::SectionId::kCustomValues);
+  if (!section) return 0;
+  return ReadDefs() ? AppendField(place, name, type) : 0;
 }
 
 int CCusData::AppendField(int place, const std::string& name, int32_t type) {
@@ -294,7 +294,9 @@ void CCusData::FillHistCombo(int place, int field, std::vector<std::string>& out
 }
 
 void CCusData::AddHistory(int place, const std::string& block) {
-  if (!IsPlace(place) || !core::StartCritical(15)) return;
+  if (!IsPlace(place)) return;
+  core::WriteSection section(core::SectionId::kCustomValues);
+  if (!section) return;
   const CusPlace& p = places_[size_t(place)];
   for (int i = 0; i < p.count; ++i) {
     const CusFldDef& d = p.defs[size_t(i)];
@@ -312,7 +314,6 @@ void CCusData::AddHistory(int place, const std::string& block) {
     h.next = (h.next + 1) % kCusHistValues;
     PutHist(h, d.histId);
   }
-  core::EndCritical();
 }
 
 }  // namespace model

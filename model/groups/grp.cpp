@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "core/host/msgbox.h"
+#include "core/store/section.h"
 #include "model/books_env.h"
 #include "model/text.h"
 
@@ -142,7 +143,8 @@ int CGrpList::AddGrp(const GrpDef& defIn, int predefined) {
     if (!predefined) env::EndExclusive();
     return -1;
   }
-  if (!predefined && !env::StartCritical(17)) {
+  core::SectionSlot section;
+  if (!predefined && !section.emplace(core::SectionId::kGroupAdd)) {
     env::EndExclusive();
     return -1;
   }
@@ -168,7 +170,7 @@ int CGrpList::AddGrp(const GrpDef& defIn, int predefined) {
   int saved = deferSave_ ? 1 : Save();
   if (!predefined) {
     env::BumpAccVer();
-    env::EndCritical();
+    section.reset();
   }
   NameListAdd(slot);
   if (!predefined) env::EndExclusive();
@@ -181,7 +183,8 @@ int CGrpList::ModifyGrp(int index, const GrpDef& defIn) {
   if (def.parent == kGrpRevenue) def.parent = kGrpOtherRevenues;
   def.name = def.name.substr(0, kGrpNameWidth - 1);
   if (!CheckUnique(GetKind(def.parent), index, def)) return -1;
-  if (!env::StartCritical(18)) return -1;
+  core::WriteSection section(core::SectionId::kGroupEdit);
+  if (!section) return -1;
   GrpRec& g = slots_[index];
   g.name = def.name;
   g.split = def.split;
@@ -194,7 +197,6 @@ int CGrpList::ModifyGrp(int index, const GrpDef& defIn) {
     AppendChild(index, def.parent);
   }
   Save();
-  env::EndCritical();
   return 1;
 }
 
@@ -249,11 +251,13 @@ int CGrpList::CanDelete(int index) const {
 
 int CGrpList::DeleteGrp(int index) {
   if (!CanDelete(index)) return 0;
-  if (!env::StartCritical(16)) return 0;
-  Unlink(index);
-  slots_[index].status &= ~kGrpInUse;
-  Save();
-  env::EndCritical();
+  {
+    core::WriteSection section(core::SectionId::kGroupDelete);
+    if (!section) return 0;
+    Unlink(index);
+    slots_[index].status &= ~kGrpInUse;
+    Save();
+  }
   Read();
   return 1;
 }

@@ -11,6 +11,7 @@
 #include "model/bills/batch.h"
 #include "platform/sys/fs.h"
 #include "model/vouchers/records/batchrec.h"
+#include "model/vouchers/records/cusheap.h"
 #include "model/vouchers/store/cpvou.h"
 #include "model/vouchers/posting/oslist.h"
 #include "model/bills/osb.h"
@@ -22,7 +23,10 @@ namespace model {
 
 void JoinVoucherTables(core::CCompany& company, core::Joins& joins) {
   JoinVoucherFiles(company, joins);
-  // The custom fields (with the heap of their values) and the custom types.
+  // The custom fields (with the heap of their values, which holds each
+  // voucher's custom values too) and the custom types.
+  VouList().SetCusHeap(&CusHeap());
+  joins.Hold(core::Listening([] { VouList().SetCusHeap(nullptr); }));
   JoinCustomTables(company, joins);
   JoinCounterTables(company, joins);
 }

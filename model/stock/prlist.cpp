@@ -7,6 +7,7 @@
 #include <cstring>
 #include <vector>
 
+#include "core/store/section.h"
 #include "core/values/amount.h"
 #include "core/company/company.h"
 #include "core/host/msgbox.h"
@@ -339,9 +340,9 @@ void CPrList::LearnPrice(int party, int item, int unit, int isSale, double value
   if (isSale ? (flags & kPrSaleNoLearn) : (flags & kPrPurcNoLearn)) return;
   // A learnt price is a change like any other: never on a read-only open,
   // and inside a change section so that other users see it whole.
-  if (core::Company().readOnly || !env::StartCritical(5)) return;
-  SetPrice(list, item, unit, isSale, value);
-  env::EndCritical();
+  if (core::Company().readOnly) return;
+  core::WriteSection section(core::SectionId::kPriceList);
+  if (section) SetPrice(list, item, unit, isSale, value);
 }
 
 int CPrList::CanEditPrices(int list) const {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/store/recfile.h"
+#include "core/store/section.h"
 #include "model/books_env.h"
 
 namespace model {
@@ -63,10 +64,10 @@ void CloseRunTables(core::CRecFile& table, core::CRecFile& items, std::vector<Re
 // Runs `body` inside the change section of master-table changes, on the
 // table as the file holds it now (`load` reads it); read again afterwards.
 inline int ChangeRunTable(const std::function<int()>& load, const std::function<int()>& body) {
-  if (!env::StartCritical(5)) return 0;
+  core::WriteSection section(core::SectionId::kMasterTables);
+  if (!section) return 0;
   int ok = load() ? body() : 0;
   load();
-  env::EndCritical();
   return ok;
 }
 

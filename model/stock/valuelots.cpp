@@ -22,6 +22,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "core/store/section.h"
 #include "core/values/amount.h"
 #include "core/values/company_context.h"
 #include "model/accounts/acc.h"
@@ -224,7 +225,8 @@ int ValueStockByLots(CAccList& acc, int method, int32_t date, int landed, int st
                      const core::DateRange* range) {
   acc.ClearAccum();
   acc.ClearAccum2();
-  if (stockAccount >= 0 && !env::StartCritical(3)) return 0;
+  core::SectionSlot section;
+  if (stockAccount >= 0 && !section.emplace(core::SectionId::kStockLots)) return 0;
   const int32_t end = range ? range->to : date;
   LotReplay replay(acc, method, landed, stockAccount, range, end);
   replay.Opening();
@@ -232,7 +234,6 @@ int ValueStockByLots(CAccList& acc, int method, int32_t date, int landed, int st
   replay.Replay();
   replay.Closing();
   replay.FillToEnd();
-  if (stockAccount >= 0) env::EndCritical();
   return 1;
 }
 

@@ -3,6 +3,7 @@
 // at the end of every day of the range as that account's forced balances.
 #include <vector>
 
+#include "core/store/section.h"
 #include "core/values/amount.h"
 #include "core/values/company_context.h"
 #include "model/accounts/acc.h"
@@ -49,7 +50,8 @@ int CAccList::ValueStock(int method, int32_t date, int landed, int stockAccount,
 
 int ValueStockByPrice(CAccList& acc, int method, int32_t /*date*/, int stockAccount, const core::DateRange* range) {
   acc.ClearAccum();
-  if (!env::StartCritical(2)) return 0;
+  core::WriteSection section(core::SectionId::kStockValue);
+  if (!section) return 0;
   const int isSale = method == kStockSalePrice;
   const int decimals = env::Decimals();
   std::vector<int> priced;
@@ -84,7 +86,6 @@ int ValueStockByPrice(CAccList& acc, int method, int32_t /*date*/, int stockAcco
     }
     acc.ForwardBalance(stockAccount, 0);
   }
-  env::EndCritical();
   return 1;
 }
 

@@ -156,7 +156,7 @@ TEST_F(MastersBuiltinsTest, AnExclusiveSectionLeftOpenIsEndedForTheScript) {
   x.RunCommand("left");
   EXPECT_EQ(x.VarWord(x.FindVar("ok")), 1);
   EXPECT_EQ(core::Sync().WriteDepth(), depth);
-  EXPECT_EQ(x.exclusiveOpen, 0);
+  EXPECT_TRUE(x.exclusiveOpen.empty());
   x.RunCommand("paired");
   EXPECT_EQ(x.VarWord(x.FindVar("ended")), 1);
   EXPECT_EQ(core::Sync().WriteDepth(), depth);

@@ -11,11 +11,13 @@
 #include <unistd.h>
 
 #include <functional>
+#include <stdexcept>
 
 #include "core/company/accver.h"
 #include "core/store/durability.h"
 #include "core/company/global.h"
 #include "core/store/recfile.h"
+#include "core/store/section.h"
 #include "core/store/sync.h"
 #include "core/store/sync_queue.h"
 #include "platform/sys/codec.h"
@@ -322,6 +324,90 @@ TEST_F(SyncTest, WriterKilledInsideASectionForcesRebuild) {
   Global().rebuildRunning = false;
   EXPECT_EQ(StartCritical(1), 1);
   EndCritical();
+}
+
+// A scoped section ends on every way out of its holder: a return in the
+// middle, an exception, an early End() followed by the scope's end, and a
+// slot a callee ends and enters again. A skipped end would leave the write
+// depth up, "access" held and the flag set for every other computer.
+TEST_F(SyncTest, WriteSectionEndsOnEveryWayOut) {
+  ScriptedHost host;
+  ASSERT_EQ(Sync().Open(), 1);
+  Global().networkFlag = 1;
+  struct Case {
+    const char* way;
+    std::function<void()> run;
+  };
+  const Case cases[] = {
+      {"early return", [] {
+         WriteSection section(SectionId::kAccount);
+         ASSERT_TRUE(section.held());
+         if (Sync().WriteDepth() == 1) return;
+         ADD_FAILURE() << "not inside";
+       }},
+      {"exception", [] {
+         try {
+           WriteSection section(SectionId::kGroupEdit, Quiet::kYes);
+           ASSERT_EQ(QuietDepth(), 1);
+           throw std::runtime_error("cut short");
+         } catch (const std::runtime_error&) {
+         }
+       }},
+      {"End then scope", [] {
+         WriteSection section(SectionId::kMasterTables);
+         EXPECT_TRUE(section.End());
+         EXPECT_EQ(Sync().WriteDepth(), 0);
+       }},
+      {"slot ended and entered again", [] {
+         SectionSlot slot;
+         ASSERT_TRUE(slot.emplace(SectionId::kChangeUser).held());
+         slot.reset();
+         ASSERT_TRUE(slot.emplace(SectionId::kLogin).held());
+       }},
+  };
+  for (const Case& c : cases) {
+    c.run();
+    EXPECT_EQ(Sync().WriteDepth(), 0) << c.way;
+    EXPECT_EQ(QuietDepth(), 0) << c.way;
+    EXPECT_EQ(ReadSync().inSection, 0) << c.way;
+    EXPECT_TRUE(AccessFree()) << c.way;
+  }
+}
+
+// A writer stopped inside a scoped section is named in the report by the
+// section it held, number and name.
+TEST_F(SyncTest, StoppedWriterReportNamesTheScopedSection) {
+  struct Case {
+    SectionId id;
+    const char* shown;
+  };
+  const Case cases[] = {{SectionId::kGroupDelete, "id [16 group delete]"},
+                        {SectionId::kGroupEdit, "id [18 group edit]"},
+                        {SectionId::kImportCompany, "id [34 import company]"}};
+  for (const Case& c : cases) {
+    Global().ClearRebuild();
+    pid_t pid = fork();
+    if (pid == 0) {
+      if (!Sync().Open()) _exit(2);
+      WriteSection section(c.id);
+      if (!section) _exit(2);
+      raise(SIGKILL);
+      _exit(3);
+    }
+    ASSERT_EQ(ReapChild(pid), 128 + SIGKILL);
+    ScriptedHost host;
+    ASSERT_EQ(Sync().Open(), 1);
+    ASSERT_TRUE(Global().RebuildPending());
+    EXPECT_EQ(Global().RebuildDetail(), "computer [" + plat::ComputerName(31) + "],  " + c.shown);
+    Global().rebuildRunning = true;
+    {
+      WriteSection rebuild(SectionId::kRebuild);
+      ASSERT_TRUE(rebuild.held());
+      Sync().ClearFlag();
+    }
+    Global().rebuildRunning = false;
+    Sync().CloseSync();
+  }
 }
 
 // A computer that stops inside a section after this one's open looked at

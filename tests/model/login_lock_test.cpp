@@ -9,6 +9,7 @@
 #include "core/company/company.h"
 #include "core/company/global.h"
 #include "core/company/password.h"
+#include "core/store/section.h"
 #include "core/store/sync.h"
 #include "tests/model/store_fixture.h"
 #include "tests/support/peer.h"
@@ -73,12 +74,13 @@ TEST_F(LoginLockTest, ALoginWithoutTheLockWasMadeOnAStaleHeaderOutsideAnySection
       core::CSync::SetRetryPolicy(2, 1);
     };
     host.ExpectLogin("Clerk", "pass1");
-    ASSERT_EQ(core::StartCritical(6), 1);  // as Change User does
-    const int ok = co.Login();
+    core::SectionSlot section;
+    ASSERT_TRUE(section.emplace(core::SectionId::kChangeUser).held());  // as Change User does
+    const int ok = co.Login(section);
     EXPECT_GT(host.retries, 0) << "the lock was asked for";
     EXPECT_EQ(ok, 0) << "logged in without the lock, at write depth " << core::Sync().WriteDepth();
     EXPECT_TRUE(co.loginRefused);
-    core::EndCritical();
+    section.reset();
     peer->Go();
     EXPECT_EQ(peer->Finish(), 0);
   }

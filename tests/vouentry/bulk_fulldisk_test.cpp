@@ -31,7 +31,7 @@ TEST_F(BulkTest, SavingPassWentOnWritingAfterTheDiskRefusedAWrite) {
     // Room for three voucher headers; the postings' files are larger, so
     // the first voucher's posting already comes up short.
     FileSizeLimit limit(3 * 168 + 50);
-    stored = saver.Save(19, saved);
+    stored = saver.Save(core::SectionId::kBulkVouchers, saved);
   }
   EXPECT_EQ(stored, 0);
   EXPECT_EQ(std::count(saved.begin(), saved.end(), 1), 0) << "no row counts as saved";

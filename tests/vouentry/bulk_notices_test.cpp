@@ -70,7 +70,7 @@ TEST_F(BulkNoticesTest, ListenerJoinedDuringABulkSaveWasDropped) {
   });
   ASSERT_EQ(saver.Trial(), 0);
   std::vector<char> saved;
-  ASSERT_EQ(saver.Save(19, saved), kNoticeRows);
+  ASSERT_EQ(saver.Save(core::SectionId::kBulkVouchers, saved), kNoticeRows);
   ASSERT_TRUE(joined);
   const std::vector<double> all = {100, 101, 102, 103};
   for (const NoticesHeard* h : {&early, &late}) {

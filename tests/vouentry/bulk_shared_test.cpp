@@ -45,7 +45,7 @@ int SaveBatch(const std::string& folder, const bookgen::Books& books, double bas
     vouentry::BulkSaver saver(kRows, [&](int row, model::CVoucher& v) { BuildPayment(books, base, row, v); });
     if (saver.Trial() != 0) return 3;
     std::vector<char> saved;
-    if (saver.Save(19, saved) != kRows) return 4;
+    if (saver.Save(core::SectionId::kBulkVouchers, saved) != kRows) return 4;
     std::multiset<double> own;
     for (int row = 0; row < kRows; ++row) own.insert(base + row);
     if (printed != own || after != own) return 5;
@@ -112,7 +112,7 @@ TEST_F(BulkTest, ARowNamingAMasterOfAnotherKindIsRefusedAndNotSaved) {
   EXPECT_EQ(saver.Trial(), 2);
   const int32_t count = model::VouList().VouCount();
   std::vector<char> saved;
-  EXPECT_EQ(saver.Save(19, saved), 2);
+  EXPECT_EQ(saver.Save(core::SectionId::kBulkVouchers, saved), 2);
   EXPECT_EQ(saved, (std::vector<char>{1, 0, 1, 0}));
   EXPECT_EQ(model::VouList().VouCount(), count + 2);
   EXPECT_EQ(model::AccList().GetPostingCount(head), 0) << "nothing posted on the service head";

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "core/store/section.h"
 #include "ids/dialogs/browsers.h"
 #include "testdata/books_gen.h"
 #include "browsers/ui/ratiodlg.h"
@@ -25,13 +26,13 @@ struct ReportBooks {
     if (!bookgen::MakeCompany(root, 30, 6, books, true)) return;
     bookgen::VouGen gen(books, 11);
     model::CVoucher v(0);
-    core::StartCritical(1);
+    core::WriteSection section(core::SectionId::kBulkVouchers);
     for (int i = 0; i < 400; ++i) {
       gen.Next(v);
       if (model::VouList().Add(v, {.skipAfterHook = true})) gen.Added(v, model::VouList().VouCount() - 1);
       if ((i & 63) == 0) gen.Prune();
     }
-    core::EndCritical();
+    section.End();
     year = {core::MakeDate(books.firstMonth, 1), core::MakeDate(books.firstMonth + 11, 31)};
   }
   ~ReportBooks() {

@@ -1,4 +1,5 @@
 // Samples of the shell's dialogs and the main window over a sample company.
+#include "core/store/section.h"
 #include "tools/dlgrender/samples.h"
 
 #include <cstdio>
@@ -42,12 +43,12 @@ bool MakeSampleBooks(bookgen::Books& books) {
   if (!bookgen::MakeCompany(root, 40, 6, books)) return false;
   bookgen::VouGen gen(books, 7);
   model::CVoucher v(0);
-  core::StartCritical(1);
+  core::WriteSection section(core::SectionId::kBulkVouchers);
   for (int i = 0; i < 300; ++i) {
     gen.Next(v);
     if (model::VouList().Add(v, {.skipAfterHook = true})) gen.Added(v, model::VouList().VouCount() - 1);
   }
-  core::EndCritical();
+  section.End();
   core::Company().Close(0);
   return true;
 }

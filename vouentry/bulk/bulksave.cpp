@@ -62,7 +62,7 @@ int BulkSaver::TrialAsked() {
   return refused > 0 ? core::MsgBoxIdYesNo(1285, refused, count_) : 1;
 }
 
-int BulkSaver::Save(int operation, std::vector<char>& saved) {
+int BulkSaver::Save(core::SectionId operation, std::vector<char>& saved) {
   saved.assign(size_t(count_), 0);
   why_.assign(size_t(count_), std::string());
   after_.assign(size_t(count_), {});
@@ -72,7 +72,7 @@ int BulkSaver::Save(int operation, std::vector<char>& saved) {
   // after-add work must not run inside it.
   model::CVouList::DeferredNotices deferred;
   int stored = 0;
-  if (core::StartCritical(operation)) {
+  if (core::WriteSection section(operation); section) {
     // A disk that refused a write (the store has said so and asked for a
     // rebuild) gets no more vouchers: each would be written in part, and
     // the rebuild may keep one whose row stays in the list.
@@ -97,7 +97,6 @@ int BulkSaver::Save(int operation, std::vector<char>& saved) {
       }
       model::CVouList::FreeParts(v);
     }
-    core::EndCritical();
   }
 
   progress.End();

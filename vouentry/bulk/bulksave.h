@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "core/store/section.h"
 #include "model/accounts/masterpick.h"
 #include "model/vouchers/buffer/voucher.h"
 
@@ -35,7 +36,7 @@ class BulkSaver {
   // answered in Trial) inside change section `operation`, with the progress
   // message "Adding Vouchers". saved[row] tells which rows were stored;
   // a write the disk refuses ends the pass. The number of rows stored.
-  int Save(int operation, std::vector<char>& saved);
+  int Save(core::SectionId operation, std::vector<char>& saved);
   // After Save: why each row that was not saved was refused ("" saved),
   // each naming the row, its date and amount.
   const std::vector<std::string>& Reasons() const { return why_; }

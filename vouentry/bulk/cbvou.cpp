@@ -351,7 +351,7 @@ void CCbVou::OnOK() {
   BulkSaver saver(count, build);
   if (!saver.TrialAsked()) return;
   std::vector<char> saved;
-  if (saver.Save(int(core::SectionId::kCashBankPage), saved) == count) {
+  if (saver.Save(core::SectionId::kCashBankPage, saved) == count) {
     EndDialog(ui::kIdOk);
     return;
   }

@@ -286,7 +286,7 @@ void CMulVou::OnOK() {
   BulkSaver saver(count, build);
   if (!saver.TrialAsked()) return;
   std::vector<char> saved;
-  saver.Save(int(core::SectionId::kBulkVouchers), saved);
+  saver.Save(core::SectionId::kBulkVouchers, saved);
   for (int n = 0; n < count; ++n)
     if (!saved[size_t(n)]) model::TakeUpRenames(picks_, saver.PicksAfter(n));
   KeepUnsaved(rows_, saved, saver);

@@ -143,7 +143,7 @@ struct VouFiles {
   core::CTextStore addInfo_;
   // Where custom values and batches of vouchers are kept (set by the owner;
   // without them those parts are left alone).
-  CCusHeap* cusHeap_ = nullptr;
+  core::InterfaceSeam<CCusHeap> cusHeap_{"VouList().SetCusHeap"};
   core::InterfaceSeam<BatchStore> batches_{"VouList().SetBatchStore"};
   int32_t vouCount_ = 0;
   int32_t dayCount_ = 0;

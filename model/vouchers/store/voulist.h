@@ -111,7 +111,7 @@ class CVouList : public VouFiles {
 
   // Where custom values and batches of vouchers are kept (set by the owner
   // before the store is used; without them those parts are left alone).
-  void SetCusHeap(CCusHeap* heap) { cusHeap_ = heap; }
+  void SetCusHeap(CCusHeap* heap) { cusHeap_.Set(heap); }
   void SetBatchStore(BatchStore* batches) { batches_.Set(batches); }
 
   // New company: creates the files; "stat" gets a zero count for every month

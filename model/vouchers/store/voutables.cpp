@@ -85,10 +85,7 @@ void JoinVoucherFiles(core::CCompany& company, core::Joins& joins) {
   using core::CCompany;
   company.Join(CCompany::kVouchers, {
       [] { return VouList().Create(); },
-      [] {
-        VouList().SetCusHeap(&CusHeap());
-        return VouList().Open();
-      },
+      [] { return VouList().Open(); },
       [] { VouList().Close(); },
       // The rebuild's "Scanning Vouchers" pass; "Posting Vouchers" runs in
       // the rebuild's epilogue once every table has been reset.

@@ -328,7 +328,7 @@ TEST_F(KorvoJoinTest, EveryDeclaredSeamAndEventOfTheProgramIsJoined) {
                            "Exp902Hooks().cashCounterKeys", "Exp902().ccConfigName", "vouentry::Services().findAccount",
                            "CAudit::SetViewer", "SetMenuCommandRunner", "script::SetScriptHostSeam",
                            "Host().statusPanes", "View().hooks.pickSlot", "AccList().SetBatchQtyHook",
-                           "CAccVer::SetReloader", "VouList().SetBatchStore", "EntryDialogs().jobWork",
+                           "CAccVer::SetReloader", "VouList().SetBatchStore", "VouList().SetCusHeap", "EntryDialogs().jobWork",
                            "Runner().view", "script::BuiltinProvider(kBrowser)", "Keys().filter"})
     EXPECT_EQ(names.count(name), 1u) << name << " is not in the registry";
 }

@@ -38,7 +38,16 @@ class CountingHost : public testing_support::ScriptedHost {
   }
 };
 
-class LoginLockTest : public store_test::StoreTest {};
+// The lock's retry policy this test shortens is the process's own: put back
+// for the tests that follow in the same process.
+class LoginLockTest : public store_test::StoreTest {
+ protected:
+  void TearDown() override {
+    core::CSync::SetRetryPolicy(tries_, pause_);
+    StoreTest::TearDown();
+  }
+  const int tries_ = core::CSync::RetryTries(), pause_ = core::CSync::RetryPauseMs();
+};
 
 TEST_F(LoginLockTest, ALoginWithoutTheLockWasMadeOnAStaleHeaderOutsideAnySection) {
   core::SetPwHashCost(core::PwHashCost::kMinimum);

@@ -4,6 +4,7 @@
 // entry dialog, export and numbering rows go through the seams their
 // subsystems fill (without them they report nothing done).
 #include <algorithm>
+#include <cmath>
 #include <functional>
 
 #include "core/host/msgbox.h"
@@ -187,15 +188,29 @@ void Add(CScript& s, CVoucher& v, CallArgs&, CallResult& r) {
   }
   // Cooking added each account's item lines as shown; the lines are
   // rounded from the amounts as written, so a cooked line is their sum as
-  // written until the rounding puts it and them on the decimals.
+  // written until the rounding puts it and them on the decimals. A voucher
+  // whose other lines were made from the item lines as a screen shows them
+  // (each on the decimals, as an invoice adds them up) balances only so:
+  // then the item lines are taken as shown.
   const int items = std::clamp(v.hdr.cISplit, 0, model::kMaxISplit);
-  for (int i = 0; i < v.hdr.cASplit && i < model::kMaxASplit; ++i) {
-    model::ASplit& l = v.lines[size_t(i)];
-    if (!l.isCoocked) continue;
-    l.amt = 0;
-    for (int k = 0; k < items; ++k)
-      if (v.items[size_t(k)].acc == l.acc) l.amt += v.items[size_t(k)].amt;
-  }
+  const auto cook = [&](bool asShown) {
+    double sum = 0;
+    for (int i = 0; i < v.hdr.cASplit && i < model::kMaxASplit; ++i) {
+      model::ASplit& l = v.lines[size_t(i)];
+      if (l.isCoocked) {
+        l.amt = 0;
+        for (int k = 0; k < items; ++k) {
+          model::ISplit& it = v.items[size_t(k)];
+          if (it.acc != l.acc) continue;
+          if (asShown) it.amt = core::RoundDec(it.amt, Dec());
+          l.amt += it.amt;
+        }
+      }
+      sum += l.amt;
+    }
+    return std::fabs(sum) < 0.0005;
+  };
+  if (!cook(false)) cook(true);
   r.word = OnTheDecimals(v) && model::VouList().Add(v, {.skipAfterHook = true}) ? 1 : 0;
   if (!r.word) model::TakeUpRenames(s.found, v.picks);
 }

@@ -166,11 +166,18 @@ std::unique_ptr<CKorvoApp> JoinKorvo(const std::string& programFolder, CQtHost& 
   if (!dialogs::Skin().LoadUserSkin(skinWord, core::Global().ProgramPath()))
     dialogs::Skin().LoadUserSkin(skinWord, core::Global().ProgramPath());
   auto app = std::make_unique<CKorvoApp>();
-  JoinCompany(*app, joins);
-  // A restore opens the company it unpacked in a process of its own first.
-  JoinOpenCheck(joins);
-  StartApplication(*app, joins, startCompanion);
-  JoinProgramSeams(*app, host, joins);
+  try {
+    JoinCompany(*app, joins);
+    // A restore opens the company it unpacked in a process of its own first.
+    JoinOpenCheck(joins);
+    StartApplication(*app, joins, startCompanion);
+    JoinProgramSeams(*app, host, joins);
+  } catch (...) {
+    // The joins fill seams of the application (its frame, view and hooks):
+    // they are undone while it still lives, not by the caller after it.
+    joins.Reset();
+    throw;
+  }
   return app;
 }
 

@@ -8,7 +8,14 @@
 namespace shell {
 
 KorvoProgram::KorvoProgram(const std::string& programFolder, bool startCompanion) {
-  app_ = JoinKorvo(programFolder, host_, joins_, startCompanion);
+  try {
+    app_ = JoinKorvo(programFolder, host_, joins_, startCompanion);
+  } catch (...) {
+    // A start-up that failed leaves no host behind that ends with this object.
+    joins_.Reset();
+    if (&core::GetHost() == &host_) core::SetHost(nullptr);
+    throw;
+  }
 }
 
 KorvoProgram::~KorvoProgram() {

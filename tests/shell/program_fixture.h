@@ -18,6 +18,7 @@
 #include "platform/ui/app.h"
 #include "platform/ui/menu.h"
 #include "shell/korvo_program.h"
+#include "testdata/books_gen.h"
 #include "tests/support/scripted_host.h"
 #include "tests/support/temp_dir.h"
 
@@ -32,6 +33,9 @@ class ProgramFixture : public ::testing::Test {
     core::SetPwHashCost(core::PwHashCost::kMinimum);
     core::Company().ClearTables();
     core::Company().hooks = core::CCompany::Hooks();
+    // The program joins every part itself: a company generated earlier in
+    // this process gives its joins up first.
+    bookgen::GeneratedJoins().Reset();
     program = std::make_unique<shell::KorvoProgram>(programDir.path(), false);
     host = std::make_unique<ScriptedHost>();
   }

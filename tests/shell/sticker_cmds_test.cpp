@@ -21,6 +21,7 @@ TEST_F(MastersTest, StickerFormatButtonBypassedTheFormatRight) {
   shell::JoinDialogs(joins);
   // As the program's start-up does: dialogs run menu commands through the table.
   dialogs::SetMenuCommandRunner([&app](int id) { return app.Commands().Run(id); });
+  joins.Hold(core::Listening([] { dialogs::SetMenuCommandRunner(nullptr); }));  // ends before the app
   core::UserRec& user = core::Company().CurUser();
   const core::UserRec saved = user;
   user.maskA = 0;

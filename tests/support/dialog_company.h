@@ -42,6 +42,9 @@ inline void CloseDialogCompany(ui::testing::ModalScript& script) {
   for (const std::string& f : script.Failures()) ADD_FAILURE() << f;
   EXPECT_EQ(script.Pending(), 0u);
   core::Company().Close(0);
+  // What the generated company joined: the program's own joins of a later
+  // test in this process fill the same seams.
+  bookgen::GeneratedJoins().Reset();
   core::Company().ClearTables();
   model::AccList().ClearHooks();
   core::Company().hdr = core::CompHdr{};

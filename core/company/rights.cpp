@@ -169,8 +169,9 @@ int CCompany::Login(SectionSlot& section) {
   section.reset();
   loginRefused = false;
   // A reconsolidation opens each member as its administrator: the dialog
-  // fixes "Admin", whose password is asked once; a wrong one leaves the
-  // member closed. The member is opened read-only: nothing is rewritten.
+  // fixes "Admin", whose password is asked again after a wrong one as any
+  // login asks; Cancel leaves the member closed. The member is opened
+  // read-only: nothing is rewritten.
   const bool member = Global().reconsolidating != 0;
   int preselect = 0;
   const std::vector<std::string> names = LoginNames(hdr, preselect);
@@ -199,10 +200,7 @@ int CCompany::Login(SectionSlot& section) {
     if (i < 0) {
       section.reset();
       MsgBoxId(57651);
-      if (!member) continue;
-      loginRefused = true;
-      section.emplace(SectionId::kLoginCanceled);
-      return 0;
+      continue;
     }
     UserRec& u = hdr.users[size_t(i)];
     curUser = i;

@@ -161,8 +161,11 @@ int Reconsolidate(core::DateRange range, const ReconReport& report) {
   }
   if (!back() || !sound) return 0;
   // With every member left out there is nothing to take in: the last
-  // reconsolidation's figures stay.
-  if (count && !taken) return 0;
+  // reconsolidation's figures stay, and the run says so.
+  if (count && !taken) {
+    log("No member was taken in: the last reconsolidation's figures stay.");
+    return 0;
+  }
   if (!MembersFit(members, count, names, abs, accPath, log)) return 0;
 
   // 2. The consolidated company starts from its predefined groups and

@@ -609,18 +609,23 @@ TEST_F(StoreTest, RenumberingRenumberedVouchersInsideTheLockedPeriod) {
 
 // A locked voucher whose number was typed by hand keeps it through Renumber
 // Vouchers, and the counter gave that very number to a voucher after the
-// lock: two contras numbered Ctra0004. A number a locked voucher keeps is
-// now passed over.
+// lock: two contras numbered Ctra0004. A not-posted voucher, never
+// renumbered, keeps its number at any date and was passed by the same way.
+// A number a voucher keeps is now passed over.
 TEST_F(StoreTest, RenumberingGaveALockedHandNumberToAnotherVoucher) {
   struct Case {
     const char* what;
-    const char* hand;  // the locked voucher's number, typed by hand
-    std::vector<std::string> after;  // the numbers of the vouchers after the lock
+    int32_t notPosted;  // the day of a not-posted voucher holding the number; 0: the locked voucher holds it
+    const char* hand;  // the number typed by hand
+    std::vector<std::string> after;  // the numbers of the posted vouchers after the lock
   };
   const Case cases[] = {
-      {"a number the counter reaches", "Ctra0004", {"Ctra0002", "Ctra0003", "Ctra0005"}},
-      {"the same in other letters", "ctra0003", {"Ctra0002", "Ctra0004", "Ctra0005"}},
-      {"a number the counter never reaches", "Ctra0099", {"Ctra0002", "Ctra0003", "Ctra0004"}},
+      {"a number the counter reaches", 0, "Ctra0004", {"Ctra0002", "Ctra0003", "Ctra0005"}},
+      {"the same in other letters", 0, "ctra0003", {"Ctra0002", "Ctra0004", "Ctra0005"}},
+      {"a number the counter never reaches", 0, "Ctra0099", {"Ctra0002", "Ctra0003", "Ctra0004"}},
+      {"not posted inside the lock", Day(5, 4), "Ctra0003", {"Ctra0002", "Ctra0004", "Ctra0005"}},
+      {"not posted after the lock", Day(6, 2), "Ctra0002", {"Ctra0003", "Ctra0004", "Ctra0005"}},
+      {"not posted after them all", Day(6, 9), "ctra0004", {"Ctra0002", "Ctra0003", "Ctra0005"}},
   };
   std::vector<int32_t> ids;
   for (int32_t d : {Day(5, 2), Day(6, 1), Day(6, 3), Day(6, 5)}) {
@@ -633,23 +638,38 @@ TEST_F(StoreTest, RenumberingGaveALockedHandNumberToAnotherVoucher) {
     VouList().GetHdr(id, h);
     return h.vNum;
   };
+  auto setNum = [&](int32_t id, const char* text) {
+    CVoucher v(0);
+    ASSERT_EQ(VouList().Read(id, v, kVpAll), 1);
+    v.hdr.vNum = text;
+    ASSERT_EQ(VouList().Modify(id, v), 1);
+    VouList().FreeParts(v);
+    ASSERT_EQ(num(id), text);
+  };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     core::Company().hdr.lockDate = 0;
-    CVoucher v(0);
-    ASSERT_EQ(VouList().Read(ids[0], v, kVpAll), 1);
-    v.hdr.vNum = c.hand;
-    ASSERT_EQ(VouList().Modify(ids[0], v), 1);
-    VouList().FreeParts(v);
-    ASSERT_EQ(num(ids[0]), c.hand);
+    int32_t holder = ids[0];
+    if (c.notPosted) {
+      setNum(ids[0], "Ctra0001");
+      CVoucher v = Pair(kVtContra, c.notPosted, b.banks[0], b.cash, 1);
+      v.hdr.flags |= kVfNoPost;
+      holder = Add(v);
+      ASSERT_GE(holder, 0);
+    }
+    setNum(holder, c.hand);
     core::Company().hdr.lockDate = Day(5, 31) + 1;
     VouList().Renumber();
-    EXPECT_EQ(num(ids[0]), c.hand) << "locked: kept";
+    EXPECT_EQ(num(holder), c.hand) << "kept";
+    EXPECT_EQ(num(ids[0]), c.notPosted ? "Ctra0001" : c.hand) << "locked: kept";
     std::vector<std::string> after;
     for (size_t i = 1; i < ids.size(); ++i) after.push_back(num(ids[i]));
     EXPECT_EQ(after, c.after);
+    core::Company().hdr.lockDate = 0;
+    if (holder != ids[0]) {
+      ASSERT_EQ(VouList().Delete(holder), 1);
+    }
   }
-  core::Company().hdr.lockDate = 0;
 }
 
 }  // namespace

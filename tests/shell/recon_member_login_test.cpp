@@ -1,9 +1,10 @@
 // korvo as its main builds it: a reconsolidation read a member company whose
 // users have passwords without asking any, as its administrator. It now
 // opens each member through the member's own login: "Admin" chosen and
-// fixed, its password asked; Cancel or a wrong password leaves the member
-// out, says so in the run's log, and nothing of it is read, while the
-// other members are taken in as the log says.
+// fixed, its password asked (again after a wrong one, as the message
+// promises); Cancel leaves the member out, says so in the run's log, and
+// nothing of it is read, while the other members are taken in as the log
+// says.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -97,7 +98,7 @@ class ReconMemberLoginTest : public ProgramFixture {
 
 struct LoginCase {
   const char* name;
-  const char* password;  // null: Cancel
+  std::vector<const char*> passwords;  // typed at each login asked; null: Cancel
   bool taken;
 };
 
@@ -107,9 +108,10 @@ TEST_F(ReconMemberLoginTest, AMemberIsReadOnlyThroughItsAdministratorsLogin) {
   OpenConsolidated(member, other);
   const std::string leftOut = "Company '" + member + "' was left out: the login of its Admin was not given";
   const LoginCase cases[] = {
-      {"Cancel", nullptr, false},
-      {"a wrong password", "lion", false},  // the Clerk's: only Admin's opens it
-      {"Admin's password", "TIGER", true},  // passwords do not depend on case
+      {"Cancel", {nullptr}, false},
+      {"a wrong password, then Cancel", {"lion", nullptr}, false},  // the Clerk's: only Admin's opens it
+      {"a wrong password, then Admin's", {"lion", "tiger"}, true},
+      {"Admin's password", {"TIGER"}, true},  // passwords do not depend on case
   };
   for (const LoginCase& lc : cases) {
     SCOPED_TRACE(lc.name);
@@ -122,19 +124,21 @@ TEST_F(ReconMemberLoginTest, AMemberIsReadOnlyThroughItsAdministratorsLogin) {
         log.push_back(d.dialog().GetItemText(dlgid::do_recon::Log, i));
       Esc(d);
     });
-    script.Expect(dlgid::login::kDialog, [&](DialogDriver& d) {
-      caption = d.dialog().GetWindowText();
-      user = ComboText(d, dlgid::login::UserName);
-      userFixed = !d.dialog().IsEnabled(dlgid::login::UserName);
-      if (!lc.password) return Esc(d);
-      d.Type(lc.password);
-      Ok(d);
-    });
-    if (lc.password && !lc.taken)
-      script.Expect(kMessageBox, [](DialogDriver& m) {
-        EXPECT_EQ(m.Text(kMessageText), "Either the user name of the password is not correct.\nPlease try again.");
-        Enter(m);
+    for (const char* password : lc.passwords) {
+      script.Expect(dlgid::login::kDialog, [&, password](DialogDriver& d) {
+        caption = d.dialog().GetWindowText();
+        user = ComboText(d, dlgid::login::UserName);
+        userFixed = !d.dialog().IsEnabled(dlgid::login::UserName);
+        if (!password) return Esc(d);
+        d.Type(password);
+        Ok(d);
       });
+      if (password && std::string(password) == "lion")
+        script.Expect(kMessageBox, [](DialogDriver& m) {
+          EXPECT_EQ(m.Text(kMessageText), "Either the user name of the password is not correct.\nPlease try again.");
+          Enter(m);
+        });
+    }
     const int id = MenuCommand({"Company", "Reconsolidate ..."});
     ASSERT_NE(id, 0);
     ASSERT_TRUE(App().Commands().Run(id));
@@ -183,7 +187,14 @@ TEST_F(ReconMemberLoginTest, AllMembersLeftOutKeepTheLastFigures) {
       Ok(d);
     });
     ASSERT_TRUE(App().Commands().Run(id));
-    EXPECT_EQ(log.size(), 1u);
+    if (password) {
+      EXPECT_EQ(log, std::vector<std::string>{"Reconsolidation successful."});
+    } else {
+      EXPECT_EQ(log, (std::vector<std::string>{
+                         "Company '" + member + "' was left out: the login of its Admin was not given",
+                         "No member was taken in: the last reconsolidation's figures stay."}))
+          << "the run ended saying nothing of it";
+    }
     const int vault = model::AccList().FindByName("Vault (SECRT)", model::kKindAccount);
     ASSERT_GE(vault, 0);
     EXPECT_NEAR(model::AccList().GetBalAtStart(vault, core::MakeDate(core::Company().hdr.firstMonth, 1)), 700, 1e-9);

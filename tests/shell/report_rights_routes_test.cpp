@@ -17,7 +17,6 @@
 #include <algorithm>
 
 #include <fstream>
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -72,7 +71,7 @@ command opensales { run opengroup "regSale"; }
 
 enum class Route {
   kMenu, kHotKey, kLedgerList, kRegistersList, kSavedList, kSavedHotKey, kDrillDown, kScript,
-  kDailyBalances, kMonthlyBalances, kPrint, kExport, kCommandHotKey, kToolbar, kDelete
+  kDailyBalances, kMonthlyBalances, kCellLedger, kPrint, kExport, kCommandHotKey, kToolbar, kDelete
 };
 
 const char* RouteName(Route r) {
@@ -87,6 +86,7 @@ const char* RouteName(Route r) {
     case Route::kScript: return "script";
     case Route::kDailyBalances: return "Daily Balances from a register's cell";
     case Route::kMonthlyBalances: return "Monthly Balances from a register's cell";
+    case Route::kCellLedger: return "View Ledger from a register's cell";
     case Route::kPrint: return "Print from a browser";
     case Route::kExport: return "Export Vouchers from a browser";
     case Route::kCommandHotKey: return "command by its hot key";
@@ -198,6 +198,9 @@ const Case kCases[] = {
     {"VIEWER", Route::kMonthlyBalances, "Receipt Register", nullptr},
     {"TRIAL", Route::kMonthlyBalances, "Receipt Register", nullptr},
     {"AUDITOR", Route::kMonthlyBalances, "Receipt Register", "Monthly Balances - Anand Stores"},
+    {"VIEWER", Route::kCellLedger, "Receipt Register", nullptr},
+    {"TRIAL", Route::kCellLedger, "Receipt Register", nullptr},
+    {"AUDITOR", Route::kCellLedger, "Receipt Register", "Ledger - Anand Stores"},
     // Print and Export Vouchers take only the vouchers the user may view:
     // the others are left out and counted; none left: refused.
     {"CLERK", Route::kPrint, "Recent Vouchers>Selected Voucher>sale", nullptr},
@@ -510,10 +513,13 @@ class ReportRightsRoutesTest : public ProgramFixture {
 
   // The balances of the party cell of the receipt's row in `register`,
   // chosen from the cell's popup: Daily Balances, or the account's Monthly
-  // Balances (`command`).
+  // Balances or ledger (`command`). Refused, the register stays open as it
+  // was; allowed, it gives way to the window opened and is shown again
+  // afterwards.
   void CellBalances(const std::string& registerName, int command, bool opens, std::vector<std::string>& titles) {
     const int id = ReportCommand(registerName);
-    script.Expect(kBrowser, [this](DialogDriver& d) {
+    bool stayed = false;
+    script.Expect(kBrowser, [this, &stayed](DialogDriver& d) {
       ToVoucherRow(d, receipt);
       ToColumn(d, "Party");
       // The right button on the cell: its popup.
@@ -521,7 +527,8 @@ class ReportRightsRoutesTest : public ProgramFixture {
       const browsers::BrDef& def = browsers::Runner().Current()->run.def;
       d.Mouse(dlgid::browse::Grid, ui::MouseEvent::kRightDown, w.ColumnLeft(def.curCol) + w.Col(def.curCol).pixelWidth / 2,
               w.RowTop(def.curRow) + w.RowHeight() / 2);
-      if (!d.Ended()) Esc(d);
+      stayed = !d.Ended();
+      if (stayed) Esc(d);
     });
     script.ExpectPicker("popup", std::to_string(command));
     if (opens && command == cmdid::browser::AccDailyBalances) {
@@ -538,6 +545,7 @@ class ReportRightsRoutesTest : public ProgramFixture {
     if (opens) script.Expect(kBrowser, [](DialogDriver& d) { Esc(d); });
     ASSERT_NE(id, 0);
     ASSERT_TRUE(App().Commands().Run(id));
+    EXPECT_EQ(stayed, !opens) << (opens ? "the register stayed" : "the register closed");
   }
 
   // "<browser>><choice>[><vouchers marked or selected>]": Print from the
@@ -666,6 +674,9 @@ class ReportRightsRoutesTest : public ProgramFixture {
       case Route::kMonthlyBalances:
         CellBalances(c.target, cmdid::browser::AccBalances, opens, titles);
         break;
+      case Route::kCellLedger:
+        CellBalances(c.target, cmdid::browser::AccLedger, opens, titles);
+        break;
       case Route::kPrint:
         Print(c.target, opens, titles);
         break;
@@ -701,9 +712,7 @@ class ReportRightsRoutesTest : public ProgramFixture {
           });
         else if (opens)
           ExpectReport(c.target, titles);
-        if (c.route == Route::kToolbar && !builtIn) {
-          App().Commands().Run(id);
-        } else if (c.route == Route::kToolbar) {
+        if (c.route == Route::kToolbar) {
           EXPECT_EQ(App().Commands().Run(id), opens);
         } else {
           shell::HotKeys().slots[kMenuSlot] = shell::HotKeySlot{shell::kHkMenu, id, c.target};

@@ -2,7 +2,7 @@
 // showed its item lines with the cursor on the first and nothing selected;
 // Enter and Modify did nothing until Space selected a line. The line under
 // the cursor is now the one edited, as in a new sale, and it stays under
-// the cursor after its edit.
+// the cursor after its edit. The same holds for its sundry lines.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -10,6 +10,7 @@
 #include "browsers/ui/browsedlg.h"
 #include "core/company/company.h"
 #include "core/values/date.h"
+#include "ids/dialogs/vouentry.h"
 #include "model/accounts/acc.h"
 #include "model/groups/grprec.h"
 #include "model/vouchers/buffer/voutype.h"
@@ -39,6 +40,8 @@ class StoredSaleLinesKeysTest : public ProgramFixture {
     ASSERT_TRUE(core::StartCritical(1));
     const int party = bookgen::AddLedgerAccount("Anand Stores", model::kGrpDebtors);
     const int sales = bookgen::AddLedgerAccount("Trade Sales", model::kGrpSales);
+    const int freight = bookgen::AddLedgerAccount("Freight", model::kGrpIncIndirect);
+    const int packing = bookgen::AddLedgerAccount("Packing", model::kGrpIncIndirect);
     core::EndCritical();
     int items[2];
     for (int i = 0; i < 2; ++i) {
@@ -53,7 +56,8 @@ class StoredSaleLinesKeysTest : public ProgramFixture {
       items[i] = model::AccList().AddAcc(r);
       ASSERT_GE(items[i], 0);
     }
-    // A sale of 10 Brass and 5 Copper at 100, not touching stock.
+    // A sale of 10 Brass and 5 Copper at 100, not touching stock, with the
+    // sundries Freight 50 and Packing 20.
     model::CVoucher v(core::MakeDate(core::Company().hdr.firstMonth, 2));
     v.hdr.type = model::kVtSales;
     v.hdr.party = party;
@@ -67,10 +71,12 @@ class StoredSaleLinesKeysTest : public ProgramFixture {
       l.acc = sales;
     }
     v.hdr.cISplit = 2;
-    bookgen::VouGen::Line(v, party, 1500);
+    bookgen::VouGen::Line(v, party, 1570);
     bookgen::VouGen::Line(v, sales, -1500);
     v.lines[1].isCoocked = 1;
-    v.hdr.amtParty = 1500;
+    bookgen::VouGen::Line(v, freight, -50);
+    bookgen::VouGen::Line(v, packing, -20);
+    v.hdr.amtParty = 1570;
     ASSERT_EQ(model::VouList().Add(v, {.skipAfterHook = true}), 1);
   }
   void TearDown() override {
@@ -123,6 +129,45 @@ TEST_F(StoredSaleLinesKeysTest, EnterAndModifyDidNothingUntilSpaceSelectedALine)
     run({"Enter on the second line", ui::kVkReturn, false, "5"});
     run({"Enter on the second line again", ui::kVkReturn, false, "5"});
     run({"Modify on the second line", 'M', true, "5"});
+
+    // The sundry lines: Enter, and a click on the sundries' own Modify
+    // button (it has no access key; Alt+M is the item lines' Modify), open
+    // the line under the list's cursor. Tab from the item list to the
+    // sundries; back from the Modify button with Shift+Tab.
+    auto focus = [&](int id, bool back = false) {
+      for (int i = 0; i < 40 && d.FocusId() != id; ++i) d.Key(ui::kVkTab, ui::KeyMods{false, back, false});
+      ASSERT_EQ(d.FocusId(), id);
+    };
+    struct SundryStep {
+      const char* what;
+      int key;  // on the list; 0: a click on Modify
+      const char* acc;
+    };
+    auto sundry = [&](const SundryStep& s) {
+      SCOPED_TRACE(s.what);
+      std::string shown;
+      script.Expect(dlgid::vou_sp_snd::kDialog, [&](DialogDriver& e) {
+        shown = ComboText(e, dlgid::vou_sp_snd::Acc);
+        Esc(e);
+      });
+      if (s.key) {
+        focus(dlgid::vou_sp::Sundries, d.FocusId() == dlgid::vou_sp::SundMod);
+        d.Key(s.key);
+      } else {
+        d.Click(dlgid::vou_sp::SundMod);
+      }
+      EXPECT_EQ(script.Pending(), 0u) << "the line was not opened";
+      EXPECT_EQ(shown, s.acc);
+    };
+    sundry({"Enter on the first sundry", ui::kVkReturn, "Freight"});
+    sundry({"Enter again, the sundry kept", ui::kVkReturn, "Freight"});
+    sundry({"Modify on the first sundry", 0, "Freight"});
+    focus(dlgid::vou_sp::Sundries, true);
+    d.Key(ui::kVkDown);
+    EXPECT_EQ(d.dialog().GetSelRow(dlgid::vou_sp::Sundries), 1);
+    sundry({"Enter on the second sundry", ui::kVkReturn, "Packing"});
+    sundry({"Enter on the second sundry again", ui::kVkReturn, "Packing"});
+    sundry({"Modify on the second sundry", 0, "Packing"});
     Esc(d);
   });
   ASSERT_TRUE(App().Commands().Run(register_));

@@ -151,17 +151,16 @@ CVouList::RenumberResult CVouList::Renumber() {
   VouIter it;
   CVoucher v(0);
   const int32_t lock = core::Company().hdr.lockDate;
-  // The numbers locked vouchers keep, per series (typed by hand they may be
-  // any): the counter passes over them, so no other voucher takes one.
+  // The numbers the renumbering leaves alone, per series: a locked voucher's,
+  // a not-posted voucher's at any date, and any in a series it does not
+  // number. Typed by hand they may be any; the counter passes over them, so
+  // no other voucher takes one.
   std::map<int, std::set<std::string>> kept;
-  if (lock > 0) {
-    IterStart(it, {0, lock - 1}, -1, -1, kVpHeader, kViWithCanceled);
-    while (IterNext(it, v)) {
-      const int slot = vnum.SeriesOf(v);
-      if (!(v.hdr.flags & kVfNoPost) && CVNum::IsSlot(slot) && !vnum.IsManualSeries(slot) &&
-          vnum.Series(slot).isRenumber)
-        kept[slot].insert(core::FoldCase(v.hdr.vNum));
-    }
+  IterStart(it, range, -1, -1, kVpHeader, kViWithCanceled | kViWithNoPost);
+  while (IterNext(it, v)) {
+    const int slot = vnum.SeriesOf(v);
+    const bool renumbered = CVNum::IsSlot(slot) && !vnum.IsManualSeries(slot) && vnum.Series(slot).isRenumber;
+    if (v.hdr.date < lock || (v.hdr.flags & kVfNoPost) || !renumbered) kept[slot].insert(core::FoldCase(v.hdr.vNum));
   }
   IterStart(it, range, -1, -1, kVpHeader, kViWithCanceled);
   int32_t done = 0;

@@ -102,7 +102,9 @@ void Groups(const std::string &here, const std::string &archived, std::vector<st
 
 // The company's settings in its header, by what a person calls them. The
 // users (said on their own), the current date, the last voucher date and
-// the last user are the program's own.
+// the last user are the program's own; so are what each voucher's save
+// remembers for the next of its type (whether items post, the first
+// accounts, the item lines' account), which the vouchers themselves name.
 struct Setting {
   const char *words;
   size_t offset, size;
@@ -118,16 +120,13 @@ constexpr Setting kSettings[] = {
     {"the inventory, cost centre, bill and batch options", 80320, 16},
     {"consolidation", 80340, 4},
     {"the use of orders", 80344, 4},
-    {"the posting of items", 80348, 4},
     {"the search options", 80352, 8},
-    {"the first accounts of the voucher types", 80364, 960},
     {"the company's note", 81324, 2001},
     {"the showing of the note", 83328, 4},
     {"the discount options", 83332, 8},
     {"the ageing of bills", 83340, 52},
     {"the reconsolidation period", 83392, 8},
     {"the date the books are locked up to", 83400, 4},
-    {"the sides of item accounts", 83404, 8},
     {"the kind of company", 83412, 4},
     {"the use by several users", 83416, 4},
     {"the date format", 83420, 4},

@@ -37,6 +37,20 @@ std::string Drain(int fd, int seconds) {
   return text;
 }
 
+// Ends a process the test started on every way out of it, a failed
+// assertion included.
+struct Ended {
+  pid_t pid = 0;
+  int signal = SIGTERM;
+  ~Ended() { End(); }
+  void End() {
+    if (pid <= 0) return;
+    kill(pid, signal);
+    waitpid(pid, nullptr, 0);
+    pid = 0;
+  }
+};
+
 // An X display of its own (Xvfb) for the started program: its number, or
 // -1 when none starts. `server` is its process.
 int StartDisplay(pid_t& server) {
@@ -59,9 +73,10 @@ int StartDisplay(pid_t& server) {
   return number.empty() ? -1 : std::atoi(number.c_str());
 }
 
-// The captions of the top-level windows on the display `display`.
-std::string WindowCaptions(int display) {
-  const std::string command = "DISPLAY=:" + std::to_string(display) + " xwininfo -root -tree 2>/dev/null";
+// What `xwininfo args` says of the display `display`; a server that hangs
+// gives nothing after a few seconds.
+std::string WindowInfo(int display, const std::string& args) {
+  const std::string command = "DISPLAY=:" + std::to_string(display) + " timeout 5 xwininfo " + args + " 2>/dev/null";
   std::string text;
   if (FILE* p = popen(command.c_str(), "r")) {
     char buf[4096];
@@ -71,14 +86,26 @@ std::string WindowCaptions(int display) {
   return text;
 }
 
+// Whether a window whose line in the tree `windows` holds `caption` is
+// shown (mapped and viewable), not only made.
+bool Shown(int display, const std::string& windows, const std::string& caption) {
+  size_t at = windows.find(caption);
+  if (at == std::string::npos) return false;
+  const size_t line = windows.rfind('\n', at) + 1;  // npos + 1 is 0
+  const size_t id = windows.find("0x", line);
+  if (id == std::string::npos || id > at) return false;
+  const std::string window = windows.substr(id, windows.find(' ', id) - id);
+  return WindowInfo(display, "-id " + window).find("Map State: IsViewable") != std::string::npos;
+}
+
 TEST(KorvoStartTest, KorvoComesUpToItsOpeningScreenWithNothingOnItsErrorOutput) {
   testing_support::TempDir program;
   ASSERT_TRUE(testing_support::InstallProgram("korvo", program.path()));
   ASSERT_TRUE(testing_support::InstallBrowseScript(program.path()));
   // On a display of its own, where its windows are seen by their captions:
   // a start that is only slow is no proof that the main window was built.
-  pid_t server = 0;
-  const int display = StartDisplay(server);
+  Ended server;
+  const int display = StartDisplay(server.pid);
   ASSERT_GE(display, 0) << "no X display: the test needs Xvfb and xwininfo (xvfb, x11-utils)";
   int err[2];
   ASSERT_EQ(pipe(err), 0);
@@ -89,17 +116,23 @@ TEST(KorvoStartTest, KorvoComesUpToItsOpeningScreenWithNothingOnItsErrorOutput) 
   posix_spawn_file_actions_adddup2(&actions, err[1], 2);
   posix_spawn_file_actions_addclose(&actions, err[0]);
   posix_spawn_file_actions_addclose(&actions, err[1]);
-  const std::string platform = getenv("QT_QPA_PLATFORM") ? getenv("QT_QPA_PLATFORM") : "";
+  const char* platform = getenv("QT_QPA_PLATFORM");
+  const char* shownOn = getenv("DISPLAY");
+  const std::string platformWas = platform ? platform : "", displayWas = shownOn ? shownOn : "";
   setenv("QT_QPA_PLATFORM", "xcb", 1);
   setenv("DISPLAY", (":" + std::to_string(display)).c_str(), 1);
   std::string exe = program.path() + "/korvo";
   char* argv[] = {exe.data(), nullptr};
-  pid_t korvo = 0;
-  ASSERT_EQ(posix_spawn(&korvo, exe.c_str(), &actions, nullptr, argv, environ), 0);
+  Ended korvo{0, SIGKILL};
+  const int spawned = posix_spawn(&korvo.pid, exe.c_str(), &actions, nullptr, argv, environ);
   posix_spawn_file_actions_destroy(&actions);
-  setenv("QT_QPA_PLATFORM", platform.c_str(), 1);
-  unsetenv("DISPLAY");
+  // The test program's own settings as they were.
+  if (platform) setenv("QT_QPA_PLATFORM", platformWas.c_str(), 1);
+  else unsetenv("QT_QPA_PLATFORM");
+  if (shownOn) setenv("DISPLAY", displayWas.c_str(), 1);
+  else unsetenv("DISPLAY");
   close(err[1]);
+  ASSERT_EQ(spawned, 0);
   // Its main window built, by its caption, and the opening screen waiting
   // for a person: it runs on. One stopped by a fault has ended by then.
   int status = 0;
@@ -107,25 +140,20 @@ TEST(KorvoStartTest, KorvoComesUpToItsOpeningScreenWithNothingOnItsErrorOutput) 
   std::string windows;
   bool built = false;
   for (int i = 0; i < 300 && ended == 0 && !built; ++i) {
-    ended = waitpid(korvo, &status, WNOHANG);
-    windows = WindowCaptions(display);
-    built = windows.find("\"KORVO, Financial Accounting Software\"") != std::string::npos &&
-            windows.find("\"KORVO\": (\"korvo\"") != std::string::npos;
+    ended = waitpid(korvo.pid, &status, WNOHANG);
+    windows = WindowInfo(display, "-root -tree");
+    built = Shown(display, windows, "\"KORVO, Financial Accounting Software\"") &&
+            Shown(display, windows, "\"KORVO\": (\"korvo\"");
     if (ended == 0 && !built) std::this_thread::sleep_for(std::chrono::milliseconds(100));
   }
   // A second more: a fault just after the windows were shown ends it too.
   for (int i = 0; i < 10 && ended == 0; ++i) {
-    ended = waitpid(korvo, &status, WNOHANG);
+    ended = waitpid(korvo.pid, &status, WNOHANG);
     if (ended == 0) std::this_thread::sleep_for(std::chrono::milliseconds(100));
   }
-  if (ended == 0) {
-    kill(korvo, SIGKILL);
-    waitpid(korvo, &status, 0);
-  }
-  if (server > 0) {
-    kill(server, SIGTERM);
-    waitpid(server, nullptr, 0);
-  }
+  if (ended != 0) korvo.pid = 0;  // reaped
+  korvo.End();
+  server.End();
   const std::string said = Drain(err[0], 10);
   close(err[0]);
   EXPECT_TRUE(built) << "no main window and opening screen were seen; the windows:\n" << windows;

@@ -67,14 +67,16 @@ class RestoreCausesTest : public testing_support::ProgramFixture {
   }
 
   // A journal of `amt` from rent to capital on `day` of the first month.
-  void Journal(int day, double amt) {
+  // Rent debited against Capital; `capitalFirst` puts Capital's line first.
+  void Journal(int day, double amt, bool capitalFirst = false) {
     model::CVoucher v(0);
     model::CVouList::InitVoucher(v);
     v.hdr.type = model::kVtJournal;
     v.hdr.date = core::MakeDate(core::Company().hdr.firstMonth, day);
     v.hdr.next = -1;
+    if (capitalFirst) bookgen::VouGen::Line(v, capital, -amt);
     bookgen::VouGen::Line(v, rent, amt);
-    bookgen::VouGen::Line(v, capital, -amt);
+    if (!capitalFirst) bookgen::VouGen::Line(v, capital, -amt);
     ASSERT_EQ(model::VouList().Add(v, {.skipAfterHook = true}), 1);
   }
 
@@ -174,7 +176,10 @@ class RestoreWorkAfterTest : public RestoreCausesTest {
     EXPECT_EQ(core::Company().Open(folder), 1);
     int32_t id = 0;
     if (what == "entered") {
-      Journal(2, 50);  // before the backup's last voucher date, the 3rd
+      // Before the backup's last voucher date, the 3rd; its lines in another
+      // order than the journals before it, so the first accounts the save
+      // remembers for the next journal change too.
+      Journal(2, 50, true);
       id = model::VouList().VouCount() - 1;
     } else {
       id = what == "changed" ? 0 : 1;
@@ -248,6 +253,9 @@ TEST_P(RestoreWorkAfterEach, IsNamedAndNoKeepsTheCompany) {
             std::string::npos)
       << asked;
   EXPECT_NE(asked.find("vouchers end on " + BackupUpTo()), std::string::npos) << asked;
+  // What a voucher's save remembers for the next of its type is no setting
+  // a person made: the voucher alone is named.
+  EXPECT_EQ(asked.find("settings"), std::string::npos) << asked;
   EXPECT_EQ(Snapshot(comp), before);
   AskedAbout(core::kIdYes);
   ExpectBackupBooks();

@@ -10,6 +10,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMenuBar>
 #include <QPainter>
 #include <QTableView>
 
@@ -104,6 +105,21 @@ void FocusLost(Dialog* owner, Dialog::Impl& impl, QObject* watched, int id, cons
   impl.Notify(owner, id, FocusCode(c.kind, false));
 }
 
+// Alt with a letter no label of a dialog set into a window (the main
+// window's bar) takes: the window's menu bar opens the menu of that letter.
+bool OpenWindowMenu(QWidget* dialog, const QKeyEvent& k) {
+  if (!dialog || dialog->isWindow()) return false;
+  auto* bar = dialog->window()->findChild<QMenuBar*>();
+  if (!bar) return false;
+  const QKeySequence pressed(QKeyCombination(Qt::AltModifier, Qt::Key(k.key())));
+  for (QAction* a : bar->actions()) {
+    if (!a->isVisible() || !a->isEnabled() || QKeySequence::mnemonic(a->text()) != pressed) continue;
+    bar->setActiveAction(a);
+    return true;
+  }
+  return false;
+}
+
 // A key pressed in control `id` (or its part `watched`); true when the
 // dialog took it.
 bool ControlKey(Dialog* owner, Dialog::Impl& impl, QObject* watched, int id, const CtrlTemplate& c,
@@ -113,6 +129,7 @@ bool ControlKey(Dialog* owner, Dialog::Impl& impl, QObject* watched, int id, con
   // nothing into a field (the toolkit would insert the letter).
   if (IsAltLetter(k) && !ComboOfList(watched)) {
     if (impl.HandleAltKey(k.key())) return true;
+    if (OpenWindowMenu(impl.widget, k)) return true;
     if (c.kind == CtrlKind::kEdit || c.kind == CtrlKind::kRich || c.kind == CtrlKind::kCombo) return true;
   }
   QComboBox* list = ComboOfList(watched);

@@ -104,8 +104,9 @@ TEST_F(LedgerBoxKeysTest, CtrlKeysInTheLedgerBoxRunHotKeysOnly) {
   for (const std::string& f : script.Failures()) ADD_FAILURE() << f;
 }
 
-// Alt+C with the focus in the Ledger box typed "c" into the box: the
-// box's bar has no label of that letter, so the menu bar's Company opens.
+// Alt+C with the focus in the Ledger box, its list open on a name typed,
+// typed "c" into the name: the box's bar has no label of that letter, so
+// the list closes and the menu bar's Company opens.
 TEST_F(LedgerBoxKeysTest, AltWithAMenuLetterInTheLedgerBoxTypedIntoTheBox) {
   ASSERT_EQ(OpenNewCompany("Ledger Alt Traders"), 1);
   ModalScript script;
@@ -118,14 +119,19 @@ TEST_F(LedgerBoxKeysTest, AltWithAMenuLetterInTheLedgerBoxTypedIntoTheBox) {
   } cases[] = {{'C', "&Company"}, {'D', "&Data"}, {'B', "&Browsers"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.menu);
-    d.Focus(dlgid::bar::Ledger);
-    const std::string shown = d.Text(dlgid::bar::Ledger);
-    d.Key(c.letter, kAlt);
-    EXPECT_EQ(frame.OpenMenu(), c.menu);
-    frame.CloseMenus();
-    EXPECT_FALSE(bar.IsDroppedDown(dlgid::bar::Ledger));
-    EXPECT_EQ(d.Text(dlgid::bar::Ledger), shown);
-    EXPECT_EQ(bar.ledger.Typed(), "");
+    for (bool listOpen : {false, true}) {
+      SCOPED_TRACE(listOpen ? "list open" : "list closed");
+      bar.ShowDropDown(dlgid::bar::Ledger, false);
+      d.Focus(dlgid::bar::Ledger);
+      if (listOpen) d.Type("q");
+      ASSERT_EQ(bar.IsDroppedDown(dlgid::bar::Ledger), listOpen);
+      const std::string typed = bar.ledger.Typed();
+      d.Key(c.letter, kAlt);
+      EXPECT_EQ(frame.OpenMenu(), c.menu);
+      frame.CloseMenus();
+      EXPECT_FALSE(bar.IsDroppedDown(dlgid::bar::Ledger));
+      EXPECT_EQ(bar.ledger.Typed(), typed);
+    }
   }
   for (const std::string& f : script.Failures()) ADD_FAILURE() << f;
 }

@@ -70,6 +70,10 @@ bool CAcceptDlg::OnInitDialog() {
   const int field = m_mode == kInt ? int(ctl::IntField) : int(ctl::Field);
   SetFocus(field);
   SetEditSel(field, 0, -1);
+  // With one field there is no next field: Enter presses OK even when the
+  // user has Enter move to the next field (an amount with its Dr/Cr side
+  // has two, and keeps that rule).
+  if (!(m_mode == kAmount && m_hasDrCr)) SetDefId(ui::kIdOk);
   return false;
 }
 

@@ -111,9 +111,11 @@ int CListCombo::TypeKey(int ch) {
 
 bool CListCombo::OnChar(int ch) {
   // Ctrl with a letter belongs to the box only for its own two commands (and
-  // Backspace); any other is the window's shortcut, not a key of a name.
+  // Backspace); any other is no key of a name: taken and ignored, so that
+  // neither the list opens nor the edit field pastes, cuts or undoes text
+  // naming no entry. (The main window runs its hot keys before this.)
   const bool ownCtrl = ch == 8 || (ch == 14 && ctrlN_ != -1) || (ch == 6 && ctrlF_ != -1);
-  if (ch >= 1 && ch <= 26 && !ownCtrl) return false;
+  if (ch >= 1 && ch <= 26 && !ownCtrl) return true;
   CheckReload();
   // Each opening of the list starts a new name; a name that has matched
   // nothing chooses nothing until the list closes, so that no later key of

@@ -10,6 +10,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMenuBar>
 #include <QPainter>
 #include <QTableView>
 
@@ -104,6 +105,23 @@ void FocusLost(Dialog* owner, Dialog::Impl& impl, QObject* watched, int id, cons
   impl.Notify(owner, id, FocusCode(c.kind, false));
 }
 
+// Alt with a letter no label of a dialog set into a window (the main
+// window's bar) takes: the window's menu bar opens the menu of that letter,
+// closing the box's open list `openList` first.
+bool OpenWindowMenu(QWidget* dialog, const QKeyEvent& k, QComboBox* openList) {
+  if (!dialog || dialog->isWindow()) return false;
+  auto* bar = dialog->window()->findChild<QMenuBar*>();
+  if (!bar) return false;
+  const QKeySequence pressed(QKeyCombination(Qt::AltModifier, Qt::Key(k.key())));
+  for (QAction* a : bar->actions()) {
+    if (!a->isVisible() || !a->isEnabled() || QKeySequence::mnemonic(a->text()) != pressed) continue;
+    openList->hidePopup();
+    bar->setActiveAction(a);
+    return true;
+  }
+  return false;
+}
+
 // A key pressed in control `id` (or its part `watched`); true when the
 // dialog took it.
 bool ControlKey(Dialog* owner, Dialog::Impl& impl, QObject* watched, int id, const CtrlTemplate& c,
@@ -116,6 +134,10 @@ bool ControlKey(Dialog* owner, Dialog::Impl& impl, QObject* watched, int id, con
     if (c.kind == CtrlKind::kEdit || c.kind == CtrlKind::kRich || c.kind == CtrlKind::kCombo) return true;
   }
   QComboBox* list = ComboOfList(watched);
+  // An open list of the window's bar passes on the window's menu keys: the
+  // list, a window of its own, keeps the menu bar from seeing them (with
+  // the list closed the menu bar takes them before the box).
+  if (list && IsAltLetter(k) && OpenWindowMenu(impl.widget, k, list)) return true;
   // Esc and Tab in an open list commit the row the box shows (Enter
   // commits the highlighted row through the list, which type-ahead
   // keeps on that row); Tab then moves on as it does from the box. The

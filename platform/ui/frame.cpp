@@ -283,7 +283,12 @@ struct FrameBars::Impl : QObject {
     int vk = VirtualKeyOf(k->key(), k->modifiers() & Qt::KeypadModifier);
     Qt::KeyboardModifiers m = k->modifiers();
     KeyMods mods{bool(m & Qt::ControlModifier), bool(m & Qt::ShiftModifier), bool(m & Qt::AltModifier)};
+    // A letter or digit typed into a field of the window's bar (the Ledger
+    // box) is part of a name: a plain-letter binding is the view's alone.
+    const bool inBar = w != view && !view->isAncestorOf(w);
+    const bool typed = !mods.ctrl && !mods.alt && ((vk >= 'A' && vk <= 'Z') || (vk >= '0' && vk <= '9'));
     for (const Accelerator& a : accelerators) {
+      if (inBar && typed) break;
       if (a.vk == vk && a.mods.ctrl == mods.ctrl && a.mods.shift == mods.shift && a.mods.alt == mods.alt) {
         if (run) run(a.command);
         return true;
@@ -291,7 +296,7 @@ struct FrameBars::Impl : QObject {
     }
     // A Ctrl key pressed in a field of the window's bar (the Ledger box) is
     // the view's as well: its hot keys run the menu commands they show.
-    if (mods.ctrl && !mods.alt && w != view && !view->isAncestorOf(w) && view->key) return view->key(vk, mods);
+    if (mods.ctrl && !mods.alt && inBar && view->key) return view->key(vk, mods);
     return false;
   }
 };

@@ -15,6 +15,7 @@
 #include <QMouseEvent>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QTableView>
 #include <QScrollBar>
@@ -370,6 +371,17 @@ void FrameDriver::Pump(int milliseconds) {
   do {
     QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
   } while (clock.elapsed() < milliseconds);
+}
+
+std::string FrameDriver::OpenMenu() const {
+  QCoreApplication::processEvents();
+  auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+  return menu ? menu->title().toStdString() : std::string();
+}
+
+void FrameDriver::CloseMenus() {
+  while (QWidget* popup = QApplication::activePopupWidget()) popup->close();
+  QCoreApplication::processEvents();
 }
 
 // ---- announced answers

@@ -125,6 +125,9 @@ class FrameDriver {
   const MenuItem* Item(int commandId);
   void Pump(int milliseconds = 0);
   bool Render(const std::string& pngPath) const { return bars_.Render(pngPath); }
+  // The title of the menu open now as shown ("" when none), and closing it.
+  std::string OpenMenu() const;
+  void CloseMenus();
 
  private:
   FrameBars& bars_;

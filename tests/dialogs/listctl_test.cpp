@@ -222,6 +222,55 @@ TEST_F(ListCtlTest, TypedRowIsCommittedByEnterEscAndTabWithItsChangeHandling) {
   EXPECT_TRUE(script.Failures().empty()) << script.Failures()[0];
 }
 
+// Ctrl+V in an account box pasted free text into it ("Zenith Xp", naming
+// no account, then shown in the box and sent on by Add); Ctrl+X and Ctrl+Z
+// cut and undid. A Ctrl key that is not the box's own is taken and
+// ignored: the text and the choice stay, and the list does not open. Its
+// own two (Ctrl+N, Ctrl+F) still run their commands.
+TEST_F(ListCtlTest, CtrlVPastedFreeTextIntoAnAccountBox) {
+  ui::RegisterDlgTemplate(ui::ParseDlgTemplate(R"(dialog 9952 "Account Box" 300 120
+combo     101  10  10 120  80 "" dropdown
+button    104  10 100  40  14 "&New"
+button    105  55 100  40  14 "&Find"
+button      1 190 100  50  14 "OK"
+button      2 245 100  50  14 "Cancel"
+)"));
+  struct Case {
+    char key;
+    int added, found;  // the commands the key runs
+  } cases[] = {{'V', 0, 0}, {'X', 0, 0}, {'Z', 0, 0}, {'G', 0, 0}, {'N', 1, 0}, {'F', 0, 1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string("Ctrl+") + c.key);
+    core::ListboxServer list;
+    Fill(list, {"Bank", "Capital", "Cash", "Sales"});
+    dialogs::CListCombo combo;
+    int added = 0, found = 0;
+    ui::Dialog dlg(9952);
+    script.Expect(9952, [&](DialogDriver& d) {
+      combo.Attach(d.dialog(), 101);
+      d.dialog().OnClick(104, [&] { ++added; });
+      d.dialog().OnClick(105, [&] { ++found; });
+      combo.Init(&list, 12 /* Cash */, 104, 105);
+      combo.Fill();
+      d.Focus(101);
+      ui::testing::SetClipboardUtf8("Zenith Xp");
+      d.dialog().SetEditSel(101, 0, -1);  // the name shown, selected as Tab leaves it
+      d.Key(c.key, ui::KeyMods{true, false, false});
+      EXPECT_EQ(added, c.added);
+      EXPECT_EQ(found, c.found);
+      if (!c.added && !c.found) {
+        EXPECT_EQ(d.Text(101), "Cash");
+        EXPECT_EQ(combo.GetSelId(), 12);
+        EXPECT_FALSE(d.dialog().IsDroppedDown(101));
+      }
+      d.dialog().ShowDropDown(101, false);
+      d.Click(2);
+    });
+    dlg.DoModal();
+  }
+  EXPECT_TRUE(script.Failures().empty()) << script.Failures()[0];
+}
+
 // A refill whose list lacks the current id selects the first entry only
 // while the user can see and change it; a disabled combo is left empty.
 TEST_F(ListCtlTest, DisabledComboRefillNeverTakesAnotherEntry) {

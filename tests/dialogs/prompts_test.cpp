@@ -2,6 +2,8 @@
 // the date range, answered as a user would.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <ctime>
 
 #include "core/values/company_context.h"
@@ -130,6 +132,56 @@ TEST_F(PromptsTest, DatesParseOrKeepThePromptOpen) {
   });
   EXPECT_EQ(dialogs::AskDate("Lock Data", date), 1);
   EXPECT_EQ(date, core::MakeDate(4, 5));
+}
+
+// With Enter set to move to the next field, Enter in a one-value prompt
+// moved the focus to OK and took nothing: the date typed into Lock Data
+// needed a second Enter. The one field has no next field: Enter is OK.
+// The amount with a Dr/Cr side has two and Enter moves on to the side.
+TEST_F(PromptsTest, EnterInAOneValuePromptOnlyMovedToOk) {
+  dialogs::SetReturnForNextField(true);
+  std::string text = "Old";
+  double amount = 0, sided = 0;
+  core::PackedDate date = core::MakeDate(3, 10);
+  int32_t copies = 1;
+  struct Case {
+    const char* what;
+    int field;
+    const char* typed;
+    std::function<int()> ask;
+  } cases[] = {
+      {"text", 1005, "Sagar", [&] { return dialogs::AskText("Name", text, 40); }},
+      {"amount", 1005, "250", [&] { return dialogs::AskAmount("Amount", amount, false, 2, -1); }},
+      {"date", 1005, "5/5/2025", [&] { return dialogs::AskDate("Lock Data", date); }},
+      {"integer", 1375, "3", [&] { return dialogs::AskInt("Copies", copies); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    bool ended = false;
+    script.Expect(132, [&](DialogDriver& d) {
+      EXPECT_EQ(d.FocusId(), c.field);
+      d.Type(c.typed);  // over the value shown, selected
+      d.Key(ui::kVkReturn);
+      ended = d.Ended();
+      if (!ended) d.Click(2);
+    });
+    EXPECT_EQ(c.ask(), 1);
+    EXPECT_TRUE(ended) << "Enter pressed OK";
+  }
+  EXPECT_EQ(text, "Sagar");
+  EXPECT_DOUBLE_EQ(amount, 250);
+  EXPECT_EQ(date, core::MakeDate(4, 5));
+  EXPECT_EQ(copies, 3);
+
+  script.Expect(132, [](DialogDriver& d) {
+    d.Type("40");
+    d.Key(ui::kVkReturn);
+    EXPECT_FALSE(d.Ended());
+    EXPECT_EQ(d.FocusId(), 1032);  // on to the Dr/Cr side
+    d.Click(1);
+  });
+  EXPECT_EQ(dialogs::AskAmount("Closing Balance", sided, true, 2, -1), 1);
+  EXPECT_DOUBLE_EQ(sided, 40);
 }
 
 TEST_F(PromptsTest, PickListSingleMustChooseAndMulti) {

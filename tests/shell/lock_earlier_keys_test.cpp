@@ -116,4 +116,21 @@ TEST_F(LockEarlierKeysTest, TheLockDataPromptOpenedWithTheFocusOffItsDate) {
   EXPECT_EQ(co.hdr.lockDate, 0);
 }
 
+// A date typed into the Lock Data prompt and Enter only moved the focus
+// to OK (Enter moves to the next field, the users' default): the one
+// field has no next, and Enter locks.
+TEST_F(LockEarlierKeysTest, LockDataDateAndEnterOnlyMovedToOk) {
+  core::CCompany& co = core::Company();
+  const std::string july31 = core::DateText(core::MakeDate(6, 31));
+  script.Expect(kPrompt, [&](DialogDriver& d) {
+    EXPECT_EQ(d.FocusId(), kPromptField);
+    d.Type(july31);
+    Enter(d);
+    EXPECT_TRUE(d.Ended()) << "Enter pressed OK";
+    if (!d.Ended()) Esc(d);
+  });
+  ASSERT_TRUE(App().Commands().Run(kLockData));
+  EXPECT_EQ(co.hdr.lockDate, core::MakeDate(6, 31) + 1);
+}
+
 }  // namespace lock_earlier_keys_test

@@ -168,7 +168,8 @@ std::string DescribeChanges(const std::string& archived, const std::string& rebu
       vouchers.Add(filesA.Words(i) + " removed");
     } else if (!inA && inB) {
       vouchers.Add(filesB.Words(i) + " added");
-    } else if (inA && !SameVoucher(filesA.Hdr(i), filesB.Hdr(i), listsA, listsB, false)) {
+    } else if (ask.workOnly ? inA && !filesA.SameWork(i, filesB, i)
+                            : inA && !SameVoucher(filesA.Hdr(i), filesB.Hdr(i), listsA, listsB, false)) {
       vouchers.Add(filesA.Words(i) + " changed");
       listsSame = false;
     }
@@ -193,7 +194,8 @@ std::string DescribeChanges(const std::string& archived, const std::string& rebu
   // Vouchers the backup's day index does not list, which the rebuild
   // takes into the books.
   const std::vector<bool> listedA = ListedByDay(archived, na), listedB = ListedByDay(rebuilt, nb);
-  for (size_t i = 0; i < std::min(na, nb); ++i)
+  // (A day index is what a repair remakes: not the work.)
+  for (size_t i = 0; i < std::min(na, nb) && !ask.workOnly; ++i)
     if (filesA.Live(i) && filesB.Live(i) && !listedA[i] && listedB[i])
       vouchers.Add(filesA.Words(i) + " taken into the books (the backup does not list it under its day)");
 

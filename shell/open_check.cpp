@@ -199,7 +199,11 @@ int OpenCheckTask(const std::vector<std::string>& args) {
         // own repair, not a difference from the backup. The copy as it
         // leaves it is what the rest is compared with.
         bool based = true;
-        if (!fault && opened < 0 && ownRebuild) CopyTree(dir, dir + kBaseSuffix, based);
+        if (!fault && opened < 0 && ownRebuild) {
+          CopyTree(dir, dir + kBaseSuffix, based);
+          // What that repair found is its own to find: not said.
+          host.report.clear();
+        }
         if (!based) fault = {core::FileFault::kOpened, "", "The company could not be copied for its check."};
         if (!fault) co.AutoImport(true);
         // A consolidated company is rebuilt too: its vouchers, day chains

@@ -159,8 +159,6 @@ void CheckUsers(const std::string& folder, Faults& faults) {
       faults.Add(who + " is neither in use nor free");
       continue;
     }
-    // User 1 made the company; the program never removes that user.
-    if (!user.inUse && u == 0) faults.Add("user 1, who made the company, is not in use");
     if (!user.inUse) continue;
     if (!Ended(hdr, at, 24)) {
       faults.Add(who + " has a name without its end");

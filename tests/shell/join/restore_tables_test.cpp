@@ -784,7 +784,6 @@ TEST_F(RestoreTablesTest, FieldsOutOfTheirRulesAreRefusedNamingWhatIsWrong) {
        "names service 'Repairs' as its party"},
       {"a line naming an item", patch("asplit", serviceLine, i32(item)),
        "has a line naming item 'Item' where an account belongs"},
-      {"user 1 not in use", patch("company", user(0, 320), i32(0)), "user 1, who made the company, is not in use"},
       {"a user of no name",
        [&](const std::string& s) {
          return patch("company", user(1, 0), std::string(1, '\0'))(s) && patch("company", user(1, 320), i32(1))(s);

@@ -194,8 +194,7 @@ std::string DescribeChanges(const std::string& archived, const std::string& rebu
   // Vouchers the backup's day index does not list, which the rebuild
   // takes into the books.
   const std::vector<bool> listedA = ListedByDay(archived, na), listedB = ListedByDay(rebuilt, nb);
-  // (A day index is what a repair remakes: not the work.)
-  for (size_t i = 0; i < std::min(na, nb) && !ask.workOnly; ++i)
+  for (size_t i = 0; i < std::min(na, nb); ++i)
     if (filesA.Live(i) && filesB.Live(i) && !listedA[i] && listedB[i])
       vouchers.Add(filesA.Words(i) + " taken into the books (the backup does not list it under its day)");
 

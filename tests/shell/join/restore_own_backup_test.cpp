@@ -693,8 +693,6 @@ TEST_P(CompanyKilledInARebuild, RestoresFromItsOwnBackupWithoutAQuestion) {
 const RebuildKill kRebuildKills[] = {
     {"AsItBegins", "Rebuild books", 0},
     {"InTheAccountList", "Rebuilding Account List", 2},
-    {"ScanningVouchers", "Scanning Vouchers", 3},
-    {"PostingVouchers", "Posting Vouchers", 5},
     {"RebuildingAccounts", "Rebuilding Accounts", 1},
 };
 

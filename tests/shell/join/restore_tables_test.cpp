@@ -614,7 +614,7 @@ TEST_P(ChangedArchiveTest, BooksNotWhatTheirVouchersMakeAreAskedAboutOrRefused) 
          WriteFileBytes(plat::JoinPath(s, "asplit"), lines);
          return true;
        },
-       kAsks},
+       Outcome{kUnsound}},  // an item where an account belongs: refused, naming it
       {"a bill adjustment's next is itself",
        [](const std::string& s) {
          std::string osb = ReadFileBytes(plat::JoinPath(s, "osb"));

@@ -126,9 +126,15 @@ Said CheckUnpacked(CBkup& b, const std::string& root, const std::string& archive
   // A counter the company's own open remakes, under the rebuild it asked
   // for itself (a write the disk refused), is the open's to settle: the
   // check of the copy shows what that changes.
-  if (fault.kind == core::FileFault::kCounter &&
-      plat::FileExists(plat::JoinPath(temp, core::CCompany::kRebuildMarker)))
-    fault = comp.CheckFolder(temp, true);
+  // Tables a rebuild cut short left part-way are remade by that rebuild
+  // before anything reads them: the check serves it, and what it leaves
+  // must pass every check of the tables (OpensAsItIs).
+  if (plat::FileExists(plat::JoinPath(temp, core::CCompany::kRebuildMarker))) {
+    if (fault.kind == core::FileFault::kCounter) fault = comp.CheckFolder(temp, true);
+    if (fault.kind == core::FileFault::kDamaged || fault.kind == core::FileFault::kPending ||
+        fault.kind == core::FileFault::kCounter)
+      fault = {};
+  }
   if (fault) return FaultSaid(fault);
   // Fields the open and the rebuild read but do not check.
   if (const std::string unsound = UnsoundFields(temp); !unsound.empty())

@@ -168,7 +168,8 @@ std::string DescribeChanges(const std::string& archived, const std::string& rebu
       vouchers.Add(filesA.Words(i) + " removed");
     } else if (!inA && inB) {
       vouchers.Add(filesB.Words(i) + " added");
-    } else if (inA && !SameVoucher(filesA.Hdr(i), filesB.Hdr(i), listsA, listsB, false)) {
+    } else if (ask.workOnly ? inA && !filesA.SameWork(i, filesB, i)
+                            : inA && !SameVoucher(filesA.Hdr(i), filesB.Hdr(i), listsA, listsB, false)) {
       vouchers.Add(filesA.Words(i) + " changed");
       listsSame = false;
     }

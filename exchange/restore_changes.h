@@ -14,8 +14,9 @@ struct DescribeAsk {
   // A consolidated company: its balances (the month postings and register
   // totals) are what Reconsolidate posted, which no rebuild makes again.
   bool postedByReconsolidate = false;
-  // Only the work: vouchers and masters, not the balances, lists and other
-  // data the program derives from them.
+  // Only the work: vouchers (what each holds, and those the books take in)
+  // and masters, not the balances, lists and other data the program derives
+  // from them.
   bool workOnly = false;
 };
 

@@ -44,24 +44,50 @@ bool Ended(const std::string& bytes, size_t at, size_t width) {
   return at + width <= bytes.size() && std::memchr(bytes.data() + at, 0, width) != nullptr;
 }
 
+// What a live row of the masters is, by the root of its group tree.
+enum class Kind { kNone, kLedger, kItem, kCostCentre, kService };
+
+Kind KindOf(int32_t parent, const std::string& groups) {
+  const auto* p = reinterpret_cast<const uint8_t*>(groups.data());
+  for (int32_t g = parent, steps = 0; g >= 0 && (size_t(g) + 1) * model::kGrpRecSize <= groups.size() &&
+                                      steps < model::kGrpSlots;
+       g = plat::GetI32(p + size_t(g) * model::kGrpRecSize, 64), ++steps) {
+    if (g == model::kGrpLedger) return Kind::kLedger;
+    if (g == model::kGrpItems) return Kind::kItem;
+    if (g == model::kGrpCostCenter) return Kind::kCostCentre;
+    if (g == model::kGrpService) return Kind::kService;
+  }
+  return Kind::kLedger;  // the open reads any other as an account
+}
+
+// The live masters: each row's kind (kNone for a deleted row) and words.
+struct Masters {
+  std::vector<Kind> kinds;
+  std::vector<std::string> words;
+  bool Holds(int32_t row) const { return row >= 0 && size_t(row) < kinds.size() && kinds[size_t(row)] != Kind::kNone; }
+};
+
 // The masters: names ended, and no two live ones of a kind with one name.
-// Returns which rows are live.
-std::vector<bool> CheckMasters(const std::string& folder, Faults& faults) {
+Masters CheckMasters(const std::string& folder, Faults& faults) {
   const std::string rows = restore::ReadAll(plat::JoinPath(folder, "accounts"));
   const std::string groups = restore::ReadAll(plat::JoinPath(folder, "groups"));
   const restore::MasterKinds kinds(folder);
-  std::vector<bool> live(rows.size() / model::kAccRecSize, false);
+  Masters live;
+  live.kinds.assign(rows.size() / model::kAccRecSize, Kind::kNone);
+  live.words.resize(live.kinds.size());
   std::map<std::pair<int32_t, std::string>, size_t> seen;
-  for (size_t i = 0; i < live.size(); ++i) {
+  for (size_t i = 0; i < live.kinds.size(); ++i) {
     const size_t at = i * model::kAccRecSize;
     const auto* p = reinterpret_cast<const uint8_t*>(rows.data()) + at;
     if (plat::GetU32(p, model::kAccFlagsOffset) & model::kAccDeleted) continue;
-    live[i] = true;
     if (!Ended(rows, at, model::kAccNameWidth)) {
+      live.kinds[i] = Kind::kLedger;  // held, though its kind is not read
       faults.Add("the master in row " + std::to_string(i) + " has a name without its end");
       continue;
     }
     const model::AccRec r = model::DecodeAccRec(p);
+    live.kinds[i] = KindOf(r.parent, groups);
+    live.words[i] = kinds.Words(r.parent, r.name);
     const size_t g = size_t(r.parent) * model::kGrpRecSize;
     const int32_t kind = r.parent >= 0 && g + model::kGrpRecSize <= groups.size()
                              ? plat::GetI32(reinterpret_cast<const uint8_t*>(groups.data()) + g, 268)
@@ -72,15 +98,38 @@ std::vector<bool> CheckMasters(const std::string& folder, Faults& faults) {
   return live;
 }
 
-void CheckVouchers(const std::string& folder, const std::vector<bool>& live, Faults& faults) {
+// A voucher's party is an account or a party; its account lines name
+// accounts, parties or services, never an item or a cost centre (those are
+// on its item and cost lines).
+void CheckVouchers(const std::string& folder, const Masters& live, Faults& faults) {
   const restore::VoucherFiles vouchers(folder);
   const std::string lines = restore::ReadAll(plat::JoinPath(folder, "asplit"));
   for (size_t i = 0; i < vouchers.Count(); ++i) {
     if (!vouchers.Live(i)) continue;
     const model::VouHdr& h = vouchers.Hdr(i);
+    for (int32_t n = 0; n < std::clamp(h.cASplit, 0, model::kMaxASplit); ++n) {
+      const size_t at = (size_t(std::max(h.firstASplit, 0)) + size_t(n)) * model::kASplitSize;
+      if (at + model::kASplitSize > lines.size()) break;
+      const int32_t acc = plat::GetI32(reinterpret_cast<const uint8_t*>(lines.data()) + at, model::ASplit::kAccOff);
+      if (!live.Holds(acc)) {
+        faults.Add(vouchers.Words(i) + " has a line naming an account (" + std::to_string(acc) +
+                   ") the company does not hold");
+        break;
+      }
+      const Kind k = live.kinds[size_t(acc)];
+      if (k == Kind::kItem || k == Kind::kCostCentre) {
+        faults.Add(vouchers.Words(i) + " has a line naming " + live.words[size_t(acc)] + " where an account belongs");
+        break;
+      }
+    }
     if (h.party == -1) continue;
-    if (h.party < 0 || size_t(h.party) >= live.size() || !live[size_t(h.party)]) {
+    if (!live.Holds(h.party)) {
       faults.Add(vouchers.Words(i) + " names a party (" + std::to_string(h.party) + ") the company does not hold");
+      continue;
+    }
+    if (live.kinds[size_t(h.party)] != Kind::kLedger) {
+      faults.Add(vouchers.Words(i) + " names " + live.words[size_t(h.party)] +
+                 " as its party, where an account or a party belongs");
       continue;
     }
     // A contra's party is the account of one of its own lines (its first).
@@ -115,6 +164,11 @@ void CheckUsers(const std::string& folder, Faults& faults) {
       faults.Add(who + " has a name without its end");
       continue;
     }
+    // The user dialog keeps a name of 1 to 20 characters.
+    if (user.name.empty() || user.name.size() > 20) {
+      faults.Add(who + " has " + (user.name.empty() ? "no name" : "a name longer than 20 characters"));
+      continue;
+    }
     if (!names.insert(plat::FoldCase(user.name)).second) faults.Add("two users are named '" + user.name + "'");
     bool rights = user.preset >= core::kPresetAdmin && user.preset <= core::kPresetCustom;
     for (const core::TypeRights& t : user.types)
@@ -127,7 +181,7 @@ void CheckUsers(const std::string& folder, Faults& faults) {
 
 std::string UnsoundFields(const std::string& folder) {
   Faults faults;
-  const std::vector<bool> live = CheckMasters(folder, faults);
+  const Masters live = CheckMasters(folder, faults);
   CheckVouchers(folder, live, faults);
   CheckUsers(folder, faults);
   return faults.Text();

@@ -28,7 +28,9 @@ std::vector<std::string> UserBlocks(const std::string& folder) {
 std::string UserWords(const std::string& here, const std::string& archived) {
   const std::vector<std::string> now = UserBlocks(here), then = UserBlocks(archived);
   if (now.size() != then.size()) return std::string();
-  std::string text;
+  // Administrators first: with many users changed, none is hidden among
+  // those not listed.
+  std::vector<std::string> admins, others;
   for (size_t u = 0; u < now.size(); ++u) {
     if (now[u] == then[u]) continue;
     core::UserRec a, b;
@@ -36,10 +38,11 @@ std::string UserWords(const std::string& here, const std::string& archived) {
     b.Decode(reinterpret_cast<const uint8_t*>(then[u].data()));
     if (!a.inUse && !b.inUse) continue;
     std::string line;
+    const bool admin = b.inUse && (b.maskA & core::kRightAdmin);
     if (a.inUse && !b.inUse) {
       line = "'" + a.name + "' is a user here, not in the backup";
     } else if (!a.inUse) {
-      line = "'" + b.name + "' is a user in the backup only";
+      line = "'" + b.name + "' is a user in the backup only" + (admin ? ", an administrator" : "");
     } else {
       line = "'" + a.name + "'";
       if (a.name != b.name) line += " is named '" + b.name + "' in the backup";
@@ -48,11 +51,16 @@ std::string UserWords(const std::string& here, const std::string& archived) {
                                          core::UserRec::kPermOffset, core::UserRec::kPermSize) != 0;
       if (password) line += (a.name != b.name ? "," : "") + std::string(" has another password in the backup");
       if (rights) line += (a.name != b.name || password ? "," : "") + std::string(" has other rights in the backup");
+      if (rights && admin && !(a.maskA & core::kRightAdmin)) line += ", an administrator's";
       // A user's own settings (skin, panels, shortcuts) are not said.
       if (a.name == b.name && !password && !rights) continue;
     }
-    text += "  " + line + "\n";
+    (admin ? admins : others).push_back(line);
   }
+  admins.insert(admins.end(), others.begin(), others.end());
+  std::string text;
+  for (size_t n = 0; n < admins.size() && n < size_t(kMaxLines); ++n) text += "  " + admins[n] + "\n";
+  if (admins.size() > size_t(kMaxLines)) text += "  and " + std::to_string(admins.size() - size_t(kMaxLines)) + " more\n";
   return text.empty() ? text : "Users:\n" + text;
 }
 

@@ -199,7 +199,11 @@ int OpenCheckTask(const std::vector<std::string>& args) {
         // own repair, not a difference from the backup. The copy as it
         // leaves it is what the rest is compared with.
         bool based = true;
-        if (!fault && opened < 0 && ownRebuild) CopyTree(dir, dir + kBaseSuffix, based);
+        if (!fault && opened < 0 && ownRebuild) {
+          CopyTree(dir, dir + kBaseSuffix, based);
+          // What that repair found is its own to find: not said.
+          host.report.clear();
+        }
         if (!based) fault = {core::FileFault::kOpened, "", "The company could not be copied for its check."};
         if (!fault) co.AutoImport(true);
         // A consolidated company is rebuilt too: its vouchers, day chains
@@ -398,6 +402,13 @@ exchange::OpenCheck OpenCopyInChild(const std::string& folderPath, const std::st
       check.changes =
           exchange::DescribeChanges(folderPath, base, {.postedByReconsolidate = consolidated, .workOnly = true}) +
           check.changes;
+    // What the company's own repair left is a company as the program
+    // writes it, whatever the tables it was asked for held.
+    if (based)
+      if (const core::FileFault left = core::Company().CheckFolder(base)) {
+        fault = left;
+        check.changes.clear();
+      }
     bkup.RemoveDir(base);
     if (!fault.detail.empty()) check.changes += "The rebuild of the books says:\n" + fault.detail + "\n";
     fault.detail.clear();

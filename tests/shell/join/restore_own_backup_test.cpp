@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -561,5 +562,141 @@ TEST_F(RestoreOwnBackupTest, OwnBackupOfAConsolidatedCompanyRestoresWithoutAQues
   ui.archive = exchange::CBkup::Stem(folder) + ".bku";
   BackUpAndRestore();
 }
+
+}  // namespace own_backup_test
+
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace own_backup_test {
+
+// The host of a child rebuilding the books, killed at the `step`-th step of
+// the progress `stage` (0: as the stage begins).
+class KilledInTheRebuild final : public core::Host {
+ public:
+  KilledInTheRebuild(const char* stage, int step) : stage_(stage), step_(step) {}
+  int Message(int, const std::string&, unsigned) override { return core::kIdNo; }
+  bool RetryLocking(const std::string&) override { return false; }
+  bool Prompt(const std::string&, const std::string&, std::string&) override { return false; }
+  bool ShowNotes(const std::string&, std::string&, bool) override { return false; }
+  void ProgressPush(const std::string& text) override {
+    stack_.push_back(text);
+    if (text == stage_ && step_ == 0) raise(SIGKILL);
+  }
+  void ProgressPop() override {
+    if (!stack_.empty()) stack_.pop_back();
+  }
+  void ProgressStep(int pos, int) override {
+    if (!stack_.empty() && stack_.back() == stage_ && pos == step_) raise(SIGKILL);
+  }
+  [[noreturn]] void Fatal(const std::string&) override { _exit(20); }
+
+ private:
+  std::string stage_;
+  int step_;
+  std::vector<std::string> stack_;
+};
+
+// The open that serves the rebuild shows what it did: confirmed.
+class RepairHost final : public testing_support::ScriptedHost {
+ public:
+  bool ShowNotes(const std::string&, std::string&, bool) override { return true; }
+};
+
+// The files of a snapshot that hold the books: not the audit trail and
+// commit count each open adds to, nor an archive the backup left.
+std::map<std::string, std::string> Books(const std::vector<std::pair<std::string, std::string>>& files) {
+  std::map<std::string, std::string> books;
+  for (const auto& [name, digest] : files)
+    if (name != "audInfo" && name != "commits" && !name.ends_with(".bku")) books[name] = digest;
+  return books;
+}
+
+struct RebuildKill {
+  const char* name;
+  const char* stage;
+  int step;
+};
+
+class CompanyKilledInARebuild : public OwnCompanyCase, public testing::WithParamInterface<RebuildKill> {};
+
+// A company whose rebuild was killed, backed up by the program as it lies:
+// its open rebuilds again and keeps every voucher. The check of the backup
+// serves that same repair, so the backup restores with no question and its
+// first open leaves it file for file as the first open of the killed
+// company does.
+TEST_P(CompanyKilledInARebuild, RestoresFromItsOwnBackupWithoutAQuestion) {
+  BillsSettledAndDeleted();
+  if (HasFatalFailure()) return;
+  const int32_t vouchers = model::VouList().VouCount();
+  core::Company().Close(0);
+  const pid_t pid = fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    KilledInTheRebuild killer(GetParam().stage, GetParam().step);
+    core::SetHost(&killer);
+    try {
+      if (core::Company().Open(folder) != 1) _exit(11);
+      core::Sync().GoExclusive();
+      core::Company().RebuildBooks();
+    } catch (...) {
+      _exit(13);
+    }
+    _exit(12);  // the rebuild ended without the kill
+  }
+  int status = 0;
+  waitpid(pid, &status, 0);
+  ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL)
+      << "the child was not killed in the rebuild: " << (WIFEXITED(status) ? WEXITSTATUS(status) : -1);
+
+  const std::string dest = exchange::CBkup::BackupDest(drive);
+  plat::MakePath(dest);
+  ASSERT_EQ(bkup.BackupComp(dest, comp, exchange::CBkup::Stem(folder), folder, 1), 1);
+  // What the first open of the killed company leaves, on a copy of it.
+  std::string out;
+  const std::string aside = comp + ".aside";
+  ASSERT_EQ(testing_support::RunTool({"cp", "-a", comp, aside}, out), 0) << out;
+  {
+    RepairHost repair;
+    repair.AllowMessage(1426);
+    repair.AllowMessage(1443, core::kIdYes);
+    repair.AllowMessage(1186, core::kIdNo);
+    ASSERT_EQ(core::Company().Open(folder), 1);
+    EXPECT_EQ(model::VouList().VouCount(), vouchers);
+    core::Company().Close(0);
+  }
+  const auto opened = Snapshot(comp);
+  ASSERT_EQ(testing_support::RunTool({"rm", "-rf", comp}, out), 0) << out;
+  ASSERT_EQ(testing_support::RunTool({"mv", aside, comp}, out), 0) << out;
+
+  testing_support::ScriptedHost answers;
+  answers.ExpectMessage(kRestored);
+  EXPECT_EQ(bkup.Restore(), 1);
+  ASSERT_FALSE(answers.seen().empty());
+  EXPECT_EQ(answers.seen().front().id, kRestored) << answers.seen().front().text;
+  EXPECT_EQ(answers.seen().size(), 1u);
+  {
+    RepairHost repair;
+    repair.AllowMessage(1426);
+    repair.AllowMessage(1443, core::kIdYes);
+    repair.AllowMessage(1186, core::kIdNo);
+    ASSERT_EQ(core::Company().Open(folder), 1);
+    EXPECT_EQ(model::VouList().VouCount(), vouchers);
+    core::Company().Close(0);
+  }
+  const auto books = Books(Snapshot(comp)), expected = Books(opened);
+  for (const auto& [name, digest] : expected) EXPECT_EQ(books.count(name) ? books.at(name) : "none", digest) << name;
+  for (const auto& [name, digest] : books) EXPECT_TRUE(expected.count(name)) << name << " is not left by the open";
+}
+
+const RebuildKill kRebuildKills[] = {
+    {"AsItBegins", "Rebuild books", 0},
+    {"InTheAccountList", "Rebuilding Account List", 2},
+    {"RebuildingAccounts", "Rebuilding Accounts", 1},
+};
+
+INSTANTIATE_TEST_SUITE_P(Points, CompanyKilledInARebuild, testing::ValuesIn(kRebuildKills),
+                         [](const testing::TestParamInfo<RebuildKill>& i) { return std::string(i.param.name); });
 
 }  // namespace own_backup_test

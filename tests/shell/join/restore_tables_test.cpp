@@ -614,7 +614,7 @@ TEST_P(ChangedArchiveTest, BooksNotWhatTheirVouchersMakeAreAskedAboutOrRefused) 
          WriteFileBytes(plat::JoinPath(s, "asplit"), lines);
          return true;
        },
-       kAsks},
+       Outcome{kUnsound}},  // an item where an account belongs: refused, naming it
       {"a bill adjustment's next is itself",
        [](const std::string& s) {
          std::string osb = ReadFileBytes(plat::JoinPath(s, "osb"));
@@ -733,9 +733,12 @@ TEST_F(RestoreTablesTest, FieldsOutOfTheirRulesAreRefusedNamingWhatIsWrong) {
         return int32_t(r);
     return int32_t(-1);
   };
-  const int32_t rent = rowOf("Rent"), customer = rowOf("Customer");
+  const int32_t rent = rowOf("Rent"), customer = rowOf("Customer"), repairs = rowOf("Repairs");
   ASSERT_GE(rent, 0);
   ASSERT_GE(customer, 0);
+  ASSERT_GE(repairs, 0);
+  ASSERT_GE(item, 0);
+  const size_t serviceLine = size_t(hdrAt(service).firstASplit) * model::kASplitSize + model::ASplit::kAccOff;
   ASSERT_GE(contra, 0);
   auto patch = [](const std::string& file, size_t at, std::string bytes) {
     return [file, at, bytes](const std::string& staged) {
@@ -775,6 +778,17 @@ TEST_F(RestoreTablesTest, FieldsOutOfTheirRulesAreRefusedNamingWhatIsWrong) {
          return patch("company", user(1, 0), std::string("ADMIN\0", 6))(s) && patch("company", user(1, 320), i32(1))(s);
        },
        "two users are named 'ADMIN'"},
+      {"a voucher's party an item", patch("voulist", size_t(service) * model::kVouHdrSize + 12, i32(item)),
+       "names item 'Item' as its party, where an account or a party belongs"},
+      {"a voucher's party a service", patch("voulist", size_t(service) * model::kVouHdrSize + 12, i32(repairs)),
+       "names service 'Repairs' as its party"},
+      {"a line naming an item", patch("asplit", serviceLine, i32(item)),
+       "has a line naming item 'Item' where an account belongs"},
+      {"a user of no name",
+       [&](const std::string& s) {
+         return patch("company", user(1, 0), std::string(1, '\0'))(s) && patch("company", user(1, 320), i32(1))(s);
+       },
+       "user 2 has no name"},
   };
   ASSERT_EQ(hdrAt(contra).type, model::kVtContra);
   const auto before = Snapshot(comp);
@@ -816,10 +830,44 @@ TEST_F(RestoreTablesTest, UsersOtherThanHereAreAskedAboutByName) {
   ASSERT_FALSE(answers.seen().empty());
   ASSERT_EQ(answers.seen().back().id, kWorkAfter);
   const std::string& text = answers.seen().back().text;
-  EXPECT_NE(text.find("Users:\n  'Admin' has another password in the backup\n  'Eve' is a user in the backup only\n"),
+  EXPECT_NE(text.find("Users:\n  'Admin' has another password in the backup\n"
+                      "  'Eve' is a user in the backup only, an administrator\n"),
             std::string::npos)
       << text;
   EXPECT_EQ(answers.seen().back().style & core::kMbDefButton2, core::kMbDefButton2) << "Enter answers Yes";
+  EXPECT_EQ(Snapshot(comp), before);
+}
+
+// All 50 user blocks in use in the backup, one of the 49 added an
+// administrator: the question names that administrator among the first
+// lines, however many users are listed, and No keeps the company.
+TEST_F(RestoreTablesTest, AllFiftyUsersInUseNameTheAddedAdministrator) {
+  const auto before = Snapshot(comp);
+  auto user = [](int u, size_t off) { return core::CompHdr::kUsersOffset + core::UserRec::kSize * size_t(u) + off; };
+  ASSERT_TRUE(BackUpChanged([&](const std::string& s) {
+    std::string hdr = ReadFileBytes(plat::JoinPath(s, "company"));
+    auto* p = reinterpret_cast<uint8_t*>(hdr.data());
+    for (int u = 1; u < core::kMaxUsers; ++u) {
+      hdr.replace(user(u, 0), core::UserRec::kSize, hdr.substr(user(0, 0), core::UserRec::kSize));
+      const std::string name = u == 37 ? std::string("Eve") : "Reader " + std::to_string(u);
+      hdr.replace(user(u, 0), 24, std::string(24, '\0'));
+      hdr.replace(user(u, 0), name.size(), name);
+      if (u == 37) continue;
+      plat::PutU32(p, user(u, 32), core::kRightReadOnly);
+      plat::PutI32(p, user(u, 280), core::kPresetReadOnly);
+    }
+    WriteFileBytes(plat::JoinPath(s, "company"), hdr);
+    return true;
+  }));
+  testing_support::ScriptedHost answers;
+  answers.AllowMessage(kAskChanges, core::kIdYes);
+  answers.ExpectMessage(kWorkAfter, core::kIdNo);
+  EXPECT_EQ(bkup.Restore(), 0);
+  ASSERT_FALSE(answers.seen().empty());
+  ASSERT_EQ(answers.seen().back().id, kWorkAfter);
+  const std::string& text = answers.seen().back().text;
+  EXPECT_NE(text.find("Users:\n  'Eve' is a user in the backup only, an administrator\n"), std::string::npos) << text;
+  EXPECT_NE(text.find("  and 37 more\n"), std::string::npos) << text;
   EXPECT_EQ(Snapshot(comp), before);
 }
 

@@ -18,7 +18,7 @@ namespace model::env {
 int BeginExclusive() { return core::Sync().BeginExclusive(); }
 void EndExclusive() { core::Sync().EndExclusive(); }
 int StartCritical(int id) { return core::StartCritical(id); }
-void EndCritical() { core::EndCritical(); }
+int EndCritical() { return core::EndCritical(); }
 void BumpAccVer() { core::CAccVer::Bump(); }
 int32_t AccVer() { return core::CAccVer::Get(); }
 

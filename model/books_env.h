@@ -10,9 +10,9 @@ namespace model::env {
 // Exclusive use of the company around company-wide changes (1 granted).
 int BeginExclusive();
 void EndExclusive();
-// The write section (1 entered).
+// The write section (1 entered); its end 1 unless the commit failed.
 int StartCritical(int id);
-void EndCritical();
+int EndCritical();
 // Makes other workstations reload their account lists.
 void BumpAccVer();
 // The account-list version as this program holds it (after a bump, the new one).

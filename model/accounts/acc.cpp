@@ -450,7 +450,6 @@ int CAccList::ModifyAcc(int index, const AccRec& recIn) {
   opBal_[size_t(index)] = rec.opBal;
   member_[size_t(index)] = rec.member;
   meta_[size_t(index)] = Meta{rec.name, rec.code, rec.born};
-  NoteOwnRename(index, rec.born, read.name, rec.name);
   IndexAdd(index);
   if (moved) {
     LinkAtEnd(index);
@@ -470,6 +469,8 @@ int CAccList::ModifyAcc(int index, const AccRec& recIn) {
   }
   // Every other computer shows the change at its next section.
   env::BumpAccVer();
+  // A rename is this program's own only once its section committed.
+  if (section.End()) NoteOwnRename(index, rec.born, read.name, rec.name);
   return 1;
 }
 

@@ -21,6 +21,7 @@ std::vector<Watch>& Watches() {
 }
 
 struct OwnRename {
+  uint64_t serial;
   int32_t row;
   int32_t born;
   std::string from, to;
@@ -30,6 +31,9 @@ std::vector<OwnRename>& OwnRenames() {
   static std::vector<OwnRename> renames;
   return renames;
 }
+
+// Runs on across companies: a record never counts a later rename as seen.
+uint64_t lastRename = 0;
 
 }  // namespace
 
@@ -41,6 +45,7 @@ MasterPick PickOf(int32_t row) {
   p.name = acc.GetAccName(row);
   p.kind = acc.GetKind(row);
   p.born = acc.GetBorn(row);
+  p.renamesSeen = lastRename;
   return p;
 }
 
@@ -78,7 +83,10 @@ void Choices::HandTo(std::vector<MasterPick>& picks, const std::vector<int32_t>&
 
 void TakeUpRenames(std::vector<MasterPick>& picks, const std::vector<MasterPick>& told) {
   for (MasterPick& p : picks)
-    if (const MasterPick* t = FindPick(told, p.row); t && t->kind == p.kind && t->born == p.born) p.name = t->name;
+    if (const MasterPick* t = FindPick(told, p.row); t && t->kind == p.kind && t->born == p.born) {
+      p.name = t->name;
+      p.renamesSeen = t->renamesSeen;
+    }
 }
 
 PickWatch::PickWatch(std::function<void()> note) {
@@ -104,7 +112,7 @@ void RunPickWatches() {
 }
 
 void NoteOwnRename(int32_t row, int32_t born, const std::string& from, const std::string& to) {
-  if (from != to) OwnRenames().push_back({row, born, from, to});
+  if (from != to) OwnRenames().push_back({++lastRename, row, born, from, to});
 }
 
 void ForgetOwnRenames() { OwnRenames().clear(); }
@@ -114,7 +122,7 @@ MasterPick WithOwnRenames(const MasterPick& p) {
   // follows both.
   MasterPick now = p;
   for (const OwnRename& r : OwnRenames())
-    if (r.row == now.row && r.born == now.born && r.from == now.name) now.name = r.to;
+    if (r.serial > p.renamesSeen && r.row == now.row && r.born == now.born && r.from == now.name) now.name = r.to;
   return now;
 }
 

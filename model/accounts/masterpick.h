@@ -17,6 +17,9 @@ struct MasterPick {
   std::string name;
   int kind = -1;  // -1: the row held no live master
   int32_t born = 0;
+  // The serial of this program's last own rename when the record was taken
+  // (NoteOwnRename): only later ones are still to be taken up.
+  uint64_t renamesSeen = 0;
 };
 
 // Row `row` as this program's account list shows it now.
@@ -70,12 +73,15 @@ class PickWatch {
 // Runs every live watch; the account list's reloader calls it first.
 void RunPickWatches();
 
-// Renames this program made itself (CAccList::ModifyAcc), kept while the
-// company is open: a record of a master under a name this program gave up
-// is the same master, not one changed on another computer.
+// Renames this program made itself (CAccList::ModifyAcc, once its section
+// committed), kept while the company is open: a record of a master under a
+// name this program gave up afterwards is the same master, not one changed
+// on another computer. Each rename is numbered in a running serial.
 void NoteOwnRename(int32_t row, int32_t born, const std::string& from, const std::string& to);
 void ForgetOwnRenames();
-// `p` with this program's own renames since it was recorded taken up.
+// `p` with this program's own renames made after it was recorded taken up;
+// one made before is in the record already (a later rename on another
+// computer may have given the master its old name back).
 MasterPick WithOwnRenames(const MasterPick& p);
 
 }  // namespace model

@@ -508,15 +508,26 @@ TEST_F(ScriptFindTest, TheRenameOfAScriptsFoundMasterWasToldOnEveryVoucherOfTheF
 // A master the script found and this program renamed afterwards is the
 // same master: no message says another computer changed it. A rename or a
 // replacement made there after this program's own rename is still told.
+// A master picked after this program renamed it and another computer gave
+// the old name back is picked as it is: stored at once, by a script's find
+// or a dialog's pick, and a rename there afterwards to the name given here
+// is still told.
 TEST_F(ScriptFindTest, ARenameMadeOnThisComputerWasToldAsAnotherComputers) {
   const struct {
     const char* what;
-    Change elsewhere;  // after this program's rename; kSameName: nothing there
-    int msg;           // 0: stored at once
+    bool backThere;   // another computer gave the old name back
+    bool pickedLast;  // picked after the renames (else found before them)
+    bool byDialog;    // picked as a dialog does (else found by the script)
+    Change elsewhere; // then on another computer; kSameName: nothing
+    int msg;          // 0: stored at once
   } cases[] = {
-      {"renamed here only", kSameName, 0},
-      {"renamed here, then there", kRename, 61265},
-      {"renamed here, then replaced there", kOtherName, 61264},
+      {"renamed here only", false, false, false, kSameName, 0},
+      {"renamed here, then there", false, false, false, kRename, 61265},
+      {"renamed here, then replaced there", false, false, false, kOtherName, 61264},
+      {"renamed here, renamed back there, found now", true, true, false, kSameName, 0},
+      {"renamed here, renamed back there, picked now in a dialog", true, true, true, kSameName, 0},
+      {"renamed here, renamed back there, found, renamed there as here", true, true, false, kRename, 61265},
+      {"renamed here, renamed back there, picked in a dialog, renamed there as here", true, true, true, kRename, 61265},
   };
   int n = 0;
   for (const auto& c : cases) {
@@ -526,14 +537,26 @@ TEST_F(ScriptFindTest, ARenameMadeOnThisComputerWasToldAsAnotherComputers) {
     const int party = Account(name, model::kGrpDebtors);
     ASSERT_GE(party, 0);
     const int32_t count = model::VouList().VouCount();
-    ASSERT_EQ(Find(name), party);
+    if (!c.pickedLast) ASSERT_EQ(Find(name), party);
     ASSERT_TRUE(RenameHere(party, here));
+    const std::string now = c.backThere ? name : here;
+    if (c.backThere) {
+      ASSERT_EQ(ChangeInAnotherProcess(here, kRename, model::kKindAccount, -1, name), 0);
+      Read();
+      ASSERT_EQ(model::AccList().GetAccName(party), name);
+    }
+    if (c.pickedLast && !c.byDialog) ASSERT_EQ(Find(now), party);
+    CVoucher picked = Receipt(party);  // a dialog's masters, picked now
+    // After the old name came back, the rename there gives the name given here.
+    const std::string renamed = c.backThere ? here : now + " Renamed";
     if (c.msg) {
-      ASSERT_EQ(ChangeInAnotherProcess(here, c.elsewhere), 0);
+      ASSERT_EQ(ChangeInAnotherProcess(now, c.elsewhere, model::kKindAccount, -1, renamed), 0);
       Read();
       host->ExpectMessage(c.msg);
     }
-    const int32_t added = AddReceipt(party);
+    // Added again as the person or the script does after a refusal.
+    const auto add = [&] { return c.byDialog ? model::VouList().Add(picked) : AddReceipt(party); };
+    const int32_t added = add();
     if (!c.msg) {
       EXPECT_EQ(added, 1) << "stored with no message";
       EXPECT_EQ(model::VouList().VouCount(), count + 1);
@@ -542,10 +565,14 @@ TEST_F(ScriptFindTest, ARenameMadeOnThisComputerWasToldAsAnotherComputers) {
     EXPECT_EQ(added, 0);
     EXPECT_EQ(model::VouList().VouCount(), count) << "nothing stored";
     const std::string text = Said(c.msg);
-    const std::string told = c.msg == 61265 ? "'" + here + "', which was changed on another computer meanwhile: it is now '" +
-                                                  here + " Renamed'"
-                                            : "'" + here + "', which was deleted on another computer meanwhile";
+    const std::string told =
+        c.msg == 61265 ? "'" + now + "', which was changed on another computer meanwhile: it is now '" + renamed + "'"
+                       : "'" + now + "', which was deleted on another computer meanwhile";
     EXPECT_NE(text.find(told), std::string::npos) << text;
+    if (c.msg == 61265) {
+      EXPECT_EQ(add(), 1) << "the rename told, stored when added again";
+      EXPECT_EQ(model::VouList().VouCount(), count + 1);
+    }
   }
 }
 

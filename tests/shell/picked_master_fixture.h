@@ -98,8 +98,10 @@ class PickedMasterDoorsTest : public testing_support::ProgramFixture {
   }
   // In another process that opens the company itself, as another computer
   // does: master `name` deleted and another put into its row (under `group`
-  // when given), or renamed. Its exit status (0 done).
-  int ChangeInAnotherProcess(const std::string& name, Change change, int kind = model::kKindAccount, int group = -1) {
+  // when given), or renamed (to `renamed` when given, else `name` +
+  // " Renamed"). Its exit status (0 done).
+  int ChangeInAnotherProcess(const std::string& name, Change change, int kind = model::kKindAccount, int group = -1,
+                             const std::string& renamed = "") {
     const std::string folder = core::Company().hdr.folder;
     testing_support::Peer other([&](testing_support::Peer&) {
       core::Company().Close(0);
@@ -113,7 +115,7 @@ class PickedMasterDoorsTest : public testing_support::ProgramFixture {
       if (change == kRename) {
         model::AccRec r;
         ok = model::AccList().GetAcc(row, r);
-        r.name = name + " Renamed";
+        r.name = renamed.empty() ? name + " Renamed" : renamed;
         ok = ok && model::AccList().ModifyAcc(row, r) == 1;
       } else {
         const std::string now = change == kOtherName ? "Zenith " + name : name;

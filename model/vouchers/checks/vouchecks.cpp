@@ -84,8 +84,7 @@ bool HeldPartyFirst(const CVoucher& v) {
 }
 
 // How the row a place of `v` names compares with what was picked for it
-// (`was`, with this program's own renames since taken up): the row as
-// stored (the section reloaded a list that moved on).
+// (`was`): the row as stored (the section reloaded a list that moved on).
 // Another master in the row (another identity, or another kind) is the
 // picked one deleted and its row given to a new master, whatever its name;
 // the same master under another name was renamed on another computer. A
@@ -109,8 +108,15 @@ VouRefusal PlaceOnChangedMaster(const CVoucher& v, std::vector<MasterPick>& pick
     if (found.msg) return;
     const MasterPick* picked = FindPick(picks, row);
     if (!picked) return;
-    const MasterPick was = WithOwnRenames(*picked);
-    switch (ChangeOf(was, row)) {
+    // The row as picked is the same master; only a record that differs is
+    // read with this program's own renames made since the pick.
+    MasterPick was = *picked;
+    int change = ChangeOf(was, row);
+    if (change) {
+      was = WithOwnRenames(*picked);
+      change = ChangeOf(was, row);
+    }
+    switch (change) {
       case 1:
         if (line < 0) found = {kPartyGoneMsg, -1, {CAccList::KindWordOf(was.kind), was.name}};
         else found = {kGoneElsewhereMsg, line + 1, {CAccList::KindWordOf(was.kind), was.name}};

@@ -174,6 +174,7 @@ TEST_F(BillsStatementProgramTest, OpenedFromTheMenuListsOnlyPartiesNamedInTheirH
   std::vector<int> listed, keys;
   std::vector<std::string> headings;
   std::map<int, double> partyTotals;
+  std::string subtotalDays;  // what the parties' total rows show under the days
   std::map<int32_t, std::pair<int32_t, int32_t>> shownDays;  // bill: days, overdue
   int32_t asOn = -1;
   double shownBillTotal = 0, shownPendingTotal = 0;
@@ -194,7 +195,12 @@ TEST_F(BillsStatementProgramTest, OpenedFromTheMenuListsOnlyPartiesNamedInTheirH
         listed.push_back(key);
         headings.push_back(Cell(r, kParty));
       }
-      if ((f & browsers::kCellLevel) == 3) partyTotals[key] = browsers::GetCellAmt(run, r, kPending);
+      if ((f & browsers::kCellLevel) == 3) {
+        partyTotals[key] = browsers::GetCellAmt(run, r, kPending);
+        // Days, Credit Days and Overdue are a bill's: the party's total row
+        // printed "0 0 0" under them.
+        for (int c = kDays; c <= kOverdue; ++c) subtotalDays += Cell(r, c);
+      }
     }
     const browsers::BrCol& amount = run.cols[kBillAmount];
     const browsers::BrCol& pending = run.cols[kPending];
@@ -222,6 +228,8 @@ TEST_F(BillsStatementProgramTest, OpenedFromTheMenuListsOnlyPartiesNamedInTheirH
   EXPECT_EQ(headings, (std::vector<std::string>{"Anand Stores", "Chetan Agencies", "Dinesh Traders", "Eshwar Foods",
                                                 "Farid Exports"}));
   for (int a : expected) EXPECT_NEAR(partyTotals[a], balance[a], 0.001) << model::AccList().GetAccName(a);
+  EXPECT_EQ(partyTotals.size(), expected.size());
+  EXPECT_EQ(subtotalDays, "") << "the parties' total rows show no days";
   EXPECT_NEAR(shownBillTotal, billTotal, 0.001) << "the open bills' amounts";
   EXPECT_NEAR(shownPendingTotal, pendingTotal, 0.001) << "each party's pending and on account, once";
   EXPECT_EQ(billTotalText, wantBillText);

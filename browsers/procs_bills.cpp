@@ -228,10 +228,10 @@ void BrProcOsbAll(BrRun& run) {
       SetCellAmt(run, 8, kCellBold, onAccount);
       BrAddRow(1, run);
     }
-    // The party's total at level 3.
+    // The party's total at level 3: a pending total; days are a bill's.
     ClearRow(run);
     for (int c = 0; c < n; ++c) SetCellFlags(run, c, kCellTotalRow | 3);
-    for (int c : {3, 5, 7}) SetCellFlags(run, c, kCellBlank | kCellTotalRow | 3);
+    for (int c : {3, 5, 7, 9, 10, 11}) SetCellFlags(run, c, kCellBlank | kCellTotalRow | 3);
     SetCellInt(run, 0, kCellTotalRow | 3, a);
     SetCellAmt(run, 8, kCellTotalRow | 3, pendingSum + onAccount);
     BrAddRow(1, run);

@@ -107,6 +107,8 @@ enum class Words { kAll, kTitles, kTexts, kNone };
 // only 5 characters; number columns their widest value and, with kAll or
 // kTitles, their title's longest word.
 int32_t WidthFloor(const PrnCol& c, Words words) {
+  // A text column printing nothing but its title is the first to give it up.
+  if (c.blank && words != Words::kAll) return 5;
   const int32_t word = std::min(c.word, kMaxPrintWidth);
   if (c.keep > 0) return std::min(words == Words::kAll || words == Words::kTitles ? std::max(c.keep, word) : c.keep,
                                   kMaxPrintWidth);
@@ -204,10 +206,11 @@ bool FitInPage(int cpl, std::vector<PrnCol>& cols) {
   KeepWidthsInRange(cols);
   const std::vector<PrnCol> asGiven = cols;
   if (FitWidths(cpl, cols, Words::kAll) >= 0) return true;
-  // The words do not fit side by side: first the texts' words other than
-  // their titles may break (a text wraps; a number's title of a few letters
-  // printed "C/r"), then the titles of numbers too.
-  for (Words words : {Words::kTitles, Words::kTexts}) {
+  // The words do not fit side by side: first the title of a text column
+  // with no value and the numbers' titles may break (those grow back where
+  // the texts' words leave room), then the texts' words other than their
+  // titles (a name broken inside its words no longer reads).
+  for (Words words : {Words::kTexts, Words::kTitles}) {
     cols = asGiven;
     if (FitWidths(cpl, cols, words) >= 0) return true;
   }

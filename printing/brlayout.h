@@ -39,6 +39,9 @@ struct PrnCol {
   // The longest word of the title: Fit in Page keeps every title whole
   // before the texts' other words (an empty text column prints only it).
   int32_t title = 0;
+  // A text column with no value on any row: Fit in Page takes its title's
+  // room first where the words do not all fit.
+  bool blank = false;
   // Characters taken: each sub-column and its border position.
   int Span() const { return (width + 1) * subCols; }
 };

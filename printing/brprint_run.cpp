@@ -448,10 +448,14 @@ void MeasureTexts(const BrPrintSource& src, PrnCol& c) {
   };
   measure(src.ColumnTitle(c.column));
   std::string texts[3];
+  c.blank = true;
   for (int row = 0; row < src.RowCount(); ++row) {
     uint32_t flags = 0;
     src.CellText(row, c.column, texts, flags);
-    for (const std::string& t : texts) measure(t);
+    for (const std::string& t : texts) {
+      measure(t);
+      if (t.find_first_not_of(" \t") != std::string::npos) c.blank = false;
+    }
   }
   c.word = int32_t(std::min(word, kMaxWord));
   c.longest = int32_t(std::min(longest, size_t(kMaxPrintWidth)));
@@ -465,6 +469,7 @@ void MeasureKeptWidths(const BrPrintSource& src, std::vector<PrnCol>& cols) {
   constexpr size_t kMaxKeep = 64;
   for (PrnCol& c : cols) {
     c.keep = c.word = c.longest = c.title = 0;
+    c.blank = false;
     if (PrintsText(c.type)) {
       MeasureTexts(src, c);
       continue;

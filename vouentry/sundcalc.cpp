@@ -42,7 +42,7 @@ double Apply(char op, double acc, double x) {
   switch (op) {
     case '+': return acc + x;
     case '-': return acc - x;
-    case '*': return acc * x;
+    case '*': return core::ExactProduct(acc, x);
     case '/': return core::AmtEq(x, 0, Dec()) ? 0 : acc / x;
     default: return x;  // '=': the first operand
   }
@@ -167,17 +167,18 @@ double SundCalc::RawValue(int m, double rTotal) {
       if (b == 1) return core::ExactProduct(k, qty);
       if (b == 2) return core::ExactProduct(k, rTotal);
       if (b == 3) return k * nItems;
-      if (b == 4) return m > 0 ? k * e_[size_t(m - 1)].selAmt : 0;
+      if (b == 4) return m > 0 ? core::ExactProduct(k, e_[size_t(m - 1)].selAmt) : 0;
       if (b >= 5 && b <= 12) {
+        // The entries summed in whole units of the last decimal first.
         const int count = b - 3;
         if (m < count) return 0;
-        double sum = 0;
-        for (int j = m - count; j < m; ++j) sum += e_[size_t(j)].selAmt;
-        return sum * k;
+        int64_t units = 0;
+        for (int j = m - count; j < m; ++j) units += core::AmtUnits(e_[size_t(j)].selAmt, Dec());
+        return core::ExactProduct(core::ExactDecimal(units, Dec()), k);
       }
       if (b >= 13 && b <= 21) {
         const int k2 = b - 13;
-        return k2 < m ? k * std::fabs(e_[size_t(k2)].selAmt) : 0;
+        return k2 < m ? core::ExactProduct(k, std::fabs(e_[size_t(k2)].selAmt)) : 0;
       }
       if (b == 22) return EvalFormula(e.formula, m);
       return 0;

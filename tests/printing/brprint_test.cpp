@@ -214,10 +214,10 @@ TEST_F(BrPrintTest, FitInPageKeepsVoucherNumbersAndWordsWholeAndAmountsAtTheirWi
 
 // A number column took only its widest value's width, so "Days" over
 // values of 2 digits printed "D-" / "a-" and "Overdue" "O-" / "v-": a
-// number's title now keeps its longest word where the line has room, the
-// texts giving up room for it first (breaking inside a word other than their
-// title's); only where the titles do not fit beside texts of 5 characters do
-// they give way, and the texts keep their words.
+// number's title now keeps its longest word where the line has room. The
+// texts keep their words first (a name cut into pieces of 5 letters no
+// longer reads); the titles take what the texts' words leave, the shortest
+// shortfall first.
 TEST_F(BrPrintTest, FitInPageKeepsNumberTitlesWholeWhereTheLineHasRoom) {
   src.cols = {TCol{"No.", 0, false, 0, 20}, TCol{"Party", 0, false, 0, 30},
               TCol{"Credit Days", 0, true, 6, 11}, TCol{"Overdue", 0, true, 6, 11}};
@@ -233,13 +233,13 @@ TEST_F(BrPrintTest, FitInPageKeepsNumberTitlesWholeWhereTheLineHasRoom) {
     row.cells = {ref, party, days, overdue};
     src.rows.push_back(row);
   }
-  // Every word whole: 1 + 10 + 9 + 7 + 8 = 35; the titles whole beside
-  // texts of 5: 1 + 6 + 6 + 7 + 8 = 28; the texts' words beside values of
-  // 2 digits: 1 + 10 + 9 + 3 + 3 = 26.
+  // Every word whole: 1 + 10 + 9 + 7 + 8 = 35; the texts' words beside
+  // values of 2 digits: 1 + 10 + 9 + 3 + 3 = 26, at 30 leaving 4 for
+  // "Credit" (4 more) but not "Overdue" (5 more).
   const struct {
     int width;
     bool titlesWhole, textsWhole;
-  } cases[] = {{40, true, true}, {35, true, true}, {30, true, false}, {28, true, false}, {27, false, true}};
+  } cases[] = {{40, true, true}, {35, true, true}, {30, false, true}, {28, false, true}, {27, false, true}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.width);
     f.width = c.width;
@@ -262,8 +262,9 @@ TEST_F(BrPrintTest, FitInPageKeepsNumberTitlesWholeWhereTheLineHasRoom) {
 // Where the titles of numbers and the texts' words did not all fit, the
 // numbers' titles broke ("Days" printed "D-" / "a-", "Overdue" "O-" / "v-")
 // and the characters left over went to a text that wraps, or kept an empty
-// text column at its title's width. What is left now makes the numbers'
-// titles whole first, the shortest shortfall first.
+// text column at its title's width. A column with no value gives up its
+// title first, and what is left makes the numbers' titles whole, the
+// shortest shortfall first.
 TEST_F(BrPrintTest, FitInPageGaveTheRoomLeftToATextWhileNumberTitlesBroke) {
   src.cols = {TCol{"Reference", 0, false, 0, 20}, TCol{"Party", 0, false, 0, 30}, TCol{"Days", 0, true, 6, 11},
               TCol{"Credit Days", 0, true, 6, 11}, TCol{"Overdue", 0, true, 6, 11}};
@@ -290,22 +291,23 @@ TEST_F(BrPrintTest, FitInPageGaveTheRoomLeftToATextWhileNumberTitlesBroke) {
   ASSERT_EQ(layout.Metrics().cpl, 36);
   ASSERT_EQ(layout.OnFitInPage(), 1);
   EXPECT_EQ(layout.Bands().count, 1);
-  EXPECT_GE(cols[0].width, 9) << "Reference";
+  EXPECT_EQ(cols[0].width, 5) << "Reference, empty, gives up its title";
   EXPECT_GE(cols[1].width, 8) << "Agencies";
-  // 7 characters beyond the floors: "Days" (2 more) and "Credit" (4 more)
-  // whole; "Overdue" (5 more) has no room left.
+  // 11 characters beyond the floors: "Days" (2 more), "Credit" (4 more) and
+  // "Overdue" (5 more) whole.
   EXPECT_EQ(cols[2].width, 4);
   EXPECT_EQ(cols[3].width, 6);
+  EXPECT_EQ(cols[4].width, 7);
   int used = 1;
   for (const printing::PrnCol& c : cols) used += c.Span();
   EXPECT_LE(used, 36);
 }
 
-// Printed at every width from 26 to 44 characters: the numbers' titles are
-// whole on every page with room for them beside texts of 5 characters
-// (from 33: 5 + 7 + 8 for "Days", "Credit", "Overdue", 6 + 6 for the
-// texts and the border), and the voucher numbers and names on every page
-// with room for them beside values of 2 digits.
+// Printed at every width from 26 to 44 characters: the voucher numbers and
+// names are whole on every page with room for them beside values of 2
+// digits (from 29), and the numbers' titles on every page with room for
+// them beside those words (from 40: 5 + 7 + 8 for "Days", "Credit",
+// "Overdue", 10 + 9 for the texts and the border).
 TEST_F(BrPrintTest, FitInPagePrintsNumberTitlesWholeAtEveryWidthWithRoomForThem) {
   src.cols = {TCol{"No.", 0, false, 0, 20}, TCol{"Party", 0, false, 0, 30}, TCol{"Days", 0, true, 6, 11},
               TCol{"Credit Days", 0, true, 6, 11}, TCol{"Overdue", 0, true, 6, 11}};
@@ -323,7 +325,7 @@ TEST_F(BrPrintTest, FitInPagePrintsNumberTitlesWholeAtEveryWidthWithRoomForThem)
     row.cells = {ref, name, days, credit, overdue};
     src.rows.push_back(row);
   }
-  const int titlesRoom = 1 + 6 + 6 + 5 + 7 + 8, textsRoom = 1 + 10 + 9 + 3 + 3 + 3;
+  const int titlesRoom = 1 + 10 + 9 + 5 + 7 + 8, textsRoom = 1 + 10 + 9 + 3 + 3 + 3;
   for (int width = 26; width <= 44; ++width) {
     SCOPED_TRACE(width);
     f.width = width;
@@ -344,14 +346,8 @@ TEST_F(BrPrintTest, FitInPagePrintsNumberTitlesWholeAtEveryWidthWithRoomForThem)
         titles = titles && printed.find(title.substr(0, k) + "-") == std::string::npos;
     for (const char* text : {"Sale28687", "Purc0001", "Chetan", "Agencies"})
       texts = texts && printed.find(text) != std::string::npos;
-    if (width >= titlesRoom) {
-      EXPECT_TRUE(titles) << printed;
-    } else if (width >= textsRoom) {
-      EXPECT_TRUE(texts) << "the titles gave way, not the texts:\n" << printed;
-    }
-    if (width >= titlesRoom + 7) {
-      EXPECT_TRUE(texts) << "every word has room:\n" << printed;
-    }
+    if (width >= textsRoom) EXPECT_TRUE(texts) << "the titles gave way, not the texts:\n" << printed;
+    if (width >= titlesRoom) EXPECT_TRUE(titles) << "every word has room:\n" << printed;
   }
 }
 

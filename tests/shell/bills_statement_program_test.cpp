@@ -174,6 +174,7 @@ TEST_F(BillsStatementProgramTest, OpenedFromTheMenuListsOnlyPartiesNamedInTheirH
   std::vector<int> listed, keys;
   std::vector<std::string> headings;
   std::map<int, double> partyTotals;
+  std::string subtotalDays;  // what the parties' total rows show under the days
   std::map<int32_t, std::pair<int32_t, int32_t>> shownDays;  // bill: days, overdue
   int32_t asOn = -1;
   double shownBillTotal = 0, shownPendingTotal = 0;
@@ -194,7 +195,12 @@ TEST_F(BillsStatementProgramTest, OpenedFromTheMenuListsOnlyPartiesNamedInTheirH
         listed.push_back(key);
         headings.push_back(Cell(r, kParty));
       }
-      if ((f & browsers::kCellLevel) == 3) partyTotals[key] = browsers::GetCellAmt(run, r, kPending);
+      if ((f & browsers::kCellLevel) == 3) {
+        partyTotals[key] = browsers::GetCellAmt(run, r, kPending);
+        // Days, Credit Days and Overdue are a bill's: the party's total row
+        // printed "0 0 0" under them.
+        for (int c = kDays; c <= kOverdue; ++c) subtotalDays += Cell(r, c);
+      }
     }
     const browsers::BrCol& amount = run.cols[kBillAmount];
     const browsers::BrCol& pending = run.cols[kPending];
@@ -222,6 +228,8 @@ TEST_F(BillsStatementProgramTest, OpenedFromTheMenuListsOnlyPartiesNamedInTheirH
   EXPECT_EQ(headings, (std::vector<std::string>{"Anand Stores", "Chetan Agencies", "Dinesh Traders", "Eshwar Foods",
                                                 "Farid Exports"}));
   for (int a : expected) EXPECT_NEAR(partyTotals[a], balance[a], 0.001) << model::AccList().GetAccName(a);
+  EXPECT_EQ(partyTotals.size(), expected.size());
+  EXPECT_EQ(subtotalDays, "") << "the parties' total rows show no days";
   EXPECT_NEAR(shownBillTotal, billTotal, 0.001) << "the open bills' amounts";
   EXPECT_NEAR(shownPendingTotal, pendingTotal, 0.001) << "each party's pending and on account, once";
   EXPECT_EQ(billTotalText, wantBillText);
@@ -320,12 +328,13 @@ TEST_F(BillsStatementProgramTest, FitInPagePrintKeepsVoucherNumbersAmountsAndDat
   ASSERT_EQ(billTotal, "9,54,32,184.00 Dr");
   for (size_t i = 0; i < whole.size(); i += 2) ASSERT_GE(whole[i].size(), 8u) << "each bill has its number";
   // The titles too ("Days" printed "D-" / "a-", "Overdue" "O-" / "v-",
-  // "Credit" "Credi-" / "t"): on the PDF page every word side by side is a
-  // few characters too wide, and the names give up the room, breaking
-  // inside a word; on a landscape page, or on the text printer, every word
-  // has room.
+  // "Credit" "Credi-" / "t"): on a landscape page, or on the text printer,
+  // every word has room. On the PDF page every word side by side is a few
+  // characters too wide: the names keep their words (they were cut into
+  // "Sund-" / "ry" / "Debt-" / "ors"), the empty Reference column gives up
+  // its title, and "Days" and "Overdue" take what is left.
   const std::vector<std::string> titles = {"Reference", "Bill", "Amount", "Pending", "Days", "Credit", "Overdue"};
-  whole.insert(whole.end(), titles.begin(), titles.end());
+  const std::vector<std::string> narrowTitles = {"Bill", "Amount", "Pending", "Days", "Overdue"};
 
   const std::string printed = programDir / "printed";
   testing_support::WriteFileBytes(programDir / printing::kTextPrinterFile, "device=" + printed + "\n");
@@ -377,22 +386,28 @@ TEST_F(BillsStatementProgramTest, FitInPagePrintKeepsVoucherNumbersAmountsAndDat
   const struct {
     const char* what;
     const std::string& page;
-    bool namesWhole;
-  } pages[] = {{"PDF", pdfText, false}, {"PDF, landscape", wideText, true}, {"text", text, true}};
-  for (const auto& [what, page, namesWhole] : pages) {
+    const std::vector<std::string>& titlesWhole;
+  } pages[] = {{"PDF", pdfText, narrowTitles}, {"PDF, landscape", wideText, titles}, {"text", text, titles}};
+  for (const auto& [what, page, titlesWhole] : pages) {
     SCOPED_TRACE(what);
-    // The party not kept bill by bill is listed; names break between their
-    // words where the line has room for them.
-    for (const char* word : {"Debtors", "Agencies", "Textile"})
-      EXPECT_EQ(page.find(word) != std::string::npos, namesWhole) << word << "\n" << page;
-    EXPECT_NE(page.find("Chet"), std::string::npos);
+    // The party not kept bill by bill is listed; names break only between
+    // their words.
+    for (const char* word : {"Sundry", "Debtors", "North", "Traders", "Chetan", "Agencies", "Textile", "Mills"})
+      EXPECT_NE(page.find(word), std::string::npos) << word << "\n" << page;
+    for (const char* broken : {"Sund-", "Debt-", "Chet-", "Agen-", "Text-", "Trad-"})
+      EXPECT_EQ(page.find(broken), std::string::npos) << broken << "\n" << page;
     for (const std::string& w : whole) EXPECT_NE(page.find(w), std::string::npos) << w << " whole:\n" << Around(page, w);
+    for (const std::string& w : titlesWhole)
+      EXPECT_NE(page.find(w), std::string::npos) << w << " whole:\n" << Around(page, w);
     // The grand totals, each column once (the print added the parties'
     // subtotal rows again: 18,88,64,368.00 for 9,44,32,184.00).
     const std::string totals = LineWith(page, billTotal);
     EXPECT_NE(totals.find(pendingTotal), std::string::npos) << totals << "\n" << page;
-    for (const char* broken : {"Sale-", "Purc-", "Rcpt-", "Refe-", "Pend-", "D-", "O-", "Cr-", "Ov-", "Credi-", "Overd-"})
+    for (const char* broken : {"Sale-", "Purc-", "Rcpt-", "Pend-", "D-", "O-", "Ov-", "Overd-"})
       EXPECT_EQ(page.find(broken), std::string::npos) << broken << "\n" << page;
+    if (titlesWhole.size() == titles.size())
+      for (const char* broken : {"Refe-", "Cr-", "Credi-"})
+        EXPECT_EQ(page.find(broken), std::string::npos) << broken << "\n" << page;
   }
 }
 

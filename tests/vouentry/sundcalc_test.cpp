@@ -335,15 +335,28 @@ TEST_F(SundCalcTest, ItemTaxSumOnALongInvoiceRoundedATieDown) {
 // A percentage or multiplier of a total above ten crore was a binary
 // product whose 15 digits read as a tie: 93.2645 % of 4,447,485,329.30 is
 // 4,147,924,954.944998... and was stored ...954.95. Each base (the items'
-// total, the running total, the quantity) against the product worked in
-// whole numbers.
+// total, the running total, the previous entry, the previous entries'
+// total, an earlier entry and a formula's product) against the product
+// worked in whole numbers.
 TEST_F(SundCalcTest, PercentOfALargeTotalRoundedAPaisaHigh) {
   const struct {
     int64_t totalPaise;
     int64_t kMillionths;  // the multiplier in millionths (percent / 100)
     int base;
-  } cases[] = {{444748532930, 932645, 0}, {462314176368, 360380, 0}, {444748532930, 932645, 2},
-               {462314176368, 360380, 2}, {100001, 125000, 0}};
+    int64_t firstPaise = 0;  // two fixed entries before the one worked out
+    int64_t secondPaise = 0;
+  } cases[] = {{444748532930, 932645, 0},
+               {462314176368, 360380, 0},
+               {444748532930, 932645, 2},
+               {462314176368, 360380, 2},
+               {100001, 125000, 0},
+               {100000, 932645, 4, 700, 444748532930},       // the previous entry
+               {100000, 932645, 5, 444748500000, 32930},     // the previous two entries
+               {100000, 243117, 5, 57090344100, 45},
+               {100000, 932645, 13, 444748532930, 500},      // the first entry
+               {100000, 360380, 14, 900, 462314176368},      // the second entry
+               {444748532930, 932645, 22},                   // spTotal*k
+               {57090344145, 243117, 22}};
   for (const auto& c : cases) {
     model::CVoucher v;
     v.hdr.type = model::kVtSales;
@@ -352,13 +365,22 @@ TEST_F(SundCalcTest, PercentOfALargeTotalRoundedAPaisaHigh) {
     v.items[0].amt = double(c.totalPaise) / 100;
     v.items[0].qty = 1;
     Entries e{};
-    e[0] = Entry(2, 0);
-    e[0].amtBasedOn = c.base;
-    e[0].selPerc = double(c.kMillionths) / 1000000;
-    vouentry::SundCalc calc(e, 1, v, false);
+    e[0] = Entry(1, 0, double(c.firstPaise) / 100);
+    e[1] = Entry(1, 0, double(c.secondPaise) / 100);
+    e[2] = Entry(2, 0);
+    e[2].amtBasedOn = c.base;
+    e[2].selPerc = double(c.kMillionths) / 1000000;
+    if (c.base == 22) e[2].formula = "spTotal*" + std::to_string(double(c.kMillionths) / 1000000);
+    vouentry::SundCalc calc(e, 3, v, false);
     calc.Recalc(0);
-    const int64_t want = money_ties::HalfUp(c.totalPaise * c.kMillionths, 1000000);
-    EXPECT_EQ(e[0].selAmt, double(want) / 100) << c.totalPaise << " x " << c.kMillionths << " base " << c.base;
+    int64_t basePaise = c.totalPaise;
+    if (c.base == 2) basePaise = c.totalPaise + c.firstPaise + c.secondPaise;
+    if (c.base == 4 || c.base == 14) basePaise = c.secondPaise;
+    if (c.base == 5) basePaise = c.firstPaise + c.secondPaise;
+    if (c.base == 13) basePaise = c.firstPaise;
+    const int64_t want = money_ties::HalfUp(basePaise * c.kMillionths, 1000000);
+    EXPECT_EQ(e[2].selAmt, double(want) / 100)
+        << basePaise << " paise x " << c.kMillionths << " millionths, base " << c.base << " " << e[2].formula;
   }
 }
 

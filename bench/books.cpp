@@ -95,7 +95,7 @@ LedgerTimes RunLedger(const std::string& root, const std::string& busiest, int32
 }
 
 struct Measured {
-  double batchRate, durableRate, syncRate, rebuild, trial, busiest, import;
+  double batchRate, durableRate, syncRate, syncsPerVoucher, rebuild, trial, busiest, import;
 };
 
 // The table of figures: each with its goal and whether it is met.
@@ -107,6 +107,7 @@ void PrintFigures(const Measured& m, const LedgerTimes& cli) {
   Figure("durable add+post (one per change section)",
          Format("%.0f vouchers/s (fdatasync %.0f/s)", m.durableRate, m.syncRate),
          Format(">= %.0f/s (1/4 of fdatasync)", quarter), m.syncRate > 0 && m.durableRate >= quarter);
+  Figure("syncs of one durable voucher", Format("%.2f", m.syncsPerVoucher), "<= 4", m.syncsPerVoucher <= 4);
   Figure("full rebuild", Format("%.3f s", m.rebuild), "< 0.5 s", m.rebuild < 0.5);
   const bool withLedger = cli.bal > 0;
   auto ratio = [&](const char* what, double ours, double theirs, double goal, const char* goalText) {
@@ -192,6 +193,7 @@ int main(int argc, char** argv) {
   int durable = 0;
   const core::CJournal::Counts before = core::Journal().counts();
   const double cpuBefore = ProcessorSecs();
+  const uint64_t syncsBefore = plat::DiskSyncCount();
   for (int i = 0; i < durableN; ++i) {
     gen.Next(v);
     if (!store.Add(v, {.skipAfterHook = true})) continue;
@@ -200,12 +202,14 @@ int main(int argc, char** argv) {
   }
   const double dur = Secs(t);
   const double cpu = ProcessorSecs() - cpuBefore;
+  const double syncsPerVoucher = durable ? double(plat::DiskSyncCount() - syncsBefore) / durable : 0;
   const core::CJournal::Counts& after = core::Journal().counts();
   std::printf("durable add+post: %d vouchers in %.3f s = %.0f vouchers/s, processor %.3f s (%llu commits by the "
               "journal, %llu syncing their files, %llu checkpoints)\n",
               durable, dur, durable / dur, cpu, (unsigned long long)(after.journaled - before.journaled),
               (unsigned long long)(after.direct - before.direct),
               (unsigned long long)(after.checkpoints - before.checkpoints));
+  std::printf("syncs of the disk: %.2f per durable voucher\n", syncsPerVoucher);
 
   // 3. Trial balance of the year: every account's balance at the year's end.
   const int32_t yearEnd = core::MakeDate(books.firstMonth + 11, 31);
@@ -314,7 +318,7 @@ int main(int argc, char** argv) {
     else
       std::printf("import of the whole company: %d vouchers in %.3f s = %.0f vouchers/s\n", count, importSecs,
                   count / importSecs);
-    PrintFigures({added / batch, durable / dur, syncRate, rebuild, trial, busiestSecs, importSecs}, cli);
+    PrintFigures({added / batch, durable / dur, syncRate, syncsPerVoucher, rebuild, trial, busiestSecs, importSecs}, cli);
   }
 
   if (journal) std::printf("journal: %d transactions written to %s\n", bookgen::WriteJournal(journal), journal);

@@ -134,13 +134,16 @@ bool CopyWholeFile(const std::string& from, const std::string& to, bool sync, Sy
 
 namespace {
 std::atomic<bool> g_diskSyncs{true};
+std::atomic<uint64_t> g_syncCount{0};
 }  // namespace
 
 void SetDiskSyncs(bool on) { g_diskSyncs = on; }
+uint64_t DiskSyncCount() { return g_syncCount.load(std::memory_order_relaxed); }
 
 bool SyncDescriptor(int fd, bool dataOnly) {
   if (fd < 0) return false;
   if (!g_diskSyncs) return true;
+  g_syncCount.fetch_add(1, std::memory_order_relaxed);
   return (dataOnly ? fdatasync(fd) : fsync(fd)) == 0;
 }
 

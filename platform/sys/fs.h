@@ -46,6 +46,9 @@ bool SyncDescriptor(int fd, bool dataOnly = false);
 // reach the page cache, so other processes, and the next open after a killed
 // process, see every byte as before.
 void SetDiskSyncs(bool on);
+// How many syncs SyncDescriptor has made in this process (the benchmarks
+// count a durable change's syncs with it).
+uint64_t DiskSyncCount();
 int64_t FileSize(const std::string& path);  // -1 when missing
 // Replaces a whole file so that readers and a crash see the old contents or
 // the new, never a part: a temporary of its own beside it is written and

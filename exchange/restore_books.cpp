@@ -104,6 +104,14 @@ std::vector<bool> ListedByDay(const std::string& folder, size_t count) {
   return listed;
 }
 
+bool DayIndexMadeAnew(const std::string& folder) {
+  for (const char* table : {"prboes", "regTot"}) {
+    const std::string path = plat::JoinPath(folder, table);
+    if (!plat::FileExists(path) || !ReadAll(path).empty()) return false;
+  }
+  return true;
+}
+
 std::string FileWords(const std::string& name, int32_t baseYear) {
   static const std::map<std::string, std::string> words = {
       {"voulist", "the list of vouchers"},

@@ -192,9 +192,13 @@ std::string DescribeChanges(const std::string& archived, const std::string& rebu
   if (changed.empty()) return std::string();
 
   // Vouchers the backup's day index does not list, which the rebuild
-  // takes into the books.
+  // takes into the books. The company's own repair of a rebuild cut short
+  // in its voucher scan or posting pass finds that index made anew, empty:
+  // it lists no voucher, and every voucher the repair posts is one the
+  // backup holds, compared above as work.
+  const bool indexMadeAnew = ask.workOnly && restore::DayIndexMadeAnew(archived);
   const std::vector<bool> listedA = ListedByDay(archived, na), listedB = ListedByDay(rebuilt, nb);
-  for (size_t i = 0; i < std::min(na, nb); ++i)
+  for (size_t i = 0; i < std::min(na, nb) && !indexMadeAnew; ++i)
     if (filesA.Live(i) && filesB.Live(i) && !listedA[i] && listedB[i])
       vouchers.Add(filesA.Words(i) + " taken into the books (the backup does not list it under its day)");
 

@@ -93,6 +93,11 @@ std::vector<std::string> RegisterWords(const std::string& a, const std::string& 
 // The vouchers of a folder that its day index lists (the days' chains).
 std::vector<bool> ListedByDay(const std::string& folder, size_t count);
 
+// The day index and the register totals of a folder hold no record, as a
+// rebuild of the books leaves them from the start of its voucher scan until
+// its posting pass ends: they say nothing of which vouchers are in the books.
+bool DayIndexMadeAnew(const std::string& folder);
+
 // What a changed company file other than the vouchers, postings and
 // masters holds, in words ("the list of outstanding bills"); empty when
 // the file is the program's own marker or a session file.

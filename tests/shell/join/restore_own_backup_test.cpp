@@ -572,7 +572,7 @@ TEST_F(RestoreOwnBackupTest, OwnBackupOfAConsolidatedCompanyRestoresWithoutAQues
 namespace own_backup_test {
 
 // The host of a child rebuilding the books, killed at the `step`-th step of
-// the progress `stage` (0: as the stage begins).
+// the progress `stage` (0: as the stage begins, -1: at its last step).
 class KilledInTheRebuild final : public core::Host {
  public:
   KilledInTheRebuild(const char* stage, int step) : stage_(stage), step_(step) {}
@@ -587,8 +587,8 @@ class KilledInTheRebuild final : public core::Host {
   void ProgressPop() override {
     if (!stack_.empty()) stack_.pop_back();
   }
-  void ProgressStep(int pos, int) override {
-    if (!stack_.empty() && stack_.back() == stage_ && pos == step_) raise(SIGKILL);
+  void ProgressStep(int pos, int range) override {
+    if (!stack_.empty() && stack_.back() == stage_ && pos == (step_ < 0 ? range : step_)) raise(SIGKILL);
   }
   [[noreturn]] void Fatal(const std::string&) override { _exit(20); }
 
@@ -694,6 +694,12 @@ const RebuildKill kRebuildKills[] = {
     {"AsItBegins", "Rebuild books", 0},
     {"InTheAccountList", "Rebuilding Account List", 2},
     {"RebuildingAccounts", "Rebuilding Accounts", 1},
+    // The voucher scan and the posting pass begin by making the day index
+    // and the register totals anew: a company killed there lists no voucher
+    // under its day until its next open rebuilds.
+    {"ScanningVouchers", "Scanning Vouchers", 3},
+    {"PostingVouchers", "Posting Vouchers", 3},
+    {"PostingTheLastVoucher", "Posting Vouchers", -1},
 };
 
 INSTANTIATE_TEST_SUITE_P(Points, CompanyKilledInARebuild, testing::ValuesIn(kRebuildKills),

@@ -496,7 +496,7 @@ void PutI32At(std::string& bytes, size_t at, int32_t v) {
   plat::PutI32(reinterpret_cast<uint8_t*>(bytes.data()), at, v);
 }
 
-constexpr size_t kChangedArchiveRows = 15;
+constexpr size_t kChangedArchiveRows = 16;
 
 // One field or file changed in the archive: the restore refuses it or asks;
 // No keeps the old company byte for byte; Yes restores a company whose day
@@ -603,6 +603,21 @@ TEST_P(ChangedArchiveTest, BooksNotWhatTheirVouchersMakeAreAskedAboutOrRefused) 
          for (int i = 0; i < 3; ++i) list += copy;
          WriteFileBytes(plat::JoinPath(s, "voulist"), list);
          SetCount(plat::JoinPath(s, "voulist"), n + 3);
+         WriteFileBytes(plat::JoinPath(s, core::CCompany::kRebuildMarker), "1\n");
+         return true;
+       },
+       kAsks},
+      // The day index emptied as a rebuild's voucher scan empties it, but
+      // the register totals still the books': no rebuild left it so.
+      {"vouchers appended behind a rebuild marker, the day index emptied",
+       [&](const std::string& s) {
+         std::string list = ReadFileBytes(plat::JoinPath(s, "voulist"));
+         const std::string copy = list.substr(size_t(a) * model::kVouHdrSize, model::kVouHdrSize);
+         for (int i = 0; i < 3; ++i) list += copy;
+         WriteFileBytes(plat::JoinPath(s, "voulist"), list);
+         SetCount(plat::JoinPath(s, "voulist"), n + 3);
+         WriteFileBytes(plat::JoinPath(s, "prboes"), "");
+         SetCount(plat::JoinPath(s, "prboes"), 0);
          WriteFileBytes(plat::JoinPath(s, core::CCompany::kRebuildMarker), "1\n");
          return true;
        },

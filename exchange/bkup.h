@@ -113,8 +113,10 @@ class CBkup {
   // only as set aside by a swap cut short between its two renames (named
   // AsideOf it, with the file MarkOf it the swap wrote beside it before it
   // set it aside), saying so for each; the folders put back. A person's
-  // folder is never taken. A mark whose swap ended or never set its folder
-  // aside goes.
+  // folder is never taken. A swap cut short with its new company in ends:
+  // the old company set aside goes when the mark says the new one was
+  // confirmed, and is otherwise kept under KeptOf the company, said. A mark
+  // whose swap ended or never set its folder aside goes.
   static std::vector<std::string> RecoverSwapsCutShort(const std::string& root);
   // The name a swap sets the company folder `target` aside under, and the
   // file beside it that marks it as set aside by a swap (never a file in a
@@ -123,6 +125,10 @@ class CBkup {
   static std::string MarkOf(const std::string& target) { return target + kAsideMarkSuffix; }
   static constexpr const char* kAsideSuffix = ".restore-aside";
   static constexpr const char* kAsideMarkSuffix = ".restore-aside-mark";
+  // Where the old company of a swap whose new company went in unconfirmed
+  // is kept, no longer the program's: the first free of "<target>.before-
+  // restore", "...-2", "...-3" and so on.
+  static std::string KeptOf(const std::string& target);
 
   // The stem of a folder name: up to its first '.'.
   static std::string Stem(const std::string& folder);
@@ -135,6 +141,9 @@ class CBkup {
   // system's (tests stand in one that cannot swap, or a kill at a rename).
   std::function<bool(const std::string& a, const std::string& b, plat::SysError* err)> exchangePaths;
   std::function<bool(const std::string& from, const std::string& to)> renameFolder;
+  // The removal of the old company a swap set aside; none set = RemoveDir
+  // (tests stand in a kill while it is removed).
+  std::function<bool(const std::string& folder)> removeAside;
 
   int count = 0;
   BkuInfo info;

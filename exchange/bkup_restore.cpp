@@ -37,6 +37,9 @@ constexpr int kMsgChanges = 61625;      // the company name, what its open and r
 constexpr int kMsgWorkAfter = 61700;
 constexpr int kMsgUnsound = 61701;  // what the company in the backup holds that the program never writes
 constexpr int kMsgPutBack = 61627;      // the folder, the name it was found under
+// The company folder whose swap was cut short unconfirmed, the folder its
+// old company is kept in.
+constexpr int kMsgKeptAside = 61860;
 constexpr int kMsgRuns = 61716;         // the company name, what runs by itself at its open
 
 // The message about the unpacked company that would keep it from opening as
@@ -61,13 +64,28 @@ bool AskWorkAfter(const std::string& company, const WorkAfter& work, const std::
 }
 
 // The mark of a folder set aside: a plain file, synced with its folder
-// before the folder moves.
+// before the folder moves. Empty while the swap is unconfirmed; it says
+// kMarkIn once the new company is in its place and synced there.
+constexpr std::string_view kMarkIn = "in\n";
+
 bool MarkAside(const std::string& mark) {
   plat::File f = plat::OpenFile(mark, plat::Access::ReadWrite, plat::Share::DenyNone, plat::Disposition::CreateAlways);
   if (!f.IsOpen()) return false;
   f.Close();
   plat::SyncFolder(plat::ParentFolder(mark));
   return true;
+}
+
+bool MarkIn(const std::string& mark) {
+  plat::File f = plat::OpenFile(mark, plat::Access::ReadWrite, plat::Share::DenyNone, plat::Disposition::OpenExisting);
+  return f.IsOpen() && f.WriteAt(kMarkIn.data(), kMarkIn.size(), 0) == kMarkIn.size() && f.Sync();
+}
+
+bool SaysIn(const std::string& mark) {
+  plat::File f = plat::OpenFile(mark, plat::Access::Read, plat::Share::DenyNone, plat::Disposition::OpenExisting);
+  std::string text(kMarkIn.size() + 1, '\0');
+  text.resize(f.IsOpen() ? f.ReadAt(text.data(), text.size(), 0) : 0);
+  return text == kMarkIn;
 }
 
 bool IsPlainFile(const std::string& path) { return plat::FileExists(path) && !plat::IsNonPlainFile(path); }
@@ -196,11 +214,31 @@ int CBkup::SwapIn(const std::string& fresh, const std::string& target, plat::Fil
   }
   if (held) held->Close();
   plat::SyncFolder(parent);
-  // The old company goes before its mark: a kill between leaves the mark,
-  // and the next start ends what was begun.
-  if (RemoveDir(aside)) unmark();
+  // The mark says the new company is in before the old one goes, and the
+  // old one goes before its mark: a kill at any point leaves the mark, and
+  // the next start ends what was begun (a mark that never said so keeps
+  // the old company, said).
+  if (MarkIn(mark) && (removeAside ? removeAside(aside) : RemoveDir(aside) == 1)) unmark();
   return 1;
 }
+
+namespace {
+
+// The swap of `target` cut short with its new company in and the old one
+// still aside: the old one goes when the mark says the new one was
+// confirmed in its place; otherwise it is kept under a name of its own,
+// said. False when it could be neither (the mark stays, for the next start).
+bool EndSwapWithNewIn(const std::string& target) {
+  const std::string aside = CBkup::AsideOf(target);
+  if (SaysIn(CBkup::MarkOf(target))) return CBkup().RemoveDir(aside) == 1;
+  const std::string kept = CBkup::KeptOf(target);
+  if (!plat::RenameFile(aside, kept)) return false;
+  plat::SyncFolder(plat::ParentFolder(target));
+  core::MsgBoxId(kMsgKeptAside, plat::BaseName(target), plat::BaseName(kept));
+  return true;
+}
+
+}  // namespace
 
 std::vector<std::string> CBkup::RecoverSwapsCutShort(const std::string& root) {
   std::vector<std::string> back;
@@ -227,8 +265,7 @@ std::vector<std::string> CBkup::RecoverSwapsCutShort(const std::string& root) {
     back.push_back(name);
   }
   // A mark left by a swap that never set its company aside, or whose new
-  // company is in (the old one it set aside stays, never put back); not
-  // while a restore holds either company's "sync".
+  // company is in; not while a restore holds either company's "sync".
   const std::string markSuffix = kAsideMarkSuffix;
   for (const std::string& m : plat::ListFolder(root, "*" + markSuffix)) {
     if (m.size() <= markSuffix.size() || m.compare(m.size() - markSuffix.size(), markSuffix.size(), markSuffix) != 0)
@@ -237,10 +274,18 @@ std::vector<std::string> CBkup::RecoverSwapsCutShort(const std::string& root) {
     const std::string aside = AsideOf(target);
     if (!plat::FileExists(target) || plat::IsFileHeld(plat::JoinPath(target, "sync"))) continue;
     if (plat::FileExists(aside) && plat::IsFileHeld(plat::JoinPath(aside, "sync"))) continue;
+    if (plat::FileExists(aside) && !EndSwapWithNewIn(target)) continue;
     plat::RemoveFile(plat::JoinPath(root, m));
     plat::SyncFolder(root);
   }
   return back;
+}
+
+std::string CBkup::KeptOf(const std::string& target) {
+  const std::string kept = target + ".before-restore";
+  std::string name = kept;
+  for (int n = 2; plat::FileExists(name) || plat::IsNonPlainFile(name); ++n) name = kept + "-" + std::to_string(n);
+  return name;
 }
 
 int CBkup::Restore() {

@@ -34,7 +34,8 @@ using testing_support::ReadFileBytes;
 using testing_support::WriteFileBytes;
 
 constexpr int kUnchecked = 61620, kReadOnly = 61621, kNoRoomCheck = 61622, kLeftover = 61623, kReplaced = 61624,
-              kWorkAfter = 61700, kPutBack = 61627, kRestored = 61321;
+              kWorkAfter = 61700, kPutBack = 61627, kRestored = 61321,
+              kKeptAside = 61860;
 
 class RestoreCausesTest : public testing_support::ProgramFixture {
  protected:
@@ -439,14 +440,31 @@ TEST_F(RestoreCausesTest, CompanyLeftAsideByACutShortSwapIsPutBackAtTheNextStart
 // into the live company before setting it aside: killed there, the company
 // kept a file of the restore's. Killed at each rename of the swap, the next
 // start finds the old company whole at its name or the new one, nothing of
-// the swap's in it, and nothing left beside it.
+// the swap's in it, and nothing left beside it. Killed once the new company
+// was in, the old one set aside and its mark stayed for ever: the start
+// ends the swap, keeping the old company (said) only where the mark does not
+// say the new one was confirmed in its place.
 TEST_F(RestoreCausesTest, SwapKilledAtEachRenameLeavesTheOldCompanyOrTheNewWhole) {
   const auto old = Snapshot(comp);
   const std::string oldCopy = dir.path() + "/old";
   std::string copied;
   ASSERT_EQ(testing_support::RunTool({"cp", "-a", comp, oldCopy}, copied), 0) << copied;
-  for (int killAt = 0; killAt < 3; ++killAt) {
-    SCOPED_TRACE(killAt < 2 ? "killed before rename " + std::to_string(killAt + 1) : "killed after both renames");
+  struct Kill {
+    const char* where;
+    int beforeRename;   // killed before this rename (0 or 1), -1: none
+    bool afterRenames;  // killed once both renames are made
+    int removing;       // killed as the old company is removed: 0 no, 1 at once, 2 part-way
+  };
+  const Kill kills[] = {
+      {"before the company is set aside", 0, false, 0},
+      {"before the new company goes in", 1, false, 0},
+      {"with the new company in, unconfirmed", -1, true, 0},
+      {"as the old company's removal begins", -1, false, 1},
+      {"part-way through the old company's removal", -1, false, 2},
+  };
+  const std::string aside = exchange::CBkup::AsideOf(comp), kept = exchange::CBkup::KeptOf(comp);
+  for (const Kill& kill : kills) {
+    SCOPED_TRACE(kill.where);
     const std::string fresh = plat::JoinPath(data, "fresh.cmp");
     ASSERT_TRUE(plat::MakePath(fresh));
     WriteFileBytes(plat::JoinPath(fresh, "company"), "the restored company");
@@ -460,36 +478,54 @@ TEST_F(RestoreCausesTest, SwapKilledAtEachRenameLeavesTheOldCompanyOrTheNewWhole
       int renames = 0;
       b.renameFolder = [&](const std::string& from, const std::string& to) {
         const int n = renames++;
-        if (n == killAt) _exit(9);
+        if (n == kill.beforeRename) _exit(9);
         const bool done = plat::RenameFile(from, to);
-        if (n == 1 && killAt == 2) _exit(9);  // the new company in, the old not yet removed
+        if (n == 1 && kill.afterRenames) _exit(9);
         return done;
+      };
+      b.removeAside = [&](const std::string& folder) {
+        if (kill.removing == 2) plat::RemoveFile(plat::JoinPath(folder, "company"));
+        if (kill.removing) _exit(9);
+        return b.RemoveDir(folder) == 1;
       };
       return b.SwapIn(fresh, comp) == 1 ? 0 : 1;
     });
     ASSERT_TRUE(swap.Started());
     EXPECT_EQ(swap.Finish(), 9) << "the swap ran to its end";
+    const bool newIn = kill.beforeRename < 0;
     testing_support::ScriptedHost answers;
-    answers.AllowMessage(kPutBack);
+    if (kill.beforeRename == 1) answers.ExpectMessage(kPutBack);
+    if (kill.afterRenames) answers.ExpectMessage(kKeptAside);
     exchange::CBkup::RecoverSwapsCutShort(data);
     const auto now = Snapshot(comp);
-    EXPECT_TRUE(now == old || now == restored) << "neither the old company nor the new";
+    EXPECT_TRUE(newIn ? now == restored : now == old) << "neither the old company nor the new";
     EXPECT_EQ(plat::ListFolder(data, "*"), std::vector<std::string>{}) << "a mark stays";
-    // Killed with the new company in, the old one stays aside, unmarked:
-    // never put back, nor removed unasked.
-    const std::string aside = exchange::CBkup::AsideOf(comp);
-    if (killAt == 2) EXPECT_EQ(Snapshot(aside), old);
+    EXPECT_FALSE(plat::FileExists(aside)) << "the folder set aside stays";
+    // Kept only where the new company's place was never confirmed, whole,
+    // and no longer the program's: a later start or restore leaves it.
+    if (kill.afterRenames) {
+      EXPECT_EQ(Snapshot(kept), old);
+      EXPECT_EQ(answers.MessageIds(), std::vector<int>{kKeptAside});
+      if (!answers.seen().empty())
+        EXPECT_NE(answers.seen().front().text.find(plat::BaseName(kept)), std::string::npos)
+            << answers.seen().front().text;
+      EXPECT_EQ(exchange::CBkup::RecoverSwapsCutShort(data), std::vector<std::string>{});
+      EXPECT_EQ(Snapshot(kept), old);
+    } else {
+      EXPECT_FALSE(plat::FileExists(kept)) << "the old company kept although the new one was confirmed";
+    }
     std::string out;
-    ASSERT_EQ(testing_support::RunTool({"rm", "-rf", comp, fresh, aside}, out), 0);
+    ASSERT_EQ(testing_support::RunTool({"rm", "-rf", comp, fresh, aside, kept}, out), 0);
     ASSERT_EQ(testing_support::RunTool({"cp", "-a", oldCopy, comp}, out), 0);
   }
 }
 
 // Only a company folder set aside by a swap is put back: any other folder
 // ending in ".old" that held a file named "company" was renamed (a person's
-// own copy "Keep.old" became "Keep", "Person.cmp.old" became "Person.cmp"),
-// and one whose company is there stays. A folder under the aside name
-// without the swap's mark is a person's too.
+// own copy "Keep.old" became "Keep", "Person.cmp.old" became "Person.cmp").
+// One whose company is there, with the swap's mark, is what a swap cut short
+// with its new company in leaves: kept whole under a name of its own, said.
+// A folder under the aside name without the swap's mark is a person's.
 TEST_F(RestoreCausesTest, OnlyACompanyFolderSetAsideWithoutItsCompanyIsPutBack) {
   const std::string decoy = plat::JoinPath(data, "Keep.old");
   const std::string twin = exchange::CBkup::AsideOf(comp);  // beside its own company
@@ -505,16 +541,20 @@ TEST_F(RestoreCausesTest, OnlyACompanyFolderSetAsideWithoutItsCompanyIsPutBack) 
   ASSERT_TRUE(plat::MakePath(otherAside));
   WriteFileBytes(plat::JoinPath(otherAside, "company"), "set aside");
   WriteFileBytes(exchange::CBkup::MarkOf(other), "");
+  const std::string kept = exchange::CBkup::KeptOf(comp);
   testing_support::ScriptedHost answers;
   answers.ExpectMessage(kPutBack);
+  answers.ExpectMessage(kKeptAside);
   EXPECT_EQ(exchange::CBkup::RecoverSwapsCutShort(data), std::vector<std::string>{"Other.cmp"});
-  EXPECT_EQ(answers.MessageIds(), std::vector<int>{kPutBack});
+  EXPECT_EQ(answers.MessageIds(), (std::vector<int>{kPutBack, kKeptAside}));
+  EXPECT_FALSE(plat::FileExists(twin));
+  EXPECT_EQ(ReadFileBytes(plat::JoinPath(kept, "company")), "a person's own copy");
   EXPECT_EQ(ReadFileBytes(plat::JoinPath(other, "company")), "set aside");
   EXPECT_FALSE(plat::FileExists(exchange::CBkup::MarkOf(other)));
   EXPECT_FALSE(plat::FileExists(plat::JoinPath(data, "Keep")));
   EXPECT_FALSE(plat::FileExists(plat::JoinPath(data, "Person.cmp")));
   EXPECT_FALSE(plat::FileExists(plat::JoinPath(data, "Plain.cmp")));
-  for (const std::string& d : {decoy, twin, person, unmarked})
+  for (const std::string& d : {decoy, person, unmarked})
     EXPECT_EQ(ReadFileBytes(plat::JoinPath(d, "company")), "a person's own copy") << d;
 }
 

@@ -496,7 +496,14 @@ TEST_F(RestoreCausesTest, SwapKilledAtEachRenameLeavesTheOldCompanyOrTheNewWhole
     testing_support::ScriptedHost answers;
     if (kill.beforeRename == 1) answers.ExpectMessage(kPutBack);
     if (kill.afterRenames) answers.ExpectMessage(kKeptAside);
-    exchange::CBkup::RecoverSwapsCutShort(data);
+    {
+      // The next start of the program as its main starts it, up to the
+      // opening screen.
+      auto opening = App().hooks.openingScreen;
+      App().hooks.openingScreen = nullptr;
+      EXPECT_TRUE(App().RunOpeningScreen());
+      App().hooks.openingScreen = opening;
+    }
     const auto now = Snapshot(comp);
     EXPECT_TRUE(newIn ? now == restored : now == old) << "neither the old company nor the new";
     EXPECT_EQ(plat::ListFolder(data, "*"), std::vector<std::string>{}) << "a mark stays";

@@ -36,6 +36,9 @@ set(cases
   "voucher_relative_down|model/vouchers/checks/a.cpp|#include \"../records/b.h\"|model/vouchers/records/b.h|0"
   "voucher_same_subfolder|model/vouchers/posting/a.cpp|#include \"b.h\"|model/vouchers/posting/b.h|0"
   "voucher_to_rest_of_model|model/vouchers/buffer/a.h|#include \"model/accounts/b.h\"|model/accounts/b.h|0"
+  "include_next|model/vouchers/records/a.h|#include_next \"model/vouchers/store/b.h\"|model/vouchers/store/b.h|1"
+  "digraph_spelling|model/vouchers/records/a.h|%:include \"model/vouchers/store/b.h\"|model/vouchers/store/b.h|1"
+  "through_a_macro|model/vouchers/records/a.h|#include KV_H|model/vouchers/store/b.h|1"
   "model_into_voucher_store|model/bills/a.cpp|#include \"model/vouchers/store/b.h\"|model/vouchers/store/b.h|0"
 )
 
@@ -61,7 +64,8 @@ foreach(row ${cases})
     if(rc EQUAL 0)
       list(APPEND failures "${name}: ${includer} including ${included} passed the check")
     elseif(NOT flat MATCHES "${includer}: [a-z/]+ may not include \"${included}\""
-           AND NOT flat MATCHES "${includer}: its folder is not in the order")
+           AND NOT flat MATCHES "${includer}: its folder is not in the order"
+           AND NOT flat MATCHES "${includer}: an include named through a macro")
       list(APPEND failures "${name}: refused without naming ${includer} and ${included}:\n${out}")
     endif()
   elseif(NOT rc EQUAL 0)

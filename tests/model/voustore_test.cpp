@@ -8,7 +8,7 @@
 
 #include "core/values/company_context.h"
 #include "core/host/host.h"
-#include "model/vouchers/records/batchrec.h"
+#include "model/vouchers/buffer/batchrec.h"
 #include "model/vouchers/records/cusheap.h"
 #include "model/vouchers/buffer/voubuf.h"
 #include "model/vouchers/store/voulist.h"

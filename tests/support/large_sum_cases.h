@@ -22,6 +22,7 @@ struct Case {
   std::string step;   // "0.01", "0.05" or "1"
   int mode;           // 0 nearest, 1 up (away from zero), 2 down (toward zero)
   std::string want;   // the exact result rounded to the step, 2 decimals
+  std::string off;    // want - exact, with `decimals` decimals
 };
 
 inline int64_t Pow10(int k) {
@@ -56,8 +57,9 @@ inline void Add(std::vector<Case>& out, int64_t a, int64_t b, int k) {
     const char* stepText[] = {"0.01", "0.05", "1"};
     for (int s = 0; s < 3; ++s)
       for (int mode = 0; mode < 3; ++mode) {
-        const int64_t w = Rounded(r, steps[s], mode) / Pow10(k - 2);
-        out.push_back({Text(a, k), Text(b, k), op, k, Text(r, k), stepText[s], mode, Text(w, 2)});
+        const int64_t w = Rounded(r, steps[s], mode);
+        out.push_back({Text(a, k), Text(b, k), op, k, Text(r, k), stepText[s], mode, Text(w / Pow10(k - 2), 2),
+                       Text(w - r, k)});
       }
   }
 }

@@ -50,7 +50,7 @@ double ExactProduct(double a, double b);
 // shortest decimal that reads back as the same double, then the double
 // nearest the exact sum: two figures exact at k decimals give a sum exact at
 // k decimals (1000000000.11 - 1000000000 is 0.11, where the binary
-// difference reads 0.1100006103515625 and rounds up to 0.12).
+// difference reads 0.11000001430511475 and rounds up to 0.12).
 double ExactSum(double a, double b);
 double ExactDifference(double a, double b);
 // The decimal value units x 10^-decimals, cut as ExactProduct cuts: a sum

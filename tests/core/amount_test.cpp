@@ -124,6 +124,10 @@ TEST_F(AmountTest, RoundUpOfADifferenceOfLargeFiguresCountedTheBinaryTail) {
   EXPECT_EQ(core::ExactSum(0.1, 0.2), 0.3);
   EXPECT_EQ(core::ExactDifference(0.3, 0.1), 0.2);
   EXPECT_EQ(core::ExactSum(-0.005, 0.005), 0.0);
+  // A figure of 15 digits ending at the step's last digit is that figure,
+  // though its binary value lies a hair below it.
+  EXPECT_EQ(core::RoundDown(1847867609779.74, 0.01), 1847867609779.74);
+  EXPECT_EQ(core::RoundUp(-1383408601867.84, 0.01), -1383408601867.84);
 }
 
 // A product rounded on the decimal values of its factors, as worked by hand.

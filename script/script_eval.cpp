@@ -252,8 +252,10 @@ double CScript::EvalAmount(int32_t e) {
   double l = Amount(x.l);
   double r = x.r.word == kNoOperand ? 0.0 : Amount(x.r);
   switch (x.op) {
-    case kOpPlus: return l + r;
-    case kOpMinus: return l - r;
+    // Sums and differences on the decimal values: a difference of two large
+    // figures carries no binary tail for a step rounding to take as a paisa.
+    case kOpPlus: return core::ExactSum(l, r);
+    case kOpMinus: return core::ExactDifference(l, r);
     case kOpTimes: return l * r;
     case kOpDiv: return l / r;  // IEEE: an infinite or undefined amount
     case kOpNone: return l;

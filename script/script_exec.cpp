@@ -8,6 +8,7 @@
 #include <new>
 #include <stdexcept>
 
+#include "core/values/amount.h"
 #include "core/values/date.h"
 #include "core/host/host.h"
 #include "core/host/msgbox.h"
@@ -420,10 +421,10 @@ void CScript::ExecAssign(const PrepStmt& p) {
       double x = VarAmount(v);
       switch (op) {
         case kAsSet: x = EvalAmount(e); break;
-        case kAsAdd: x += EvalAmount(e); break;
-        case kAsSub: x -= EvalAmount(e); break;
-        case kAsInc: x += 1.0; break;
-        case kAsDec: x -= 1.0; break;
+        case kAsAdd: x = core::ExactSum(x, EvalAmount(e)); break;
+        case kAsSub: x = core::ExactDifference(x, EvalAmount(e)); break;
+        case kAsInc: x = core::ExactSum(x, 1.0); break;
+        case kAsDec: x = core::ExactDifference(x, 1.0); break;
         case kAsMul: x *= EvalAmount(e); break;
         case kAsDiv: x /= EvalAmount(e); break;
         default: return;

@@ -40,8 +40,8 @@ int Suffix(const std::string& t, size_t prefix) {
 
 double Apply(char op, double acc, double x) {
   switch (op) {
-    case '+': return acc + x;
-    case '-': return acc - x;
+    case '+': return core::ExactSum(acc, x);
+    case '-': return core::ExactDifference(acc, x);
     case '*': return core::ExactProduct(acc, x);
     case '/': return core::AmtEq(x, 0, Dec()) ? 0 : acc / x;
     default: return x;  // '=': the first operand

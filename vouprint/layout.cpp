@@ -106,14 +106,16 @@ void VouLayout::CalcRegister(printing::PrnCtx& ctx, const std::string& statement
   double& r = ctx.registers[reg];
   switch (op) {
     case '=': r = value; break;
-    case '+': r += value; break;
-    case '-': r -= value; break;
+    // On the decimal values: a difference of two large figures carries no
+    // binary tail for a rounding that follows to take as a paisa.
+    case '+': r = core::ExactSum(r, value); break;
+    case '-': r = core::ExactDifference(r, value); break;
     case '*': r *= value; break;
     case '/':
       if (!core::AmtEq(value, 0, 4)) r /= value;
       break;
     case '@': r = core::RoundNearest(r, value); break;
-    case '#': r = core::RoundNearest(r, value) - r; break;
+    case '#': r = core::ExactDifference(core::RoundNearest(r, value), r); break;
   }
 }
 

@@ -46,6 +46,13 @@ double RoundProduct(double a, double b, int decimals);
 // longer product can read as a tie it is not, 4,447,485,329.30 x 0.932645
 // as ...954.945 for ...954.9449985).
 double ExactProduct(double a, double b);
+// a + b and a - b on the decimal values a and b stand for, each read as its
+// shortest decimal that reads back as the same double, then the double
+// nearest the exact sum: two figures exact at k decimals give a sum exact at
+// k decimals (1000000000.11 - 1000000000 is 0.11, where the binary
+// difference reads 0.11000001430511475 and rounds up to 0.12).
+double ExactSum(double a, double b);
+double ExactDifference(double a, double b);
 // The decimal value units x 10^-decimals, cut as ExactProduct cuts: a sum
 // worked exactly in whole units, handed on to be rounded once.
 double ExactDecimal(__int128 units, int decimals);

@@ -1,6 +1,7 @@
 // Roundings worked on the decimal value an amount stands for, in whole
-// numbers: to a step, a product to D decimals, and amounts as counts of
-// their last decimal.
+// numbers: to a step, a product to D decimals, a sum, and amounts as counts
+// of their last decimal.
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -66,31 +67,27 @@ Decimal Read15(double x, int& last) {
   return d;
 }
 
-// |x| exactly as the binary value; false when it needs more than 38 digits.
-bool ReadExact(double x, Decimal& out) {
-  int k;
-  const double f = std::frexp(std::fabs(x), &k);
-  U128 n = U128(std::ldexp(f, 53));  // |x| = n x 2^(k - 53)
-  int p = k - 53;
-  if (n == 0) {
-    out = {};
-    return true;
+// |x| as the shortest decimal that reads back as x (at most 17 digits): the
+// figure typed or worked to, without the binary value's tail.
+Decimal ReadShortest(double x) {
+  char text[40];
+  const auto r = std::to_chars(text, text + sizeof text - 1, std::fabs(x), std::chars_format::scientific);
+  *r.ptr = 0;  // "d.ddde+XX", its exponent read up to here
+  Decimal d;
+  int fraction = 0;
+  bool point = false;
+  const char* p = text;
+  for (; p < r.ptr && *p != 'e'; ++p) {
+    if (*p == '.') {
+      point = true;
+      continue;
+    }
+    d.m = d.m * 10 + U128(*p - '0');
+    if (point) ++fraction;
   }
-  while ((n & 1) == 0) {
-    n >>= 1;
-    ++p;
-  }
-  if (p >= 0) {
-    if (p > 74) return false;
-    out = {n << p, 0};
-  } else {
-    // n / 2^-p = n x 5^-p / 10^-p.
-    if (-p > 31) return false;
-    for (int i = 0; i < -p; ++i) n *= 5;
-    out = {n, p};
-  }
-  Strip(out);
-  return true;
+  d.e = (p < r.ptr ? std::atoi(p + 1) : 0) - fraction;
+  Strip(d);
+  return d;
 }
 
 // The double of the decimal value m x 10^e.
@@ -134,18 +131,19 @@ double RoundFar(double ax, double step, Dir dir) {
 // |x| rounded to a whole number of steps, the sign put back: Nearest half
 // away from zero, Up away from zero, Down toward zero. The value is the
 // decimal one RoundDec reads (15 significant digits); a value whose 15
-// digits do not reach below the step's last digit is taken exactly as the
-// binary value holds it. A step below 0.00001 leaves x.
+// digits do not reach below the step's last digit is taken as its shortest
+// decimal that reads back as the same double. A step below 0.00001 leaves x.
 double RoundStep(double x, double step, Dir dir) {
   if (!std::isfinite(x) || !std::isfinite(step) || x == 0) return x;
   int last;
   const Decimal s = Read15(step, last);
   if (s.m == 0 || DigitCount(s.m) + s.e <= -5) return x;
   Decimal v = Read15(x, last);
-  if (last >= s.e && !ReadExact(x, v)) {
-    const double out = RoundFar(std::fabs(x), std::fabs(step), dir);
-    return x < 0 ? -out : out;
-  }
+  // 15 digits that end at the step's last digit or above cannot tell where
+  // the rest below it lies: the shortest decimal that reads back as x does
+  // (1847867609779.74 is that figure, where its binary value lies a hair
+  // below and rounded down to ...79.73).
+  if (last >= s.e) v = ReadShortest(x);
   // Up and Down would turn the noise of binary arithmetic into a whole
   // step (0.11 computed as 100000.11 - 100000 reads 0.110000000000582):
   // digits past the 9th decimal are rounded off first. Nearest needs no
@@ -232,6 +230,36 @@ double ExactProduct(double a, double b) {
   const Decimal x = Read15(a, last), y = Read15(b, last);
   return Cut15(x.m * y.m, x.e + y.e, (a < 0) != (b < 0));
 }
+
+double ExactSum(double a, double b) {
+  if (!std::isfinite(a) || !std::isfinite(b)) return a + b;
+  if (a == 0) return b;
+  if (b == 0) return a;
+  const Decimal x = ReadShortest(a), y = ReadShortest(b);
+  const int c = x.e < y.e ? x.e : y.e;
+  U128 mx, my;
+  // Exponents too far apart for 38 digits: the smaller lies far below the
+  // larger's last digit, where the binary sum is as good.
+  if (!Scale(x.m, x.e - c, mx) || !Scale(y.m, y.e - c, my)) return a + b;
+  const bool na = a < 0, nb = b < 0;
+  U128 m;
+  bool negative;
+  if (na == nb) {
+    m = mx + my;
+    negative = na;
+  } else if (mx >= my) {
+    m = mx - my;
+    negative = na;
+  } else {
+    m = my - mx;
+    negative = nb;
+  }
+  if (m == 0) return 0;
+  const double out = ToDouble(m, c);
+  return negative ? -out : out;
+}
+
+double ExactDifference(double a, double b) { return ExactSum(a, -b); }
 
 double ExactDecimal(__int128 units, int decimals) {
   const bool negative = units < 0;

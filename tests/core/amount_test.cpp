@@ -9,6 +9,7 @@
 #include "core/values/amount.h"
 #include "core/values/company_context.h"
 #include "core/store/recfile.h"
+#include "tests/support/large_sum_cases.h"
 #include "tests/support/step_round_cases.h"
 
 namespace {
@@ -89,6 +90,44 @@ TEST_F(AmountTest, StepRoundingsFromTheDecimalValueMatchWholeNumbers) {
   EXPECT_EQ(core::RoundUp(100000.11 - 100000, 0.01), 0.11);
   EXPECT_EQ(core::RoundDown(1000000.07 - 1000000, 0.01), 0.07);
   EXPECT_EQ(core::RoundUp(-(100000.11 - 100000), 0.05), -0.15);
+}
+
+// A difference of two large figures worked in binary carried a tail a step
+// rounding took as a paisa: 1000000000.11 - 1000000000 read
+// 0.1100006103515625 and rounded up to 0.12. Sums and differences are now
+// worked on the decimal values: every pair of the table, in both signs,
+// gives the figure counted in whole units, and its step roundings the
+// figure rounded in whole units.
+TEST_F(AmountTest, RoundUpOfADifferenceOfLargeFiguresCountedTheBinaryTail) {
+  int differences = 0;
+  for (const large_sum::Case& c : large_sum::Cases()) {
+    const double a = std::strtod(c.a.c_str(), nullptr), b = std::strtod(c.b.c_str(), nullptr);
+    const double exact = std::strtod(c.exact.c_str(), nullptr);
+    const std::string what = c.a + " " + c.op + " " + c.b;
+    const double r = c.op == '-' ? core::ExactDifference(a, b) : core::ExactSum(a, b);
+    // The same figures with their signs turned: -a - b, -a + b, b - a.
+    const double turned = c.op == '-' ? core::ExactSum(-a, b) : core::ExactDifference(-a, b);
+    const double got = core::RoundAmt(c.mode, r, std::strtod(c.step.c_str(), nullptr));
+    if (r != exact || turned != -exact || got != std::strtod(c.want.c_str(), nullptr)) {
+      ++differences;
+      ADD_FAILURE() << what << ": " << r << " (turned " << turned << "), want " << c.exact << "; mode " << c.mode
+                    << " to " << c.step << ": " << got << ", want " << c.want;
+    }
+  }
+  EXPECT_EQ(differences, 0);
+  // Figures far apart or not finite are left to the binary sum.
+  EXPECT_EQ(core::ExactSum(1e300, 1e-300), 1e300);
+  EXPECT_EQ(core::ExactDifference(1e-300, 1e300), -1e300);
+  EXPECT_TRUE(std::isinf(core::ExactSum(INFINITY, 1)));
+  EXPECT_TRUE(std::isnan(core::ExactDifference(INFINITY, INFINITY)));
+  // A tail of binary arithmetic is no part of a figure either.
+  EXPECT_EQ(core::ExactSum(0.1, 0.2), 0.3);
+  EXPECT_EQ(core::ExactDifference(0.3, 0.1), 0.2);
+  EXPECT_EQ(core::ExactSum(-0.005, 0.005), 0.0);
+  // A figure of 15 digits ending at the step's last digit is that figure,
+  // though its binary value lies a hair below it.
+  EXPECT_EQ(core::RoundDown(1847867609779.74, 0.01), 1847867609779.74);
+  EXPECT_EQ(core::RoundUp(-1383408601867.84, 0.01), -1383408601867.84);
 }
 
 // A product rounded on the decimal values of its factors, as worked by hand.

@@ -21,6 +21,7 @@
 #include "model/groups/grp.h"
 #include "model/stock/prlist.h"
 #include "platform/sys/file.h"
+#include "tests/exchange/shown_trial_balance.h"
 #include "tests/exchange/txtcmd_fixture.h"
 #include "tests/support/file_size_limit.h"
 #include "tests/vouentry/money_ties.h"
@@ -1028,8 +1029,8 @@ TEST_F(TxtCmdTest, ImportedLinesNoScreenCouldShowAreStoredBalancedOnTheDecimals)
   EXPECT_EQ(log.find("Whole"), std::string::npos) << log;
   ASSERT_EQ(core::Company().RebuildBooks(), 1);
   EXPECT_EQ(core::Company().RebuildProblems(), 0);
-  // The trial balance: each account's closing balance shown in its column;
-  // the cells as shown add up to the totals as shown.
+  // The closing balances: each account's shown in its column; the cells as
+  // shown add up to the totals as shown.
   model::CAccList& acc = AccList();
   int64_t drCells = 0, crCells = 0;
   double dr = 0, cr = 0;
@@ -1043,6 +1044,39 @@ TEST_F(TxtCmdTest, ImportedLinesNoScreenCouldShowAreStoredBalancedOnTheDecimals)
   EXPECT_EQ(drCells, std::llround(std::strtod(core::AmtPlain(dr, 2), nullptr) * 100));
   EXPECT_EQ(crCells, std::llround(std::strtod(core::AmtPlain(cr, 2), nullptr) * 100));
   EXPECT_EQ(drCells, crCells);
+  // The Trial Balance as its window shows it: every account's Debit and
+  // Credit cells are the lines as stored summed in whole paise, and the
+  // cells as shown add up to the totals as shown.
+  const struct {
+    const char* account;
+    int64_t paise;
+  } stored[] = {{"Cash", 309},       {"Profit and Loss Account", -155}, {"Customer 1", -154},
+                {"Cash", 465},       {"Profit and Loss Account", -155}, {"Customer 1", -310},
+                {"Customer 1", 309}, {"Sales Account", -155},           {"Output Tax", -154}};
+  std::map<std::string, std::pair<int64_t, int64_t>> wantCells;
+  int64_t wantDr = 0, wantCr = 0;
+  for (const auto& l : stored) {
+    (l.paise > 0 ? wantCells[l.account].first : wantCells[l.account].second) += std::llabs(l.paise);
+    (l.paise > 0 ? wantDr : wantCr) += std::llabs(l.paise);
+  }
+  const ShownTrialBalance tb = RunShownTrialBalance(
+      script::Period{core::MakeDate(b.firstMonth, 1), core::MakeDate(b.firstMonth, 1), core::MakeDate(b.firstMonth + 11, 31), -1});
+  ASSERT_EQ(tb.shows, 1);
+  std::map<std::string, std::pair<int64_t, int64_t>> shownCells;
+  int64_t shownDr = 0, shownCr = 0;
+  for (const ShownTrialBalance::Row& r : tb.rows) {
+    const int64_t d = ShownUnits(r.debit, 2), c = ShownUnits(r.credit, 2);
+    ASSERT_GE(d, 0) << r.particulars << " debit '" << r.debit << "'";
+    ASSERT_GE(c, 0) << r.particulars << " credit '" << r.credit << "'";
+    if (d != 0 || c != 0) shownCells[r.particulars] = {d, c};
+    shownDr += d;
+    shownCr += c;
+  }
+  EXPECT_EQ(shownCells, wantCells);
+  EXPECT_EQ(shownDr, ShownUnits(tb.debitTotal, 2)) << tb.debitTotal;
+  EXPECT_EQ(shownCr, ShownUnits(tb.creditTotal, 2)) << tb.creditTotal;
+  EXPECT_EQ(shownDr, wantDr);
+  EXPECT_EQ(shownCr, wantCr);
 }
 
 // An imported journal of 0.0049999 was stored with lines 0.00 and -0.00, a

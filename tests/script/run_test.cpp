@@ -6,6 +6,7 @@
 
 #include "core/values/date.h"
 #include "tests/script/script_fixture.h"
+#include "tests/support/large_sum_cases.h"
 #include "tests/support/step_round_cases.h"
 #include "tests/support/scripted_host.h"
 
@@ -76,6 +77,46 @@ TEST(ScriptRun, StepRoundingsOfAScriptRoundedNearATieTheWrongWay) {
       ++differences;
       ADD_FAILURE() << fn[cases[i].mode] << "(" << cases[i].value << ", " << cases[i].step << "): " << shown[i]
                     << ", want " << want[i];
+    }
+  }
+  EXPECT_EQ(differences, 0);
+}
+
+// A script's difference of two large figures was a binary one: RoundUp(
+// 1000000000.11 - 1000000000, 0.01) showed 0.12. Every pair of the table of
+// large sums and differences, added or subtracted in the script (by an
+// operator and by an assignment) and rounded by RoundTo, RoundUp or
+// RoundDown, shows the figure counted in whole numbers.
+TEST(ScriptRun, RoundUpOfADifferenceOfLargeFiguresInAScriptRoundedItsBinaryTail) {
+  const std::vector<large_sum::Case> cases = large_sum::Cases();
+  std::string src = "var amount x;\ncommand main {\n";
+  std::vector<std::string> want;
+  const char* fn[] = {"RoundTo", "RoundUp", "RoundDown"};
+  for (size_t i = 0; i < cases.size(); ++i) {
+    const large_sum::Case& c = cases[i];
+    const std::string call = std::string(fn[c.mode]) + "(";
+    if (i % 2 == 0) {
+      src += "  Alert(AmtToStrRaw(" + call + c.a + " " + c.op + " " + c.b + ", " + c.step + ")));\n";
+    } else {
+      src += "  x = " + c.a + ";\n  x " + c.op + "= " + c.b + ";\n";
+      src += "  Alert(AmtToStrRaw(" + call + "x, " + c.step + ")));\n";
+    }
+    want.push_back(c.want);
+  }
+  src += "}\n";
+  script_test::ScriptFixture fx;
+  testing_support::ScriptedHost host;
+  host.AllowMessage(0);
+  auto s = fx.Load(src);
+  s->RunCommand("main");
+  const std::vector<std::string> shown = Shown(host);
+  ASSERT_EQ(shown.size(), want.size());
+  int differences = 0;
+  for (size_t i = 0; i < want.size(); ++i) {
+    if (shown[i] != want[i]) {
+      ++differences;
+      ADD_FAILURE() << fn[cases[i].mode] << "(" << cases[i].a << " " << cases[i].op << " " << cases[i].b << ", "
+                    << cases[i].step << "): " << shown[i] << ", want " << want[i];
     }
   }
   EXPECT_EQ(differences, 0);

@@ -3,6 +3,7 @@
 // checked against sums worked out by hand.
 #include "tests/vouentry/money_ties.h"
 #include "tests/vouentry/vou_fixture.h"
+#include "tests/support/large_sum_cases.h"
 #include "tests/support/step_round_cases.h"
 
 #include "model/custom/cusvou.h"
@@ -218,6 +219,31 @@ TEST_F(SundCalcTest, RoundToOfAnEntryRoundedNearTiesTheWrongWay) {
     calc.Recalc(0);
     EXPECT_EQ(e[0].selAmt, r.want) << r.total;
   }
+}
+
+// A formula's difference of two large figures was a binary one: the entry
+// 1000000000.11 - 1000000000 rounded up to 0.01 stored 0.12. Every pair of
+// the table of large sums and differences, as a formula entry rounded by
+// the entry, stores the figure counted in whole numbers.
+TEST_F(SundCalcTest, RoundUpOfAFormulasDifferenceOfLargeFiguresStoredItsBinaryTail) {
+  const model::CVoucher v = WithItems(model::kVtSales, 1000);
+  int differences = 0;
+  for (const large_sum::Case& c : large_sum::Cases()) {
+    Entries e{};
+    e[0] = Entry(2, 0);
+    e[0].amtBasedOn = 22;
+    e[0].formula = c.a + c.op + c.b;
+    e[0].roundType = c.mode;
+    e[0].roundTo = std::stod(c.step);
+    vouentry::SundCalc calc(e, 1, v, false);
+    calc.Recalc(0);
+    if (e[0].selAmt != std::fabs(std::stod(c.want))) {
+      ++differences;
+      ADD_FAILURE() << e[0].formula << ", mode " << c.mode << " to " << c.step << ": " << e[0].selAmt << ", want "
+                    << c.want;
+    }
+  }
+  EXPECT_EQ(differences, 0);
 }
 
 // The items' total a sundry works from was a binary sum of the lines: 60

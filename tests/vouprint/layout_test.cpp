@@ -6,6 +6,7 @@
 
 #include "platform/sys/fs.h"
 #include "printing/textprn.h"
+#include "tests/support/large_sum_cases.h"
 #include "tests/vouprint/print_fixture.h"
 #include "vouprint/layout.h"
 
@@ -204,6 +205,32 @@ TEST(RegisterTest, StatementsAsTheyAreWritten) {
     vouprint::VouLayout::CalcRegister(ctx, c.statement);
     EXPECT_NEAR(ctx.registers[c.reg - 'A'], c.after, 1e-9) << c.statement;
   }
+}
+
+// A register's difference of two large figures was a binary one: 1000000.005
+// less 1000000 read 0.0049999999999 and rounded to 0.01 printed 0.00. Every
+// pair of the table of large sums and differences, worked in a register and
+// rounded to its step by '@', is the figure counted in whole numbers; '#'
+// gives the rounding difference exactly.
+TEST(RegisterTest, RoundingOfADifferenceOfLargeFiguresTookItsBinaryTail) {
+  int differences = 0;
+  for (const large_sum::Case& c : large_sum::Cases()) {
+    if (c.mode != 0) continue;  // a register rounds to the nearest step only
+    printing::PrnCtx ctx;
+    printing::ClearPrnCtx(ctx);
+    vouprint::VouLayout::CalcRegister(ctx, "A=" + c.a);
+    vouprint::VouLayout::CalcRegister(ctx, "A" + std::string(1, c.op) + c.b);
+    vouprint::VouLayout::CalcRegister(ctx, "B=A");
+    vouprint::VouLayout::CalcRegister(ctx, "A@" + c.step);
+    vouprint::VouLayout::CalcRegister(ctx, "B#" + c.step);
+    const double want = std::strtod(c.want.c_str(), nullptr), off = std::strtod(c.off.c_str(), nullptr);
+    if (ctx.registers[0] != want || ctx.registers[1] != off) {
+      ++differences;
+      ADD_FAILURE() << c.a << " " << c.op << " " << c.b << " to " << c.step << ": " << ctx.registers[0] << ", want "
+                    << c.want << "; difference " << ctx.registers[1] << ", want " << c.off;
+    }
+  }
+  EXPECT_EQ(differences, 0);
 }
 
 TEST_F(PrintTest, ContinuousPaperPrintsOnlyTheLinesItUses) {

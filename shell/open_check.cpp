@@ -25,6 +25,7 @@
 #include "core/host/host.h"
 #include "core/host/msgbox.h"
 #include "core/store/context.h"
+#include "core/store/journal.h"
 #include "core/store/sync.h"
 #include "exchange/bkup.h"
 #include "exchange/txtimport.h"
@@ -165,14 +166,22 @@ class WaitingImports {
     return bytes;
   }
 
-  // Whether the files kept aside are in `folder` as they are in `kept`,
-  // and no other.
+  // The files of the locking protocol and the journal: every section's
+  // start and end writes them; they hold nothing of the books.
+  static bool Protocol(const std::string& path) {
+    return path == "sync" || path == "commits" || path == "qlock" || path == "access" || path == "exUser" ||
+           path == core::CJournal::kFileName;
+  }
+
+  // Whether the books kept aside are in `folder` as they are in `kept`:
+  // the same files, of the same bytes.
   static bool Same(const std::string& kept, const std::string& folder, const std::string& below) {
-    std::vector<std::string> names;
+    std::vector<std::string> names, keptNames;
     for (const std::string& f : plat::ListFolder(folder, "*"))
-      if (!NotKept(below + f)) names.push_back(f);
-    if (names != plat::ListFolder(kept, "*") || plat::ListFolder(folder, "*", true) != plat::ListFolder(kept, "*", true))
-      return false;
+      if (!NotKept(below + f) && !Protocol(below + f)) names.push_back(f);
+    for (const std::string& f : plat::ListFolder(kept, "*"))
+      if (!Protocol(below + f)) keptNames.push_back(f);
+    if (names != keptNames || plat::ListFolder(folder, "*", true) != plat::ListFolder(kept, "*", true)) return false;
     for (const std::string& f : names) {
       const std::string a = plat::JoinPath(kept, f), b = plat::JoinPath(folder, f);
       if (plat::FileSize(a) != plat::FileSize(b) || Bytes(a) != Bytes(b)) return false;

@@ -272,7 +272,7 @@ INSTANTIATE_TEST_SUITE_P(Work, RestoreWorkAfterEach,
 // a restore dropped them without a word. Each is named by kind and name,
 // No (the default) leaves every file, Yes restores the backup's. The
 // account, the item and the company's address are made in the running
-// program by keys, as a person makes them.
+// program by keys, as a person makes them; the group stays a call.
 struct MasterWork {
   ui::testing::ModalScript& script;
   std::function<bool(int command)> run;  // a command, as its menu runs it
@@ -313,6 +313,22 @@ struct MasterCase {
   const char* said;
 };
 
+// Data > Accounts: `name` typed to find it, Alt+E, `change` on its dialog,
+// OK; Esc ends the list.
+void EditByKeys(MasterWork& w, const std::string& name, const std::function<void(ui::testing::DialogDriver&)>& change) {
+  w.script.Expect(133, [name](ui::testing::DialogDriver& d) {
+    d.Type(name);
+    testing_support::AltKey(d, 'E');
+    testing_support::Esc(d);
+  });
+  w.script.Expect(138, [name, change](ui::testing::DialogDriver& d) {
+    EXPECT_EQ(d.Text(1000), name);
+    change(d);
+    testing_support::Ok(d);
+  });
+  EXPECT_TRUE(w.run(32774));
+}
+
 const MasterCase kMasterCases[] = {
     {"AccountAdded",
      [](MasterWork& w) {
@@ -339,22 +355,30 @@ const MasterCase kMasterCases[] = {
      "item 'Copper Wire': added after the backup"},
     {"AccountRenamed",
      [](MasterWork& w) {
-       InSection([&w] {
-         model::AccRec r;
-         ASSERT_EQ(model::AccList().GetAcc(w.rent, r), 1);
-         r.name = "Rent and Rates";
-         EXPECT_EQ(model::AccList().ModifyAcc(w.rent, r), 1);
+       EditByKeys(w, "Rent", [](ui::testing::DialogDriver& d) {
+         testing_support::AltKey(d, 'N');
+         d.Key(ui::kVkEnd);
+         d.Type(" and Rates");
        });
+       EXPECT_EQ(model::AccList().GetAccName(w.rent), "Rent and Rates") << "not renamed by keys";
      },
      "account 'Rent and Rates': changed after the backup (named 'Rent' in the backup)"},
     {"OpeningBalanceChanged",
      [](MasterWork& w) {
-       InSection([&w] {
-         model::AccRec r;
-         ASSERT_EQ(model::AccList().GetAcc(w.capital, r), 1);
-         r.opBal = -2500;
-         EXPECT_EQ(model::AccList().ModifyAcc(w.capital, r), 1);
+       EditByKeys(w, "Capital", [](ui::testing::DialogDriver& d) {
+         testing_support::AltKey(d, 'B');
+         d.Key(ui::kVkHome);
+         d.Key(ui::kVkEnd, {false, true, false});
+         d.Type("2500");
+         d.Key(ui::kVkTab);
+         EXPECT_EQ(d.FocusId(), 1032);
+         d.Key(ui::kVkHome);
+         d.Key(ui::kVkEnd, {false, true, false});
+         d.Type("Cr");
        });
+       model::AccRec r;
+       ASSERT_EQ(model::AccList().GetAcc(w.capital, r), 1);
+       EXPECT_EQ(r.opBal, -2500.0) << "not changed by keys";
      },
      "account 'Capital': changed after the backup (opening balance -2,500.00 here, 0.00 in the backup)"},
     {"GroupAdded",

@@ -230,10 +230,16 @@ std::string Hex(const std::string& text) {
   return out;
 }
 
+// The name back; empty when `hex` is not such digits.
 std::string Unhex(const std::string& hex) {
+  const auto digit = [](char c) { return c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'f' ? c - 'a' + 10 : -1; };
   std::string out;
-  for (size_t i = 0; i + 1 < hex.size(); i += 2) out += char(std::stoi(hex.substr(i, 2), nullptr, 16));
-  return out;
+  for (size_t i = 0; i + 1 < hex.size(); i += 2) {
+    const int hi = digit(hex[i]), lo = digit(hex[i + 1]);
+    if (hi < 0 || lo < 0) return std::string();
+    out += char(hi * 16 + lo);
+  }
+  return hex.size() % 2 ? std::string() : out;
 }
 
 // Whether the company unpacked at `folder` says it is consolidated: its
@@ -497,7 +503,8 @@ bool SetAsideFailedImports(const std::string& folderPath, const std::vector<std:
   const std::string in = "autoimp/";
   for (size_t i = 0; i < names.size(); ++i) {
     const std::string& name = names[i];
-    if (name.size() < 5 || name.compare(name.size() - 4, 4, ".imp") != 0 || name.find('/') != std::string::npos)
+    if (name.size() < 5 || name.compare(name.size() - 4, 4, ".imp") != 0 ||
+        name.find_first_of(std::string("/\0", 2)) != std::string::npos)
       return false;
     const std::string err = name.substr(0, name.size() - 4) + ".err";
     const std::string from = plat::JoinPath(folderPath, in + name);

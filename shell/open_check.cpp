@@ -25,6 +25,7 @@
 #include "core/host/host.h"
 #include "core/host/msgbox.h"
 #include "core/store/context.h"
+#include "core/store/journal.h"
 #include "core/store/sync.h"
 #include "exchange/bkup.h"
 #include "exchange/txtimport.h"
@@ -51,15 +52,16 @@ constexpr int kMsgCheckUnfinished = 61715;
 // What the archive carries that runs by itself at an open: the company
 // script's events, the files waiting to be imported (their count, names).
 constexpr int kMsgScriptRuns = 61717, kMsgImportsWaiting = 61718;
-// A file waiting in "autoimp" that does not import (its name), and the
-// same said as the open deals with it (its name, the name it is set aside as).
-constexpr int kMsgImportFails = 61719, kMsgImportSetAside = 61850;
+// A file waiting in "autoimp" that does not import, said as the open deals
+// with it (its name, the name it is set aside as); past the first few, how
+// many more.
+constexpr int kMsgImportSetAside = 61850, kMsgMoreSetAside = 61865;
+constexpr size_t kSetAsideNamed = 10;
 
 // What stopped the check: a message, a question, the fatal stop.
 struct Finding {
   int id = 0;
   std::string text;
-  std::string file;  // the waiting file that does not import
 };
 
 class CheckHost : public core::Host {
@@ -93,12 +95,151 @@ class CheckHost : public core::Host {
 // itself left it.
 constexpr const char* kBaseSuffix = ".base";
 
-void CopyTree(const std::string& from, const std::string& to, bool& ok) {
+// Copies the tree `from` into `to`, but for the files `skip` names (their
+// path below `from`).
+void CopyTree(const std::string& from, const std::string& to, bool& ok,
+              const std::function<bool(const std::string&)>& skip = nullptr, const std::string& below = "") {
   if (!plat::MakePath(to)) ok = false;
   for (const std::string& f : plat::ListFolder(from, "*"))
-    if (ok && !plat::CopyWholeFile(plat::JoinPath(from, f), plat::JoinPath(to, f), false)) ok = false;
+    if (ok && !(skip && skip(below + f)) && !plat::CopyWholeFile(plat::JoinPath(from, f), plat::JoinPath(to, f), false))
+      ok = false;
   for (const std::string& d : plat::ListFolder(from, "*", true))
-    if (ok) CopyTree(plat::JoinPath(from, d), plat::JoinPath(to, d), ok);
+    if (ok) CopyTree(plat::JoinPath(from, d), plat::JoinPath(to, d), ok, skip, below + d + "/");
+}
+
+// The files waiting in "autoimp", imported in this one run as the open
+// imports them: before a file, the copy as the files before it left it is
+// kept aside (taken again only after a file that imported); a file that
+// does not import puts the books back from it, as the open's safety copy
+// does, and the open's own loop sets it aside as '.err'. Not kept aside:
+// the waiting and set-aside files themselves, which that loop moves, and
+// the session marker this open holds.
+class WaitingImports {
+ public:
+  WaitingImports(CheckHost& host, const std::string& root, const std::string& name)
+      : host_(host), root_(root), name_(name), dir_(plat::JoinPath(root, name)), kept_(dir_ + ".put") {}
+  ~WaitingImports() { exchange::Bkup().RemoveDir(kept_); }
+  WaitingImports(const WaitingImports&) = delete;
+  WaitingImports& operator=(const WaitingImports&) = delete;
+
+  int Import(const std::string& path) {
+    if (!fresh_) Keep();
+    host_.importing = true;
+    const int ok = exchange::ImportTxtCmdFile(path, 1, {}, false);
+    host_.importing = false;
+    if (ok) {
+      fresh_ = false;
+      return 1;
+    }
+    // Its log goes with the books put back, as the open's put-back takes
+    // it; a file that wrote nothing else leaves nothing to put back.
+    const std::string log = path.substr(0, path.size() - 4) + ".log";
+    if (!plat::FileExists(plat::JoinPath(kept_, "autoimp/" + plat::BaseName(log)))) plat::RemoveFile(log);
+    if (!Same(kept_, dir_, "")) PutBack();
+    setAside_.push_back(plat::BaseName(path));
+    return 0;
+  }
+  // The waiting files that did not import, in the order they were tried.
+  const std::vector<std::string>& SetAside() const { return setAside_; }
+
+ private:
+  static bool NotKept(const std::string& path) {
+    if (path.rfind("compopen.", 0) == 0) return true;
+    const std::string in = "autoimp/";
+    if (path.rfind(in, 0) != 0 || path.find('/', in.size()) != std::string::npos || path.size() < in.size() + 4)
+      return false;
+    const std::string ext = path.substr(path.size() - 4);
+    return ext == ".imp" || ext == ".err";
+  }
+
+  void Keep() {
+    bool ok = exchange::Bkup().RemoveDir(kept_) != 0;
+    if (ok) CopyTree(dir_, kept_, ok, NotKept);
+    if (!ok) throw Finding{0, "The company could not be copied for its check."};
+    fresh_ = true;
+  }
+
+  static std::string Bytes(const std::string& path) {
+    plat::File f = plat::OpenFile(path, plat::Access::Read, plat::Share::DenyNone, plat::Disposition::OpenExisting);
+    std::string bytes(size_t(std::max<int64_t>(f.IsOpen() ? f.Size() : 0, 0)), '\0');
+    bytes.resize(f.IsOpen() ? f.ReadAt(bytes.data(), bytes.size(), 0) : 0);
+    return bytes;
+  }
+
+  // The files of the locking protocol and the journal: every section's
+  // start and end writes them; they hold nothing of the books.
+  static bool Protocol(const std::string& path) {
+    return path == "sync" || path == "commits" || path == "qlock" || path == "access" || path == "exUser" ||
+           path == core::CJournal::kFileName;
+  }
+
+  // Whether the books kept aside are in `folder` as they are in `kept`:
+  // the same files, of the same bytes.
+  static bool Same(const std::string& kept, const std::string& folder, const std::string& below) {
+    std::vector<std::string> names, keptNames;
+    for (const std::string& f : plat::ListFolder(folder, "*"))
+      if (!NotKept(below + f) && !Protocol(below + f)) names.push_back(f);
+    for (const std::string& f : plat::ListFolder(kept, "*"))
+      if (!Protocol(below + f)) keptNames.push_back(f);
+    if (names != keptNames || plat::ListFolder(folder, "*", true) != plat::ListFolder(kept, "*", true)) return false;
+    for (const std::string& f : names) {
+      const std::string a = plat::JoinPath(kept, f), b = plat::JoinPath(folder, f);
+      if (plat::FileSize(a) != plat::FileSize(b) || Bytes(a) != Bytes(b)) return false;
+    }
+    for (const std::string& d : plat::ListFolder(folder, "*", true))
+      if (!Same(plat::JoinPath(kept, d), plat::JoinPath(folder, d), below + d + "/")) return false;
+    return true;
+  }
+
+  // Removes every file of `folder` that is kept aside.
+  static bool RemoveKept(const std::string& folder, const std::string& below) {
+    bool ok = true;
+    for (const std::string& f : plat::ListFolder(folder, "*"))
+      if (!NotKept(below + f) && !plat::RemoveFile(plat::JoinPath(folder, f))) ok = false;
+    for (const std::string& d : plat::ListFolder(folder, "*", true))
+      if (!RemoveKept(plat::JoinPath(folder, d), below + d + "/")) ok = false;
+    return ok;
+  }
+
+  void PutBack() {
+    core::CCompany& co = core::Company();
+    // Taken down as a cut-short open is: no header saved, no recent-companies
+    // list written; the files are replaced next.
+    co.ReleaseSession();
+    co.isOpen = false;
+    co.Close(0);
+    bool ok = RemoveKept(dir_, "");
+    if (ok) CopyTree(kept_, dir_, ok);
+    const int opened = ok ? co.OpenForCheck(name_, root_) : 0;
+    if (opened == 0) throw Finding{0, "The company does not open once a waiting file is put back."};
+    core::Sync().GoExclusive();
+    if (opened < 0 && !co.RebuildBooks()) throw Finding{0, "The rebuild of the books did not finish."};
+  }
+
+  CheckHost& host_;
+  const std::string root_, name_, dir_, kept_;
+  bool fresh_ = false;
+  std::vector<std::string> setAside_;
+};
+
+// A name as two hex digits a byte: any name, newlines too, on one line.
+std::string Hex(const std::string& text) {
+  static const char* digits = "0123456789abcdef";
+  std::string out;
+  for (unsigned char c : text) out += {digits[c >> 4], digits[c & 15]};
+  return out;
+}
+
+// The name back; empty when `hex` is not such digits.
+std::string Unhex(const std::string& hex) {
+  const auto digit = [](char c) { return c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'f' ? c - 'a' + 10 : -1; };
+  std::string out;
+  for (size_t i = 0; i + 1 < hex.size(); i += 2) {
+    const int hi = digit(hex[i]), lo = digit(hex[i + 1]);
+    if (hi < 0 || lo < 0) return std::string();
+    out += char(hi * 16 + lo);
+  }
+  return hex.size() % 2 ? std::string() : out;
 }
 
 // Whether the company unpacked at `folder` says it is consolidated: its
@@ -138,9 +279,12 @@ std::string NamedFile(const std::string& folder, const std::string& text) {
   return text.substr(from, end == std::string::npos ? std::string::npos : end - from);
 }
 
-void Answer(const core::FileFault& f) {
-  // kind, file and detail on lines of their own; the detail may hold more.
-  std::printf("%d\n%s\n%s", int(f.kind), f.file.c_str(), f.detail.c_str());
+void Answer(const core::FileFault& f, const std::vector<std::string>& setAside) {
+  // kind, file, the waiting files set aside (in hex, by spaces) and the
+  // detail on lines of their own; the detail may hold more.
+  std::string aside;
+  for (const std::string& name : setAside) aside += (aside.empty() ? "" : " ") + Hex(name);
+  std::printf("%d\n%s\n%s\n%s", int(f.kind), f.file.c_str(), aside.c_str(), f.detail.c_str());
   std::fflush(stdout);
 }
 
@@ -156,20 +300,12 @@ int OpenCheckTask(const std::vector<std::string>& args) {
     // The reminders due are shown in a window: not part of the company's files.
     core::Company().hooks.showDueReminders = nullptr;
     browsers::Scripts().loadCompanyScript = false;
-    // A waiting file imported with no safety copy of its own: the copy is
-    // the check's alone (a safety copy per file closed and reopened the
-    // company each time, writing the recent-companies list), and the
-    // check's own rebuild follows the last file. One that fails leaves the
-    // copy unlike the open's, which puts its books back: the finding names
-    // it, and the parent sets it aside as the open does and checks again.
-    core::Company().hooks.importTxtCmdFile = [&host](const std::string& path) {
-      host.importing = true;
-      const int ok = exchange::ImportTxtCmdFile(path, 1, {}, false);
-      host.importing = false;
-      if (ok) return 1;
-      const std::string named = "autoimp/" + plat::BaseName(path);
-      throw Finding{kMsgImportFails, core::FormatMsgId(kMsgImportFails, named), named};
-    };
+    // A waiting file imported with no safety copy of the program's own
+    // (that closed and reopened the company, writing the recent-companies
+    // list): the check's copy is its alone, kept aside by WaitingImports,
+    // and the check's own rebuild follows the last file.
+    WaitingImports imports(host, args[1], args[2]);
+    core::Company().hooks.importTxtCmdFile = [&imports](const std::string& path) { return imports.Import(path); };
     core::CCompany& co = core::Company();
     const std::string dir = plat::JoinPath(args[1], args[2]);
     try {
@@ -214,11 +350,9 @@ int OpenCheckTask(const std::vector<std::string>& args) {
           fault = {core::FileFault::kRepaired, "", "The rebuild of the books did not finish."};
       }
     } catch (const Finding& f) {
-      std::string table = f.id == kMsgImportFails ? std::string() : ReportedTable(dir);
-      if (table.empty() && f.id != kMsgImportFails) table = NamedFile(dir, f.text);
-      if (f.id == kMsgImportFails)
-        fault = {core::FileFault::kOpened, f.file, f.text};
-      else if (!table.empty())
+      std::string table = ReportedTable(dir);
+      if (table.empty()) table = NamedFile(dir, f.text);
+      if (!table.empty())
         fault = {core::FileFault::kDamaged, table};
       else if (core::StoreCtx().RebuildReasonCode() == core::StoreContext::kRebuildCounterMismatch)
         fault = {core::FileFault::kCounter, core::StoreCtx().RebuildDetail()};
@@ -227,7 +361,7 @@ int OpenCheckTask(const std::vector<std::string>& args) {
     }
     // A company that opened: what its rebuild reported, for the question.
     if (!fault) fault.detail = host.report;
-    Answer(fault);
+    Answer(fault, imports.SetAside());
   }
   // Nothing of the program is taken down: its end would write its settings.
   _exit(0);
@@ -287,6 +421,11 @@ std::string WhatRuns(const std::string& folder) {
 
 }  // namespace
 
+int& OpenCheckChildRuns() {
+  static int runs = 0;
+  return runs;
+}
+
 int& OpenCheckLimitSeconds() {
   // A company of a few thousand vouchers opens and rebuilds in seconds; a
   // child still running after this has hung (a window nobody answers).
@@ -321,15 +460,19 @@ bool CopyForCheck(const std::string& folderPath, const std::string& root, const 
 }
 
 // The check's child on the copy at `root`/`name`: its answer in
-// `check.fault`; false with why in `check` when it gave none.
-bool RunCheckChild(const std::string& root, const std::string& name, exchange::OpenCheck& check) {
+// `check.fault`, the waiting files it set aside in `setAside`; false with
+// why in `check` when it gave none.
+bool RunCheckChild(const std::string& root, const std::string& name, exchange::OpenCheck& check,
+                   std::vector<std::string>& setAside) {
+  ++OpenCheckChildRuns();
   std::string out;
   const std::string program =
       core::Global().ProgramPath().empty() ? plat::ProgramFolder() : core::Global().ProgramPath();
   const int code =
       core::RunChildTask(kTask, {program, root, name}, {"QT_QPA_PLATFORM=offscreen"}, OpenCheckLimitSeconds(), out);
-  const size_t a = out.find('\n'), b = a == std::string::npos ? a : out.find('\n', a + 1);
-  if (code != 0 || b == std::string::npos) {
+  const size_t a = out.find('\n'), b = a == std::string::npos ? a : out.find('\n', a + 1),
+               c = b == std::string::npos ? b : out.find('\n', b + 1);
+  if (code != 0 || c == std::string::npos) {
     exchange::Bkup().RemoveDir(root);
     // Stopped past the limit, killed, or ended with no answer: the check
     // did not finish, which says nothing of the backup.
@@ -340,24 +483,36 @@ bool RunCheckChild(const std::string& root, const std::string& name, exchange::O
   core::FileFault& fault = check.fault;
   fault.kind = core::FileFault::Kind(std::atoi(out.substr(0, a).c_str()));
   fault.file = out.substr(a + 1, b - a - 1);
-  fault.detail = out.substr(b + 1);
+  setAside.clear();
+  const std::string aside = out.substr(b + 1, c - b - 1);
+  for (size_t at = 0; at < aside.size();) {
+    const size_t end = std::min(aside.find(' ', at), aside.size());
+    setAside.push_back(Unhex(aside.substr(at, end - at)));
+    at = end + 1;
+  }
+  fault.detail = out.substr(c + 1);
   return true;
 }
 
-// A waiting file of the unpacked company that did not import in the check:
-// set aside as the open sets it aside (its books put back by the import's
-// safety copy), so that the check, run again, goes on as the open does.
-// Its words for the question; empty when the fault is none of these.
-std::string SetAsideFailedImport(const std::string& folderPath, const core::FileFault& fault) {
-  const std::string prefix = "autoimp/";
-  if (fault.kind != core::FileFault::kOpened || fault.file.rfind(prefix, 0) != 0 || fault.file.size() < 13 ||
-      fault.file.compare(fault.file.size() - 4, 4, ".imp") != 0 ||
-      fault.file.find('/', prefix.size()) != std::string::npos)
-    return std::string();
-  const std::string from = plat::JoinPath(folderPath, fault.file);
-  const std::string err = fault.file.substr(0, fault.file.size() - 4) + ".err";
-  if (!plat::FileExists(from) || !plat::RenameFile(from, plat::JoinPath(folderPath, err))) return std::string();
-  return core::FormatMsgId(kMsgImportSetAside, fault.file, err) + "\n";
+// The waiting files the check set aside in its copy, set aside in the
+// unpacked company too, as its open sets them aside (the books put back by
+// the import's safety copy): the copy and what is restored agree. Only a
+// plain name of a file waiting there is taken; false if one is none, or
+// does not move. Their words for the question in `said`.
+bool SetAsideFailedImports(const std::string& folderPath, const std::vector<std::string>& names, std::string& said) {
+  const std::string in = "autoimp/";
+  for (size_t i = 0; i < names.size(); ++i) {
+    const std::string& name = names[i];
+    if (name.size() < 5 || name.compare(name.size() - 4, 4, ".imp") != 0 ||
+        name.find_first_of(std::string("/\0", 2)) != std::string::npos)
+      return false;
+    const std::string err = name.substr(0, name.size() - 4) + ".err";
+    const std::string from = plat::JoinPath(folderPath, in + name);
+    if (!plat::FileExists(from) || !plat::RenameFile(from, plat::JoinPath(folderPath, in + err))) return false;
+    if (i < kSetAsideNamed) said += core::FormatMsgId(kMsgImportSetAside, in + name, in + err) + "\n";
+  }
+  if (names.size() > kSetAsideNamed) said += core::FormatMsgId(kMsgMoreSetAside, int(names.size() - kSetAsideNamed)) + "\n";
+  return true;
 }
 
 }  // namespace
@@ -374,19 +529,19 @@ exchange::OpenCheck OpenCopyInChild(const std::string& folderPath, const std::st
   const std::string root = folderPath + ".chk";
   const std::string name = asFolder.empty() ? plat::BaseName(folderPath) : plat::BaseName(asFolder);
   exchange::CBkup& bkup = exchange::Bkup();
-  // Run again, on a fresh copy, after each waiting file that does not
-  // import is set aside: at most once a file.
+  // One run of the child, whatever the count of waiting files: it sets
+  // aside those that do not import, as the open does.
+  std::vector<std::string> failed;
+  if (!CopyForCheck(folderPath, root, name, check) || !RunCheckChild(root, name, check, failed)) return check;
   std::string setAside;
-  const size_t waiting = plat::ListFolder(plat::JoinPath(folderPath, "autoimp"), "*.imp").size();
-  for (size_t run = 0;; ++run) {
-    check.fault = {};
-    if (!CopyForCheck(folderPath, root, name, check) || !RunCheckChild(root, name, check)) return check;
-    if (run >= waiting) break;
-    const std::string aside = SetAsideFailedImport(folderPath, check.fault);
-    if (aside.empty()) break;
-    setAside += aside;
-  }
   core::FileFault& fault = check.fault;
+  if (!fault && !SetAsideFailedImports(folderPath, failed, setAside)) {
+    // Here, not in the backup: the check did not finish.
+    bkup.RemoveDir(root);
+    check.causeId = kMsgCheckUnfinished;
+    check.said = core::FormatMsgId(kMsgCheckUnfinished);
+    return check;
+  }
   // What the open and the rebuild made of it, against what was unpacked.
   const std::string copy = plat::JoinPath(root, name);
   if (!fault) {

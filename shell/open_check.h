@@ -23,6 +23,10 @@ exchange::OpenCheck OpenCopyInChild(const std::string& folderPath, const std::st
 // makes it shorter).
 int& OpenCheckLimitSeconds();
 
+// How many check children this process has started: one a check, however
+// many files wait to be imported (a test reads it).
+int& OpenCheckChildRuns();
+
 // Fills exchange::OpensAsItIs with OpenCopyInChild.
 void JoinOpenCheck(core::Joins& joins);
 

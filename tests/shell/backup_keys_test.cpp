@@ -15,8 +15,10 @@
 #include "exchange/bkup.h"
 #include "exchange/bkuinfo.h"
 #include "exchange/restore_list.h"
+#include "ids/commands.h"
 #include "model/vouchers/store/voulist.h"
 #include "testdata/books_gen.h"
+#include "browsers/ui/browsedlg.h"
 #include "platform/sys/drives.h"
 #include "platform/sys/fs.h"
 #include "platform/ui/harness.h"
@@ -236,6 +238,62 @@ class RestoreWorkByKeysTest : public BackupByKeysTest, public testing::WithParam
     bookgen::VouGen::Line(v, capital, -amt);
     ASSERT_EQ(model::VouList().Add(v, {.skipAfterHook = true}), 1);
   }
+  // Browsers > Registers > Day Book, Ctrl+PgUp to the first row and `down`
+  // rows on, `onRow` there; `then` expects what that opens; the Day Book,
+  // shown again after the change, is left with Esc.
+  void OnDayBookRow(int down, const std::function<void(DialogDriver&)>& onRow, const std::function<void()>& then) {
+    const int dayBook = MenuCommand({"Browsers", "Registers", "Day Book"});
+    ASSERT_NE(dayBook, 0);
+    script.Expect(kDayBook, [down, onRow](DialogDriver& d) {
+      ASSERT_EQ(browsers::BrowseDlg().RowCount(), 3);
+      d.Key(ui::kVkPrior, testing_support::kCtrl);
+      for (int i = 0; i < down; ++i) d.Key(ui::kVkDown);
+      onRow(d);
+    });
+    then();
+    script.Expect(kDayBook, [](DialogDriver& d) { testing_support::Esc(d); });
+    ASSERT_TRUE(App().Commands().Run(dayBook));
+  }
+  // The Journal of the 1st opened from the Day Book with Enter; its first
+  // line chosen in the list and changed with Modify to 175, Yes to the
+  // question whether the second follows.
+  void ChangeFirstJournalTo175ByKeys() {
+    OnDayBookRow(0, [](DialogDriver& d) { testing_support::Enter(d); }, [this] {
+      script.Expect(kVoucher, [](DialogDriver& d) {
+        ASSERT_EQ(d.dialog().GetRowCount(1004), 2);
+        d.Focus(1004);
+        d.Key(ui::kVkHome);
+        testing_support::AltKey(d, 'M');  // Modify
+        d.Pump(100);
+        EXPECT_EQ(d.dialog().GetCell(1004, 0, 1), "175.00");
+        EXPECT_EQ(d.dialog().GetCell(1004, 1, 2), "175.00");
+        testing_support::Ok(d);
+      });
+      script.Expect(kLine, [](DialogDriver& l) {
+        EXPECT_EQ(l.Text(1044), "Rent");
+        testing_support::AltKey(l, 'M');
+        l.Type("175");
+        testing_support::Ok(l);
+      });
+      script.Expect(kMessage, [](DialogDriver& m) {
+        EXPECT_EQ(m.Text(1008), "Do you want to change the amount of the second entry ?");
+        testing_support::AltKey(m, 'Y');
+      });
+      script.Expect(kMessage, [](DialogDriver& m) { testing_support::AltKey(m, 'Y'); });  // Accept the information?
+    });
+  }
+  // The Journal of the 2nd chosen in the Day Book, deleted with the
+  // toolbar's Delete, Yes to its question.
+  void DeleteSecondJournalByKeys() {
+    OnDayBookRow(1, [](DialogDriver& d) { d.PressTool(cmdid::browser::DeleteVoucher); }, [this] {
+      script.Expect(kMessage, [](DialogDriver& m) {
+        EXPECT_NE(m.Text(1008).find("the selected voucher"), std::string::npos) << m.Text(1008);
+        testing_support::AltKey(m, 'Y');
+      });
+    });
+  }
+
+  static constexpr int kDayBook = 134, kVoucher = 141, kLine = 143;
   int rent = -1, capital = -1;
 };
 
@@ -315,13 +373,18 @@ TEST_P(RestoreWorkByKeysTest, QuestionNamesItAndEnterKeepsTheCompany) {
     EXPECT_EQ(v.lines[0].acc, rent);
     EXPECT_EQ(v.lines[0].amt, 50.0);
   }
-  std::string amount = done == "entered" ? "50.00" : "200.00";
+  std::string amount = done == "entered" ? "50.00" : done == "changed" ? "175.00" : "200.00";
+  if (done == "changed") ChangeFirstJournalTo175ByKeys();
+  if (done == "deleted") DeleteSecondJournalByKeys();
   if (done == "changed") {
-    v.lines[0].amt = 175, v.lines[1].amt = -175;
-    ASSERT_EQ(model::VouList().Modify(id, v), 1);
-    amount = "175.00";
+    model::CVoucher now(0);
+    ASSERT_EQ(model::VouList().Read(id, now, model::kVpAll), 1);
+    ASSERT_EQ(now.hdr.cASplit, 2);
+    EXPECT_EQ(now.lines[0].amt, 175.0) << "the change was not stored";
+    EXPECT_EQ(now.lines[1].amt, -175.0);
   } else if (done == "deleted") {
-    ASSERT_EQ(model::VouList().Delete(id), 1);
+    model::VouHdr h;
+    EXPECT_TRUE(model::VouList().GetHdr(id, h) && (h.flags & model::kVfDeleted)) << "the Journal was not deleted";
   }
   const std::string named = "Journal No. " + v.hdr.vNum + " of " + date((v.hdr.date & 0xFF) + 1) + ", " + amount +
                             ": " + done + " after the backup";

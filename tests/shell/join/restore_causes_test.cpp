@@ -10,6 +10,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,7 @@
 #include "testdata/books_gen.h"
 #include "tests/exchange/bkup_fixture.h"
 #include "tests/shell/program_fixture.h"
+#include "tests/shell/program_keys.h"
 #include "tests/support/peer.h"
 #include "tests/support/run_tool.h"
 
@@ -269,58 +271,156 @@ INSTANTIATE_TEST_SUITE_P(Work, RestoreWorkAfterEach,
 
 // Masters, openings and settings set up after the backup were not compared:
 // a restore dropped them without a word. Each is named by kind and name,
-// No (the default) leaves every file, Yes restores the backup's.
+// No (the default) leaves every file, Yes restores the backup's. The
+// account, the item and the company's address are made in the running
+// program by keys, as a person makes them; the group stays a call.
+struct MasterWork {
+  ui::testing::ModalScript& script;
+  std::function<bool(int command)> run;  // a command, as its menu runs it
+  int rent, capital;
+};
+
+// `change` inside a write section of its own, as the program's save makes.
+void InSection(const std::function<void()>& change) {
+  ASSERT_TRUE(core::StartCritical(1));
+  change();
+  core::EndCritical();
+}
+
+// Data > Accounts (`command`) or Data > Items: Alt+A, the new one's name
+// typed, `rest` on the same dialog (then OK), `more` for what follows; Esc
+// ends the list.
+void CreateByKeys(MasterWork& w, int command, const std::string& caption, const std::string& name,
+                  const std::function<void(ui::testing::DialogDriver&)>& rest, const std::function<void()>& more) {
+  using testing_support::AltKey;
+  w.script.Expect(133, [](ui::testing::DialogDriver& d) {
+    AltKey(d, 'A');  // one after the other until Esc
+    testing_support::Esc(d);
+  });
+  w.script.Expect(138, [caption, name, rest](ui::testing::DialogDriver& d) {
+    EXPECT_EQ(d.dialog().GetWindowText(), caption);
+    d.Type(name);
+    rest(d);
+    testing_support::Ok(d);
+  });
+  more();
+  w.script.Expect(138, [](ui::testing::DialogDriver& d) { testing_support::Esc(d); });
+  EXPECT_TRUE(w.run(command));
+}
+
 struct MasterCase {
   const char* name;
-  void (*work)(int rent, int capital);
+  void (*work)(MasterWork& w);
   const char* said;
 };
 
+// Data > Accounts: `name` typed to find it, Alt+E, `change` on its dialog,
+// OK; Esc ends the list.
+void EditByKeys(MasterWork& w, const std::string& name, const std::function<void(ui::testing::DialogDriver&)>& change) {
+  w.script.Expect(133, [name](ui::testing::DialogDriver& d) {
+    d.Type(name);
+    testing_support::AltKey(d, 'E');
+    testing_support::Esc(d);
+  });
+  w.script.Expect(138, [name, change](ui::testing::DialogDriver& d) {
+    EXPECT_EQ(d.Text(1000), name);
+    change(d);
+    testing_support::Ok(d);
+  });
+  EXPECT_TRUE(w.run(32774));
+}
+
 const MasterCase kMasterCases[] = {
-    {"AccountAdded", [](int, int) { EXPECT_GE(bookgen::AddLedgerAccount("Telephone", model::kGrpExpIndirect), 0); },
+    {"AccountAdded",
+     [](MasterWork& w) {
+       CreateByKeys(w, 32774, "Create Account", "Telephone", [](ui::testing::DialogDriver& d) {
+         testing_support::AltKey(d, 'G');
+         d.Type("Expenses (Ind");
+         testing_support::Enter(d);  // closes the list the typing opened
+         EXPECT_EQ(testing_support::ComboText(d, 1029), "Expenses (Indirect)");
+       }, [] {});
+       EXPECT_GE(model::AccList().FindByName("Telephone", 0), 0) << "not made by keys";
+     },
      "account 'Telephone': added after the backup"},
-    {"ItemAdded", [](int, int) { EXPECT_GE(bookgen::AddLedgerAccount("Copper Wire", model::kGrpItems), 0); },
+    {"ItemAdded",
+     [](MasterWork& w) {
+       CreateByKeys(w, 32786, "Create Item", "Copper Wire", [](ui::testing::DialogDriver&) {}, [&w] {
+         w.script.Expect(200, [](ui::testing::DialogDriver& d) {
+           testing_support::AltKey(d, 'U');
+           d.Type("m");
+           testing_support::Ok(d);
+         });
+       });
+       EXPECT_GE(model::AccList().FindByName("Copper Wire", 1), 0) << "not made by keys";
+     },
      "item 'Copper Wire': added after the backup"},
     {"AccountRenamed",
-     [](int rent, int) {
-       model::AccRec r;
-       ASSERT_EQ(model::AccList().GetAcc(rent, r), 1);
-       r.name = "Rent and Rates";
-       EXPECT_EQ(model::AccList().ModifyAcc(rent, r), 1);
+     [](MasterWork& w) {
+       EditByKeys(w, "Rent", [](ui::testing::DialogDriver& d) {
+         testing_support::AltKey(d, 'N');
+         d.Key(ui::kVkEnd);
+         d.Type(" and Rates");
+       });
+       EXPECT_EQ(model::AccList().GetAccName(w.rent), "Rent and Rates") << "not renamed by keys";
      },
      "account 'Rent and Rates': changed after the backup (named 'Rent' in the backup)"},
     {"OpeningBalanceChanged",
-     [](int, int capital) {
+     [](MasterWork& w) {
+       EditByKeys(w, "Capital", [](ui::testing::DialogDriver& d) {
+         testing_support::AltKey(d, 'B');
+         d.Key(ui::kVkHome);
+         d.Key(ui::kVkEnd, {false, true, false});
+         d.Type("2500");
+         d.Key(ui::kVkTab);
+         EXPECT_EQ(d.FocusId(), 1032);
+         d.Key(ui::kVkHome);
+         d.Key(ui::kVkEnd, {false, true, false});
+         d.Type("Cr");
+       });
        model::AccRec r;
-       ASSERT_EQ(model::AccList().GetAcc(capital, r), 1);
-       r.opBal = -2500;
-       EXPECT_EQ(model::AccList().ModifyAcc(capital, r), 1);
+       ASSERT_EQ(model::AccList().GetAcc(w.capital, r), 1);
+       EXPECT_EQ(r.opBal, -2500.0) << "not changed by keys";
      },
      "account 'Capital': changed after the backup (opening balance -2,500.00 here, 0.00 in the backup)"},
     {"GroupAdded",
-     [](int, int) {
-       model::GrpDef d;
-       model::CGrpList::InitGrpDef(d);
-       d.name = "North Debtors";
-       d.parent = model::kGrpDebtors;
-       EXPECT_GE(model::GrpList().AddGrp(d, 0), 0);
+     [](MasterWork&) {
+       InSection([] {
+         model::GrpDef d;
+         model::CGrpList::InitGrpDef(d);
+         d.name = "North Debtors";
+         d.parent = model::kGrpDebtors;
+         EXPECT_GE(model::GrpList().AddGrp(d, 0), 0);
+       });
      },
      "group 'North Debtors': added after the backup"},
     {"CompanyAddressChanged",
-     [](int, int) {
-       core::Company().hdr.addr2 = "14 Mill Road";
-       EXPECT_EQ(core::Company().SaveHdr(), 1);
+     [](MasterWork& w) {
+       // Company > Modify ...: Alt+A to the address, Tab to its second
+       // line, the street typed, OK.
+       w.script.Expect(130, [](ui::testing::DialogDriver& d) {
+         testing_support::AltKey(d, 'A');
+         d.Key(ui::kVkTab);
+         EXPECT_EQ(d.FocusId(), 1007);
+         d.Type("14 Mill Road");
+         testing_support::Ok(d);
+       });
+       EXPECT_TRUE(w.run(32798));
+       EXPECT_EQ(core::Company().hdr.addr2, "14 Mill Road") << "not changed by keys";
      },
      "the company's address: changed after the backup"},
 };
 
-class RestoreMastersAfterEach : public RestoreWorkAfterTest, public testing::WithParamInterface<MasterCase> {};
+class RestoreMastersAfterEach : public RestoreWorkAfterTest, public testing::WithParamInterface<MasterCase> {
+ protected:
+  ui::testing::ModalScript script;
+};
 
 TEST_P(RestoreMastersAfterEach, IsNamedAndNoKeepsTheCompany) {
   ASSERT_EQ(core::Company().Open(folder), 1);
-  ASSERT_TRUE(core::StartCritical(1));
-  GetParam().work(rent, capital);
-  core::EndCritical();
+  MasterWork work{script, [this](int command) { return App().Commands().Run(command); }, rent, capital};
+  GetParam().work(work);
+  for (const std::string& f : script.Failures()) ADD_FAILURE() << f;
+  EXPECT_EQ(script.Pending(), 0u);
   core::Company().Close(0);
   const auto before = Snapshot(comp);
   const std::string asked = AskedAbout(core::kIdNo);
@@ -338,6 +438,7 @@ TEST_P(RestoreMastersAfterEach, IsNamedAndNoKeepsTheCompany) {
   EXPECT_EQ(r.opBal, 0.0);
   EXPECT_EQ(core::Company().hdr.addr2, "");
   EXPECT_LT(model::AccList().FindByName("Telephone", 0), 0);
+  EXPECT_LT(model::AccList().FindByName("Copper Wire", 1), 0);
   core::Company().Close(0);
 }
 

@@ -248,6 +248,58 @@ TEST_F(RestoreRunsTest, ManyEmptyWaitingFilesAreNamedAndCheckedQuickly) {
   EXPECT_EQ(Everything(), before);
 }
 
+// 60 waiting files that do not import (one in 20 adds an account, then
+// ends inside a block; the rest stop at their first line) and one among
+// them that does: the check ran its whole
+// child again for each file that failed, so the time grew with the count
+// of files and the limit came near. Now one child run checks them all: the
+// failures set aside and named, the good one named as what would run.
+TEST_F(RestoreRunsTest, ManyFailingWaitingFilesAreCheckedInOneRun) {
+  constexpr int kBad = 60;
+  BackUpChanged([](const std::string& s) {
+    char name[32], text[160];
+    for (int i = 0; i < kBad; ++i) {
+      std::snprintf(name, sizeof name, "autoimp/a%05d.imp", i);
+      std::snprintf(text, sizeof text,
+                    i % 20 ? "NoSuchBlock Cmd %d\n"
+                           : "AccBeg Cmd\n  Name Str Half %d\n  ParentGrp Grp Sundry Debtors\nAccEnd Cmd\nAccBeg Cmd\n",
+                    i);
+      WriteFileBytes(plat::JoinPath(s, name), text);
+    }
+    WriteFileBytes(plat::JoinPath(s, "autoimp/a00030g.imp"), kImport);
+  });
+  // Yes to each question (Enter leaving all as it was is shown above, for
+  // a failing file among good ones): what the question said, then what
+  // was restored.
+  const int runsBefore = shell::OpenCheckChildRuns();
+  testing_support::ScriptedHost answers;
+  answers.ExpectMessage(kRuns, core::kIdYes);
+  answers.ExpectMessage(kChanges, core::kIdYes);
+  answers.ExpectMessage(kRestored);
+  EXPECT_EQ(bkup.Restore(), 1);
+  EXPECT_EQ(shell::OpenCheckChildRuns() - runsBefore, 1);
+  ASSERT_FALSE(answers.seen().empty());
+  const std::string said = answers.seen().front().text;
+  EXPECT_NE(said.find("1 files waiting to be imported into its books at its first open: 'a00030g.imp'."),
+            std::string::npos)
+      << said;
+  for (const char* named : {"a00000", "a00009"})
+    EXPECT_NE(said.find("'autoimp/" + std::string(named) + ".imp' waiting to be imported at the company's first open "
+                        "does not import: that open puts the books back as they were before it, sets it aside as "
+                        "'autoimp/" + named + ".err'"),
+              std::string::npos)
+        << said;
+  EXPECT_EQ(said.find("'autoimp/a00010.imp'"), std::string::npos) << "past ten, a count";
+  EXPECT_NE(said.find("50 more files waiting to be imported do not import either"), std::string::npos) << said;
+  EXPECT_EQ(plat::ListFolder(plat::JoinPath(comp, "autoimp"), "*.imp"), std::vector<std::string>{});
+  EXPECT_EQ(plat::ListFolder(plat::JoinPath(comp, "autoimp"), "*.err").size(), size_t(kBad));
+  ASSERT_EQ(core::Company().Open(folder), 1);
+  EXPECT_GE(model::AccList().FindByName("Imported Later", model::kKindAccount), 0);
+  for (const char* half : {"Half 0", "Half 20", "Half 40"})
+    EXPECT_LT(model::AccList().FindByName(half, model::kKindAccount), 0) << half << " was not put back";
+  core::Company().Close(0);
+}
+
 // The pids of this process's children whose command line holds `word`.
 std::vector<pid_t> ChildrenRunning(const std::string& word) {
   std::vector<pid_t> found;

@@ -239,14 +239,18 @@ namespace {
 constexpr int64_t kPow10[] = {1, 10, 100, 1000, 10000};
 constexpr double kPow10d[] = {1, 10, 100, 1000, 10000};
 
-// x as units / 10^decimals, |units| below 10^15, at the fewest decimals up
-// to 4; false for any other x. Such an x is the double nearest the figure,
-// and its 15 digits read that figure again.
+// x as units / 10^decimals, |units| below 10^15, decimals up to 4; false
+// for any other x. Such an x is the double nearest the figure, and its 15
+// digits read that figure again. Below 10^11 every such figure is one of 4
+// decimals: one product and one quotient tell.
 bool FewDecimals(double x, int64_t& units, int& decimals) {
-  for (int d = 0; d < 5; ++d) {
-    const double u = std::nearbyint(x * kPow10d[d]);
-    if (std::fabs(u) < 1e15 && u / kPow10d[d] == x) {
-      units = int64_t(u);
+  const int from = std::fabs(x) < 1e11 ? 4 : 0;
+  for (int d = from; d < 5; ++d) {
+    const double y = x * kPow10d[d];
+    if (!(std::fabs(y) < 1e15)) return false;
+    const int64_t u = int64_t(y + (y < 0 ? -0.5 : 0.5));  // the nearest whole number
+    if (u < 1000000000000000 && u > -1000000000000000 && double(u) / kPow10d[d] == x) {
+      units = u;
       decimals = d;
       return true;
     }

@@ -506,7 +506,7 @@ void CScript::ExecCountedLoop(const int32_t* f, const RunArgs& args) {
       SetVarAmount(v, c);
       Exec(f[4], args);
       step = EvalAmount(f[3]);
-      c += step;
+      c = core::ExactSum(c, step);
     }
   } else if (type == kTypeInt) {
     int64_t c = EvalInt(f[1]), step = 0;

@@ -24,10 +24,12 @@ int AmtCompare(double a, double b, int decimals);
 double AbsAmt(double x);
 
 // Rounding to a step in currency units (0.05, 1, 10...) on the decimal
-// value x stands for (its 15 significant digits, as RoundDec reads it), in
-// whole steps: Nearest half away from zero, Up away from zero (never below
-// |x|), Down toward zero (never above |x|). The result is a multiple of the
-// step and keeps the sign of x; a step below 0.00001 leaves x.
+// value x stands for (its 15 significant digits, as RoundDec reads it; a
+// figure whose 15 digits end above the step's last digit, its shortest
+// decimal that reads back as x), in whole steps: Nearest half away from
+// zero, Up away from zero (never below |x|), Down toward zero (never above
+// |x|). The result is a multiple of the step and keeps the sign of x; a step
+// below 0.00001 leaves x.
 double RoundNearest(double x, double step);
 double RoundUp(double x, double step);
 double RoundDown(double x, double step);
@@ -46,11 +48,12 @@ double RoundProduct(double a, double b, int decimals);
 // longer product can read as a tie it is not, 4,447,485,329.30 x 0.932645
 // as ...954.945 for ...954.9449985).
 double ExactProduct(double a, double b);
-// a + b and a - b on the decimal values a and b stand for, each read as its
-// shortest decimal that reads back as the same double, then the double
-// nearest the exact sum: two figures exact at k decimals give a sum exact at
-// k decimals (1000000000.11 - 1000000000 is 0.11, where the binary
-// difference reads 0.11000001430511475 and rounds up to 0.12).
+// a + b and a - b on the decimal values a and b stand for, each read at the
+// 15 significant digits RoundDec reads, then the double nearest the exact
+// sum: two figures exact at k decimals give a sum exact at k decimals
+// (1000000000.11 - 1000000000 is 0.11, where the binary difference reads
+// 0.11000001430511475 and rounds up to 0.12), and a product's binary tail
+// past its 15 digits is no part of it (82069.54 x 5.25 - 430865 is 0.085).
 double ExactSum(double a, double b);
 double ExactDifference(double a, double b);
 // The decimal value units x 10^-decimals, cut as ExactProduct cuts: a sum

@@ -57,11 +57,14 @@ bool Scale(U128 m, int k, U128& out) {
 // place of the 15th digit (10^last), before trailing zeros are dropped.
 Decimal Read15(double x, int& last) {
   char e[40];
-  std::snprintf(e, sizeof e, "%.14e", std::fabs(x));  // "d.dddddddddddddde+XX"
+  // "d.dddddddddddddde+XX"
+  const auto r = std::to_chars(e, e + sizeof e, std::fabs(x), std::chars_format::scientific, 14);
   Decimal d;
   d.m = U128(e[0] - '0');
   for (int k = 2; k < 16; ++k) d.m = d.m * 10 + U128(e[k] - '0');
-  d.e = std::atoi(std::strchr(e, 'e') + 1) - 14;
+  int exp = 0;
+  for (const char* p = e + 18; p < r.ptr; ++p) exp = exp * 10 + (*p - '0');
+  d.e = (e[17] == '-' ? -exp : exp) - 14;
   last = d.e;
   Strip(d);
   return d;
@@ -131,19 +134,19 @@ double RoundFar(double ax, double step, Dir dir) {
 // |x| rounded to a whole number of steps, the sign put back: Nearest half
 // away from zero, Up away from zero, Down toward zero. The value is the
 // decimal one RoundDec reads (15 significant digits); a value whose 15
-// digits do not reach below the step's last digit is taken as its shortest
-// decimal that reads back as the same double. A step below 0.00001 leaves x.
+// digits end above the step's last digit is taken as its shortest decimal
+// that reads back as the same double. A step below 0.00001 leaves x.
 double RoundStep(double x, double step, Dir dir) {
   if (!std::isfinite(x) || !std::isfinite(step) || x == 0) return x;
   int last;
   const Decimal s = Read15(step, last);
   if (s.m == 0 || DigitCount(s.m) + s.e <= -5) return x;
   Decimal v = Read15(x, last);
-  // 15 digits that end at the step's last digit or above cannot tell where
-  // the rest below it lies: the shortest decimal that reads back as x does
-  // (1847867609779.74 is that figure, where its binary value lies a hair
-  // below and rounded down to ...79.73).
-  if (last >= s.e) v = ReadShortest(x);
+  // 15 digits that end above the step's last digit cannot tell where the
+  // rest below it lies: the shortest decimal that reads back as x does.
+  // 15 digits that end at it are the figure, as RoundDec takes them
+  // (1847867609779.74, whose binary value lies a hair below).
+  if (last > s.e) v = ReadShortest(x);
   // Up and Down would turn the noise of binary arithmetic into a whole
   // step (0.11 computed as 100000.11 - 100000 reads 0.110000000000582):
   // digits past the 9th decimal are rounded off first. Nearest needs no
@@ -231,11 +234,56 @@ double ExactProduct(double a, double b) {
   return Cut15(x.m * y.m, x.e + y.e, (a < 0) != (b < 0));
 }
 
+namespace {
+
+constexpr int64_t kPow10[] = {1, 10, 100, 1000, 10000};
+constexpr double kPow10d[] = {1, 10, 100, 1000, 10000};
+
+// x as units / 10^decimals, |units| below 10^15, decimals up to 4; false
+// for any other x. Such an x is the double nearest the figure, and its 15
+// digits read that figure again. Below 10^11 every such figure is one of 4
+// decimals: one product and one quotient tell.
+bool FewDecimals(double x, int64_t& units, int& decimals) {
+  const int from = std::fabs(x) < 1e11 ? 4 : 0;
+  for (int d = from; d < 5; ++d) {
+    const double y = x * kPow10d[d];
+    if (!(std::fabs(y) < 1e15)) return false;
+    const int64_t u = int64_t(y + (y < 0 ? -0.5 : 0.5));  // the nearest whole number
+    if (u < 1000000000000000 && u > -1000000000000000 && double(u) / kPow10d[d] == x) {
+      units = u;
+      decimals = d;
+      return true;
+    }
+  }
+  return false;
+}
+
+// The sum of two figures of at most 4 decimals in int64, the double nearest
+// it, as the long way gives it; false where it needs the long way.
+bool FastSum(double a, double b, double& out) {
+  int64_t ua, ub;
+  int da, db;
+  if (!FewDecimals(a, ua, da) || !FewDecimals(b, ub, db)) return false;
+  const int d = da > db ? da : db;
+  // Each scaled below 2^61, so the sum cannot overflow.
+  constexpr int64_t kLimit = int64_t(1) << 61;
+  if (std::llabs(ua) > kLimit / kPow10[d - da] || std::llabs(ub) > kLimit / kPow10[d - db]) return false;
+  const int64_t r = ua * kPow10[d - da] + ub * kPow10[d - db];
+  if (r > (int64_t(1) << 53) || r < -(int64_t(1) << 53)) return false;
+  out = r == 0 ? 0.0 : double(r) / kPow10d[d];
+  return true;
+}
+
+}  // namespace
+
 double ExactSum(double a, double b) {
   if (!std::isfinite(a) || !std::isfinite(b)) return a + b;
   if (a == 0) return b;
   if (b == 0) return a;
-  const Decimal x = ReadShortest(a), y = ReadShortest(b);
+  double fast;
+  if (FastSum(a, b, fast)) return fast;
+  int last;
+  const Decimal x = Read15(a, last), y = Read15(b, last);
   const int c = x.e < y.e ? x.e : y.e;
   U128 mx, my;
   // Exponents too far apart for 38 digits: the smaller lies far below the

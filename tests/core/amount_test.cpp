@@ -94,7 +94,7 @@ TEST_F(AmountTest, StepRoundingsFromTheDecimalValueMatchWholeNumbers) {
 
 // A difference of two large figures worked in binary carried a tail a step
 // rounding took as a paisa: 1000000000.11 - 1000000000 read
-// 0.1100006103515625 and rounded up to 0.12. Sums and differences are now
+// 0.11000001430511475 and rounded up to 0.12. Sums and differences are now
 // worked on the decimal values: every pair of the table, in both signs,
 // gives the figure counted in whole units, and its step roundings the
 // figure rounded in whole units.
@@ -128,6 +128,114 @@ TEST_F(AmountTest, RoundUpOfADifferenceOfLargeFiguresCountedTheBinaryTail) {
   // though its binary value lies a hair below it.
   EXPECT_EQ(core::RoundDown(1847867609779.74, 0.01), 1847867609779.74);
   EXPECT_EQ(core::RoundUp(-1383408601867.84, 0.01), -1383408601867.84);
+}
+
+// A product or quotient read as its shortest decimal carried its binary tail
+// into a difference: 82069.54 * 5.25 is 430865.08499999996 in binary, and
+// RoundTo of it less 430865 gave 0.08 for 0.085. Each operand of a sum is
+// now read at the 15 digits RoundDec reads; every row of the table, worked
+// as a script works it (the product or quotient in binary, then the exact
+// difference), gives the figure counted in whole numbers.
+TEST_F(AmountTest, RoundingOfAProductLessAFigureTookTheProductsBinaryTail) {
+  int differences = 0;
+  for (const large_sum::ScaledCase& c : large_sum::ScaledCases()) {
+    const double a = std::strtod(c.a.c_str(), nullptr), k = std::strtod(c.k.c_str(), nullptr);
+    const double b = std::strtod(c.b.c_str(), nullptr);
+    const double r = core::ExactDifference(c.op == '*' ? a * k : a / k, b);
+    const double got = core::RoundAmt(c.mode, r, std::strtod(c.step.c_str(), nullptr));
+    if (got != std::strtod(c.want.c_str(), nullptr)) {
+      ++differences;
+      ADD_FAILURE() << c.a << " " << c.op << " " << c.k << " - " << c.b << " mode " << c.mode << " to " << c.step
+                    << ": " << got << ", want " << c.want;
+    }
+  }
+  EXPECT_EQ(differences, 0);
+  // A figure whose 15 digits end at the step's last digit is rounded as
+  // RoundDec rounds it: its 15 digits, not its shortest decimal ...925.595.
+  EXPECT_EQ(core::RoundNearest(4948181357925.5945, 0.01), core::RoundDec(4948181357925.5945, 2));
+  EXPECT_EQ(core::RoundNearest(4948181357925.5945, 0.01), 4948181357925.59);
+  EXPECT_EQ(core::RoundUp(4948181357925.5945, 0.01), 4948181357925.59);
+}
+
+// a + b as the long way works it, apart from the code under test: each
+// operand's 15 significant digits, their exact sum in whole numbers, and the
+// double nearest it read from its text.
+double ReferenceSum(double a, double b) {
+  if (a == 0) return b;
+  if (b == 0) return a;
+  __int128 m[2];
+  int e[2];
+  const double in[2] = {a, b};
+  for (int i = 0; i < 2; ++i) {
+    char t[40];
+    std::snprintf(t, sizeof t, "%.14e", std::fabs(in[i]));
+    __int128 v = t[0] - '0';
+    for (int k = 2; k < 16; ++k) v = v * 10 + (t[k] - '0');
+    m[i] = in[i] < 0 ? -v : v;
+    e[i] = std::atoi(t + 17) - 14;
+  }
+  const int c = e[0] < e[1] ? e[0] : e[1];
+  for (int i = 0; i < 2; ++i)
+    for (int k = c; k < e[i]; ++k) m[i] *= 10;
+  __int128 r = m[0] + m[1];
+  if (r == 0) return 0;
+  const bool negative = r < 0;
+  if (negative) r = -r;
+  std::string digits;
+  while (r > 0) {
+    digits.insert(digits.begin(), char('0' + int(r % 10)));
+    r /= 10;
+  }
+  const double out = std::strtod((digits + "e" + std::to_string(c)).c_str(), nullptr);
+  return negative ? -out : out;
+}
+
+// Sums of figures of few decimals are worked in int64 and the rest the long
+// way; both must give the double the long way gives: figures of 0 to 4
+// decimals (whole numbers, paise, a mix), figures of more decimals, products
+// with a binary tail, and figures up to and past 10^15.
+TEST_F(AmountTest, ExactSumOfFewDecimalsMatchesTheLongWay) {
+  uint64_t seed = 0x61880;
+  auto next = [&seed] {
+    seed = seed * 6364136223846793005ULL + 1442695040888963407ULL;
+    return int64_t(seed >> 11);
+  };
+  const double pow10[] = {1, 10, 100, 1000, 10000, 100000, 1e6, 1e7};
+  auto figure = [&] {
+    const int kind = int(next() % 4);
+    const double magnitude[] = {1e3, 1e6, 1e9, 1e12, 1e14, 1e16};
+    const double top = magnitude[next() % 6];
+    const int d = int(next() % 8);
+    double x = double(next() % int64_t(top)) + double(next() % int64_t(pow10[d])) / pow10[d];
+    if (kind == 1) x = x * 1.05;      // a product with a tail
+    if (kind == 2) x = std::floor(x);  // a whole number
+    return next() % 2 == 0 ? -x : x;
+  };
+  int differences = 0;
+  for (int i = 0; i < 200000; ++i) {
+    const double a = figure(), b = i % 7 == 0 ? -a : figure();
+    const double got = core::ExactSum(a, b), want = ReferenceSum(a, b);
+    if (got != want || std::signbit(got) != std::signbit(want)) {
+      if (++differences <= 20) ADD_FAILURE() << a << " + " << b << ": " << got << ", want " << want;
+    }
+  }
+  EXPECT_EQ(differences, 0);
+  // Sums at the edge of the int64 work (15 digits) and past it, and a
+  // figure of 5 decimals beside one of 4.
+  const double rows[][3] = {
+      {999999999999999, 1, 1e15},
+      {1e15, 1, 1000000000000001},
+      {-999999999999999, -1, -1e15},
+      {99999999999.99, 0.01, 100000000000},
+      {9999999999.9999, 0.0001, 10000000000},
+      {0.12345, 0.0001, 0.12355},
+      {1000000000.11, -1000000000, 0.11},
+      {0.1, 0.2, 0.3},
+  };
+  for (const auto& r : rows) {
+    EXPECT_EQ(core::ExactSum(r[0], r[1]), r[2]) << r[0] << " + " << r[1];
+    EXPECT_EQ(core::ExactSum(r[0], r[1]), ReferenceSum(r[0], r[1])) << r[0] << " + " << r[1];
+  }
 }
 
 // A product rounded on the decimal values of its factors, as worked by hand.

@@ -122,6 +122,45 @@ TEST(ScriptRun, RoundUpOfADifferenceOfLargeFiguresInAScriptRoundedItsBinaryTail)
   EXPECT_EQ(differences, 0);
 }
 
+// A script's product or quotient less a figure carried the product's binary
+// tail into the difference: RoundTo(82069.54 * 5.25 - 430865, 0.01) showed
+// 0.08 for 0.085 and RoundTo(584.81 * 50 - 29240, 1) showed 0. Every row of
+// the table, by an operator and by an assignment, shows the figure counted
+// in whole numbers.
+TEST(ScriptRun, RoundingOfAProductLessAFigureInAScriptTookTheProductsBinaryTail) {
+  const std::vector<large_sum::ScaledCase> cases = large_sum::ScaledCases();
+  std::string src = "var amount x;\ncommand main {\n";
+  const char* fn[] = {"RoundTo", "RoundUp", "RoundDown"};
+  for (size_t i = 0; i < cases.size(); ++i) {
+    const large_sum::ScaledCase& c = cases[i];
+    const std::string call = std::string(fn[c.mode]) + "(";
+    if (i % 2 == 0) {
+      src += "  Alert(AmtToStrRaw(" + call + c.a + " " + c.op + " " + c.k + " - " + c.b + ", " + c.step + ")));\n";
+    } else {
+      src += "  x = " + c.a + ";\n  x " + c.op + "= " + c.k + ";\n  x -= " + c.b + ";\n";
+      src += "  Alert(AmtToStrRaw(" + call + "x, " + c.step + ")));\n";
+    }
+  }
+  src += "}\n";
+  script_test::ScriptFixture fx;
+  testing_support::ScriptedHost host;
+  host.AllowMessage(0);
+  auto s = fx.Load(src);
+  s->RunCommand("main");
+  const std::vector<std::string> shown = Shown(host);
+  ASSERT_EQ(shown.size(), cases.size());
+  int differences = 0;
+  for (size_t i = 0; i < cases.size(); ++i) {
+    const large_sum::ScaledCase& c = cases[i];
+    if (shown[i] != c.want) {
+      ++differences;
+      ADD_FAILURE() << fn[c.mode] << "(" << c.a << " " << c.op << " " << c.k << " - " << c.b << ", " << c.step
+                    << "): " << shown[i] << ", want " << c.want;
+    }
+  }
+  EXPECT_EQ(differences, 0);
+}
+
 // The period walks, each over its own period.
 TEST(ScriptRun, PeriodWalks) {
   struct Case {

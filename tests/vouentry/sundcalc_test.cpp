@@ -246,6 +246,32 @@ TEST_F(SundCalcTest, RoundUpOfAFormulasDifferenceOfLargeFiguresStoredItsBinaryTa
   EXPECT_EQ(differences, 0);
 }
 
+// A formula's quotient less a figure carried the quotient's binary tail into
+// the difference, read as its shortest decimal: 227672364.96 / 3 -
+// 75890788.32 is 0, and rounded up to 0.01 stored 0.01. Every row of the
+// table of products and quotients less a figure, as a formula entry rounded
+// by the entry, stores the figure counted in whole numbers.
+TEST_F(SundCalcTest, RoundUpOfAFormulasQuotientLessAFigureStoredItsBinaryTail) {
+  const model::CVoucher v = WithItems(model::kVtSales, 1000);
+  int differences = 0;
+  for (const large_sum::ScaledCase& c : large_sum::ScaledCases()) {
+    Entries e{};
+    e[0] = Entry(2, 0);
+    e[0].amtBasedOn = 22;
+    e[0].formula = c.a + c.op + c.k + "-" + c.b;
+    e[0].roundType = c.mode;
+    e[0].roundTo = std::stod(c.step);
+    vouentry::SundCalc calc(e, 1, v, false);
+    calc.Recalc(0);
+    if (e[0].selAmt != std::fabs(std::stod(c.want))) {
+      ++differences;
+      ADD_FAILURE() << e[0].formula << ", mode " << c.mode << " to " << c.step << ": " << e[0].selAmt << ", want "
+                    << c.want;
+    }
+  }
+  EXPECT_EQ(differences, 0);
+}
+
 // The items' total a sundry works from was a binary sum of the lines: 60
 // lines shown to add to 2,691.80 summed to 2,691.7999..., and spTotal/40
 // stored 67.29 where 67.295 rounds to 67.30. Invoices of 60 and 200 random

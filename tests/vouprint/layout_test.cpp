@@ -233,6 +233,30 @@ TEST(RegisterTest, RoundingOfADifferenceOfLargeFiguresTookItsBinaryTail) {
   EXPECT_EQ(differences, 0);
 }
 
+// A register's product or quotient less a figure carried the binary tail of
+// the product into the difference: 584.81 x 50 - 29240 read 0.4999999963
+// and rounded to 1 printed 0. Every row of the table of products and
+// quotients less a figure, worked in a register and rounded by '@', is the
+// figure counted in whole numbers.
+TEST(RegisterTest, RoundingOfAProductLessAFigureTookTheProductsBinaryTail) {
+  int differences = 0;
+  for (const large_sum::ScaledCase& c : large_sum::ScaledCases()) {
+    if (c.mode != 0) continue;  // a register rounds to the nearest step only
+    printing::PrnCtx ctx;
+    printing::ClearPrnCtx(ctx);
+    vouprint::VouLayout::CalcRegister(ctx, "A=" + c.a);
+    vouprint::VouLayout::CalcRegister(ctx, "A" + std::string(1, c.op) + c.k);
+    vouprint::VouLayout::CalcRegister(ctx, "A-" + c.b);
+    vouprint::VouLayout::CalcRegister(ctx, "A@" + c.step);
+    if (ctx.registers[0] != std::strtod(c.want.c_str(), nullptr)) {
+      ++differences;
+      ADD_FAILURE() << c.a << " " << c.op << " " << c.k << " - " << c.b << " to " << c.step << ": "
+                    << ctx.registers[0] << ", want " << c.want;
+    }
+  }
+  EXPECT_EQ(differences, 0);
+}
+
 TEST_F(PrintTest, ContinuousPaperPrintsOnlyTheLinesItUses) {
   VPrnFmt& f = UseBuiltIn("Journal Voucher", 0);
   f.height = -1;

@@ -105,7 +105,7 @@ class CBkup {
   // Puts the folder `fresh` (complete and synced) in place of `target` of
   // the same parent; the old company ends up under the name `fresh` and is
   // then removed. `held` (optional) is closed once the old folder is out of
-  // the way. 1 done; 0 with the target as it was, or -1 when even putting
+  // the way (set aside: once its mark says the new company is in). 1 done; 0 with the target as it was, or -1 when even putting
   // the old folder back failed.
   int SwapIn(const std::string& fresh, const std::string& target, plat::File* held = nullptr);
 

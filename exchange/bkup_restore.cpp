@@ -212,13 +212,16 @@ int CBkup::SwapIn(const std::string& fresh, const std::string& target, plat::Fil
     unmark();
     return 0;
   }
-  if (held) held->Close();
   plat::SyncFolder(parent);
   // The mark says the new company is in before the old one goes, and the
   // old one goes before its mark: a kill at any point leaves the mark, and
   // the next start ends what was begun (a mark that never said so keeps
-  // the old company, said).
-  if (MarkIn(mark) && (removeAside ? removeAside(aside) : RemoveDir(aside) == 1)) unmark();
+  // the old company, said). The old company stays held until the mark says
+  // so: another computer's start in between would take the swap for one
+  // cut short and keep the old company aside while this one goes on.
+  const bool in = MarkIn(mark);
+  if (held) held->Close();
+  if (in && (removeAside ? removeAside(aside) : RemoveDir(aside) == 1)) unmark();
   return 1;
 }
 

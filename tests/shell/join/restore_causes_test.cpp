@@ -15,6 +15,7 @@
 
 #include "core/host/child_task.h"
 #include "core/host/msgbox.h"
+#include "core/store/sync.h"
 #include "exchange/restore_list.h"
 #include "exchange/zipfile.h"
 #include "model/groups/grp.h"
@@ -524,6 +525,46 @@ TEST_F(RestoreCausesTest, SwapKilledAtEachRenameLeavesTheOldCompanyOrTheNewWhole
     std::string out;
     ASSERT_EQ(testing_support::RunTool({"rm", "-rf", comp, fresh, aside, kept}, out), 0);
     ASSERT_EQ(testing_support::RunTool({"cp", "-a", oldCopy, comp}, out), 0);
+  }
+}
+
+// A restore that cannot swap atomically let go of the old company, set
+// aside, before its mark said the new one was in: another computer's start
+// in that gap took the swap for one cut short, kept the old company under
+// a name of its own and said so while the restore went on to its end. Here
+// a real process swaps while this one starts as other computers would.
+TEST_F(RestoreCausesTest, StartElsewhereDuringASwapKeepsNoCompanyAside) {
+  const std::string kept = exchange::CBkup::KeptOf(comp);
+  for (int round = 0; round < 40; ++round) {
+    SCOPED_TRACE("round " + std::to_string(round));
+    const std::string fresh = plat::JoinPath(data, "fresh.cmp");
+    ASSERT_TRUE(plat::MakePath(fresh));
+    WriteFileBytes(plat::JoinPath(fresh, "company"), "the restored company");
+    ASSERT_TRUE(core::CSync::CreateAt(plat::JoinPath(fresh, "sync")));
+    testing_support::Peer swap([&](testing_support::Peer&) {
+      plat::File sync;
+      if (!core::CSync::ShareOpen(sync, plat::JoinPath(comp, "sync"), core::CSync::kExclusiveUpdate, true)) return 3;
+      exchange::CBkup b;
+      b.exchangePaths = [](const std::string&, const std::string&, plat::SysError* err) {
+        err->code = EINVAL;
+        return false;
+      };
+      return b.SwapIn(fresh, comp, &sync) == 1 ? 0 : 1;
+    });
+    ASSERT_TRUE(swap.Started());
+    testing_support::ScriptedHost answers;
+    answers.AllowMessage(kKeptAside);
+    answers.AllowMessage(kPutBack);
+    while (!swap.Ended()) exchange::CBkup::RecoverSwapsCutShort(data);
+    EXPECT_EQ(swap.Finish(), 0) << "the swap failed";
+    exchange::CBkup::RecoverSwapsCutShort(data);
+    EXPECT_EQ(answers.MessageIds(), std::vector<int>{});
+    EXPECT_EQ(ReadFileBytes(plat::JoinPath(comp, "company")), "the restored company");
+    EXPECT_FALSE(plat::FileExists(kept)) << "the old company kept aside while its restore went on";
+    EXPECT_EQ(plat::ListFolder(data, "*"), std::vector<std::string>{}) << "a mark stays";
+    std::string out;
+    ASSERT_EQ(testing_support::RunTool({"rm", "-rf", fresh, kept, exchange::CBkup::AsideOf(comp)}, out), 0);
+    if (HasFailure()) break;
   }
 }
 

@@ -36,7 +36,7 @@ using testing_support::WriteFileBytes;
 
 constexpr int kUnchecked = 61620, kReadOnly = 61621, kNoRoomCheck = 61622, kLeftover = 61623, kReplaced = 61624,
               kWorkAfter = 61700, kPutBack = 61627, kRestored = 61321,
-              kKeptAside = 61860;
+              kKeptAside = 61860, kAsideStays = 61861;
 
 class RestoreCausesTest : public testing_support::ProgramFixture {
  protected:
@@ -515,8 +515,7 @@ TEST_F(RestoreCausesTest, SwapKilledAtEachRenameLeavesTheOldCompanyOrTheNewWhole
       EXPECT_EQ(Snapshot(kept), old);
       EXPECT_EQ(answers.MessageIds(), std::vector<int>{kKeptAside});
       if (!answers.seen().empty())
-        EXPECT_NE(answers.seen().front().text.find(plat::BaseName(kept)), std::string::npos)
-            << answers.seen().front().text;
+        EXPECT_EQ(answers.seen().front().text, core::FormatMsgId(kKeptAside, folder, plat::BaseName(kept), data));
       EXPECT_EQ(exchange::CBkup::RecoverSwapsCutShort(data), std::vector<std::string>{});
       EXPECT_EQ(Snapshot(kept), old);
     } else {
@@ -566,6 +565,43 @@ TEST_F(RestoreCausesTest, StartElsewhereDuringASwapKeepsNoCompanyAside) {
     ASSERT_EQ(testing_support::RunTool({"rm", "-rf", fresh, kept, exchange::CBkup::AsideOf(comp)}, out), 0);
     if (HasFailure()) break;
   }
+}
+
+// A swap whose new company was confirmed in its place ends at the next
+// start with the removal of the old one. Where that removal failed (no
+// rights) nothing was said and every start tried again: it is said once,
+// naming the folder, which then is no longer the program's.
+TEST_F(RestoreCausesTest, OldCompanyThatCannotBeRemovedAfterASwapIsSaidOnce) {
+  const std::string aside = exchange::CBkup::AsideOf(comp), locked = plat::JoinPath(aside, "locked");
+  ASSERT_TRUE(plat::MakePath(locked));
+  WriteFileBytes(plat::JoinPath(aside, "company"), "the replaced company");
+  WriteFileBytes(plat::JoinPath(locked, "held"), "kept by its rights");
+  WriteFileBytes(exchange::CBkup::MarkOf(comp), "in\n");
+  std::string out;
+  if (testing_support::RunTool({"chattr", "+i", locked}, out) != 0)
+    GTEST_SKIP() << "this file system cannot keep a folder from being removed: " << out;
+  struct Unlock {
+    std::string folder;
+    ~Unlock() {
+      std::string said;
+      testing_support::RunTool({"chattr", "-i", folder}, said);
+    }
+  } unlock{locked};
+  {
+    testing_support::ScriptedHost answers;
+    answers.ExpectMessage(kAsideStays);
+    EXPECT_EQ(exchange::CBkup::RecoverSwapsCutShort(data), std::vector<std::string>{});
+    ASSERT_EQ(answers.MessageIds(), std::vector<int>{kAsideStays});
+    EXPECT_EQ(answers.seen().front().text, core::FormatMsgId(kAsideStays, folder, plat::BaseName(aside), data));
+  }
+  EXPECT_FALSE(plat::FileExists(exchange::CBkup::MarkOf(comp)));
+  EXPECT_EQ(ReadFileBytes(plat::JoinPath(locked, "held")), "kept by its rights");
+  EXPECT_NE(ReadFileBytes(plat::JoinPath(comp, "company")), "the replaced company");
+  // The next start says nothing of it and leaves it.
+  testing_support::ScriptedHost answers;
+  EXPECT_EQ(exchange::CBkup::RecoverSwapsCutShort(data), std::vector<std::string>{});
+  EXPECT_EQ(answers.MessageIds(), std::vector<int>{});
+  EXPECT_TRUE(plat::FileExists(locked));
 }
 
 // Only a company folder set aside by a swap is put back: any other folder

@@ -184,6 +184,10 @@ struct OpenCheck {
   // What the company carries that runs by itself when it is opened (its
   // script's events, files waiting to be imported), in words; empty: none.
   std::string runs;
+  // What the company's own repair of a rebuild cut short took into its
+  // books where nothing said which vouchers were in them, in words; empty:
+  // none (the restored message says it).
+  std::string repaired;
 };
 
 // Opens a copy of the company folder (a restore's extracted one) under the

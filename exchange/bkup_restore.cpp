@@ -384,7 +384,10 @@ int CBkup::Restore() {
   const int swapped = SwapIn(temp, compDir, &sync);
   if (swapped == 1) {
     const std::array<std::string, 5> row = RestoreRowTexts(archive, info);
-    core::MsgBoxId(kMsgRestored, info.name, from, row[4], upTo, compDir);
+    // What the company's own repair took into its books is said with it.
+    std::string said = core::FormatMsgId(kMsgRestored, info.name, from, row[4], upTo, compDir);
+    if (!check.repaired.empty()) said += "\n\n" + check.repaired;
+    core::GetHost().Message(kMsgRestored, said, core::kMbOk | core::kMbIconInformation);
     return 1;
   }
   if (swapped < 0) {

@@ -105,7 +105,7 @@ class CBkup {
   // Puts the folder `fresh` (complete and synced) in place of `target` of
   // the same parent; the old company ends up under the name `fresh` and is
   // then removed. `held` (optional) is closed once the old folder is out of
-  // the way. 1 done; 0 with the target as it was, or -1 when even putting
+  // the way (set aside: once its mark says the new company is in). 1 done; 0 with the target as it was, or -1 when even putting
   // the old folder back failed.
   int SwapIn(const std::string& fresh, const std::string& target, plat::File* held = nullptr);
 
@@ -184,6 +184,10 @@ struct OpenCheck {
   // What the company carries that runs by itself when it is opened (its
   // script's events, files waiting to be imported), in words; empty: none.
   std::string runs;
+  // What the company's own repair of a rebuild cut short took into its
+  // books where nothing said which vouchers were in them, in words; empty:
+  // none (the restored message says it).
+  std::string repaired;
 };
 
 // Opens a copy of the company folder (a restore's extracted one) under the

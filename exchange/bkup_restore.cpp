@@ -38,8 +38,11 @@ constexpr int kMsgWorkAfter = 61700;
 constexpr int kMsgUnsound = 61701;  // what the company in the backup holds that the program never writes
 constexpr int kMsgPutBack = 61627;      // the folder, the name it was found under
 // The company folder whose swap was cut short unconfirmed, the folder its
-// old company is kept in.
+// old company is kept in, the data folder.
 constexpr int kMsgKeptAside = 61860;
+// The company folder of a swap that ended, the folder its old company was
+// set aside in and could not be removed from, the data folder.
+constexpr int kMsgAsideStays = 61861;
 constexpr int kMsgRuns = 61716;         // the company name, what runs by itself at its open
 
 // The message about the unpacked company that would keep it from opening as
@@ -212,13 +215,16 @@ int CBkup::SwapIn(const std::string& fresh, const std::string& target, plat::Fil
     unmark();
     return 0;
   }
-  if (held) held->Close();
   plat::SyncFolder(parent);
   // The mark says the new company is in before the old one goes, and the
   // old one goes before its mark: a kill at any point leaves the mark, and
   // the next start ends what was begun (a mark that never said so keeps
-  // the old company, said).
-  if (MarkIn(mark) && (removeAside ? removeAside(aside) : RemoveDir(aside) == 1)) unmark();
+  // the old company, said). The old company stays held until the mark says
+  // so: another computer's start in between would take the swap for one
+  // cut short and keep the old company aside while this one goes on.
+  const bool in = MarkIn(mark);
+  if (held) held->Close();
+  if (in && (removeAside ? removeAside(aside) : RemoveDir(aside) == 1)) unmark();
   return 1;
 }
 
@@ -228,13 +234,20 @@ namespace {
 // still aside: the old one goes when the mark says the new one was
 // confirmed in its place; otherwise it is kept under a name of its own,
 // said. False when it could be neither (the mark stays, for the next start).
+// An old company that cannot be removed (no rights) is said once: its mark
+// goes, and the folder is no longer the program's.
 bool EndSwapWithNewIn(const std::string& target) {
-  const std::string aside = CBkup::AsideOf(target);
-  if (SaysIn(CBkup::MarkOf(target))) return CBkup().RemoveDir(aside) == 1;
+  const std::string aside = CBkup::AsideOf(target), root = plat::ParentFolder(target);
+  if (SaysIn(CBkup::MarkOf(target))) {
+    // Gone all the same: the restore itself removed it meanwhile.
+    if (CBkup().RemoveDir(aside) != 1 && plat::FileExists(aside))
+      core::MsgBoxId(kMsgAsideStays, plat::BaseName(target), plat::BaseName(aside), root);
+    return true;
+  }
   const std::string kept = CBkup::KeptOf(target);
   if (!plat::RenameFile(aside, kept)) return false;
-  plat::SyncFolder(plat::ParentFolder(target));
-  core::MsgBoxId(kMsgKeptAside, plat::BaseName(target), plat::BaseName(kept));
+  plat::SyncFolder(root);
+  core::MsgBoxId(kMsgKeptAside, plat::BaseName(target), plat::BaseName(kept), root);
   return true;
 }
 
@@ -371,7 +384,10 @@ int CBkup::Restore() {
   const int swapped = SwapIn(temp, compDir, &sync);
   if (swapped == 1) {
     const std::array<std::string, 5> row = RestoreRowTexts(archive, info);
-    core::MsgBoxId(kMsgRestored, info.name, from, row[4], upTo, compDir);
+    // What the company's own repair took into its books is said with it.
+    std::string said = core::FormatMsgId(kMsgRestored, info.name, from, row[4], upTo, compDir);
+    if (!check.repaired.empty()) said += "\n\n" + check.repaired;
+    core::GetHost().Message(kMsgRestored, said, core::kMbOk | core::kMbIconInformation);
     return 1;
   }
   if (swapped < 0) {

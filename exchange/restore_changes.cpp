@@ -8,6 +8,7 @@
 
 #include "core/company/company.h"
 #include "core/company/comphdr.h"
+#include "core/host/msgbox.h"
 #include "model/accounts/accrec.h"
 #include "model/vouchers/buffer/voutype.h"
 #include "model/vouchers/posting/oslist.h"
@@ -153,6 +154,24 @@ void MasterLines(const std::string& archived, const std::string& rebuilt, Lines&
 }
 
 }  // namespace
+
+std::string RepairTakenIn(const std::string& archived, const std::string& repaired) {
+  constexpr int kMsgRepairTook = 61862;  // how many vouchers, the latest one's date
+  if (!restore::DayIndexMadeAnew(archived)) return std::string();
+  const restore::VoucherFiles filesA(archived), filesB(repaired);
+  const size_t n = std::min(filesA.Count(), filesB.Count());
+  const std::vector<bool> listed = restore::ListedByDay(repaired, filesB.Count());
+  const int32_t baseYear = filesB.Form().baseYear;
+  int taken = 0;
+  int32_t latest = 0;
+  for (size_t i = 0; i < n; ++i) {
+    if (!filesA.Live(i) || !filesB.Live(i) || !listed[i]) continue;
+    const int32_t date = filesB.Hdr(i).date;
+    if (taken++ == 0 || restore::AbsoluteDay(date, baseYear) > restore::AbsoluteDay(latest, baseYear)) latest = date;
+  }
+  if (taken == 0) return std::string();
+  return core::FormatMsgId(kMsgRepairTook, taken, restore::DateWords(latest, filesB.Form()));
+}
 
 std::string DescribeChanges(const std::string& archived, const std::string& rebuilt, const DescribeAsk& ask) {
   // The vouchers: kept, removed or added, and those whose header changed

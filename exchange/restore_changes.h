@@ -26,6 +26,14 @@ struct DescribeAsk {
 // the same company. Files the open writes for its session are not compared.
 std::string DescribeChanges(const std::string& archived, const std::string& rebuilt, const DescribeAsk& ask = {});
 
+// What the company's own repair of a rebuild cut short in its voucher scan
+// or posting pass took into the books: where the day index and register
+// totals of `archived` hold no record (nothing says which vouchers were in
+// its books), how many vouchers `repaired` lists under their days and the
+// latest one's date, in the words the restored message adds. Empty when
+// that is not the case or it took none.
+std::string RepairTakenIn(const std::string& archived, const std::string& repaired);
+
 // What the company folder `here` holds that the backup unpacked to
 // `archived` does not, which a restore loses: every voucher entered,
 // changed or deleted after the backup, whatever its date, compared voucher

@@ -557,12 +557,14 @@ exchange::OpenCheck OpenCopyInChild(const std::string& folderPath, const std::st
       check.changes =
           exchange::DescribeChanges(folderPath, base, {.postedByReconsolidate = consolidated, .workOnly = true}) +
           check.changes;
+    if (based) check.repaired = exchange::RepairTakenIn(folderPath, base);
     // What the company's own repair left is a company as the program
     // writes it, whatever the tables it was asked for held.
     if (based)
       if (const core::FileFault left = core::Company().CheckFolder(base)) {
         fault = left;
         check.changes.clear();
+        check.repaired.clear();
       }
     bkup.RemoveDir(base);
     if (!fault.detail.empty()) check.changes += "The rebuild of the books says:\n" + fault.detail + "\n";

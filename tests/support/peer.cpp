@@ -56,7 +56,7 @@ Peer::Peer(const std::function<int(Peer&)>& body) {
 }
 
 Peer::~Peer() {
-  if (pid_ > 0 && !reaped_) {
+  if (pid_ > 0 && !reaped_ && status_ < 0) {
     kill(pid_, SIGKILL);
     ReapChild(pid_);
   }
@@ -89,12 +89,20 @@ bool Peer::Ready() {
   return read(fromChild_[0], &c, 1) == 1;
 }
 
+bool Peer::Ended() {
+  if (reaped_ || status_ >= 0) return true;
+  int status = 0;
+  if (waitpid(pid_, &status, WNOHANG) != pid_) return false;
+  status_ = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  return true;
+}
+
 int Peer::Finish() {
   reaped_ = true;
   Forget(toChild_[1]);
   close(toChild_[1]);
   toChild_[1] = -1;
-  return ReapChild(pid_);
+  return status_ >= 0 ? status_ : ReapChild(pid_);
 }
 
 int Peer::Kill() {

@@ -35,6 +35,8 @@ class Peer {
   void Go(const void* request, size_t n);
   // False when the child ended instead of signalling.
   bool Ready();
+  // True once the child has ended (without waiting for it).
+  bool Ended();
   // Sends no more, waits for the child and returns its exit status.
   int Finish();
   int Kill();
@@ -44,6 +46,7 @@ class Peer {
   int fromChild_[2] = {-1, -1};
   pid_t pid_ = -1;
   bool reaped_ = false;
+  int status_ = -1;  // the exit status once Ended saw the child end
 };
 
 }  // namespace testing_support

@@ -16,6 +16,7 @@
 
 #include "core/host/child_task.h"
 #include "core/host/msgbox.h"
+#include "core/store/sync.h"
 #include "exchange/restore_list.h"
 #include "exchange/zipfile.h"
 #include "model/groups/grp.h"
@@ -37,7 +38,7 @@ using testing_support::WriteFileBytes;
 
 constexpr int kUnchecked = 61620, kReadOnly = 61621, kNoRoomCheck = 61622, kLeftover = 61623, kReplaced = 61624,
               kWorkAfter = 61700, kPutBack = 61627, kRestored = 61321,
-              kKeptAside = 61860;
+              kKeptAside = 61860, kAsideStays = 61861;
 
 class RestoreCausesTest : public testing_support::ProgramFixture {
  protected:
@@ -615,8 +616,7 @@ TEST_F(RestoreCausesTest, SwapKilledAtEachRenameLeavesTheOldCompanyOrTheNewWhole
       EXPECT_EQ(Snapshot(kept), old);
       EXPECT_EQ(answers.MessageIds(), std::vector<int>{kKeptAside});
       if (!answers.seen().empty())
-        EXPECT_NE(answers.seen().front().text.find(plat::BaseName(kept)), std::string::npos)
-            << answers.seen().front().text;
+        EXPECT_EQ(answers.seen().front().text, core::FormatMsgId(kKeptAside, folder, plat::BaseName(kept), data));
       EXPECT_EQ(exchange::CBkup::RecoverSwapsCutShort(data), std::vector<std::string>{});
       EXPECT_EQ(Snapshot(kept), old);
     } else {
@@ -626,6 +626,83 @@ TEST_F(RestoreCausesTest, SwapKilledAtEachRenameLeavesTheOldCompanyOrTheNewWhole
     ASSERT_EQ(testing_support::RunTool({"rm", "-rf", comp, fresh, aside, kept}, out), 0);
     ASSERT_EQ(testing_support::RunTool({"cp", "-a", oldCopy, comp}, out), 0);
   }
+}
+
+// A restore that cannot swap atomically let go of the old company, set
+// aside, before its mark said the new one was in: another computer's start
+// in that gap took the swap for one cut short, kept the old company under
+// a name of its own and said so while the restore went on to its end. Here
+// a real process swaps while this one starts as other computers would.
+TEST_F(RestoreCausesTest, StartElsewhereDuringASwapKeepsNoCompanyAside) {
+  const std::string kept = exchange::CBkup::KeptOf(comp);
+  for (int round = 0; round < 40; ++round) {
+    SCOPED_TRACE("round " + std::to_string(round));
+    const std::string fresh = plat::JoinPath(data, "fresh.cmp");
+    ASSERT_TRUE(plat::MakePath(fresh));
+    WriteFileBytes(plat::JoinPath(fresh, "company"), "the restored company");
+    ASSERT_TRUE(core::CSync::CreateAt(plat::JoinPath(fresh, "sync")));
+    testing_support::Peer swap([&](testing_support::Peer&) {
+      plat::File sync;
+      if (!core::CSync::ShareOpen(sync, plat::JoinPath(comp, "sync"), core::CSync::kExclusiveUpdate, true)) return 3;
+      exchange::CBkup b;
+      b.exchangePaths = [](const std::string&, const std::string&, plat::SysError* err) {
+        err->code = EINVAL;
+        return false;
+      };
+      return b.SwapIn(fresh, comp, &sync) == 1 ? 0 : 1;
+    });
+    ASSERT_TRUE(swap.Started());
+    testing_support::ScriptedHost answers;
+    answers.AllowMessage(kKeptAside);
+    answers.AllowMessage(kPutBack);
+    while (!swap.Ended()) exchange::CBkup::RecoverSwapsCutShort(data);
+    EXPECT_EQ(swap.Finish(), 0) << "the swap failed";
+    exchange::CBkup::RecoverSwapsCutShort(data);
+    EXPECT_EQ(answers.MessageIds(), std::vector<int>{});
+    EXPECT_EQ(ReadFileBytes(plat::JoinPath(comp, "company")), "the restored company");
+    EXPECT_FALSE(plat::FileExists(kept)) << "the old company kept aside while its restore went on";
+    EXPECT_EQ(plat::ListFolder(data, "*"), std::vector<std::string>{}) << "a mark stays";
+    std::string out;
+    ASSERT_EQ(testing_support::RunTool({"rm", "-rf", fresh, kept, exchange::CBkup::AsideOf(comp)}, out), 0);
+    if (HasFailure()) break;
+  }
+}
+
+// A swap whose new company was confirmed in its place ends at the next
+// start with the removal of the old one. Where that removal failed (no
+// rights) nothing was said and every start tried again: it is said once,
+// naming the folder, which then is no longer the program's.
+TEST_F(RestoreCausesTest, OldCompanyThatCannotBeRemovedAfterASwapIsSaidOnce) {
+  const std::string aside = exchange::CBkup::AsideOf(comp), locked = plat::JoinPath(aside, "locked");
+  ASSERT_TRUE(plat::MakePath(locked));
+  WriteFileBytes(plat::JoinPath(aside, "company"), "the replaced company");
+  WriteFileBytes(plat::JoinPath(locked, "held"), "kept by its rights");
+  WriteFileBytes(exchange::CBkup::MarkOf(comp), "in\n");
+  std::string out;
+  if (testing_support::RunTool({"chattr", "+i", locked}, out) != 0)
+    GTEST_SKIP() << "this file system cannot keep a folder from being removed: " << out;
+  struct Unlock {
+    std::string folder;
+    ~Unlock() {
+      std::string said;
+      testing_support::RunTool({"chattr", "-i", folder}, said);
+    }
+  } unlock{locked};
+  {
+    testing_support::ScriptedHost answers;
+    answers.ExpectMessage(kAsideStays);
+    EXPECT_EQ(exchange::CBkup::RecoverSwapsCutShort(data), std::vector<std::string>{});
+    ASSERT_EQ(answers.MessageIds(), std::vector<int>{kAsideStays});
+    EXPECT_EQ(answers.seen().front().text, core::FormatMsgId(kAsideStays, folder, plat::BaseName(aside), data));
+  }
+  EXPECT_FALSE(plat::FileExists(exchange::CBkup::MarkOf(comp)));
+  EXPECT_EQ(ReadFileBytes(plat::JoinPath(locked, "held")), "kept by its rights");
+  EXPECT_NE(ReadFileBytes(plat::JoinPath(comp, "company")), "the replaced company");
+  // The next start says nothing of it and leaves it.
+  testing_support::ScriptedHost answers;
+  EXPECT_EQ(exchange::CBkup::RecoverSwapsCutShort(data), std::vector<std::string>{});
+  EXPECT_EQ(answers.MessageIds(), std::vector<int>{});
+  EXPECT_TRUE(plat::FileExists(locked));
 }
 
 // Only a company folder set aside by a swap is put back: any other folder

@@ -20,6 +20,7 @@
 #include "core/host/msgbox.h"
 #include "core/store/sync.h"
 #include "core/store/recfile.h"
+#include "exchange/restore_words.h"
 #include "model/custom/cusrec.h"
 #include "model/stock/stockrecs.h"
 #include "model/vouchers/posting/oslist.h"
@@ -434,6 +435,8 @@ TEST_F(RestoreTablesTest, GarbageOnlyTheOpenAndTheRebuildSeeIsRefused) {
 namespace {
 
 constexpr int kAskChanges = 61625;
+constexpr int kRepairTook = 61862;
+constexpr int kRebuildSaid = 1413;
 
 // What a restore of an archive with one change does: asks, showing what its
 // first open and a rebuild would change, or refuses with the message `id`.
@@ -496,7 +499,7 @@ void PutI32At(std::string& bytes, size_t at, int32_t v) {
   plat::PutI32(reinterpret_cast<uint8_t*>(bytes.data()), at, v);
 }
 
-constexpr size_t kChangedArchiveRows = 16;
+constexpr size_t kChangedArchiveRows = 17;
 
 // One field or file changed in the archive: the restore refuses it or asks;
 // No keeps the old company byte for byte; Yes restores a company whose day
@@ -622,6 +625,24 @@ TEST_P(ChangedArchiveTest, BooksNotWhatTheirVouchersMakeAreAskedAboutOrRefused) 
          return true;
        },
        kAsks},
+      // Emptied both, as a rebuild cut short in its voucher scan leaves
+      // them: no file tells it from a real one, so it restores without a
+      // question, and the restored message says what the repair took in.
+      {"vouchers appended behind a rebuild marker, the day index and register totals emptied",
+       [&](const std::string& s) {
+         std::string list = ReadFileBytes(plat::JoinPath(s, "voulist"));
+         const std::string copy = list.substr(size_t(a) * model::kVouHdrSize, model::kVouHdrSize);
+         for (int i = 0; i < 3; ++i) list += copy;
+         WriteFileBytes(plat::JoinPath(s, "voulist"), list);
+         SetCount(plat::JoinPath(s, "voulist"), n + 3);
+         for (const char* table : {"prboes", "regTot"}) {
+           WriteFileBytes(plat::JoinPath(s, table), "");
+           if (plat::FileExists(plat::JoinPath(s, std::string(table) + ".ctr"))) SetCount(plat::JoinPath(s, table), 0);
+         }
+         WriteFileBytes(plat::JoinPath(s, core::CCompany::kRebuildMarker), "1\n");
+         return true;
+       },
+       kRestores},
       {"a journal's line naming an item",
        [&](const std::string& s) {
          std::string lines = ReadFileBytes(plat::JoinPath(s, "asplit"));
@@ -675,6 +696,23 @@ TEST_P(ChangedArchiveTest, BooksNotWhatTheirVouchersMakeAreAskedAboutOrRefused) 
       EXPECT_EQ(bkup.Restore(), 1);
       ASSERT_FALSE(answers.seen().empty());
       EXPECT_EQ(answers.seen().back().id, kRestored) << answers.seen().back().text;
+      if (std::string(row.label).find("register totals emptied") != std::string::npos) {
+        // Every live voucher, the three appended among them, taken in; the
+        // latest by its date.
+        int taken = 0;
+        int32_t latest = hdrAt(a).date;
+        for (int32_t i = 0; i < n + 3; ++i) {
+          const model::VouHdr h = hdrAt(i < n ? i : a);
+          if (h.flags & model::kVfDeleted) continue;
+          ++taken;
+          if (model::DayNumber(h.date) > model::DayNumber(latest)) latest = h.date;
+        }
+        const std::string took =
+            core::FormatMsgId(kRepairTook, taken, exchange::restore::DateWords(latest, exchange::restore::ReadHdrForm(sound)));
+        EXPECT_NE(answers.seen().back().text.find(took), std::string::npos) << answers.seen().back().text;
+        const std::vector<int> ids = answers.MessageIds();
+        EXPECT_EQ(std::count(ids.begin(), ids.end(), kAskChanges), 0) << "asked about its own repair";
+      }
     } else {
       testing_support::ScriptedHost answers;
       answers.ExpectMessage(row.outcome.id, core::kIdNo);
@@ -712,10 +750,23 @@ TEST_P(ChangedArchiveTest, BooksNotWhatTheirVouchersMakeAreAskedAboutOrRefused) 
       if (const auto it = words.find(row.label); it != words.end())
         EXPECT_NE(asked.find(it->second), std::string::npos) << asked;
     }
-    EXPECT_EQ(DayWalkFault(comp), "");
-    ASSERT_EQ(core::Company().Open(folder), 1);
+    // Restored as it was backed up, its rebuild marker with it: its first
+    // open finishes the rebuild, as it says.
+    const bool repairsAtOpen = std::string(row.label).find("register totals emptied") != std::string::npos;
+    if (!repairsAtOpen) EXPECT_EQ(DayWalkFault(comp), "");
+    {
+      testing_support::ScriptedHost opening;
+      if (repairsAtOpen) {
+        opening.ExpectMessage(kRebuildSaid);
+        opening.AllowMessage(1443, core::kIdYes);  // the rebuild takes the company alone
+        opening.ExpectNotes(true);                  // what the rebuild found, shown
+        opening.AllowMessage(1186, core::kIdYes);   // shared again as it was
+      }
+      ASSERT_EQ(core::Company().Open(folder), 1);
+    }
     const int32_t restored = model::VouList().VouCount();
     core::Company().Close(0);
+    EXPECT_EQ(DayWalkFault(comp), "");
     const auto books = Books(comp);
     ASSERT_EQ(core::Company().Open(folder), 1);
     core::Sync().GoExclusive();

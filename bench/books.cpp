@@ -304,7 +304,8 @@ int main(int argc, char** argv) {
 
   if (vsLedger) {
     // 7. The whole company written as a text command file and imported into
-    // a new company (safety copy and closing rebuild included).
+    // a new company (closing rebuild included; a file that begins
+    // with a company block takes no safety copy).
     const std::string cmdFile = root + "/company.txt";
     double importSecs = -1;
     if (exchange::ExportTxtCmdFile(exchange::kExpAll, 7, cmdFile)) {

@@ -1,6 +1,6 @@
 // exchange N: the text command files on a generated company (1,000
 // accounts, 300 items) with N vouchers: the complete export, its import into
-// a new company (safety copy and closing rebuild included), and a second
+// a new company (closing rebuild included), and a second
 // export, which must equal the first; and the export for version 9.02. Prints vouchers/s both ways, the
 // rebuild on its own, the file size and whether both files are equal, and
 // the import beside `ledger bal` on a journal of the same vouchers, timed in
@@ -122,7 +122,9 @@ int main(int argc, char** argv) {
   std::printf("export for version 9.02: %.3f s = %.0f vouchers/s, %.1f MB (target under 5 s at 100,000)\n", e902,
               count / e902, plat::FileSize(v902) / 1e6);
 
-  // The safety copy of the exporting company, timed on its own.
+  // The safety copy of the exporting company, timed on its own: an import
+  // into the open company takes it; this one, whose file begins with a
+  // company block, does not.
   t = Clock::now();
   exchange::Bkup().SafetyBackup();
   exchange::Bkup().SafetyDelete();
@@ -161,10 +163,9 @@ int main(int argc, char** argv) {
       t = Clock::now();
       core::Company().RebuildBooks();
       const double rebuild = Secs(t);
-      const double reading = imp - rebuild - safety;
-      std::printf("closing rebuild alone: %.3f s; import without it and the safety copy: %.3f s = %.0f vouchers/s\n",
-                  rebuild, reading, count / (reading > 0 ? reading : imp));
-      std::printf("import with its closing rebuild (no safety copy): %.3f s\n", imp - safety);
+      const double reading = imp - rebuild;
+      std::printf("closing rebuild alone: %.3f s; import without it: %.3f s = %.0f vouchers/s\n", rebuild, reading,
+                  count / (reading > 0 ? reading : imp));
     }
   }
   if (!ok)

@@ -70,7 +70,8 @@ class CTxtCmd {
   ~CTxtCmd();
 
   // ---- Reading ----
-  // Opens `path`; unless silent, takes the company's safety copy first.
+  // Opens `path`; unless silent, takes the company's safety copy first
+  // (not for a file that begins with a company block).
   // 1, or 0 (file not opened or no safety copy).
   int OpenRead(const std::string& path, int silent);
   // Closes the file; unless silent puts the company back (failed) or drops
@@ -175,6 +176,9 @@ class CTxtCmd {
   int32_t GrpOf(int kind);
   void PutIndent(FILE* f);
   void StoreEntry(const TxtCmdEntry& e);
+  // Whether the first line that is no blank or remark opens a company
+  // block; the file is then read again from its start.
+  int BeginsWithCompanyBlock();
 
   FILE* fp_ = nullptr;
   std::string path_;
@@ -191,6 +195,7 @@ class CTxtCmd {
   int hadError_ = 0;
   std::string errorText_;
   int silent_ = 1;
+  int safetyCopy_ = 0;  // whether this read took the company's safety copy
   int indent_ = 0;
   std::string raw_;  // the line buffer
   // The file's bytes read ahead of ReadRaw: [inPos_, inLen_) of inBuf_.

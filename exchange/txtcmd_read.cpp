@@ -149,7 +149,12 @@ int CTxtCmd::OpenRead(const std::string& path, int silent) {
     return 0;
   }
   path_ = path;
-  if (!silent && core::Company().isOpen && !Bkup().SafetyBackup()) {
+  // A file that begins with a company block writes nothing into the open
+  // company: the block makes and opens a new one before anything else is
+  // read. Its safety copy would put back what cannot change.
+  safetyCopy_ = !silent && core::Company().isOpen && !BeginsWithCompanyBlock();
+  if (safetyCopy_ && !Bkup().SafetyBackup()) {
+    safetyCopy_ = 0;
     fclose(fp_);
     fp_ = nullptr;
     core::Global().importing = 0;
@@ -164,8 +169,26 @@ int CTxtCmd::CloseRead(int failed, int silent) {
   para_.clear();
   para_.shrink_to_fit();
   core::Global().importing = 0;
-  if (silent || !core::Company().isOpen) return 1;
+  const int copied = safetyCopy_;
+  safetyCopy_ = 0;
+  if (silent || !copied || !core::Company().isOpen) return 1;
   return failed ? Bkup().SafetyRestore() : (Bkup().SafetyDelete(), 1);
+}
+
+int CTxtCmd::BeginsWithCompanyBlock() {
+  int company = 0;
+  while (ReadRaw(raw_)) {
+    const size_t p = raw_.find_first_not_of(' ');
+    if (p == std::string::npos || raw_[p] == ';') continue;
+    const size_t e = raw_.find(' ', p);
+    company = FindTxtCmdKey(std::string_view(raw_).substr(p, e == std::string::npos ? e : e - p)) == tk::CompBeg;
+    break;
+  }
+  // Read again from the start, as if never looked at.
+  rewind(fp_);
+  inPos_ = inLen_ = 0;
+  raw_.clear();
+  return company;
 }
 
 int CTxtCmd::ReadRaw(std::string& out) {

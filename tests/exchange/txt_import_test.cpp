@@ -725,6 +725,50 @@ TEST_F(TxtCmdTest, CompanyBlockImportLeftThePreviousCompanysSafetyArchive) {
   EXPECT_FALSE(plat::FileExists(plat::JoinPath(root, after, exchange::CBkup::Stem(after) + ".bku")));
 }
 
+// A file that begins with a company block (after blanks and remarks) cannot
+// change the open company and needs no safety copy of it; one that writes
+// into the open company first still takes the copy, and puts the company
+// back when a later block fails. Here the copy cannot be made (a folder
+// stands where its archive goes), so a file that needed it is refused.
+TEST_F(TxtCmdTest, ImportBeginningWithACompanyBlockWaitedOnACopyOfTheCompanyItCannotChange) {
+  const std::string root = core::Global().DataPath();
+  const std::string first = core::Company().hdr.folder;
+  const std::string archive = plat::JoinPath(root, first, exchange::CBkup::Stem(first) + ".bku");
+  const std::string company = "CompBeg Cmd\n  Name Str Next Co\n  FirstYear Int 2025\n  FirstMon Int 3\nCompEnd Cmd\n";
+  const std::string account = "AccBeg Cmd\n  Name Str Fresh One\n  ParentGrp Grp Sundry Debtors\nAccEnd Cmd\n";
+  ASSERT_TRUE(plat::MakePath(plat::JoinPath(archive, "in the way")));
+  host.AllowMessage(61220);
+  struct Case {
+    const char* name;
+    std::string text;
+    int imported;
+  } const cases[] = {
+      {"an account before the company block", account + company, 0},
+      {"a company block after remarks and blanks", "; the books of next year\n\n   \n" + company, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_TRUE(core::Company().Open(first, {}));
+    EXPECT_EQ(ImportTxtCmdFile(Write("first.txt", c.text), 0, [] { return true; }), c.imported);
+    const bool moved = core::Company().isOpen && core::Company().hdr.folder != first;
+    EXPECT_EQ(moved, c.imported == 1);
+    core::Company().Close(0);
+    ASSERT_TRUE(core::Company().Open(first, {}));
+    EXPECT_EQ(AccList().FindByName("Fresh One", 0), -1) << "the first company is as it was";
+  }
+  ASSERT_TRUE(plat::RemoveTree(archive));
+  // With the copy made, a company block that fails after an account was
+  // written into the open company puts that company back.
+  host.ExpectMessage(1399);
+  host.ExpectMessage(1401);
+  const std::string bad = account + "CompBeg Cmd\n  FirstYear Int 1200\nCompEnd Cmd\n";
+  EXPECT_EQ(ImportTxtCmdFile(Write("bad.txt", bad), 0, [] { return true; }), 0);
+  ASSERT_TRUE(core::Company().isOpen);
+  EXPECT_EQ(core::Company().hdr.folder, first);
+  EXPECT_EQ(AccList().FindByName("Fresh One", 0), -1) << "the account added before the failing block is gone";
+  EXPECT_FALSE(plat::FileExists(archive));
+}
+
 }  // namespace
 }  // namespace txt_test
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <map>
 #include <memory>
+#include <set>
 #include <unordered_map>
 #include <vector>
 
@@ -17,6 +18,7 @@
 #include "model/groups/grprec.h"
 #include "core/values/amount.h"
 #include "model/vouchers/buffer/voubuf.h"
+#include "model/vouchers/posting/listing.h"
 #include "model/vouchers/store/voulist.h"
 #include "platform/sys/codec.h"
 
@@ -57,8 +59,9 @@ double Pending(const model::VouHdr& h) { return h.amtParty + h.osbAmt; }
 // column and `key` the value of the statement's party column (-1 none).
 // `adj` is the caller's buffer for the adjusting vouchers' headers and
 // lines: a voucher buffer is large, and a statement lists thousands of bills.
+// Adjustments dated after `asOn` (-1 none) are not shown.
 void AdjustmentRows(BrRun& run, const model::VouHdr& bill, int32_t billStatus, int c, int32_t key,
-                    model::CVoucher& adj) {
+                    model::CVoucher& adj, int32_t asOn) {
   model::CVouList& vl = model::VouList();
   const int32_t limit = vl.OsbFile().GetCount();
   int32_t n = bill.adjHead;
@@ -67,6 +70,7 @@ void AdjustmentRows(BrRun& run, const model::VouHdr& bill, int32_t billStatus, i
     if (!vl.GetOsbSplit(n, o)) break;
     n = o.next;
     if (o.vou == -1 || !vl.Read(o.vou, adj, model::kVpLines)) continue;
+    if (asOn >= 0 && adj.hdr.date > asOn) continue;
     const int32_t account = adj.hdr.cASplit > 0 ? adj.lines[0].acc : -1;
     ClearRow(run);
     if (c > 0) SetCellInt(run, 0, kCellCont, key);
@@ -98,12 +102,42 @@ class CreditDays {
 };
 
 // What the rows of one statement share: the adjusting vouchers' buffer,
-// the parties' credit days and the date the days are counted to.
+// the parties' credit days and the date the days are counted to; with
+// `asOn` set (-1: as the bills stand now) a bill is shown as it stood at
+// the end of that date.
 struct BillRows {
   model::CVoucher adj{0};
   CreditDays crDays;
   int32_t daysTo = 0;
+  int32_t asOn = -1;
 };
+
+// The sum of a bill's adjustments made by vouchers dated after `asOn`.
+double AdjustedAfter(const model::VouHdr& bill, int32_t asOn) {
+  model::CVouList& vl = model::VouList();
+  const int32_t limit = vl.OsbFile().GetCount();
+  double later = 0;
+  int32_t n = bill.adjHead;
+  for (int32_t steps = 0; n >= 0 && steps <= limit; ++steps) {
+    model::OsbSplit o;
+    if (!vl.GetOsbSplit(n, o)) break;
+    n = o.next;
+    model::VouHdr by;
+    if (o.vou != -1 && vl.GetHdr(o.vou, by) && by.date > asOn) later += o.amt;
+  }
+  return later;
+}
+
+// Whether bill `h` was open at the end of `asOn`, and what was pending
+// then: made by that date, and its remainder less the adjustments made
+// after it, under the rule that lists a bill now.
+bool PendingAt(const model::VouHdr& h, int32_t asOn, double& pending) {
+  if (h.date > asOn) return false;
+  model::VouHdr then = h;
+  then.osbAmt -= AdjustedAfter(h, asOn);
+  pending = Pending(then);
+  return model::IsBillListed(then);
+}
 
 // One bill row, every cell bold, from column `c`, then with option 1 (or
 // `withAdjustments`) its adjustments; the pending amount (0 when unreadable).
@@ -112,8 +146,9 @@ bool BillRow(BrRun& run, BillRows& rows, int32_t id, int c, double& pending, boo
              int32_t key = -1) {
   model::VouHdr h;
   if (!model::VouList().GetHdr(id, h) || (h.flags & model::kVfDeleted)) return false;
+  if (rows.asOn < 0) pending = Pending(h);
+  else if (!PendingAt(h, rows.asOn, pending)) return false;
   const int32_t crDays = rows.crDays.Of(h.party);
-  pending = Pending(h);
   int32_t days = std::max(0, core::DaysBetween(h.date, rows.daysTo));
   int32_t overdue = std::max(0, crDays ? days - crDays : days);
   if (core::AmtEq(pending, 0, core::CompanyCtx().decimals)) days = overdue = 0;
@@ -131,7 +166,7 @@ bool BillRow(BrRun& run, BillRows& rows, int32_t id, int c, double& pending, boo
   SetCellInt(run, c + 9, kCellBold, crDays);
   SetCellInt(run, c + 10, kCellBold, overdue);
   BrAddRowCus(1, run, RowSource{&h, nullptr, nullptr, {h.party, -1, -1, -1}});
-  if (withAdjustments || run.def.GetBrowseOption(1)) AdjustmentRows(run, h, status, c, key, rows.adj);
+  if (withAdjustments || run.def.GetBrowseOption(1)) AdjustmentRows(run, h, status, c, key, rows.adj, rows.asOn);
   return true;
 }
 
@@ -189,22 +224,57 @@ std::vector<int32_t> StatementParties(const std::unordered_map<int32_t, std::vec
   return marked.empty() ? parties : marked;
 }
 
+// The statement's bills by party as they stood at the end of `asOn`: of
+// the bills open now, in the list's order, those made by that date, then
+// those settled by adjustments made after it, in date order; each only
+// when it was open at that date.
+std::unordered_map<int32_t, std::vector<int32_t>> BillsByParty(int32_t asOn) {
+  model::CVouList& vl = model::VouList();
+  const auto openThen = [&](int32_t id) {
+    model::VouHdr h;
+    double pending = 0;
+    return vl.GetHdr(id, h) && !(h.flags & model::kVfDeleted) && h.party >= 0 && PendingAt(h, asOn, pending);
+  };
+  std::unordered_map<int32_t, std::vector<int32_t>> byParty;
+  std::set<int32_t> open, settled;
+  for (const auto& [party, id] : model::Osb().OpenBillsByParty(1, 1)) {
+    open.insert(id);
+    if (openThen(id)) byParty[party].push_back(id);
+  }
+  auto v = std::make_unique<model::CVoucher>(asOn);
+  model::VouIter it;
+  vl.IterStart(it, core::DateRange{core::NextDay(asOn), 0x7fffffff}, -1, -1, model::kVpLines | model::kVpSplits, 0);
+  while (vl.IterNext(it, *v)) {
+    for (int l = 0; l < v->hdr.cASplit; ++l)
+      for (const model::OsbSplit& a : v->osbSplits[size_t(l)])
+        if (!open.count(a.bill)) settled.insert(a.bill);
+  }
+  std::vector<std::pair<int32_t, int32_t>> byDate;  // (date, id)
+  for (int32_t id : settled) {
+    model::VouHdr h;
+    if (openThen(id) && vl.GetHdr(id, h)) byDate.emplace_back(h.date, id);
+  }
+  std::sort(byDate.begin(), byDate.end());
+  for (const auto& [date, id] : byDate) byParty[vl.GetParty(id)].push_back(id);
+  return byParty;
+}
+
 }  // namespace
 
 void BrProcOsbAll(BrRun& run) {
   const int n = std::min<int>(run.ColCount(), 12);
   auto rows = std::make_unique<BillRows>();
-  // Days and Overdue count to the statement's as-on date, as the ageing
-  // counts to it (the heading shows it).
-  rows->daysTo = MakePeriod(run.range[0], run.range[1]).to;
-  // The open bills of every party from one walk of the list, in its order.
-  std::unordered_map<int32_t, std::vector<int32_t>> byParty;
-  for (const auto& [party, id] : model::Osb().OpenBillsByParty(1, 1)) byParty[party].push_back(id);
+  // The statement stands at its as-on date (the heading shows it): the
+  // bills open then, what was pending of them, the balance on that day;
+  // Days and Overdue count to it, as the ageing counts to it.
+  const int32_t asOn = MakePeriod(run.range[0], run.range[1]).to;
+  rows->daysTo = rows->asOn = asOn;
+  const std::unordered_map<int32_t, std::vector<int32_t>> byParty = BillsByParty(asOn);
   const std::vector<int32_t> none;
   for (int32_t a : StatementParties(byParty)) {
     const auto found = byParty.find(a);
     const std::vector<int32_t>& bills = found == byParty.end() ? none : found->second;
-    const double balance = Acc().GetBal(a, -1);
+    const double balance = Acc().GetBal(a, asOn);
     if (bills.empty() && core::AmtEq(balance, 0, core::CompanyCtx().decimals)) continue;
     // A total-style heading and the party's row at level 2.
     ClearRow(run);

@@ -26,6 +26,7 @@
 #include "browsers/ui/browsedlg.h"
 #include "core/company/company.h"
 #include "core/values/date.h"
+#include "ids/dialogs/dialogs.h"
 #include "ids/dialogs/printing.h"
 #include "model/accounts/acc.h"
 #include "model/groups/grprec.h"
@@ -246,6 +247,146 @@ TEST_F(BillsStatementProgramTest, OpenedFromTheMenuListsOnlyPartiesNamedInTheirH
     EXPECT_EQ(shownDays[id].first, days) << h.vNum;
     EXPECT_EQ(shownDays[id].second, days) << h.vNum << ": no credit days";
   }
+}
+
+// The statement listed bills as they stand today under a heading that
+// names its as-on date: a bill made after that date was listed, a receipt
+// made after it reduced what was pending at it, and the on-account line
+// came from today's balance. With the as-on date typed by Alt+R, its rows
+// and totals are checked against a walk of the vouchers dated up to it.
+TEST_F(BillsStatementProgramTest, ListedBillsAndReceiptsMadeAfterItsAsOnDate) {
+  ASSERT_EQ(OpenNewCompany("Sagar Traders", true), 1);
+  const std::string folder = core::Company().hdr.folder;
+  const int sales = bookgen::AddLedgerAccount("Sales Account", model::kGrpSales);
+  const int purchase = bookgen::AddLedgerAccount("Purchase Account", model::kGrpPurchase);
+  const int bank = bookgen::AddLedgerAccount("State Bank", model::kGrpBank);
+  const int anand = AddParty("Anand Stores", model::kGrpDebtors, true);
+  const int chetan = AddParty("Chetan Agencies", model::kGrpCreditors, true);
+  const int farid = AddParty("Farid Exports", model::kGrpDebtors, false);  // its first bill after the date
+  const int gopal = AddParty("Gopal Brothers", model::kGrpDebtors, true);  // paid in full after the date
+  for (int a : {sales, purchase, bank, anand, chetan, farid, gopal}) ASSERT_GE(a, 0);
+  const int32_t first = core::Company().hdr.curDate;
+  const int32_t asOn = core::AddDays(first, 10);
+  const auto day = [first](int n) { return core::AddDays(first, n); };
+  ASSERT_GT(asOn, first);
+  ASSERT_LE(day(20), core::YearEndOf(first)) << "every voucher in the books' year";
+
+  const int32_t a1 = Add(model::kVtSales, anand, sales, 1000, true, {}, day(0));
+  const int32_t a2 = Add(model::kVtSales, anand, sales, 500.50, true, {}, day(3));
+  const int32_t a3 = Add(model::kVtSales, anand, sales, 250, true, {}, day(14));  // after: not listed
+  ASSERT_GE(Add(model::kVtReceipt, anand, bank, -50, false, {}, day(2)), 0);      // on account, before
+  ASSERT_GE(Add(model::kVtReceipt, anand, bank, -300, false, {Adjust(a1, -300)}, day(5)), 0);
+  const int32_t r1 = Add(model::kVtReceipt, anand, bank, -400, false, {Adjust(a1, -400)}, day(15));
+  const int32_t r2 = Add(model::kVtReceipt, anand, bank, -500.50, false, {Adjust(a2, -500.50)}, day(12));
+  const int32_t r3 = Add(model::kVtReceipt, anand, bank, -100, false, {}, day(16));  // on account, after
+  const int32_t c1 = Add(model::kVtPurchase, chetan, purchase, -2000, true, {}, day(1));
+  const int32_t p1 = Add(model::kVtPayment, chetan, bank, 2000, false, {Adjust(c1, 2000)}, day(20));
+  ASSERT_GE(Add(model::kVtSales, farid, sales, 700, true, {}, day(11)), 0);
+  ASSERT_GE(Add(model::kVtSales, gopal, sales, 120, false, {}, day(4)), 0);
+  ASSERT_GE(Add(model::kVtReceipt, gopal, bank, -120, false, {}, day(13)), 0);
+  for (int32_t id : {a1, a2, a3, r1, r2, r3, c1, p1}) ASSERT_GE(id, 0);
+  core::Company().Close(0);
+  ASSERT_EQ(core::Company().Open(folder), 1);
+
+  // By hand from the vouchers dated up to the as-on date.
+  std::map<int32_t, std::pair<int, double>> bills;  // id: party, bill amount
+  std::map<int32_t, double> adjusted;
+  std::map<int, double> balance;
+  std::map<int32_t, int32_t> dateOf;
+  for (int32_t id = 0; id < model::VouList().VouCount(); ++id) {
+    model::CVoucher v(0);
+    ASSERT_EQ(model::VouList().Read(id, v, model::kVpAll), 1) << id;
+    dateOf[id] = v.hdr.date;
+    if (v.hdr.date > asOn) continue;
+    if (v.hdr.flags & model::kVfCreateOsb) bills[id] = {v.hdr.party, v.hdr.amtParty};
+    for (int l = 0; l < v.hdr.cASplit; ++l) {
+      balance[v.lines[size_t(l)].acc] += v.lines[size_t(l)].amt;
+      for (const model::OsbSplit& a : v.osbSplits[size_t(l)]) adjusted[a.bill] += a.amt;
+    }
+  }
+  std::map<int32_t, double> wantPending;  // the bills open at the date
+  std::map<int, double> wantOnAccount;
+  double wantBillTotal = 0, wantPendingTotal = 0;
+  for (const auto& [id, bill] : bills) {
+    const double pending = bill.second + adjusted[id];
+    if (std::abs(pending) < 0.004) continue;
+    wantPending[id] = pending;
+    wantBillTotal += bill.second;
+  }
+  std::vector<int> wantParties;
+  for (int a : {anand, chetan, farid, gopal}) {
+    double open = 0;
+    bool any = false;
+    for (const auto& [id, pending] : wantPending)
+      if (bills[id].first == a) open += pending, any = true;
+    if (!any && std::abs(balance[a]) < 0.004) continue;
+    wantParties.push_back(a);
+    wantPendingTotal += balance[a];
+    if (std::abs(balance[a] - open) >= 0.004) wantOnAccount[a] = balance[a] - open;
+  }
+  // The walk itself: a1 part paid before and after, a2 settled after, the
+  // purchase paid after; Anand's 50 on account before the date, Gopal's
+  // sale on account paid after it.
+  ASSERT_EQ(wantPending, (std::map<int32_t, double>{{a1, 700}, {a2, 500.50}, {c1, -2000}}));
+  ASSERT_EQ(wantParties, (std::vector<int>{anand, chetan, gopal}));
+  ASSERT_EQ(wantOnAccount.size(), 2u);
+  ASSERT_NEAR(wantOnAccount[anand], -50, 0.001);
+  ASSERT_NEAR(wantOnAccount[gopal], 120, 0.001);
+
+  const int statement = MenuCommand({"Browsers", "Bills Statement"});
+  ASSERT_NE(statement, 0);
+  std::map<int32_t, double> shownPending;
+  std::map<int, double> shownOnAccount, partyTotals;
+  std::vector<int> listed;
+  std::vector<int32_t> shownAdjusting;  // the adjusting vouchers shown under the bills
+  int32_t shownAsOn = -1;
+  double shownBillTotal = 0, shownPendingTotal = 0;
+  script.Expect(kBrowser, [&](DialogDriver& d) { AltKey(d, 'R'); });  // Edit date range
+  script.Expect(dlgid::accept::kDialog, [&](DialogDriver& d) {
+    d.Key('A', kCtrl);
+    d.Type(core::DateText(asOn));
+    d.Key(ui::kVkReturn);
+  });
+  script.Expect(kBrowser, [&](DialogDriver& d) {
+    const browsers::BrRun& run = browsers::Runner().Current()->run;
+    ASSERT_NE(run.def.dateRange, nullptr);
+    shownAsOn = run.def.dateRange[1];
+    for (int32_t r = 0; r < run.table.RowCount(); ++r) {
+      const uint32_t f = browsers::GetRowFlags(run, r);
+      const int32_t key = browsers::GetCellInt(run, r, kKey);
+      if ((f & ~uint32_t(browsers::kCellContFollows)) == uint32_t(browsers::kCellTotalRow | 2)) listed.push_back(key);
+      if ((f & browsers::kCellLevel) == 3) partyTotals[key] = browsers::GetCellAmt(run, r, kPending);
+      if (f & browsers::kCellTotalRow) continue;
+      uint32_t keyFlags = 0;
+      browsers::GetCellInt(run, r, kKey, &keyFlags);
+      const int32_t id = browsers::GetCellInt(run, r, kBill);
+      if (keyFlags & browsers::kCellFixedText) shownOnAccount[key] += browsers::GetCellAmt(run, r, kPending);
+      else if (model::VouList().GetParty(id) >= 0 && dateOf.count(id) && (f & browsers::kCellBold))
+        shownPending[id] = browsers::GetCellAmt(run, r, kPending);
+      else if (dateOf.count(id))
+        shownAdjusting.push_back(id);
+    }
+    shownBillTotal = run.cols[kBillAmount].totalDr - run.cols[kBillAmount].totalCr;
+    shownPendingTotal = run.cols[kPending].totalDr - run.cols[kPending].totalCr;
+    Esc(d);
+  });
+  ASSERT_TRUE(App().Commands().Run(statement));
+
+  EXPECT_EQ(shownAsOn, asOn) << "the date typed";
+  EXPECT_EQ(listed, wantParties) << "Farid's only bill came after the date";
+  ASSERT_EQ(shownPending.size(), wantPending.size()) << "a3, made after the date, is not listed";
+  for (const auto& [id, pending] : wantPending) {
+    ASSERT_TRUE(shownPending.count(id)) << "bill " << id << " was open at the date";
+    EXPECT_NEAR(shownPending[id], pending, 0.001) << "bill " << id;
+  }
+  EXPECT_EQ(shownOnAccount.size(), wantOnAccount.size());
+  for (const auto& [a, amount] : wantOnAccount)
+    EXPECT_NEAR(shownOnAccount[a], amount, 0.001) << "on account at the date, not today";
+  for (int a : wantParties) EXPECT_NEAR(partyTotals[a], balance[a], 0.001) << model::AccList().GetAccName(a);
+  for (int32_t id : shownAdjusting) EXPECT_LE(dateOf[id], asOn) << "adjustment " << id << " made after the date";
+  EXPECT_EQ(shownAdjusting.size(), 1u) << "the one receipt against a bill up to the date";
+  EXPECT_NEAR(shownBillTotal, wantBillTotal, 0.001);
+  EXPECT_NEAR(shownPendingTotal, wantPendingTotal, 0.001);
 }
 
 // "9,54,32,184.00" for 95432184.00 in paise: lakh grouping, by hand.

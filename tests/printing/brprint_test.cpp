@@ -303,6 +303,63 @@ TEST_F(BrPrintTest, FitInPageGaveTheRoomLeftToATextWhileNumberTitlesBroke) {
   EXPECT_LE(used, 36);
 }
 
+// One character short of every word whole, an empty Reference column kept
+// its 5 characters and "Credit" printed "Credi-" / "t" (the Bills Statement
+// on a portrait page). The empty column narrows first, to 3 at the least,
+// no more than the others need; past that the numbers' titles give way and
+// it keeps its 5 again.
+TEST_F(BrPrintTest, FitInPageBrokeANumberTitleWhileAnEmptyColumnKeptItsRoom) {
+  src.cols = {TCol{"Reference", 0, false, 0, 20}, TCol{"Party", 0, false, 0, 30}, TCol{"Days", 0, true, 6, 11},
+              TCol{"Credit Days", 0, true, 6, 11}, TCol{"Overdue", 0, true, 6, 11}};
+  for (const char* party : {"Chetan Agencies", "Anand Stores"}) {
+    TRow row;
+    TCell ref, name, days, credit, overdue;
+    name.texts[0] = party;
+    days.value = 45;
+    days.texts[0] = "45";
+    credit.value = 3;
+    credit.texts[0] = "3";
+    overdue.value = 42;
+    overdue.texts[0] = "42";
+    row.cells = {ref, name, days, credit, overdue};
+    src.rows.push_back(row);
+  }
+  // Every word whole beside the empty column: 1 + 6 + 9 + 5 + 7 + 8 = 36.
+  const struct {
+    int width, reference;
+    bool titlesWhole;
+  } cases[] = {{36, 5, true}, {35, 4, true}, {34, 3, true}, {33, 0, false}, {31, 0, false}};  // 0: 5 or more
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.width);
+    f.width = c.width;
+    f.height = 40;
+    cols = src.PrintColumns();
+    printing::MeasureKeptWidths(src, cols);
+    printing::BrLayout layout(f, cols);
+    layout.Relayout();
+    ASSERT_EQ(layout.Metrics().cpl, c.width);
+    ASSERT_EQ(layout.OnFitInPage(), 1);
+    EXPECT_EQ(layout.Bands().count, 1);
+    if (c.reference > 0) EXPECT_EQ(cols[0].width, c.reference);
+    else EXPECT_GE(cols[0].width, 5);
+    EXPECT_GE(cols[1].width, 8) << "Agencies whole";
+    EXPECT_EQ(cols[2].width >= 4 && cols[3].width >= 6 && cols[4].width >= 7, c.titlesWhole)
+        << cols[2].width << " " << cols[3].width << " " << cols[4].width;
+    int used = 1;
+    for (const printing::PrnCol& col : cols) used += col.Span();
+    EXPECT_LE(used, c.width);
+    plat::RemoveFile(prog / "printed");
+    run = std::make_unique<printing::BrPrintRun>(f, layout, cols, src, opt);
+    ASSERT_EQ(run->RunPrint(), 1);
+    const std::string printed = testing_support::ReadFileBytes(prog / "printed");
+    bool whole = true;
+    for (const char* word : {"Days", "Credit", "Overdue"}) whole = whole && printed.find(word) != std::string::npos;
+    EXPECT_EQ(whole, c.titlesWhole) << printed;
+    for (const char* word : {"Chetan", "Agencies", "Anand", "Stores"})
+      EXPECT_NE(printed.find(word), std::string::npos) << word << "\n" << printed;
+  }
+}
+
 // Printed at every width from 26 to 44 characters: the voucher numbers and
 // names are whole on every page with room for them beside values of 2
 // digits (from 29), and the numbers' titles on every page with room for

@@ -470,12 +470,13 @@ TEST_F(BillsStatementProgramTest, FitInPagePrintKeepsVoucherNumbersAmountsAndDat
   for (size_t i = 0; i < whole.size(); i += 2) ASSERT_GE(whole[i].size(), 8u) << "each bill has its number";
   // The titles too ("Days" printed "D-" / "a-", "Overdue" "O-" / "v-",
   // "Credit" "Credi-" / "t"): on a landscape page, or on the text printer,
-  // every word has room. On the PDF page every word side by side is a few
-  // characters too wide: the names keep their words (they were cut into
-  // "Sund-" / "ry" / "Debt-" / "ors"), the empty Reference column gives up
-  // its title, and "Days" and "Overdue" take what is left.
+  // every word has room. On the portrait PDF page every word side by side
+  // is a few characters too wide: the names keep their words (they were cut
+  // into "Sund-" / "ry" / "Debt-" / "ors"), the empty Reference column gives
+  // up its title, as much of it as the numbers' titles need ("Credit" broke
+  // for want of one character), and every number title prints whole.
   const std::vector<std::string> titles = {"Reference", "Bill", "Amount", "Pending", "Days", "Credit", "Overdue"};
-  const std::vector<std::string> narrowTitles = {"Bill", "Amount", "Pending", "Days", "Overdue"};
+  const std::vector<std::string> narrowTitles = {"Bill", "Amount", "Pending", "Days", "Credit", "Overdue"};
 
   const std::string printed = programDir / "printed";
   testing_support::WriteFileBytes(programDir / printing::kTextPrinterFile, "device=" + printed + "\n");
@@ -544,11 +545,9 @@ TEST_F(BillsStatementProgramTest, FitInPagePrintKeepsVoucherNumbersAmountsAndDat
     // subtotal rows again: 18,88,64,368.00 for 9,44,32,184.00).
     const std::string totals = LineWith(page, billTotal);
     EXPECT_NE(totals.find(pendingTotal), std::string::npos) << totals << "\n" << page;
-    for (const char* broken : {"Sale-", "Purc-", "Rcpt-", "Pend-", "D-", "O-", "Ov-", "Overd-"})
+    for (const char* broken : {"Sale-", "Purc-", "Rcpt-", "Pend-", "D-", "O-", "Ov-", "Overd-", "Cr-", "Credi-"})
       EXPECT_EQ(page.find(broken), std::string::npos) << broken << "\n" << page;
-    if (titlesWhole.size() == titles.size())
-      for (const char* broken : {"Refe-", "Cr-", "Credi-"})
-        EXPECT_EQ(page.find(broken), std::string::npos) << broken << "\n" << page;
+    if (titlesWhole.size() == titles.size()) EXPECT_EQ(page.find("Refe-"), std::string::npos) << page;
   }
 }
 

@@ -17,6 +17,7 @@
 #include <sstream>
 #include <map>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "browsers/brdef.h"
@@ -387,6 +388,156 @@ TEST_F(BillsStatementProgramTest, ListedBillsAndReceiptsMadeAfterItsAsOnDate) {
   EXPECT_EQ(shownAdjusting.size(), 1u) << "the one receipt against a bill up to the date";
   EXPECT_NEAR(shownBillTotal, wantBillTotal, 0.001);
   EXPECT_NEAR(shownPendingTotal, wantPendingTotal, 0.001);
+}
+
+// Bills Ageing and Outstanding Bills, under the same as-on heading as the
+// statement, took the bills as they stand today: a bill made after the
+// date was counted, one settled after it was missing, a part payment made
+// after it reduced what was pending, and a party whose advance was used
+// after the date showed only the advance. The statement listed a bill
+// settled after the date below a later one still open. The three reports
+// are opened from the menu at one past date and each bill's pending, each
+// party's total and each party's bill order are checked against a walk of
+// the vouchers dated up to it.
+TEST_F(BillsStatementProgramTest, AgeingAndOutstandingBillsCountedTodaysBillsAtAPastAsOnDate) {
+  ASSERT_EQ(OpenNewCompany("Sagar Traders", true), 1);
+  const std::string folder = core::Company().hdr.folder;
+  const int sales = bookgen::AddLedgerAccount("Sales Account", model::kGrpSales);
+  const int purchase = bookgen::AddLedgerAccount("Purchase Account", model::kGrpPurchase);
+  const int bank = bookgen::AddLedgerAccount("State Bank", model::kGrpBank);
+  const int anand = AddParty("Anand Stores", model::kGrpDebtors, true);
+  const int chetan = AddParty("Chetan Agencies", model::kGrpCreditors, false);
+  const int dev = AddParty("Dev Kumar", model::kGrpDebtors, true);
+  for (int a : {sales, purchase, bank, anand, chetan, dev}) ASSERT_GE(a, 0);
+  const int32_t first = core::Company().hdr.curDate;
+  const auto day = [first](int n) { return core::AddDays(first, n); };
+  const int32_t asOn = day(10);
+  ASSERT_LE(day(20), core::YearEndOf(first)) << "every voucher in the books' year";
+
+  // Anand: s1 part paid before and after the date; s3, older than s2,
+  // settled after it; s4 made after it.
+  const int32_t s1 = Add(model::kVtSales, anand, sales, 1000, true, {}, day(0));
+  const int32_t s2 = Add(model::kVtSales, anand, sales, 400, true, {}, day(6));
+  const int32_t s3 = Add(model::kVtSales, anand, sales, 250, true, {}, day(1));
+  const int32_t s4 = Add(model::kVtSales, anand, sales, 600, true, {}, day(12));
+  // Chetan: a purchase cut by a debit note before the date, paid after it,
+  // and one made after it.
+  const int32_t p1 = Add(model::kVtPurchase, chetan, purchase, -2000, true, {}, day(1));
+  const int32_t p2 = Add(model::kVtPurchase, chetan, purchase, -300, true, {}, day(11));
+  // Dev: an advance taken as a bill, used after the date, and a sale paid
+  // after it: a debit and a credit at the date, one credit today.
+  const int32_t adv = Add(model::kVtReceipt, dev, bank, -500, true, {}, day(2));
+  const int32_t s7 = Add(model::kVtSales, dev, sales, 800, true, {}, day(3));
+  for (int32_t id : {s1, s2, s3, s4, p1, p2, adv, s7}) ASSERT_GE(id, 0);
+  // The adjusting vouchers: type, party, other account, party amount, the
+  // bill adjusted, days after the first.
+  const std::vector<std::tuple<int, int, int, double, int32_t, int>> adjusting = {
+      {model::kVtReceipt, anand, bank, -300, s1, 5},     {model::kVtReceipt, anand, bank, -200, s1, 12},
+      {model::kVtReceipt, anand, bank, -250, s3, 13},    {model::kVtJournal, chetan, purchase, 500, p1, 9},
+      {model::kVtPayment, chetan, bank, 1500, p1, 15},   {model::kVtSales, dev, sales, 200, adv, 11},
+      {model::kVtReceipt, dev, bank, -800, s7, 13}};
+  for (const auto& [type, party, other, amount, bill, when] : adjusting)
+    ASSERT_GE(Add(type, party, other, amount, false, {Adjust(bill, amount)}, day(when)), 0) << when;
+  core::Company().Close(0);
+  ASSERT_EQ(core::Company().Open(folder), 1);
+
+  // By hand: the bills made by the date, less what vouchers dated up to it
+  // adjusted of them; each party's bills by (date, id).
+  std::map<int32_t, double> want;  // open bill: pending
+  std::map<int, double> wantTotal;
+  std::map<int, std::vector<int32_t>> wantOrder;
+  {
+    std::map<int32_t, double> adjusted;
+    std::vector<std::tuple<int32_t, int32_t, int, double>> made;  // date, id, party, amount
+    for (int32_t id = 0; id < model::VouList().VouCount(); ++id) {
+      model::CVoucher v(0);
+      ASSERT_EQ(model::VouList().Read(id, v, model::kVpAll), 1) << id;
+      if (v.hdr.date > asOn) continue;
+      if (v.hdr.flags & model::kVfCreateOsb) made.emplace_back(v.hdr.date, id, v.hdr.party, v.hdr.amtParty);
+      for (int l = 0; l < v.hdr.cASplit; ++l)
+        for (const model::OsbSplit& a : v.osbSplits[size_t(l)]) adjusted[a.bill] += a.amt;
+    }
+    std::sort(made.begin(), made.end());
+    for (const auto& [date, id, party, amount] : made) {
+      const double pending = amount + adjusted[id];
+      if (std::abs(pending) < 0.004) continue;
+      want[id] = pending;
+      wantTotal[party] += pending;
+      wantOrder[party].push_back(id);
+    }
+  }
+  ASSERT_EQ(want, (std::map<int32_t, double>{{s1, 700}, {s2, 400}, {s3, 250}, {p1, -1500}, {adv, -500}, {s7, 800}}));
+  ASSERT_EQ(wantOrder[anand], (std::vector<int32_t>{s1, s3, s2}));
+
+  const auto asOnKeys = [&](DialogDriver& d) {
+    d.Key('A', kCtrl);
+    d.Type(core::DateText(asOn));
+    d.Key(ui::kVkReturn);
+  };
+  // Each report's bills (bill column, party column, pending column) and the
+  // Ageing's party totals, as shown at the date.
+  struct Shown {
+    std::map<int32_t, double> pending;
+    std::map<int, std::vector<int32_t>> order;
+    std::map<int, double> total;
+    int32_t asOn = -1;
+  };
+  std::map<std::string, Shown> shown;
+  const struct {
+    const char* menu;
+    int bill, party, pending;  // -1: a report of party totals
+  } reports[] = {{"Bills Statement", kBill, kKey, kPending},
+                 {"Outstanding Bills", 0, 4, 7},
+                 {"Bills Ageing", -1, 0, -1}};
+  for (const auto& report : reports) {
+    SCOPED_TRACE(report.menu);
+    const int cmd = MenuCommand({"Browsers", report.menu});
+    ASSERT_NE(cmd, 0);
+    Shown& s = shown[report.menu];
+    script.Expect(kBrowser, [&](DialogDriver& d) { AltKey(d, 'R'); });  // Edit date range
+    script.Expect(dlgid::accept::kDialog, asOnKeys);
+    script.Expect(kBrowser, [&](DialogDriver& d) {
+      const browsers::BrRun& run = browsers::Runner().Current()->run;
+      ASSERT_NE(run.def.dateRange, nullptr);
+      s.asOn = run.def.dateRange[1];
+      for (int32_t r = 0; r < run.table.RowCount(); ++r) {
+        uint32_t f = 0;
+        const int32_t party = browsers::GetCellInt(run, r, report.party, &f);
+        if (f & (browsers::kCellTotalRow | browsers::kCellFixedText)) continue;  // headings, totals, on account
+        if (report.bill < 0) {
+          s.total[party] = browsers::GetCellAmt(run, r, int(run.ColCount()) - 1);
+          continue;
+        }
+        uint32_t billFlags = 0;
+        const int32_t id = browsers::GetCellInt(run, r, report.bill, &billFlags);
+        if (!(billFlags & browsers::kCellBold)) continue;  // an adjustment
+        s.pending[id] = browsers::GetCellAmt(run, r, report.pending);
+        s.order[party].push_back(id);
+        s.total[party] += s.pending[id];
+      }
+      Esc(d);
+    });
+    ASSERT_TRUE(App().Commands().Run(cmd));
+  }
+
+  for (const auto& report : reports) {
+    SCOPED_TRACE(report.menu);
+    const Shown& s = shown[report.menu];
+    EXPECT_EQ(s.asOn, asOn) << "the date typed";
+    EXPECT_EQ(s.total.size(), wantTotal.size());
+    for (const auto& [party, total] : wantTotal) {
+      const auto found = s.total.find(party);
+      if (found == s.total.end()) ADD_FAILURE() << model::AccList().GetAccName(party) << " not shown";
+      else EXPECT_NEAR(found->second, total, 0.001) << model::AccList().GetAccName(party);
+    }
+    if (report.bill < 0) continue;
+    EXPECT_EQ(s.order, wantOrder) << "the bills open at the date, each party's by date";
+    for (const auto& [id, pending] : want) {
+      const auto found = s.pending.find(id);
+      if (found == s.pending.end()) ADD_FAILURE() << "bill " << id << " was open at the date";
+      else EXPECT_NEAR(found->second, pending, 0.001) << "bill " << id;
+    }
+  }
 }
 
 // "9,54,32,184.00" for 95432184.00 in paise: lakh grouping, by hand.

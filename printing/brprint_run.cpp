@@ -298,7 +298,10 @@ void BrPrintRun::PrintTitles() {
       std::string title = src_.ColumnTitle(c.column);
       bool right = src_.ColumnRight(c.column);
       uint32_t cf = src_.ColumnFlags(c.column);
-      if (c.subCols == 1) {
+      if (c.subCols == 1 && c.blank && c.title > c.width) {
+        // An empty column narrowed below its title's word gives it up.
+        if (t == 0) PutCellText(c.x, c.width, 0, AbbreviatedTitle(title, c.width), right);
+      } else if (c.subCols == 1) {
         std::vector<std::string> pieces = WrapLines(title, c.width);
         if (size_t(t) < pieces.size()) PutCellText(c.x, c.width, 0, pieces[size_t(t)], right);
       } else if (t == 0) {

@@ -307,7 +307,8 @@ TEST_F(BrPrintTest, FitInPageGaveTheRoomLeftToATextWhileNumberTitlesBroke) {
 // its 5 characters and "Credit" printed "Credi-" / "t" (the Bills Statement
 // on a portrait page). The empty column narrows first, to 3 at the least,
 // no more than the others need; past that the numbers' titles give way and
-// it keeps its 5 again.
+// it keeps its 5 again. Its title then printed "Ref-" / "ere-": it prints
+// on one line, cut with a ".".
 TEST_F(BrPrintTest, FitInPageBrokeANumberTitleWhileAnEmptyColumnKeptItsRoom) {
   src.cols = {TCol{"Reference", 0, false, 0, 20}, TCol{"Party", 0, false, 0, 30}, TCol{"Days", 0, true, 6, 11},
               TCol{"Credit Days", 0, true, 6, 11}, TCol{"Overdue", 0, true, 6, 11}};
@@ -357,6 +358,16 @@ TEST_F(BrPrintTest, FitInPageBrokeANumberTitleWhileAnEmptyColumnKeptItsRoom) {
     EXPECT_EQ(whole, c.titlesWhole) << printed;
     for (const char* word : {"Chetan", "Agencies", "Anand", "Stores"})
       EXPECT_NE(printed.find(word), std::string::npos) << word << "\n" << printed;
+    // The empty column's title on one line, cut with an abbreviation mark:
+    // it printed "Ref-" over "ere-".
+    const int w = cols[0].width;
+    const std::string title = w >= 9 ? "Reference" : w <= 3 ? std::string("Reference").substr(0, size_t(w))
+                                                            : std::string("Reference").substr(0, size_t(w - 1)) + ".";
+    if (c.reference == 3) EXPECT_EQ(title, "Ref");
+    if (c.reference == 4) EXPECT_EQ(title, "Ref.");
+    EXPECT_NE(printed.find(title), std::string::npos) << title << "\n" << printed;
+    for (const char* broken : {"ere-", "Ref-", "Refe-", "Re-"})
+      EXPECT_EQ(printed.find(broken), std::string::npos) << broken << "\n" << printed;
   }
 }
 

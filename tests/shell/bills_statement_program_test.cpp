@@ -696,9 +696,10 @@ TEST_F(BillsStatementProgramTest, FitInPagePrintKeepsVoucherNumbersAmountsAndDat
     // subtotal rows again: 18,88,64,368.00 for 9,44,32,184.00).
     const std::string totals = LineWith(page, billTotal);
     EXPECT_NE(totals.find(pendingTotal), std::string::npos) << totals << "\n" << page;
-    for (const char* broken : {"Sale-", "Purc-", "Rcpt-", "Pend-", "D-", "O-", "Ov-", "Overd-", "Cr-", "Credi-"})
+    // The empty Reference column's title printed "Ref-" / "ere-".
+    for (const char* broken :
+         {"Sale-", "Purc-", "Rcpt-", "Pend-", "D-", "O-", "Ov-", "Overd-", "Cr-", "Credi-", "Ref-", "ere-", "Refe-"})
       EXPECT_EQ(page.find(broken), std::string::npos) << broken << "\n" << page;
-    if (titlesWhole.size() == titles.size()) EXPECT_EQ(page.find("Refe-"), std::string::npos) << page;
   }
 }
 

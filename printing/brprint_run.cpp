@@ -493,10 +493,14 @@ void MeasureKeptWidths(const BrPrintSource& src, std::vector<PrnCol>& cols) {
       if (core::AmtLt(value, 0, 4)) credit -= value;
       else debit += value;
     }
-    for (int line = 0; totalled && line < 2; ++line) {
-      src.FormatAmtCell(c.column, debit, credit, texts, line);
-      for (const std::string& t : texts) widest = std::max(widest, t.size());
-    }
+    // The net total, and each side's total alone: a page's carried running
+    // total lies between them and is never wider.
+    const double sides[][2] = {{debit, credit}, {debit, 0}, {0, credit}};
+    for (int line = 0; totalled && line < 2; ++line)
+      for (const auto& side : sides) {
+        src.FormatAmtCell(c.column, side[0], side[1], texts, line);
+        for (const std::string& t : texts) widest = std::max(widest, t.size());
+      }
     c.keep = int32_t(std::min(widest, kMaxKeep));
   }
 }

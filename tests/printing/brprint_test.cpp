@@ -371,6 +371,55 @@ TEST_F(BrPrintTest, FitInPageBrokeANumberTitleWhileAnEmptyColumnKeptItsRoom) {
   }
 }
 
+// Fit in Page sized an amount column by its rows and the net grand total,
+// so a page's carried running total, wider than both, was cut (the Bills
+// Statement's "10,00,00,074.75 D"). Six sales of 2,00,00,000 fill the first
+// page, whose total is 12,00,00,000; thirteen returns of 99,99,999 on the
+// second bring the grand total down to 99,99,987 (11 characters).
+TEST_F(BrPrintTest, FitInPageCutAPageTotalWiderThanTheGrandTotal) {
+  src.cols = {TCol{"Particulars", 0, false, 0, 30}, TCol{"Amount", printing::brflags::kColTotal, true, 5, 19}};
+  const auto row = [&](const char* name, double value) {
+    TRow r;
+    TCell n, a;
+    n.texts[0] = name;
+    a.value = value;
+    a.texts[0] = Amount(value);
+    r.cells = {n, a};
+    src.rows.push_back(r);
+  };
+  for (int i = 0; i < 6; ++i) row("Sale", 20000000);
+  for (int i = 0; i < 13; ++i) row("Return", -9999999);
+  f.width = 24;
+  f.height = 6 + 1 + 3 + 4;  // titles, six rows, a rule, two total lines and a rule, header
+  cols = src.PrintColumns();
+  printing::MeasureKeptWidths(src, cols);
+  EXPECT_GE(cols[1].keep, int32_t(std::string("120000000.00").size())) << "the first page's total";
+  printing::BrLayout layout(f, cols);
+  layout.Relayout();
+  ASSERT_EQ(layout.OnFitInPage(), 1);
+  ASSERT_EQ(layout.Bands().count, 1);
+  run = std::make_unique<printing::BrPrintRun>(f, layout, cols, src, opt);
+  ASSERT_EQ(run->RunPrint(), 1);
+  const std::string printed = testing_support::ReadFileBytes(prog / "printed");
+  // Six rows a page: each page's total carries the rows before it.
+  std::vector<std::string> want, shown;
+  double sum = 0;
+  for (size_t i = 0; i < src.rows.size(); ++i) {
+    sum += src.rows[i].cells[1].value;
+    if (i % 6 == 5 || i + 1 == src.rows.size()) want.push_back(Amount(sum));
+  }
+  ASSERT_EQ(want.front(), "120000000.00");
+  ASSERT_EQ(want.back(), "-9999987.00");
+  for (const std::string& line : Lines(printed)) {
+    if (line.find("Sale") != std::string::npos || line.find("Return") != std::string::npos) continue;
+    size_t digit = line.find_first_of("0123456789");
+    if (digit == std::string::npos) continue;
+    if (digit > 0 && line[digit - 1] == '-') --digit;
+    shown.push_back(line.substr(digit, line.find_first_not_of("-0123456789.", digit) - digit));
+  }
+  EXPECT_EQ(shown, want) << printed;
+}
+
 // Printed at every width from 26 to 44 characters: the voucher numbers and
 // names are whole on every page with room for them beside values of 2
 // digits (from 29), and the numbers' titles on every page with room for

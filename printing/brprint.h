@@ -52,6 +52,8 @@ class BrPrintSource {
   virtual std::string Title() const = 0;
   virtual std::string ModeName() const = 0;
   virtual const core::DateRange* Period() const = 0;
+  // A report standing at the period's last date: its heading names that date.
+  virtual bool AsOn() const { return false; }
   virtual bool NoTotal() const = 0;    // "nototal"
   virtual bool MultiSect() const = 0;  // "multsect"
 };

@@ -98,6 +98,7 @@ bool BrPrintRun::StartOutput() {
   ctx_.reportTitle = title_.c_str();
   ctx_.reportMode = mode_.c_str();
   ctx_.period = src_.Period();
+  ctx_.asOn = src_.AsOn();
   cpl_ = std::max(0, layout_.Metrics().cpl);
   line_.assign(size_t(cpl_) + 1, ' ');
   lineAttr_.assign(size_t(cpl_) + 1, '\0');

@@ -638,7 +638,11 @@ TEST_F(BillsStatementProgramTest, FitInPagePrintKeepsVoucherNumbersAmountsAndDat
     bool toPdf, wider;
     int bands = 0, cpl = 0;
   } prints[] = {{true, false}, {true, true}, {false, false}};
+  int32_t asOn = -1;  // the date the screen's heading names
   script.Expect(kBrowser, [&](DialogDriver& d) {
+    const browsers::BrRun& run = browsers::Runner().Current()->run;
+    ASSERT_NE(run.def.dateRange, nullptr);
+    asOn = run.def.dateRange[1];
     for (size_t i = 0; i < std::size(prints); ++i) AltKey(d, 'P');  // Print, each time
     Esc(d);
   });
@@ -696,6 +700,10 @@ TEST_F(BillsStatementProgramTest, FitInPagePrintKeepsVoucherNumbersAmountsAndDat
     // subtotal rows again: 18,88,64,368.00 for 9,44,32,184.00).
     const std::string totals = LineWith(page, billTotal);
     EXPECT_NE(totals.find(pendingTotal), std::string::npos) << totals << "\n" << page;
+    // The heading names the date the statement stands at, as the screen
+    // does; it printed the year's start "to" that date.
+    EXPECT_NE(page.find("Ason : " + std::string(core::DateText(asOn))), std::string::npos) << page;
+    EXPECT_EQ(page.find(" to " + std::string(core::DateText(asOn))), std::string::npos) << page;
     // The empty Reference column's title printed "Ref-" / "ere-".
     for (const char* broken :
          {"Sale-", "Purc-", "Rcpt-", "Pend-", "D-", "O-", "Ov-", "Overd-", "Cr-", "Credi-", "Ref-", "ere-", "Refe-"})

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <map>
 #include <memory>
-#include <unordered_map>
+#include <set>
 #include <vector>
 
 #include "browsers/procs.h"
@@ -17,26 +17,14 @@
 #include "model/groups/grprec.h"
 #include "core/values/amount.h"
 #include "model/vouchers/buffer/voubuf.h"
+#include "model/vouchers/posting/listing.h"
 #include "model/vouchers/store/voulist.h"
-#include "platform/sys/codec.h"
 
 namespace browsers {
 
 namespace {
 
 model::CAccList& Acc() { return model::AccList(); }
-
-// Ids of the open bills of the index (party and group -1 for any).
-std::vector<int32_t> OpenBills(int party, bool debit, bool credit, int group) {
-  std::vector<int32_t> ids;
-  plat::File f = plat::OpenTempFile();
-  if (!f.IsOpen()) return ids;
-  const int32_t n = model::Osb().ListBills(f, party, credit ? 1 : 0, debit ? 1 : 0, group);
-  std::vector<uint8_t> bytes(size_t(n > 0 ? n : 0) * 4);
-  if (f.ReadAt(bytes.data(), bytes.size(), 0) != bytes.size()) return ids;
-  for (int32_t i = 0; i < n; ++i) ids.push_back(plat::GetI32(bytes.data(), size_t(i) * 4));
-  return ids;
-}
 
 // Bills created by vouchers of the period (header flag 0x40).
 std::vector<int32_t> PeriodBills(int party, const Period& p) {
@@ -57,8 +45,9 @@ double Pending(const model::VouHdr& h) { return h.amtParty + h.osbAmt; }
 // column and `key` the value of the statement's party column (-1 none).
 // `adj` is the caller's buffer for the adjusting vouchers' headers and
 // lines: a voucher buffer is large, and a statement lists thousands of bills.
+// Adjustments dated after `asOn` (-1 none) are not shown.
 void AdjustmentRows(BrRun& run, const model::VouHdr& bill, int32_t billStatus, int c, int32_t key,
-                    model::CVoucher& adj) {
+                    model::CVoucher& adj, int32_t asOn) {
   model::CVouList& vl = model::VouList();
   const int32_t limit = vl.OsbFile().GetCount();
   int32_t n = bill.adjHead;
@@ -67,6 +56,7 @@ void AdjustmentRows(BrRun& run, const model::VouHdr& bill, int32_t billStatus, i
     if (!vl.GetOsbSplit(n, o)) break;
     n = o.next;
     if (o.vou == -1 || !vl.Read(o.vou, adj, model::kVpLines)) continue;
+    if (asOn >= 0 && adj.hdr.date > asOn) continue;
     const int32_t account = adj.hdr.cASplit > 0 ? adj.lines[0].acc : -1;
     ClearRow(run);
     if (c > 0) SetCellInt(run, 0, kCellCont, key);
@@ -98,12 +88,82 @@ class CreditDays {
 };
 
 // What the rows of one statement share: the adjusting vouchers' buffer,
-// the parties' credit days and the date the days are counted to.
+// the parties' credit days and the date the days are counted to; with
+// `asOn` set (-1: as the bills stand now) a bill is shown as it stood at
+// the end of that date.
 struct BillRows {
   model::CVoucher adj{0};
   CreditDays crDays;
   int32_t daysTo = 0;
+  int32_t asOn = -1;
 };
+
+// The sum of a bill's adjustments made by vouchers dated after `asOn`.
+double AdjustedAfter(const model::VouHdr& bill, int32_t asOn) {
+  model::CVouList& vl = model::VouList();
+  const int32_t limit = vl.OsbFile().GetCount();
+  double later = 0;
+  int32_t n = bill.adjHead;
+  for (int32_t steps = 0; n >= 0 && steps <= limit; ++steps) {
+    model::OsbSplit o;
+    if (!vl.GetOsbSplit(n, o)) break;
+    n = o.next;
+    model::VouHdr by;
+    if (o.vou != -1 && vl.GetHdr(o.vou, by) && by.date > asOn) later += o.amt;
+  }
+  return later;
+}
+
+// Whether bill `h` was open at the end of `asOn`, and what was pending
+// then: made by that date, and its remainder less the adjustments made
+// after it, under the rule that lists a bill now.
+bool PendingAt(const model::VouHdr& h, int32_t asOn, double& pending) {
+  if (h.date > asOn) return false;
+  model::VouHdr then = h;
+  then.osbAmt -= AdjustedAfter(h, asOn);
+  pending = Pending(then);
+  return model::IsBillListed(then);
+}
+
+// The bills open at the end of `asOn`, of `party` or below `group` (-1 for
+// any), on the sides asked for by what was pending then (less than zero is
+// a credit), in (date, id) order: of the bills open now those made by that
+// date, and the bills settled since by adjustments made after it.
+std::vector<int32_t> OpenBillsAt(int32_t asOn, int party, bool debit, bool credit, int group) {
+  model::CVouList& vl = model::VouList();
+  std::set<int32_t> candidates;
+  for (const auto& [owner, id] : model::Osb().OpenBillsByParty(1, 1)) candidates.insert(id);
+  auto v = std::make_unique<model::CVoucher>(asOn);
+  model::VouIter it;
+  vl.IterStart(it, core::DateRange{core::NextDay(asOn), 0x7fffffff}, -1, -1, model::kVpLines | model::kVpSplits, 0);
+  while (vl.IterNext(it, *v)) {
+    for (int l = 0; l < v->hdr.cASplit; ++l)
+      for (const model::OsbSplit& a : v->osbSplits[size_t(l)]) candidates.insert(a.bill);
+  }
+  const int dec = core::CompanyCtx().decimals;
+  std::vector<std::pair<int32_t, int32_t>> byDate;  // (date, id)
+  for (int32_t id : candidates) {
+    model::VouHdr h;
+    double pending = 0;
+    if (!vl.GetHdr(id, h) || (h.flags & model::kVfDeleted) || h.party < 0) continue;
+    if (party >= 0 && h.party != party) continue;
+    if (group >= 0 && !Acc().IsUnder(h.party, group)) continue;
+    if (!PendingAt(h, asOn, pending)) continue;
+    if (!(core::AmtLt(pending, 0, dec) ? credit : debit)) continue;
+    byDate.emplace_back(h.date, id);
+  }
+  std::sort(byDate.begin(), byDate.end());
+  std::vector<int32_t> ids;
+  for (const auto& [date, id] : byDate) ids.push_back(id);
+  return ids;
+}
+
+// The bills of OpenBillsAt by party, each party's in (date, id) order.
+std::map<int32_t, std::vector<int32_t>> BillsByParty(int32_t asOn, bool debit, bool credit) {
+  std::map<int32_t, std::vector<int32_t>> byParty;
+  for (int32_t id : OpenBillsAt(asOn, -1, debit, credit, -1)) byParty[model::VouList().GetParty(id)].push_back(id);
+  return byParty;
+}
 
 // One bill row, every cell bold, from column `c`, then with option 1 (or
 // `withAdjustments`) its adjustments; the pending amount (0 when unreadable).
@@ -112,8 +172,9 @@ bool BillRow(BrRun& run, BillRows& rows, int32_t id, int c, double& pending, boo
              int32_t key = -1) {
   model::VouHdr h;
   if (!model::VouList().GetHdr(id, h) || (h.flags & model::kVfDeleted)) return false;
+  if (rows.asOn < 0) pending = Pending(h);
+  else if (!PendingAt(h, rows.asOn, pending)) return false;
   const int32_t crDays = rows.crDays.Of(h.party);
-  pending = Pending(h);
   int32_t days = std::max(0, core::DaysBetween(h.date, rows.daysTo));
   int32_t overdue = std::max(0, crDays ? days - crDays : days);
   if (core::AmtEq(pending, 0, core::CompanyCtx().decimals)) days = overdue = 0;
@@ -131,7 +192,7 @@ bool BillRow(BrRun& run, BillRows& rows, int32_t id, int c, double& pending, boo
   SetCellInt(run, c + 9, kCellBold, crDays);
   SetCellInt(run, c + 10, kCellBold, overdue);
   BrAddRowCus(1, run, RowSource{&h, nullptr, nullptr, {h.party, -1, -1, -1}});
-  if (withAdjustments || run.def.GetBrowseOption(1)) AdjustmentRows(run, h, status, c, key, rows.adj);
+  if (withAdjustments || run.def.GetBrowseOption(1)) AdjustmentRows(run, h, status, c, key, rows.adj, rows.asOn);
   return true;
 }
 
@@ -141,19 +202,21 @@ void BrProcOsbList(BrRun& run, const OsbListAsk& ask) {
   const int party = ask.party, group = ask.group;
   const bool ofPeriod = ask.source == OsbListAsk::kOfPeriod;
   const Period p = MakePeriod(run.range[0], run.range[1]);
-  const std::vector<int32_t> bills = ofPeriod ? PeriodBills(party, p) : OpenBills(party, ask.debit, ask.credit, group);
+  const std::vector<int32_t> bills =
+      ofPeriod ? PeriodBills(party, p) : OpenBillsAt(p.to, party, ask.debit, ask.credit, group);
   double pendingSum = 0;
   auto rows = std::make_unique<BillRows>();
   // Days and Overdue count to the as-on date the heading shows, as the
-  // ageing counts to it.
+  // ageing counts to it; the open bills stand at that date.
   rows->daysTo = p.to;
+  if (!ofPeriod) rows->asOn = p.to;
   for (int32_t id : bills) {
     double pending = 0;
     if (BillRow(run, *rows, id, 0, pending)) pendingSum += pending;
   }
   if (party < 0 && group < 0) return;
   // What the listed bills do not explain of the balance is on account.
-  const int32_t at = ofPeriod ? p.to : -1;
+  const int32_t at = p.to;
   double balance = 0;
   if (party >= 0) {
     balance = Acc().GetBal(party, at) - Acc().GetBalAtStart(party, 0);
@@ -177,7 +240,7 @@ namespace {
 // bill-by-bill account, or one below Sundry Debtors or Sundry Creditors.
 // The statement then leaves out those with nothing open and no balance.
 // Items never count: their work marks are sticker counts.
-std::vector<int32_t> StatementParties(const std::unordered_map<int32_t, std::vector<int32_t>>& byParty) {
+std::vector<int32_t> StatementParties(const std::map<int32_t, std::vector<int32_t>>& byParty) {
   std::vector<int32_t> marked, parties;
   for (int a = 0; a < Acc().GetRecCount(); ++a) {
     if (!Acc().IsLive(a) || Acc().GetKind(a) != 0) continue;
@@ -194,17 +257,17 @@ std::vector<int32_t> StatementParties(const std::unordered_map<int32_t, std::vec
 void BrProcOsbAll(BrRun& run) {
   const int n = std::min<int>(run.ColCount(), 12);
   auto rows = std::make_unique<BillRows>();
-  // Days and Overdue count to the statement's as-on date, as the ageing
-  // counts to it (the heading shows it).
-  rows->daysTo = MakePeriod(run.range[0], run.range[1]).to;
-  // The open bills of every party from one walk of the list, in its order.
-  std::unordered_map<int32_t, std::vector<int32_t>> byParty;
-  for (const auto& [party, id] : model::Osb().OpenBillsByParty(1, 1)) byParty[party].push_back(id);
+  // The statement stands at its as-on date (the heading shows it): the
+  // bills open then, what was pending of them, the balance on that day;
+  // Days and Overdue count to it, as the ageing counts to it.
+  const int32_t asOn = MakePeriod(run.range[0], run.range[1]).to;
+  rows->daysTo = rows->asOn = asOn;
+  const std::map<int32_t, std::vector<int32_t>> byParty = BillsByParty(asOn, true, true);
   const std::vector<int32_t> none;
   for (int32_t a : StatementParties(byParty)) {
     const auto found = byParty.find(a);
     const std::vector<int32_t>& bills = found == byParty.end() ? none : found->second;
-    const double balance = Acc().GetBal(a, -1);
+    const double balance = Acc().GetBal(a, asOn);
     if (bills.empty() && core::AmtEq(balance, 0, core::CompanyCtx().decimals)) continue;
     // A total-style heading and the party's row at level 2.
     ClearRow(run);
@@ -242,11 +305,8 @@ void BrProcOsAgeing(BrRun& run, bool debit, bool credit) {
   const Period p = MakePeriod(run.range[0], run.range[1]);
   const core::CompHdr& hdr = core::Company().hdr;
   const int n = std::clamp(hdr.osbSlabCount, 0, int(hdr.osbSlab.size()));
-  std::map<int, std::vector<int32_t>> byParty;
-  for (int32_t id : OpenBills(-1, debit, credit, -1)) {
-    const int32_t party = model::VouList().GetParty(id);
-    if (party >= 0) byParty[party].push_back(id);
-  }
+  // The bills as they stood at the as-on date, as the statement shows them.
+  const std::map<int32_t, std::vector<int32_t>> byParty = BillsByParty(p.to, debit, credit);
   Acc().FilterByKind(0);
   core::ListboxServer& names = Acc().NameIndex();
   for (int vis = 0; vis < names.VisibleCount(); ++vis) {
@@ -258,7 +318,8 @@ void BrProcOsAgeing(BrRun& run, bool debit, bool credit) {
     bool counted = false;
     for (int32_t id : found->second) {
       model::VouHdr h;
-      if (!model::VouList().GetHdr(id, h) || h.date > p.to) continue;
+      double pending = 0;
+      if (!model::VouList().GetHdr(id, h) || !PendingAt(h, p.to, pending)) continue;
       const int32_t age = core::DaysBetween(h.date, p.to);
       int slab = n;
       for (int k = 0; k < n; ++k) {
@@ -267,7 +328,7 @@ void BrProcOsAgeing(BrRun& run, bool debit, bool credit) {
           break;
         }
       }
-      slabs[size_t(slab)] += Pending(h);
+      slabs[size_t(slab)] += pending;
       counted = true;
     }
     if (!counted) continue;

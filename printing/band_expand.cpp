@@ -162,7 +162,10 @@ int VarsEvalFormat(const PrnCtx& ctx, VarExpr& expr, char* out, const char* form
       case kVtPeriod: {
         core::DateRange r;
         char buf[64] = "";
-        if (VarsEvalPeriod(ctx, expr, r)) core::DateRangeText(r, buf, sizeof buf);
+        // A report standing at a date names it as the screen's heading does.
+        if (!VarsEvalPeriod(ctx, expr, r)) buf[0] = '\0';
+        else if (ctx.asOn) std::snprintf(buf, sizeof buf, "Ason : %s", core::DateText(r.to));
+        else core::DateRangeText(r, buf, sizeof buf);
         Put(buf, out);
         return 1;
       }

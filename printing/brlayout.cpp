@@ -99,16 +99,22 @@ bool PrintsText(int type) { return type == kColTypeText || NamesMaster(type) || 
 
 namespace {
 
-// What Fit in Page keeps whole, from the most to the least.
-enum class Words { kAll, kTitles, kTexts, kNone };
+// What Fit in Page keeps whole, from the most to the least: kAllButBlank
+// keeps every word but the title of a text column with no value.
+enum class Words { kAll, kAllButBlank, kTitles, kTexts, kNone };
+
+// The width a text column with no value keeps when it gives up its title;
+// narrower, down to kLeastBlank, only where the other words need it.
+constexpr int32_t kBlankFloor = 5, kLeastBlank = 3;
 
 // The least width Fit in Page gives a column keeping `words` whole: text
 // columns their longest word (kAll, kTexts), their title's (kTitles), else
 // only 5 characters; number columns their widest value and, with kAll or
 // kTitles, their title's longest word.
-int32_t WidthFloor(const PrnCol& c, Words words) {
+int32_t WidthFloor(const PrnCol& c, Words words, int32_t blankFloor) {
   // A text column printing nothing but its title is the first to give it up.
-  if (c.blank && words != Words::kAll) return 5;
+  if (c.blank && words != Words::kAll) return words == Words::kAllButBlank ? blankFloor : kBlankFloor;
+  if (words == Words::kAllButBlank) words = Words::kAll;
   const int32_t word = std::min(c.word, kMaxPrintWidth);
   if (c.keep > 0) return std::min(words == Words::kAll || words == Words::kTitles ? std::max(c.keep, word) : c.keep,
                                   kMaxPrintWidth);
@@ -143,11 +149,11 @@ void GrowToWords(const std::vector<PrnCol>& cols, std::vector<int32_t>& floors, 
 // are kept (kTitles), the numbers' titles where the texts' words are
 // (kTexts): "Days" over values of 2 digits would print "D-" / "a-".
 // Returns the characters left over (< 0: too wide).
-int FitWidths(int cpl, std::vector<PrnCol>& cols, Words words) {
+int FitWidths(int cpl, std::vector<PrnCol>& cols, Words words, int32_t blankFloor = kBlankFloor) {
   std::vector<int32_t> floors(cols.size());
   int n = cpl - 1, texts = 0, spare = n;
   for (size_t i = 0; i < cols.size(); ++i) {
-    floors[i] = WidthFloor(cols[i], words);
+    floors[i] = WidthFloor(cols[i], words, blankFloor);
     spare -= (floors[i] + 1) * cols[i].subCols;
     if (cols[i].keep == 0) texts += cols[i].Span();
   }
@@ -207,9 +213,14 @@ bool FitInPage(int cpl, std::vector<PrnCol>& cols) {
   const std::vector<PrnCol> asGiven = cols;
   if (FitWidths(cpl, cols, Words::kAll) >= 0) return true;
   // The words do not fit side by side: first the title of a text column
-  // with no value and the numbers' titles may break (those grow back where
-  // the texts' words leave room), then the texts' words other than their
-  // titles (a name broken inside its words no longer reads).
+  // with no value gives way (it prints nothing else), narrowed no more than
+  // the other words need; then the numbers' titles may break (those grow
+  // back where the texts' words leave room), then the texts' words other
+  // than their titles (a name broken inside its words no longer reads).
+  for (int32_t blank = kBlankFloor; blank >= kLeastBlank; --blank) {
+    cols = asGiven;
+    if (FitWidths(cpl, cols, Words::kAllButBlank, blank) >= 0) return true;
+  }
   for (Words words : {Words::kTexts, Words::kTitles}) {
     cols = asGiven;
     if (FitWidths(cpl, cols, words) >= 0) return true;

@@ -86,7 +86,8 @@ struct BandTable {
 // alone exceeds the line and compression cannot help).
 void LayoutBands(const PageMetrics& m, std::vector<PrnCol>& cols, bool canCompress, BandTable& bands);
 
-// Fit in Page: widths scaled to the characters per line, at least 5 and
+// Fit in Page: widths scaled to the characters per line, at least 5 (a text
+// column with no value at least 3, where the other words need its room) and
 // never below a column's `keep`; text columns give way first. False when
 // the columns still need more than the line (the layout then uses bands).
 bool FitInPage(int cpl, std::vector<PrnCol>& cols);

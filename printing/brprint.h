@@ -52,6 +52,8 @@ class BrPrintSource {
   virtual std::string Title() const = 0;
   virtual std::string ModeName() const = 0;
   virtual const core::DateRange* Period() const = 0;
+  // A report standing at the period's last date: its heading names that date.
+  virtual bool AsOn() const { return false; }
   virtual bool NoTotal() const = 0;    // "nototal"
   virtual bool MultiSect() const = 0;  // "multsect"
 };
@@ -153,6 +155,12 @@ class BrPrintRun {
 
 // Lines a text takes at a width (core::WrapLine), at least one.
 std::vector<std::string> WrapLines(const std::string& text, int width);
+
+// The title of a column with no value whose words do not fit `width`, on
+// one line and cut with an abbreviation mark, never a hyphen: its first
+// word's first `width` letters up to 3 ("Ref"), else width - 1 and a "."
+// ("Ref.", "Refe.").
+std::string AbbreviatedTitle(const std::string& title, int width);
 
 // Sets each print column's `keep`: the widest text an amount, number or date
 // column prints, its rows and its totals (texts keep 0).

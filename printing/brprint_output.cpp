@@ -63,6 +63,16 @@ std::vector<std::string> WrapLines(const std::string& text, int width) {
   return lines;
 }
 
+std::string AbbreviatedTitle(const std::string& title, int width) {
+  const size_t start = title.find_first_not_of(" \t\r\n");
+  if (start == std::string::npos || width < 1) return "";
+  const size_t end = title.find_first_of(" \t\r\n", start);
+  const std::string word = title.substr(start, end == std::string::npos ? std::string::npos : end - start);
+  if (int(word.size()) <= width) return word;
+  if (width <= 3) return word.substr(0, size_t(width));
+  return word.substr(0, size_t(width - 1)) + ".";
+}
+
 BrPrintRun::BrPrintRun(StatnFormat& format, BrLayout& layout, std::vector<PrnCol>& cols,
                        const BrPrintSource& source, const BrPrintOptions& options)
     : f_(format), layout_(layout), cols_(cols), src_(source), opt_(options) {}
@@ -88,6 +98,7 @@ bool BrPrintRun::StartOutput() {
   ctx_.reportTitle = title_.c_str();
   ctx_.reportMode = mode_.c_str();
   ctx_.period = src_.Period();
+  ctx_.asOn = src_.AsOn();
   cpl_ = std::max(0, layout_.Metrics().cpl);
   line_.assign(size_t(cpl_) + 1, ' ');
   lineAttr_.assign(size_t(cpl_) + 1, '\0');

@@ -298,7 +298,10 @@ void BrPrintRun::PrintTitles() {
       std::string title = src_.ColumnTitle(c.column);
       bool right = src_.ColumnRight(c.column);
       uint32_t cf = src_.ColumnFlags(c.column);
-      if (c.subCols == 1) {
+      if (c.subCols == 1 && c.blank && c.title > c.width) {
+        // An empty column narrowed below its title's word gives it up.
+        if (t == 0) PutCellText(c.x, c.width, 0, AbbreviatedTitle(title, c.width), right);
+      } else if (c.subCols == 1) {
         std::vector<std::string> pieces = WrapLines(title, c.width);
         if (size_t(t) < pieces.size()) PutCellText(c.x, c.width, 0, pieces[size_t(t)], right);
       } else if (t == 0) {
@@ -490,10 +493,14 @@ void MeasureKeptWidths(const BrPrintSource& src, std::vector<PrnCol>& cols) {
       if (core::AmtLt(value, 0, 4)) credit -= value;
       else debit += value;
     }
-    for (int line = 0; totalled && line < 2; ++line) {
-      src.FormatAmtCell(c.column, debit, credit, texts, line);
-      for (const std::string& t : texts) widest = std::max(widest, t.size());
-    }
+    // The net total, and each side's total alone: a page's carried running
+    // total lies between them and is never wider.
+    const double sides[][2] = {{debit, credit}, {debit, 0}, {0, credit}};
+    for (int line = 0; totalled && line < 2; ++line)
+      for (const auto& side : sides) {
+        src.FormatAmtCell(c.column, side[0], side[1], texts, line);
+        for (const std::string& t : texts) widest = std::max(widest, t.size());
+      }
     c.keep = int32_t(std::min(widest, kMaxKeep));
   }
 }

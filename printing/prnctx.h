@@ -21,6 +21,7 @@ struct PrnCtx {
   const char* reportTitle = nullptr;         // null reads as empty
   const char* reportMode = nullptr;
   const core::DateRange* period = nullptr;
+  bool asOn = false;                         // the period prints as the date it stands at
   int32_t page = 0;                          // from 0
   int32_t subPage = -1;                      // -1: pages not divided
   int32_t serialNo = 0;

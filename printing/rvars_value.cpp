@@ -106,7 +106,9 @@ bool ReportValue(Value& val, int code, const PrnCtx& ctx) {
     case kR_today: TodayText(buf, sizeof buf); val.text = buf; return true;
     case kR_time: NowText(buf, sizeof buf); val.text = buf; return true;
     case kR_dateRange:
-      if (ctx.period) {
+      if (ctx.period && ctx.asOn) {
+        val.text = std::string("Ason : ") + core::DateText(ctx.period->to);  // as the screen's heading
+      } else if (ctx.period) {
         core::DateRangeText(*ctx.period, buf, sizeof buf);
         val.text = buf;
       }

@@ -63,6 +63,7 @@ class BrWindowPrintSource : public printing::BrPrintSource {
   std::string Title() const override { return dlg_.Def().title; }
   std::string ModeName() const override { return dlg_.Def().modeName; }
   const core::DateRange* Period() const override { return dlg_.Def().dateRange ? &period_ : nullptr; }
+  bool AsOn() const override { return dlg_.Def().flags & kBrAsOn; }
   bool NoTotal() const override { return dlg_.Def().flags & kBrNoTotal; }
   bool MultiSect() const override { return dlg_.Def().flags & kBrMultSect; }
 

@@ -603,22 +603,31 @@ TEST_F(BrowseLedgersTest, CanceledAndNotPostedVouchersLeaveEveryReportAsItWas) {
   }
 }
 
-// The bills statement lists under each marked party the party's open bills
-// in the order of the bill list, as the list gives them for that party
-// alone; unmarked parties are left out.
-TEST_F(BrowseLedgersTest, BillsStatementListsEachMarkedPartysOpenBillsInTheListsOrder) {
+// The bills statement lists under each marked party the party's open bills,
+// the ones the bill list gives for that party alone, in date order (the
+// earlier id first on one date); unmarked parties are left out.
+TEST_F(BrowseLedgersTest, BillsStatementListsEachMarkedPartysOpenBillsInDateOrder) {
   model::CAccList& acc = model::AccList();
   for (int a = 0; a < acc.GetRecCount(); ++a) acc.SetWork(a, 0);
   const std::vector<int32_t> marked = {b.customers[0], b.customers[2], b.suppliers[0]};
   for (int32_t a : marked) acc.SetWork(a, 1);
-  // What the bill list holds for one party, read through the per-party listing.
+  // What the bill list holds for one party, read through the per-party
+  // listing, by (date, id).
   auto listed = [](int32_t party) {
-    std::vector<int32_t> ids;
+    std::vector<std::pair<int32_t, int32_t>> byDate;
     plat::File f = plat::OpenTempFile();
     const int32_t n = model::Osb().ListBills(f, party, 1, 1, -1);
     std::vector<uint8_t> bytes(size_t(n) * 4);
     if (n > 0 && f.ReadAt(bytes.data(), bytes.size(), 0) == bytes.size())
-      for (int32_t i = 0; i < n; ++i) ids.push_back(plat::GetI32(bytes.data(), size_t(i) * 4));
+      for (int32_t i = 0; i < n; ++i) {
+        const int32_t id = plat::GetI32(bytes.data(), size_t(i) * 4);
+        model::VouHdr h;
+        EXPECT_TRUE(model::VouList().GetHdr(id, h));
+        byDate.emplace_back(h.date, id);
+      }
+    std::sort(byDate.begin(), byDate.end());
+    std::vector<int32_t> ids;
+    for (const auto& [date, id] : byDate) ids.push_back(id);
     return ids;
   };
   std::map<int32_t, std::vector<int32_t>> shown;

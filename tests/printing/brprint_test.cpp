@@ -303,6 +303,123 @@ TEST_F(BrPrintTest, FitInPageGaveTheRoomLeftToATextWhileNumberTitlesBroke) {
   EXPECT_LE(used, 36);
 }
 
+// One character short of every word whole, an empty Reference column kept
+// its 5 characters and "Credit" printed "Credi-" / "t" (the Bills Statement
+// on a portrait page). The empty column narrows first, to 3 at the least,
+// no more than the others need; past that the numbers' titles give way and
+// it keeps its 5 again. Its title then printed "Ref-" / "ere-": it prints
+// on one line, cut with a ".".
+TEST_F(BrPrintTest, FitInPageBrokeANumberTitleWhileAnEmptyColumnKeptItsRoom) {
+  src.cols = {TCol{"Reference", 0, false, 0, 20}, TCol{"Party", 0, false, 0, 30}, TCol{"Days", 0, true, 6, 11},
+              TCol{"Credit Days", 0, true, 6, 11}, TCol{"Overdue", 0, true, 6, 11}};
+  for (const char* party : {"Chetan Agencies", "Anand Stores"}) {
+    TRow row;
+    TCell ref, name, days, credit, overdue;
+    name.texts[0] = party;
+    days.value = 45;
+    days.texts[0] = "45";
+    credit.value = 3;
+    credit.texts[0] = "3";
+    overdue.value = 42;
+    overdue.texts[0] = "42";
+    row.cells = {ref, name, days, credit, overdue};
+    src.rows.push_back(row);
+  }
+  // Every word whole beside the empty column: 1 + 6 + 9 + 5 + 7 + 8 = 36.
+  const struct {
+    int width, reference;
+    bool titlesWhole;
+  } cases[] = {{36, 5, true}, {35, 4, true}, {34, 3, true}, {33, 0, false}, {31, 0, false}};  // 0: 5 or more
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.width);
+    f.width = c.width;
+    f.height = 40;
+    cols = src.PrintColumns();
+    printing::MeasureKeptWidths(src, cols);
+    printing::BrLayout layout(f, cols);
+    layout.Relayout();
+    ASSERT_EQ(layout.Metrics().cpl, c.width);
+    ASSERT_EQ(layout.OnFitInPage(), 1);
+    EXPECT_EQ(layout.Bands().count, 1);
+    if (c.reference > 0) EXPECT_EQ(cols[0].width, c.reference);
+    else EXPECT_GE(cols[0].width, 5);
+    EXPECT_GE(cols[1].width, 8) << "Agencies whole";
+    EXPECT_EQ(cols[2].width >= 4 && cols[3].width >= 6 && cols[4].width >= 7, c.titlesWhole)
+        << cols[2].width << " " << cols[3].width << " " << cols[4].width;
+    int used = 1;
+    for (const printing::PrnCol& col : cols) used += col.Span();
+    EXPECT_LE(used, c.width);
+    plat::RemoveFile(prog / "printed");
+    run = std::make_unique<printing::BrPrintRun>(f, layout, cols, src, opt);
+    ASSERT_EQ(run->RunPrint(), 1);
+    const std::string printed = testing_support::ReadFileBytes(prog / "printed");
+    bool whole = true;
+    for (const char* word : {"Days", "Credit", "Overdue"}) whole = whole && printed.find(word) != std::string::npos;
+    EXPECT_EQ(whole, c.titlesWhole) << printed;
+    for (const char* word : {"Chetan", "Agencies", "Anand", "Stores"})
+      EXPECT_NE(printed.find(word), std::string::npos) << word << "\n" << printed;
+    // The empty column's title on one line, cut with an abbreviation mark:
+    // it printed "Ref-" over "ere-".
+    const int w = cols[0].width;
+    const std::string title = w >= 9 ? "Reference" : w <= 3 ? std::string("Reference").substr(0, size_t(w))
+                                                            : std::string("Reference").substr(0, size_t(w - 1)) + ".";
+    if (c.reference == 3) EXPECT_EQ(title, "Ref");
+    if (c.reference == 4) EXPECT_EQ(title, "Ref.");
+    EXPECT_NE(printed.find(title), std::string::npos) << title << "\n" << printed;
+    for (const char* broken : {"ere-", "Ref-", "Refe-", "Re-"})
+      EXPECT_EQ(printed.find(broken), std::string::npos) << broken << "\n" << printed;
+  }
+}
+
+// Fit in Page sized an amount column by its rows and the net grand total,
+// so a page's carried running total, wider than both, was cut (the Bills
+// Statement's "10,00,00,074.75 D"). Six sales of 2,00,00,000 fill the first
+// page, whose total is 12,00,00,000; thirteen returns of 99,99,999 on the
+// second bring the grand total down to 99,99,987 (11 characters).
+TEST_F(BrPrintTest, FitInPageCutAPageTotalWiderThanTheGrandTotal) {
+  src.cols = {TCol{"Particulars", 0, false, 0, 30}, TCol{"Amount", printing::brflags::kColTotal, true, 5, 19}};
+  const auto row = [&](const char* name, double value) {
+    TRow r;
+    TCell n, a;
+    n.texts[0] = name;
+    a.value = value;
+    a.texts[0] = Amount(value);
+    r.cells = {n, a};
+    src.rows.push_back(r);
+  };
+  for (int i = 0; i < 6; ++i) row("Sale", 20000000);
+  for (int i = 0; i < 13; ++i) row("Return", -9999999);
+  f.width = 24;
+  f.height = 6 + 1 + 3 + 4;  // titles, six rows, a rule, two total lines and a rule, header
+  cols = src.PrintColumns();
+  printing::MeasureKeptWidths(src, cols);
+  EXPECT_GE(cols[1].keep, int32_t(std::string("120000000.00").size())) << "the first page's total";
+  printing::BrLayout layout(f, cols);
+  layout.Relayout();
+  ASSERT_EQ(layout.OnFitInPage(), 1);
+  ASSERT_EQ(layout.Bands().count, 1);
+  run = std::make_unique<printing::BrPrintRun>(f, layout, cols, src, opt);
+  ASSERT_EQ(run->RunPrint(), 1);
+  const std::string printed = testing_support::ReadFileBytes(prog / "printed");
+  // Six rows a page: each page's total carries the rows before it.
+  std::vector<std::string> want, shown;
+  double sum = 0;
+  for (size_t i = 0; i < src.rows.size(); ++i) {
+    sum += src.rows[i].cells[1].value;
+    if (i % 6 == 5 || i + 1 == src.rows.size()) want.push_back(Amount(sum));
+  }
+  ASSERT_EQ(want.front(), "120000000.00");
+  ASSERT_EQ(want.back(), "-9999987.00");
+  for (const std::string& line : Lines(printed)) {
+    if (line.find("Sale") != std::string::npos || line.find("Return") != std::string::npos) continue;
+    size_t digit = line.find_first_of("0123456789");
+    if (digit == std::string::npos) continue;
+    if (digit > 0 && line[digit - 1] == '-') --digit;
+    shown.push_back(line.substr(digit, line.find_first_not_of("-0123456789.", digit) - digit));
+  }
+  EXPECT_EQ(shown, want) << printed;
+}
+
 // Printed at every width from 26 to 44 characters: the voucher numbers and
 // names are whole on every page with room for them beside values of 2
 // digits (from 29), and the numbers' titles on every page with room for

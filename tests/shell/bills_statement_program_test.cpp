@@ -17,6 +17,7 @@
 #include <sstream>
 #include <map>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "browsers/brdef.h"
@@ -26,6 +27,7 @@
 #include "browsers/ui/browsedlg.h"
 #include "core/company/company.h"
 #include "core/values/date.h"
+#include "ids/dialogs/dialogs.h"
 #include "ids/dialogs/printing.h"
 #include "model/accounts/acc.h"
 #include "model/groups/grprec.h"
@@ -248,6 +250,296 @@ TEST_F(BillsStatementProgramTest, OpenedFromTheMenuListsOnlyPartiesNamedInTheirH
   }
 }
 
+// The statement listed bills as they stand today under a heading that
+// names its as-on date: a bill made after that date was listed, a receipt
+// made after it reduced what was pending at it, and the on-account line
+// came from today's balance. With the as-on date typed by Alt+R, its rows
+// and totals are checked against a walk of the vouchers dated up to it.
+TEST_F(BillsStatementProgramTest, ListedBillsAndReceiptsMadeAfterItsAsOnDate) {
+  ASSERT_EQ(OpenNewCompany("Sagar Traders", true), 1);
+  const std::string folder = core::Company().hdr.folder;
+  const int sales = bookgen::AddLedgerAccount("Sales Account", model::kGrpSales);
+  const int purchase = bookgen::AddLedgerAccount("Purchase Account", model::kGrpPurchase);
+  const int bank = bookgen::AddLedgerAccount("State Bank", model::kGrpBank);
+  const int anand = AddParty("Anand Stores", model::kGrpDebtors, true);
+  const int chetan = AddParty("Chetan Agencies", model::kGrpCreditors, true);
+  const int farid = AddParty("Farid Exports", model::kGrpDebtors, false);  // its first bill after the date
+  const int gopal = AddParty("Gopal Brothers", model::kGrpDebtors, true);  // paid in full after the date
+  for (int a : {sales, purchase, bank, anand, chetan, farid, gopal}) ASSERT_GE(a, 0);
+  const int32_t first = core::Company().hdr.curDate;
+  const int32_t asOn = core::AddDays(first, 10);
+  const auto day = [first](int n) { return core::AddDays(first, n); };
+  ASSERT_GT(asOn, first);
+  ASSERT_LE(day(20), core::YearEndOf(first)) << "every voucher in the books' year";
+
+  const int32_t a1 = Add(model::kVtSales, anand, sales, 1000, true, {}, day(0));
+  const int32_t a2 = Add(model::kVtSales, anand, sales, 500.50, true, {}, day(3));
+  const int32_t a3 = Add(model::kVtSales, anand, sales, 250, true, {}, day(14));  // after: not listed
+  ASSERT_GE(Add(model::kVtReceipt, anand, bank, -50, false, {}, day(2)), 0);      // on account, before
+  ASSERT_GE(Add(model::kVtReceipt, anand, bank, -300, false, {Adjust(a1, -300)}, day(5)), 0);
+  const int32_t r1 = Add(model::kVtReceipt, anand, bank, -400, false, {Adjust(a1, -400)}, day(15));
+  const int32_t r2 = Add(model::kVtReceipt, anand, bank, -500.50, false, {Adjust(a2, -500.50)}, day(12));
+  const int32_t r3 = Add(model::kVtReceipt, anand, bank, -100, false, {}, day(16));  // on account, after
+  const int32_t c1 = Add(model::kVtPurchase, chetan, purchase, -2000, true, {}, day(1));
+  const int32_t p1 = Add(model::kVtPayment, chetan, bank, 2000, false, {Adjust(c1, 2000)}, day(20));
+  ASSERT_GE(Add(model::kVtSales, farid, sales, 700, true, {}, day(11)), 0);
+  ASSERT_GE(Add(model::kVtSales, gopal, sales, 120, false, {}, day(4)), 0);
+  ASSERT_GE(Add(model::kVtReceipt, gopal, bank, -120, false, {}, day(13)), 0);
+  for (int32_t id : {a1, a2, a3, r1, r2, r3, c1, p1}) ASSERT_GE(id, 0);
+  core::Company().Close(0);
+  ASSERT_EQ(core::Company().Open(folder), 1);
+
+  // By hand from the vouchers dated up to the as-on date.
+  std::map<int32_t, std::pair<int, double>> bills;  // id: party, bill amount
+  std::map<int32_t, double> adjusted;
+  std::map<int, double> balance;
+  std::map<int32_t, int32_t> dateOf;
+  for (int32_t id = 0; id < model::VouList().VouCount(); ++id) {
+    model::CVoucher v(0);
+    ASSERT_EQ(model::VouList().Read(id, v, model::kVpAll), 1) << id;
+    dateOf[id] = v.hdr.date;
+    if (v.hdr.date > asOn) continue;
+    if (v.hdr.flags & model::kVfCreateOsb) bills[id] = {v.hdr.party, v.hdr.amtParty};
+    for (int l = 0; l < v.hdr.cASplit; ++l) {
+      balance[v.lines[size_t(l)].acc] += v.lines[size_t(l)].amt;
+      for (const model::OsbSplit& a : v.osbSplits[size_t(l)]) adjusted[a.bill] += a.amt;
+    }
+  }
+  std::map<int32_t, double> wantPending;  // the bills open at the date
+  std::map<int, double> wantOnAccount;
+  double wantBillTotal = 0, wantPendingTotal = 0;
+  for (const auto& [id, bill] : bills) {
+    const double pending = bill.second + adjusted[id];
+    if (std::abs(pending) < 0.004) continue;
+    wantPending[id] = pending;
+    wantBillTotal += bill.second;
+  }
+  std::vector<int> wantParties;
+  for (int a : {anand, chetan, farid, gopal}) {
+    double open = 0;
+    bool any = false;
+    for (const auto& [id, pending] : wantPending)
+      if (bills[id].first == a) open += pending, any = true;
+    if (!any && std::abs(balance[a]) < 0.004) continue;
+    wantParties.push_back(a);
+    wantPendingTotal += balance[a];
+    if (std::abs(balance[a] - open) >= 0.004) wantOnAccount[a] = balance[a] - open;
+  }
+  // The walk itself: a1 part paid before and after, a2 settled after, the
+  // purchase paid after; Anand's 50 on account before the date, Gopal's
+  // sale on account paid after it.
+  ASSERT_EQ(wantPending, (std::map<int32_t, double>{{a1, 700}, {a2, 500.50}, {c1, -2000}}));
+  ASSERT_EQ(wantParties, (std::vector<int>{anand, chetan, gopal}));
+  ASSERT_EQ(wantOnAccount.size(), 2u);
+  ASSERT_NEAR(wantOnAccount[anand], -50, 0.001);
+  ASSERT_NEAR(wantOnAccount[gopal], 120, 0.001);
+
+  const int statement = MenuCommand({"Browsers", "Bills Statement"});
+  ASSERT_NE(statement, 0);
+  std::map<int32_t, double> shownPending;
+  std::map<int, double> shownOnAccount, partyTotals;
+  std::vector<int> listed;
+  std::vector<int32_t> shownAdjusting;  // the adjusting vouchers shown under the bills
+  int32_t shownAsOn = -1;
+  double shownBillTotal = 0, shownPendingTotal = 0;
+  script.Expect(kBrowser, [&](DialogDriver& d) { AltKey(d, 'R'); });  // Edit date range
+  script.Expect(dlgid::accept::kDialog, [&](DialogDriver& d) {
+    d.Key('A', kCtrl);
+    d.Type(core::DateText(asOn));
+    d.Key(ui::kVkReturn);
+  });
+  script.Expect(kBrowser, [&](DialogDriver& d) {
+    const browsers::BrRun& run = browsers::Runner().Current()->run;
+    ASSERT_NE(run.def.dateRange, nullptr);
+    shownAsOn = run.def.dateRange[1];
+    for (int32_t r = 0; r < run.table.RowCount(); ++r) {
+      const uint32_t f = browsers::GetRowFlags(run, r);
+      const int32_t key = browsers::GetCellInt(run, r, kKey);
+      if ((f & ~uint32_t(browsers::kCellContFollows)) == uint32_t(browsers::kCellTotalRow | 2)) listed.push_back(key);
+      if ((f & browsers::kCellLevel) == 3) partyTotals[key] = browsers::GetCellAmt(run, r, kPending);
+      if (f & browsers::kCellTotalRow) continue;
+      uint32_t keyFlags = 0;
+      browsers::GetCellInt(run, r, kKey, &keyFlags);
+      const int32_t id = browsers::GetCellInt(run, r, kBill);
+      if (keyFlags & browsers::kCellFixedText) shownOnAccount[key] += browsers::GetCellAmt(run, r, kPending);
+      else if (model::VouList().GetParty(id) >= 0 && dateOf.count(id) && (f & browsers::kCellBold))
+        shownPending[id] = browsers::GetCellAmt(run, r, kPending);
+      else if (dateOf.count(id))
+        shownAdjusting.push_back(id);
+    }
+    shownBillTotal = run.cols[kBillAmount].totalDr - run.cols[kBillAmount].totalCr;
+    shownPendingTotal = run.cols[kPending].totalDr - run.cols[kPending].totalCr;
+    Esc(d);
+  });
+  ASSERT_TRUE(App().Commands().Run(statement));
+
+  EXPECT_EQ(shownAsOn, asOn) << "the date typed";
+  EXPECT_EQ(listed, wantParties) << "Farid's only bill came after the date";
+  ASSERT_EQ(shownPending.size(), wantPending.size()) << "a3, made after the date, is not listed";
+  for (const auto& [id, pending] : wantPending) {
+    ASSERT_TRUE(shownPending.count(id)) << "bill " << id << " was open at the date";
+    EXPECT_NEAR(shownPending[id], pending, 0.001) << "bill " << id;
+  }
+  EXPECT_EQ(shownOnAccount.size(), wantOnAccount.size());
+  for (const auto& [a, amount] : wantOnAccount)
+    EXPECT_NEAR(shownOnAccount[a], amount, 0.001) << "on account at the date, not today";
+  for (int a : wantParties) EXPECT_NEAR(partyTotals[a], balance[a], 0.001) << model::AccList().GetAccName(a);
+  for (int32_t id : shownAdjusting) EXPECT_LE(dateOf[id], asOn) << "adjustment " << id << " made after the date";
+  EXPECT_EQ(shownAdjusting.size(), 1u) << "the one receipt against a bill up to the date";
+  EXPECT_NEAR(shownBillTotal, wantBillTotal, 0.001);
+  EXPECT_NEAR(shownPendingTotal, wantPendingTotal, 0.001);
+}
+
+// Bills Ageing and Outstanding Bills, under the same as-on heading as the
+// statement, took the bills as they stand today: a bill made after the
+// date was counted, one settled after it was missing, a part payment made
+// after it reduced what was pending, and a party whose advance was used
+// after the date showed only the advance. The statement listed a bill
+// settled after the date below a later one still open. The three reports
+// are opened from the menu at one past date and each bill's pending, each
+// party's total and each party's bill order are checked against a walk of
+// the vouchers dated up to it.
+TEST_F(BillsStatementProgramTest, AgeingAndOutstandingBillsCountedTodaysBillsAtAPastAsOnDate) {
+  ASSERT_EQ(OpenNewCompany("Sagar Traders", true), 1);
+  const std::string folder = core::Company().hdr.folder;
+  const int sales = bookgen::AddLedgerAccount("Sales Account", model::kGrpSales);
+  const int purchase = bookgen::AddLedgerAccount("Purchase Account", model::kGrpPurchase);
+  const int bank = bookgen::AddLedgerAccount("State Bank", model::kGrpBank);
+  const int anand = AddParty("Anand Stores", model::kGrpDebtors, true);
+  const int chetan = AddParty("Chetan Agencies", model::kGrpCreditors, false);
+  const int dev = AddParty("Dev Kumar", model::kGrpDebtors, true);
+  for (int a : {sales, purchase, bank, anand, chetan, dev}) ASSERT_GE(a, 0);
+  const int32_t first = core::Company().hdr.curDate;
+  const auto day = [first](int n) { return core::AddDays(first, n); };
+  const int32_t asOn = day(10);
+  ASSERT_LE(day(20), core::YearEndOf(first)) << "every voucher in the books' year";
+
+  // Anand: s1 part paid before and after the date; s3, older than s2,
+  // settled after it; s4 made after it.
+  const int32_t s1 = Add(model::kVtSales, anand, sales, 1000, true, {}, day(0));
+  const int32_t s2 = Add(model::kVtSales, anand, sales, 400, true, {}, day(6));
+  const int32_t s3 = Add(model::kVtSales, anand, sales, 250, true, {}, day(1));
+  const int32_t s4 = Add(model::kVtSales, anand, sales, 600, true, {}, day(12));
+  // Chetan: a purchase cut by a debit note before the date, paid after it,
+  // and one made after it.
+  const int32_t p1 = Add(model::kVtPurchase, chetan, purchase, -2000, true, {}, day(1));
+  const int32_t p2 = Add(model::kVtPurchase, chetan, purchase, -300, true, {}, day(11));
+  // Dev: an advance taken as a bill, used after the date, and a sale paid
+  // after it: a debit and a credit at the date, one credit today.
+  const int32_t adv = Add(model::kVtReceipt, dev, bank, -500, true, {}, day(2));
+  const int32_t s7 = Add(model::kVtSales, dev, sales, 800, true, {}, day(3));
+  for (int32_t id : {s1, s2, s3, s4, p1, p2, adv, s7}) ASSERT_GE(id, 0);
+  // The adjusting vouchers: type, party, other account, party amount, the
+  // bill adjusted, days after the first.
+  const std::vector<std::tuple<int, int, int, double, int32_t, int>> adjusting = {
+      {model::kVtReceipt, anand, bank, -300, s1, 5},     {model::kVtReceipt, anand, bank, -200, s1, 12},
+      {model::kVtReceipt, anand, bank, -250, s3, 13},    {model::kVtJournal, chetan, purchase, 500, p1, 9},
+      {model::kVtPayment, chetan, bank, 1500, p1, 15},   {model::kVtSales, dev, sales, 200, adv, 11},
+      {model::kVtReceipt, dev, bank, -800, s7, 13}};
+  for (const auto& [type, party, other, amount, bill, when] : adjusting)
+    ASSERT_GE(Add(type, party, other, amount, false, {Adjust(bill, amount)}, day(when)), 0) << when;
+  core::Company().Close(0);
+  ASSERT_EQ(core::Company().Open(folder), 1);
+
+  // By hand: the bills made by the date, less what vouchers dated up to it
+  // adjusted of them; each party's bills by (date, id).
+  std::map<int32_t, double> want;  // open bill: pending
+  std::map<int, double> wantTotal;
+  std::map<int, std::vector<int32_t>> wantOrder;
+  {
+    std::map<int32_t, double> adjusted;
+    std::vector<std::tuple<int32_t, int32_t, int, double>> made;  // date, id, party, amount
+    for (int32_t id = 0; id < model::VouList().VouCount(); ++id) {
+      model::CVoucher v(0);
+      ASSERT_EQ(model::VouList().Read(id, v, model::kVpAll), 1) << id;
+      if (v.hdr.date > asOn) continue;
+      if (v.hdr.flags & model::kVfCreateOsb) made.emplace_back(v.hdr.date, id, v.hdr.party, v.hdr.amtParty);
+      for (int l = 0; l < v.hdr.cASplit; ++l)
+        for (const model::OsbSplit& a : v.osbSplits[size_t(l)]) adjusted[a.bill] += a.amt;
+    }
+    std::sort(made.begin(), made.end());
+    for (const auto& [date, id, party, amount] : made) {
+      const double pending = amount + adjusted[id];
+      if (std::abs(pending) < 0.004) continue;
+      want[id] = pending;
+      wantTotal[party] += pending;
+      wantOrder[party].push_back(id);
+    }
+  }
+  ASSERT_EQ(want, (std::map<int32_t, double>{{s1, 700}, {s2, 400}, {s3, 250}, {p1, -1500}, {adv, -500}, {s7, 800}}));
+  ASSERT_EQ(wantOrder[anand], (std::vector<int32_t>{s1, s3, s2}));
+
+  const auto asOnKeys = [&](DialogDriver& d) {
+    d.Key('A', kCtrl);
+    d.Type(core::DateText(asOn));
+    d.Key(ui::kVkReturn);
+  };
+  // Each report's bills (bill column, party column, pending column) and the
+  // Ageing's party totals, as shown at the date.
+  struct Shown {
+    std::map<int32_t, double> pending;
+    std::map<int, std::vector<int32_t>> order;
+    std::map<int, double> total;
+    int32_t asOn = -1;
+  };
+  std::map<std::string, Shown> shown;
+  const struct {
+    const char* menu;
+    int bill, party, pending;  // -1: a report of party totals
+  } reports[] = {{"Bills Statement", kBill, kKey, kPending},
+                 {"Outstanding Bills", 0, 4, 7},
+                 {"Bills Ageing", -1, 0, -1}};
+  for (const auto& report : reports) {
+    SCOPED_TRACE(report.menu);
+    const int cmd = MenuCommand({"Browsers", report.menu});
+    ASSERT_NE(cmd, 0);
+    Shown& s = shown[report.menu];
+    script.Expect(kBrowser, [&](DialogDriver& d) { AltKey(d, 'R'); });  // Edit date range
+    script.Expect(dlgid::accept::kDialog, asOnKeys);
+    script.Expect(kBrowser, [&](DialogDriver& d) {
+      const browsers::BrRun& run = browsers::Runner().Current()->run;
+      ASSERT_NE(run.def.dateRange, nullptr);
+      s.asOn = run.def.dateRange[1];
+      for (int32_t r = 0; r < run.table.RowCount(); ++r) {
+        uint32_t f = 0;
+        const int32_t party = browsers::GetCellInt(run, r, report.party, &f);
+        if (f & (browsers::kCellTotalRow | browsers::kCellFixedText)) continue;  // headings, totals, on account
+        if (report.bill < 0) {
+          s.total[party] = browsers::GetCellAmt(run, r, int(run.ColCount()) - 1);
+          continue;
+        }
+        uint32_t billFlags = 0;
+        const int32_t id = browsers::GetCellInt(run, r, report.bill, &billFlags);
+        if (!(billFlags & browsers::kCellBold)) continue;  // an adjustment
+        s.pending[id] = browsers::GetCellAmt(run, r, report.pending);
+        s.order[party].push_back(id);
+        s.total[party] += s.pending[id];
+      }
+      Esc(d);
+    });
+    ASSERT_TRUE(App().Commands().Run(cmd));
+  }
+
+  for (const auto& report : reports) {
+    SCOPED_TRACE(report.menu);
+    const Shown& s = shown[report.menu];
+    EXPECT_EQ(s.asOn, asOn) << "the date typed";
+    EXPECT_EQ(s.total.size(), wantTotal.size());
+    for (const auto& [party, total] : wantTotal) {
+      const auto found = s.total.find(party);
+      if (found == s.total.end()) ADD_FAILURE() << model::AccList().GetAccName(party) << " not shown";
+      else EXPECT_NEAR(found->second, total, 0.001) << model::AccList().GetAccName(party);
+    }
+    if (report.bill < 0) continue;
+    EXPECT_EQ(s.order, wantOrder) << "the bills open at the date, each party's by date";
+    for (const auto& [id, pending] : want) {
+      const auto found = s.pending.find(id);
+      if (found == s.pending.end()) ADD_FAILURE() << "bill " << id << " was open at the date";
+      else EXPECT_NEAR(found->second, pending, 0.001) << "bill " << id;
+    }
+  }
+}
+
 // "9,54,32,184.00" for 95432184.00 in paise: lakh grouping, by hand.
 std::string GroupedRupees(int64_t paise) {
   std::string whole = std::to_string(paise / 100);
@@ -329,12 +621,13 @@ TEST_F(BillsStatementProgramTest, FitInPagePrintKeepsVoucherNumbersAmountsAndDat
   for (size_t i = 0; i < whole.size(); i += 2) ASSERT_GE(whole[i].size(), 8u) << "each bill has its number";
   // The titles too ("Days" printed "D-" / "a-", "Overdue" "O-" / "v-",
   // "Credit" "Credi-" / "t"): on a landscape page, or on the text printer,
-  // every word has room. On the PDF page every word side by side is a few
-  // characters too wide: the names keep their words (they were cut into
-  // "Sund-" / "ry" / "Debt-" / "ors"), the empty Reference column gives up
-  // its title, and "Days" and "Overdue" take what is left.
+  // every word has room. On the portrait PDF page every word side by side
+  // is a few characters too wide: the names keep their words (they were cut
+  // into "Sund-" / "ry" / "Debt-" / "ors"), the empty Reference column gives
+  // up its title, as much of it as the numbers' titles need ("Credit" broke
+  // for want of one character), and every number title prints whole.
   const std::vector<std::string> titles = {"Reference", "Bill", "Amount", "Pending", "Days", "Credit", "Overdue"};
-  const std::vector<std::string> narrowTitles = {"Bill", "Amount", "Pending", "Days", "Overdue"};
+  const std::vector<std::string> narrowTitles = {"Bill", "Amount", "Pending", "Days", "Credit", "Overdue"};
 
   const std::string printed = programDir / "printed";
   testing_support::WriteFileBytes(programDir / printing::kTextPrinterFile, "device=" + printed + "\n");
@@ -345,7 +638,11 @@ TEST_F(BillsStatementProgramTest, FitInPagePrintKeepsVoucherNumbersAmountsAndDat
     bool toPdf, wider;
     int bands = 0, cpl = 0;
   } prints[] = {{true, false}, {true, true}, {false, false}};
+  int32_t asOn = -1;  // the date the screen's heading names
   script.Expect(kBrowser, [&](DialogDriver& d) {
+    const browsers::BrRun& run = browsers::Runner().Current()->run;
+    ASSERT_NE(run.def.dateRange, nullptr);
+    asOn = run.def.dateRange[1];
     for (size_t i = 0; i < std::size(prints); ++i) AltKey(d, 'P');  // Print, each time
     Esc(d);
   });
@@ -403,11 +700,14 @@ TEST_F(BillsStatementProgramTest, FitInPagePrintKeepsVoucherNumbersAmountsAndDat
     // subtotal rows again: 18,88,64,368.00 for 9,44,32,184.00).
     const std::string totals = LineWith(page, billTotal);
     EXPECT_NE(totals.find(pendingTotal), std::string::npos) << totals << "\n" << page;
-    for (const char* broken : {"Sale-", "Purc-", "Rcpt-", "Pend-", "D-", "O-", "Ov-", "Overd-"})
+    // The heading names the date the statement stands at, as the screen
+    // does; it printed the year's start "to" that date.
+    EXPECT_NE(page.find("Ason : " + std::string(core::DateText(asOn))), std::string::npos) << page;
+    EXPECT_EQ(page.find(" to " + std::string(core::DateText(asOn))), std::string::npos) << page;
+    // The empty Reference column's title printed "Ref-" / "ere-".
+    for (const char* broken :
+         {"Sale-", "Purc-", "Rcpt-", "Pend-", "D-", "O-", "Ov-", "Overd-", "Cr-", "Credi-", "Ref-", "ere-", "Refe-"})
       EXPECT_EQ(page.find(broken), std::string::npos) << broken << "\n" << page;
-    if (titlesWhole.size() == titles.size())
-      for (const char* broken : {"Refe-", "Cr-", "Credi-"})
-        EXPECT_EQ(page.find(broken), std::string::npos) << broken << "\n" << page;
   }
 }
 

@@ -38,6 +38,7 @@ using ui::testing::ModalScript;
 using namespace testing_support;
 
 constexpr int kBrowser = 134, kMessageBox = 188, kMessageText = 1008, kCounterSale = 32884, kCounterDlg = 226;
+constexpr int kVouchers = 183, kVoucherEntry = 32776;
 
 std::string PdfText(const std::string& pdf) {
   std::string out;
@@ -140,7 +141,8 @@ class VoucherFormatPrintTest : public ProgramFixture {
     });
   }
 
-  // An item sold by `unit` kept to `digits` decimals, at `price`.
+  // An item sold by `unit` kept to `digits` decimals, at `price`, with 100
+  // in stock (a sale below the minimum stock would be told).
   static int AddItem(const std::string& name, const std::string& code, const std::string& unit, int digits,
                      double price) {
     model::AccRec r;
@@ -148,6 +150,7 @@ class VoucherFormatPrintTest : public ProgramFixture {
     r.name = name;
     r.code = code;
     r.parent = model::kGrpItems;
+    r.opBal = 100;
     model::ItemInfo info = r.Item();
     info.unit[0].name = unit;
     info.unit[0].ratio = 1;
@@ -293,38 +296,60 @@ TEST_F(VoucherFormatPrintTest, ACounterSaleWithOnlyASalesFormatWasToldOfAnyVouch
 // kg as "0.13", 1.235 kg as "1.24" and 4 bags as "4.00", so the printed
 // quantity times the rate was not the amount. A Sales voucher and a
 // counter bill printed to PDF by a format made from "Invoice with Items"
-// show each quantity in its item's decimals.
+// show each quantity in its item's decimals. Both are typed in their
+// dialogs.
 TEST_F(VoucherFormatPrintTest, BuiltInItemFormatsPrintedQuantitiesInTwoDecimals) {
   const int rice = AddItem("Basmati Rice", "R1", "Kg", 3, 132.5);
   const int cement = AddItem("Cement", "C1", "Bags", 0, 350);
   ASSERT_GE(rice, 0);
   ASSERT_GE(cement, 0);
-  // A sale of 0.125 Kg of rice at 12.40 and 4 bags of cement at 350.
-  model::CVoucher v(core::Company().hdr.curDate);
-  v.hdr.type = model::kVtSales;
-  v.hdr.flags = model::kVfPostItems;
-  v.hdr.party = party;
-  const struct {
-    int item;
-    double qty, rate, amt;
-  } lines[] = {{rice, 0.125, 12.4, 1.55}, {cement, 4, 350, 1400}};
-  for (const auto& l : lines) {
-    model::ISplit& is = v.items[size_t(v.hdr.cISplit++)];
-    model::CVouList::InitISplit(is);
-    is.item = l.item;
-    is.qty = is.secQty = -l.qty;
-    is.rate = l.rate;
-    is.amt = -l.amt;
-    is.acc = sales;
+  // A sale of 0.125 Kg of rice and 4 bags of cement at the price list's
+  // 132.50 and 350, typed in the Sales voucher as a person enters it.
+  script.Expect(kVouchers, [](DialogDriver& d) {
+    AltKey(d, 'S');  // Sales
+    Esc(d);
+  });
+  script.Expect(dlgid::vou_sp::kDialog, [&](DialogDriver& d) {
+    AltKey(d, 'Y');
+    d.Type("Anand");
+    Enter(d);
+    const struct {
+      const char* name;
+      const char* qty;
+    } lines[] = {{"Basmati", "0.125"}, {"Cement", "4"}};
+    for (const auto& l : lines) {
+      script.Expect(dlgid::vou_sp_ent::kDialog, [&l](DialogDriver& e) {
+        AltKey(e, 'N');
+        e.Type(l.name);
+        Enter(e);
+        AltKey(e, 'Q');
+        e.Key('A', kCtrl);
+        e.Type(l.qty);
+        Enter(e);
+        Ok(e);
+        EXPECT_TRUE(e.Ended()) << l.name << ": the line was refused";
+        if (!e.Ended()) Esc(e);
+      });
+      AltKey(d, 'A');  // an item line
+    }
+    ASSERT_EQ(d.dialog().GetRowCount(dlgid::vou_sp::Items), 2);
+    Ok(d);
+    EXPECT_TRUE(d.Ended()) << "the sale was refused";
+    if (!d.Ended()) Esc(d);
+  });
+  ASSERT_TRUE(App().Commands().Run(kVoucherEntry));
+  ASSERT_EQ(model::VouList().VouCount(), 1);
+  {
+    model::CVoucher v(0);
+    ASSERT_EQ(model::VouList().Read(0, v, model::kVpAll), 1);
+    ASSERT_EQ(v.hdr.cISplit, 2);
+    EXPECT_EQ(v.hdr.party, party);
+    EXPECT_EQ(v.items[0].item, rice);
+    EXPECT_DOUBLE_EQ(v.items[0].qty, -0.125);
+    EXPECT_EQ(v.items[1].item, cement);
+    EXPECT_DOUBLE_EQ(v.items[1].qty, -4);
+    EXPECT_NEAR(v.hdr.amtParty, 1416.56, 0.001) << "16.5625 to the paisa, and 1,400";
   }
-  for (const auto& [acc, amt] : {std::pair{party, 1401.55}, std::pair{sales, -1401.55}}) {
-    model::ASplit& a = v.lines[v.hdr.cASplit++];
-    model::CVouList::InitASplit(a);
-    a.acc = acc;
-    a.amt = amt;
-  }
-  v.hdr.amtParty = 1401.55;
-  ASSERT_NE(model::VouList().Add(v, {.skipAfterHook = true}), 0);
 
   AddFormat("Sales Bill", [](DialogDriver& d) {
     AltKey(d, 'S');  // Standard Voucher
@@ -348,7 +373,8 @@ TEST_F(VoucherFormatPrintTest, BuiltInItemFormatsPrintedQuantitiesInTwoDecimals)
   const std::string sale = PdfText(pdf);
   const std::string riceLine = LineWith(sale, "Basmati Rice"), cementLine = LineWith(sale, "Cement");
   EXPECT_NE(riceLine.find(" 0.125 "), std::string::npos) << sale;
-  EXPECT_NE(riceLine.find("12.40"), std::string::npos) << riceLine;
+  EXPECT_NE(riceLine.find("132.50"), std::string::npos) << riceLine;
+  EXPECT_NE(riceLine.find("16.56"), std::string::npos) << riceLine;
   EXPECT_NE(cementLine.find(" 4 "), std::string::npos) << sale;
   EXPECT_EQ(cementLine.find("4.00"), std::string::npos) << cementLine;
 

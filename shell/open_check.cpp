@@ -32,6 +32,7 @@
 #include "exchange/restore_changes.h"
 #include "platform/sys/fs.h"
 #include "platform/sys/file.h"
+#include "platform/sys/text.h"
 #include "platform/ui/app.h"
 #include "script/format/ksb_file.h"
 #include "shell/korvo_program.h"
@@ -57,6 +58,9 @@ constexpr int kMsgScriptRuns = 61717, kMsgImportsWaiting = 61718;
 // many more.
 constexpr int kMsgImportSetAside = 61850, kMsgMoreSetAside = 61865;
 constexpr size_t kSetAsideNamed = 10;
+// A file the check set aside that the unpacked company does not hold, or
+// that does not move there (its name).
+constexpr int kMsgSetAsideMismatch = 61866;
 
 // What stopped the check: a message, a question, the fatal stop.
 struct Finding {
@@ -148,8 +152,9 @@ class WaitingImports {
     const std::string in = "autoimp/";
     if (path.rfind(in, 0) != 0 || path.find('/', in.size()) != std::string::npos || path.size() < in.size() + 4)
       return false;
+    // The open lists "*.imp" in any case and sets each aside as '.err'.
     const std::string ext = path.substr(path.size() - 4);
-    return ext == ".imp" || ext == ".err";
+    return plat::EqualNoCase(ext, ".imp") || plat::EqualNoCase(ext, ".err");
   }
 
   void Keep() {
@@ -498,12 +503,16 @@ bool RunCheckChild(const std::string& root, const std::string& name, exchange::O
 // unpacked company too, as its open sets them aside (the books put back by
 // the import's safety copy): the copy and what is restored agree. Only a
 // plain name of a file waiting there is taken; false if one is none, or
-// does not move. Their words for the question in `said`.
-bool SetAsideFailedImports(const std::string& folderPath, const std::vector<std::string>& names, std::string& said) {
+// does not move, that name in `missing`. Their words for the question in
+// `said`.
+bool SetAsideFailedImports(const std::string& folderPath, const std::vector<std::string>& names, std::string& said,
+                           std::string& missing) {
   const std::string in = "autoimp/";
   for (size_t i = 0; i < names.size(); ++i) {
     const std::string& name = names[i];
-    if (name.size() < 5 || name.compare(name.size() - 4, 4, ".imp") != 0 ||
+    missing = name;
+    // Any case, as the open lists them; the '.err' name made as it makes it.
+    if (name.size() < 5 || !plat::EqualNoCase(std::string_view(name).substr(name.size() - 4), ".imp") ||
         name.find_first_of(std::string("/\0", 2)) != std::string::npos)
       return false;
     const std::string err = name.substr(0, name.size() - 4) + ".err";
@@ -535,11 +544,13 @@ exchange::OpenCheck OpenCopyInChild(const std::string& folderPath, const std::st
   if (!CopyForCheck(folderPath, root, name, check) || !RunCheckChild(root, name, check, failed)) return check;
   std::string setAside;
   core::FileFault& fault = check.fault;
-  if (!fault && !SetAsideFailedImports(folderPath, failed, setAside)) {
-    // Here, not in the backup: the check did not finish.
+  std::string missing;
+  if (!fault && !SetAsideFailedImports(folderPath, failed, setAside, missing)) {
+    // The check set aside a file the unpacked company does not hold as it
+    // named it: the two disagree, which no restore again would mend.
     bkup.RemoveDir(root);
-    check.causeId = kMsgCheckUnfinished;
-    check.said = core::FormatMsgId(kMsgCheckUnfinished);
+    check.causeId = kMsgSetAsideMismatch;
+    check.said = core::FormatMsgId(kMsgSetAsideMismatch, "autoimp/" + missing);
     return check;
   }
   // What the open and the rebuild made of it, against what was unpacked.

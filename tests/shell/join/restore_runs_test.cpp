@@ -181,6 +181,32 @@ TEST_F(RestoreRunsTest, AutoImportThatFailsIsSetAsideAsTheOpenDoesAndNamed) {
   core::Company().Close(0);
 }
 
+// A failing waiting file named in upper case: the check set it aside as the
+// open does, but the restore looked for '.imp' in lower case only and
+// refused for good as a check that did not finish.
+TEST_F(RestoreRunsTest, UpperCaseWaitingFileThatFailsIsSetAsideNotUnfinished) {
+  BackUpChanged([](const std::string& s) {
+    WriteFileBytes(plat::JoinPath(s, "autoimp/BROKEN.IMP"),
+                   "AccBeg Cmd\n  Name Str Half Written\n  ParentGrp Grp Sundry Debtors\nAccEnd Cmd\nAccBeg Cmd\n");
+  });
+  const auto before = Everything();
+  std::string said;
+  EXPECT_EQ(RestoreByEnter(&said), std::vector<int>{kRuns});
+  EXPECT_NE(said.find("'autoimp/BROKEN.IMP'"), std::string::npos) << said;
+  EXPECT_NE(said.find("'autoimp/BROKEN.err'"), std::string::npos) << said;
+  EXPECT_EQ(Everything(), before);
+  testing_support::ScriptedHost answers;
+  answers.ExpectMessage(kRuns, core::kIdYes);
+  answers.ExpectMessage(kRestored);
+  EXPECT_EQ(bkup.Restore(), 1);
+  EXPECT_EQ(answers.MessageIds(), (std::vector<int>{kRuns, kRestored}));
+  EXPECT_FALSE(plat::FileExists(plat::JoinPath(comp, "autoimp/BROKEN.IMP")));
+  EXPECT_TRUE(plat::FileExists(plat::JoinPath(comp, "autoimp/BROKEN.err")));
+  ASSERT_EQ(core::Company().Open(folder), 1);
+  EXPECT_LT(model::AccList().FindByName("Half Written", model::kKindAccount), 0);
+  core::Company().Close(0);
+}
+
 // A company script whose company-open handler writes an import into the
 // other company's "autoimp": restored with no question, the first open
 // planted it there. Now it is named; Enter restores nothing and the check

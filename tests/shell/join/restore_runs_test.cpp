@@ -326,6 +326,56 @@ TEST_F(RestoreRunsTest, ManyFailingWaitingFilesAreCheckedInOneRun) {
   core::Company().Close(0);
 }
 
+// A company of several megabytes and a hundred waiting files that stop at
+// their first line, one good file among them: every failure read every
+// file of the company and of its kept copy, and every good file copied it
+// all again, so a large company ran into the check's limit. Now what the
+// check moves is about one copy of the company, whatever the count.
+TEST_F(RestoreRunsTest, FailingFilesThatWriteNothingDoNotReadTheCompanyEachTime) {
+  int64_t size = 0;
+  BackUpChanged([&size](const std::string& s) {
+    WriteFileBytes(plat::JoinPath(s, "ballast.dat"), std::string(4 << 20, 'b'));
+    size = plat::TreeBytes(s);
+    char name[32], text[64];
+    for (int i = 0; i < 100; ++i) {
+      std::snprintf(name, sizeof name, "autoimp/a%05d.imp", i);
+      std::snprintf(text, sizeof text, "NoSuchBlock Cmd %d\n", i);
+      WriteFileBytes(plat::JoinPath(s, name), text);
+    }
+    WriteFileBytes(plat::JoinPath(s, "autoimp/a00050g.imp"), kImport);
+  });
+  ASSERT_GT(size, int64_t(4 << 20));
+  testing_support::ScriptedHost answers;
+  answers.ExpectMessage(kRuns, core::kIdYes);
+  answers.ExpectMessage(kChanges, core::kIdYes);
+  answers.ExpectMessage(kRestored);
+  EXPECT_EQ(bkup.Restore(), 1);
+  // The first keep copies it all once; the rest is the good file's change.
+  EXPECT_GE(shell::OpenCheckBytesMoved(), size);
+  EXPECT_LT(shell::OpenCheckBytesMoved(), 2 * size);
+  EXPECT_EQ(plat::ListFolder(plat::JoinPath(comp, "autoimp"), "*.err").size(), 100u);
+  ASSERT_EQ(core::Company().Open(folder), 1);
+  EXPECT_GE(model::AccList().FindByName("Imported Later", model::kKindAccount), 0);
+  core::Company().Close(0);
+}
+
+// The check's child could not keep its copy aside (a full disk): the
+// restore said the company in the backup does not open as it was backed
+// up. It says the check did not finish here, and nothing is touched.
+TEST_F(RestoreRunsTest, CopyThatCannotBeKeptAsideIsNotCalledABackupThatDoesNotOpen) {
+  BackUpChanged([](const std::string& s) {
+    WriteFileBytes(plat::JoinPath(s, "autoimp/broken.imp"), "NoSuchBlock Cmd\n");
+  });
+  const auto before = Everything();
+  shell::OpenCheckFailKeptCopy() = true;
+  testing_support::ScriptedHost answers;
+  answers.ExpectMessage(kUnfinished);
+  EXPECT_EQ(bkup.Restore(), 0);
+  shell::OpenCheckFailKeptCopy() = false;
+  EXPECT_EQ(answers.MessageIds(), std::vector<int>{kUnfinished});
+  EXPECT_EQ(Everything(), before);
+}
+
 // The pids of this process's children whose command line holds `word`.
 std::vector<pid_t> ChildrenRunning(const std::string& word) {
   std::vector<pid_t> found;

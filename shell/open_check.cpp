@@ -57,10 +57,12 @@ constexpr int kMsgCheckUnfinished = 61715;
 // script's events, the files waiting to be imported (their count, names).
 constexpr int kMsgScriptRuns = 61717, kMsgImportsWaiting = 61718;
 // A file waiting in "autoimp" that does not import, said as the open deals
-// with it (its name, the name it is set aside as); past the first few, how
-// many more.
-constexpr int kMsgImportSetAside = 61850, kMsgMoreSetAside = 61865;
-constexpr size_t kSetAsideNamed = 10;
+// with it (its name, the name it is set aside as); several such files (their
+// count, their names). One file waiting to be imported (its name).
+constexpr int kMsgImportSetAside = 61850, kMsgManySetAside = 61865, kMsgImportWaiting = 61867;
+// Names listed in a question, at most; a name longer than kNameShown
+// characters is shown shortened in its middle.
+constexpr size_t kNamesListed = 10, kNameShown = 60;
 // A file the check set aside that the unpacked company does not hold, or
 // that does not move there (its name).
 constexpr int kMsgSetAsideMismatch = 61866;
@@ -522,6 +524,26 @@ constexpr ScriptEvent kScriptEvents[] = {
     {script::hdr::kTextHandler, "when a text is entered"},
 };
 
+// `name` as a question shows it: one longer than kNameShown characters keeps
+// its start and its end, cut between whole characters, with "..." between.
+std::string Shown(const std::string& name) {
+  std::vector<size_t> starts;  // where each character starts
+  for (size_t i = 0; i < name.size(); ++i)
+    if ((static_cast<unsigned char>(name[i]) & 0xC0) != 0x80) starts.push_back(i);
+  if (starts.size() <= kNameShown) return name;
+  const size_t keep = (kNameShown - 3) / 2;
+  return name.substr(0, starts[keep]) + "..." + name.substr(starts[starts.size() - keep]);
+}
+
+// The first kNamesListed of `names` shown and quoted, by commas; "..." for
+// the rest.
+std::string NameList(const std::vector<std::string>& names) {
+  std::string list;
+  for (size_t i = 0; i < names.size() && i < kNamesListed; ++i) list += (i ? ", '" : "'") + Shown(names[i]) + "'";
+  if (names.size() > kNamesListed) list += ", ...";
+  return list;
+}
+
 // What the unpacked company in `folder` carries that runs by itself when
 // it is opened: the events its own script handles (one that does not read
 // as a script is not loaded, and runs nothing), the files waiting in
@@ -543,12 +565,10 @@ std::string WhatRuns(const std::string& folder) {
     if (!events.empty()) runs += core::FormatMsgId(kMsgScriptRuns, events) + "\n";
   }
   const std::vector<std::string> waiting = plat::ListFolder(plat::JoinPath(folder, "autoimp"), "*.imp");
-  if (!waiting.empty()) {
-    std::string names;
-    for (size_t i = 0; i < waiting.size() && i < 10; ++i) names += (i ? ", '" : "'") + waiting[i] + "'";
-    if (waiting.size() > 10) names += ", ...";
-    runs += core::FormatMsgId(kMsgImportsWaiting, int(waiting.size()), names) + "\n";
-  }
+  if (waiting.size() == 1)
+    runs += core::FormatMsgId(kMsgImportWaiting, NameList(waiting)) + "\n";
+  else if (!waiting.empty())
+    runs += core::FormatMsgId(kMsgImportsWaiting, int(waiting.size()), NameList(waiting)) + "\n";
   return runs;
 }
 
@@ -674,9 +694,9 @@ bool SetAsideFailedImports(const std::string& folderPath, const std::vector<std:
     const std::string err = name.substr(0, name.size() - 4) + ".err";
     const std::string from = plat::JoinPath(folderPath, in + name);
     if (!plat::FileExists(from) || !plat::RenameFile(from, plat::JoinPath(folderPath, in + err))) return false;
-    if (i < kSetAsideNamed) said += core::FormatMsgId(kMsgImportSetAside, in + name, in + err) + "\n";
+    if (names.size() == 1) said += core::FormatMsgId(kMsgImportSetAside, Shown(in + name), Shown(in + err)) + "\n";
   }
-  if (names.size() > kSetAsideNamed) said += core::FormatMsgId(kMsgMoreSetAside, int(names.size() - kSetAsideNamed)) + "\n";
+  if (names.size() > 1) said += core::FormatMsgId(kMsgManySetAside, int(names.size()), NameList(names)) + "\n";
   return true;
 }
 
@@ -706,7 +726,7 @@ exchange::OpenCheck OpenCopyInChild(const std::string& folderPath, const std::st
     // named it: the two disagree, which no restore again would mend.
     bkup.RemoveDir(root);
     check.causeId = kMsgSetAsideMismatch;
-    check.said = core::FormatMsgId(kMsgSetAsideMismatch, "autoimp/" + missing);
+    check.said = core::FormatMsgId(kMsgSetAsideMismatch, Shown("autoimp/" + missing));
     return check;
   }
   // What the open and the rebuild made of it, against what was unpacked.

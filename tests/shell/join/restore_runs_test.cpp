@@ -207,6 +207,22 @@ TEST_F(RestoreRunsTest, UpperCaseWaitingFileThatFailsIsSetAsideNotUnfinished) {
   core::Company().Close(0);
 }
 
+// A failing waiting file of a name hundreds of characters long was shown
+// whole, twice, in the question. It is shown shortened in its middle.
+TEST_F(RestoreRunsTest, LongWaitingFileNameIsShortenedInTheQuestion) {
+  const std::string stem = "Invoices-from-the-north-warehouse-" + std::string(150, 'x') + "-end-of-march";
+  BackUpChanged([&](const std::string& s) {
+    WriteFileBytes(plat::JoinPath(s, "autoimp/" + stem + ".imp"), "NoSuchBlock Cmd\n");
+  });
+  std::string said;
+  EXPECT_EQ(RestoreByEnter(&said), std::vector<int>{kRuns});
+  EXPECT_EQ(said.find(stem), std::string::npos) << said;
+  // 60 characters: the first 28, "...", the last 28.
+  const std::string shown = "'autoimp/Invoices-from-the-no...xxxxxxxxxxx-end-of-march.imp'";
+  EXPECT_NE(said.find("The file " + shown + " waiting to be imported"), std::string::npos) << said;
+  EXPECT_NE(said.find("as 'autoimp/Invoices-from-the-no...xxxxxxxxxxx-end-of-march.err'"), std::string::npos) << said;
+}
+
 // A company script whose company-open handler writes an import into the
 // other company's "autoimp": restored with no question, the first open
 // planted it there. Now it is named; Enter restores nothing and the check
@@ -306,17 +322,19 @@ TEST_F(RestoreRunsTest, ManyFailingWaitingFilesAreCheckedInOneRun) {
   EXPECT_EQ(shell::OpenCheckChildRuns() - runsBefore, 1);
   ASSERT_FALSE(answers.seen().empty());
   const std::string said = answers.seen().front().text;
-  EXPECT_NE(said.find("1 files waiting to be imported into its books at its first open: 'a00030g.imp'."),
+  // One sentence for them all, then the first ten names: it was the same
+  // long sentence ten times, and "1 files".
+  EXPECT_NE(said.find("1 file waiting to be imported into its books at its first open: 'a00030g.imp'."),
             std::string::npos)
       << said;
-  for (const char* named : {"a00000", "a00009"})
-    EXPECT_NE(said.find("'autoimp/" + std::string(named) + ".imp' waiting to be imported at the company's first open "
-                        "does not import: that open puts the books back as they were before it, sets it aside as "
-                        "'autoimp/" + named + ".err'"),
-              std::string::npos)
-        << said;
-  EXPECT_EQ(said.find("'autoimp/a00010.imp'"), std::string::npos) << "past ten, a count";
-  EXPECT_NE(said.find("50 more files waiting to be imported do not import either"), std::string::npos) << said;
+  EXPECT_NE(said.find("60 files waiting to be imported at the company's first open do not import: that open puts "
+                      "the books back as they were before each, sets it aside as '.err' and goes on. They are: "
+                      "'a00000.imp', 'a00001.imp', "),
+            std::string::npos)
+      << said;
+  EXPECT_NE(said.find("'a00009.imp', ...."), std::string::npos) << said;
+  EXPECT_EQ(said.find("a00010.imp"), std::string::npos) << "past ten, no more names";
+  EXPECT_EQ(said.find("does not import"), std::string::npos) << "a sentence a file";
   EXPECT_EQ(plat::ListFolder(plat::JoinPath(comp, "autoimp"), "*.imp"), std::vector<std::string>{});
   EXPECT_EQ(plat::ListFolder(plat::JoinPath(comp, "autoimp"), "*.err").size(), size_t(kBad));
   ASSERT_EQ(core::Company().Open(folder), 1);

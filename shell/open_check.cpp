@@ -11,10 +11,13 @@
 // parent compares the copy with what was unpacked.
 #include "shell/open_check.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
+#include <functional>
+#include <map>
 #include <optional>
 #include <vector>
 
@@ -32,6 +35,7 @@
 #include "exchange/restore_changes.h"
 #include "platform/sys/fs.h"
 #include "platform/sys/file.h"
+#include "platform/sys/text.h"
 #include "platform/ui/app.h"
 #include "script/format/ksb_file.h"
 #include "shell/korvo_program.h"
@@ -53,10 +57,15 @@ constexpr int kMsgCheckUnfinished = 61715;
 // script's events, the files waiting to be imported (their count, names).
 constexpr int kMsgScriptRuns = 61717, kMsgImportsWaiting = 61718;
 // A file waiting in "autoimp" that does not import, said as the open deals
-// with it (its name, the name it is set aside as); past the first few, how
-// many more.
-constexpr int kMsgImportSetAside = 61850, kMsgMoreSetAside = 61865;
-constexpr size_t kSetAsideNamed = 10;
+// with it (its name, the name it is set aside as); several such files (their
+// count, their names). One file waiting to be imported (its name).
+constexpr int kMsgImportSetAside = 61850, kMsgManySetAside = 61865, kMsgImportWaiting = 61867;
+// Names listed in a question, at most; a name longer than kNameShown
+// characters is shown shortened in its middle.
+constexpr size_t kNamesListed = 10, kNameShown = 60;
+// A file the check set aside that the unpacked company does not hold, or
+// that does not move there (its name).
+constexpr int kMsgSetAsideMismatch = 61866;
 
 // What stopped the check: a message, a question, the fatal stop.
 struct Finding {
@@ -107,23 +116,53 @@ void CopyTree(const std::string& from, const std::string& to, bool& ok,
     if (ok) CopyTree(plat::JoinPath(from, d), plat::JoinPath(to, d), ok, skip, below + d + "/");
 }
 
+// The check's copy could not be made or kept here (no room on the disk,
+// most often): nothing is known of the backup.
+struct NoCopy {
+  std::string text;
+};
+
+// How a file of a company folder stood when it was last looked at: its
+// size, its modification time (in nanoseconds) and its inode; a folder has
+// size -1.
+struct Stamp {
+  int64_t size = 0, time = 0;
+  uint64_t inode = 0;
+  bool operator==(const Stamp&) const = default;
+};
+using Stamps = std::map<std::string, Stamp>;  // by path below the folder
+
+// The file's stamp; a missing file has inode 0.
+Stamp StampOf(const std::string& path) {
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0) return Stamp{-2, 0, 0};
+  return Stamp{S_ISDIR(st.st_mode) ? -1 : int64_t(st.st_size),
+               int64_t(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec, uint64_t(st.st_ino)};
+}
+
 // The files waiting in "autoimp", imported in this one run as the open
 // imports them: before a file, the copy as the files before it left it is
-// kept aside (taken again only after a file that imported); a file that
-// does not import puts the books back from it, as the open's safety copy
-// does, and the open's own loop sets it aside as '.err'. Not kept aside:
-// the waiting and set-aside files themselves, which that loop moves, and
-// the session marker this open holds.
+// kept aside (after a file that imported, only what it changed is taken
+// again); a file that does not import puts the books back from it, as the
+// open's safety copy does, and the open's own loop sets it aside as '.err'.
+// Whether a failed file wrote anything is read from the files' stamps,
+// and only the files it changed are compared by their bytes: a hundred
+// files that stop at their first line cost no reading of the company. Not
+// kept aside: the waiting and set-aside files themselves, which that loop
+// moves, and the session marker this open holds.
 class WaitingImports {
  public:
-  WaitingImports(CheckHost& host, const std::string& root, const std::string& name)
-      : host_(host), root_(root), name_(name), dir_(plat::JoinPath(root, name)), kept_(dir_ + ".put") {}
+  WaitingImports(CheckHost& host, const std::string& root, const std::string& name, bool failCopy)
+      : host_(host), root_(root), name_(name), dir_(plat::JoinPath(root, name)), kept_(dir_ + ".put"),
+        failCopy_(failCopy) {}
   ~WaitingImports() { exchange::Bkup().RemoveDir(kept_); }
   WaitingImports(const WaitingImports&) = delete;
   WaitingImports& operator=(const WaitingImports&) = delete;
 
   int Import(const std::string& path) {
     if (!fresh_) Keep();
+    const Stamps before = Look(dir_);
+    const int64_t tick = Tick();
     host_.importing = true;
     const int ok = exchange::ImportTxtCmdFile(path, 1, {}, false);
     host_.importing = false;
@@ -135,12 +174,14 @@ class WaitingImports {
     // it; a file that wrote nothing else leaves nothing to put back.
     const std::string log = path.substr(0, path.size() - 4) + ".log";
     if (!plat::FileExists(plat::JoinPath(kept_, "autoimp/" + plat::BaseName(log)))) plat::RemoveFile(log);
-    if (!Same(kept_, dir_, "")) PutBack();
+    if (Wrote(before, Look(dir_), tick)) PutBack();
     setAside_.push_back(plat::BaseName(path));
     return 0;
   }
   // The waiting files that did not import, in the order they were tried.
   const std::vector<std::string>& SetAside() const { return setAside_; }
+  // The bytes read and copied to keep, compare and put back the books.
+  int64_t BytesMoved() const { return moved_; }
 
  private:
   static bool NotKept(const std::string& path) {
@@ -148,22 +189,9 @@ class WaitingImports {
     const std::string in = "autoimp/";
     if (path.rfind(in, 0) != 0 || path.find('/', in.size()) != std::string::npos || path.size() < in.size() + 4)
       return false;
+    // The open lists "*.imp" in any case and sets each aside as '.err'.
     const std::string ext = path.substr(path.size() - 4);
-    return ext == ".imp" || ext == ".err";
-  }
-
-  void Keep() {
-    bool ok = exchange::Bkup().RemoveDir(kept_) != 0;
-    if (ok) CopyTree(dir_, kept_, ok, NotKept);
-    if (!ok) throw Finding{0, "The company could not be copied for its check."};
-    fresh_ = true;
-  }
-
-  static std::string Bytes(const std::string& path) {
-    plat::File f = plat::OpenFile(path, plat::Access::Read, plat::Share::DenyNone, plat::Disposition::OpenExisting);
-    std::string bytes(size_t(std::max<int64_t>(f.IsOpen() ? f.Size() : 0, 0)), '\0');
-    bytes.resize(f.IsOpen() ? f.ReadAt(bytes.data(), bytes.size(), 0) : 0);
-    return bytes;
+    return plat::EqualNoCase(ext, ".imp") || plat::EqualNoCase(ext, ".err");
   }
 
   // The files of the locking protocol and the journal: every section's
@@ -173,22 +201,112 @@ class WaitingImports {
            path == core::CJournal::kFileName;
   }
 
-  // Whether the books kept aside are in `folder` as they are in `kept`:
-  // the same files, of the same bytes.
-  static bool Same(const std::string& kept, const std::string& folder, const std::string& below) {
-    std::vector<std::string> names, keptNames;
-    for (const std::string& f : plat::ListFolder(folder, "*"))
-      if (!NotKept(below + f) && !Protocol(below + f)) names.push_back(f);
-    for (const std::string& f : plat::ListFolder(kept, "*"))
-      if (!Protocol(below + f)) keptNames.push_back(f);
-    if (names != keptNames || plat::ListFolder(folder, "*", true) != plat::ListFolder(kept, "*", true)) return false;
-    for (const std::string& f : names) {
-      const std::string a = plat::JoinPath(kept, f), b = plat::JoinPath(folder, f);
-      if (plat::FileSize(a) != plat::FileSize(b) || Bytes(a) != Bytes(b)) return false;
+  // The stamps of every file and folder of `folder` that is kept aside.
+  static Stamps Look(const std::string& folder) {
+    Stamps all;
+    const std::function<void(const std::string&, const std::string&)> walk = [&](const std::string& at,
+                                                                                const std::string& below) {
+      for (const std::string& f : plat::ListFolder(at, "*"))
+        if (!NotKept(below + f)) all[below + f] = StampOf(plat::JoinPath(at, f));
+      for (const std::string& d : plat::ListFolder(at, "*", true)) {
+        all[below + d] = StampOf(plat::JoinPath(at, d));
+        walk(plat::JoinPath(at, d), below + d + "/");
+      }
+    };
+    walk(folder, "");
+    return all;
+  }
+
+  // The file system's clock now, as it stamps files: a file whose time is
+  // not older may be written again within the same tick with the same
+  // stamp, so its bytes are what tells.
+  int64_t Tick() const {
+    const std::string mark = dir_ + ".tick";
+    plat::ReplaceFileContents(mark, "", 0);
+    const int64_t t = StampOf(mark).time;
+    plat::RemoveFile(mark);
+    return t;
+  }
+
+  // The paths whose stamps differ between `then` and `now`, or that were
+  // too fresh at `tick` to be told by their stamp; folders are left out.
+  static std::vector<std::string> Changed(const Stamps& then, const Stamps& now, int64_t tick, bool& folders) {
+    std::vector<std::string> changed;
+    for (const auto& [path, stamp] : now) {
+      const auto was = then.find(path);
+      const bool differs = was == then.end() || !(was->second == stamp) || stamp.time >= tick;
+      if (!differs) continue;
+      const bool wasFolder = was != then.end() && was->second.size == -1;
+      if (stamp.size == -1 || wasFolder)
+        folders |= !(stamp.size == -1 && wasFolder);  // a folder's own time moves with its files
+      else
+        changed.push_back(path);
     }
-    for (const std::string& d : plat::ListFolder(folder, "*", true))
-      if (!Same(plat::JoinPath(kept, d), plat::JoinPath(folder, d), below + d + "/")) return false;
-    return true;
+    for (const auto& [path, stamp] : then)
+      if (!now.count(path)) {
+        if (stamp.size == -1)
+          folders = true;
+        else
+          changed.push_back(path);
+      }
+    return changed;
+  }
+
+  // Whether the failed file changed the books from the copy kept aside:
+  // a file of them added, removed or of other bytes.
+  bool Wrote(const Stamps& before, const Stamps& after, int64_t tick) {
+    bool folders = false;
+    for (const std::string& path : Changed(before, after, tick, folders)) {
+      if (Protocol(path)) continue;
+      const std::string a = plat::JoinPath(kept_, path), b = plat::JoinPath(dir_, path);
+      if (plat::FileSize(a) != plat::FileSize(b)) return true;
+      const std::string x = Bytes(a), y = Bytes(b);
+      moved_ += int64_t(x.size() + y.size());
+      if (x != y) return true;
+    }
+    return folders;
+  }
+
+  // The copy kept aside made as the books now are: at first whole, then
+  // only what changed since it was last made.
+  void Keep() {
+    const Stamps now = Look(dir_);
+    const int64_t tick = Tick();
+    bool ok = !failCopy_;
+    if (ok && !keptOnce_) {
+      ok = exchange::Bkup().RemoveDir(kept_) != 0;
+      if (ok) CopyTree(dir_, kept_, ok, NotKept);
+      if (ok) moved_ += plat::TreeBytes(kept_);
+    } else if (ok) {
+      bool folders = false;
+      for (const std::string& path : Changed(keptStamps_, now, keptTick_, folders)) {
+        const std::string to = plat::JoinPath(kept_, path);
+        if (!now.count(path)) {
+          plat::RemoveFile(to);
+          continue;
+        }
+        ok = ok && plat::MakePath(plat::ParentFolder(to)) &&
+             plat::CopyWholeFile(plat::JoinPath(dir_, path), to, false);
+        moved_ += std::max<int64_t>(now.at(path).size, 0);
+      }
+      // A folder made or removed: taken whole again.
+      if (ok && folders) {
+        ok = exchange::Bkup().RemoveDir(kept_) != 0;
+        if (ok) CopyTree(dir_, kept_, ok, NotKept);
+        if (ok) moved_ += plat::TreeBytes(kept_);
+      }
+    }
+    if (!ok) throw NoCopy{"The company could not be kept aside for its check."};
+    keptStamps_ = now;
+    keptTick_ = tick;
+    keptOnce_ = fresh_ = true;
+  }
+
+  static std::string Bytes(const std::string& path) {
+    plat::File f = plat::OpenFile(path, plat::Access::Read, plat::Share::DenyNone, plat::Disposition::OpenExisting);
+    std::string bytes(size_t(std::max<int64_t>(f.IsOpen() ? f.Size() : 0, 0)), '\0');
+    bytes.resize(f.IsOpen() ? f.ReadAt(bytes.data(), bytes.size(), 0) : 0);
+    return bytes;
   }
 
   // Removes every file of `folder` that is kept aside.
@@ -210,7 +328,12 @@ class WaitingImports {
     co.Close(0);
     bool ok = RemoveKept(dir_, "");
     if (ok) CopyTree(kept_, dir_, ok);
-    const int opened = ok ? co.OpenForCheck(name_, root_) : 0;
+    if (!ok) throw NoCopy{"The company could not be put back for its check."};
+    moved_ += plat::TreeBytes(kept_);
+    // The books are the copy kept aside again, file for file.
+    keptStamps_ = Look(dir_);
+    keptTick_ = Tick();
+    const int opened = co.OpenForCheck(name_, root_);
     if (opened == 0) throw Finding{0, "The company does not open once a waiting file is put back."};
     core::Sync().GoExclusive();
     if (opened < 0 && !co.RebuildBooks()) throw Finding{0, "The rebuild of the books did not finish."};
@@ -218,7 +341,11 @@ class WaitingImports {
 
   CheckHost& host_;
   const std::string root_, name_, dir_, kept_;
-  bool fresh_ = false;
+  const bool failCopy_;
+  bool fresh_ = false, keptOnce_ = false;
+  Stamps keptStamps_;  // the books' files as the copy kept aside holds them
+  int64_t keptTick_ = 0;
+  int64_t moved_ = 0;
   std::vector<std::string> setAside_;
 };
 
@@ -279,19 +406,24 @@ std::string NamedFile(const std::string& folder, const std::string& text) {
   return text.substr(from, end == std::string::npos ? std::string::npos : end - from);
 }
 
-void Answer(const core::FileFault& f, const std::vector<std::string>& setAside) {
-  // kind, file, the waiting files set aside (in hex, by spaces) and the
-  // detail on lines of their own; the detail may hold more.
+void Answer(const core::FileFault& f, const std::vector<std::string>& setAside, bool noCopy, int64_t moved) {
+  // kind, file, the waiting files set aside (in hex, by spaces), whether
+  // the copy could not be made or kept here and the bytes moved for the
+  // waiting files, then the detail on lines of their own; the detail may
+  // hold more.
   std::string aside;
   for (const std::string& name : setAside) aside += (aside.empty() ? "" : " ") + Hex(name);
-  std::printf("%d\n%s\n%s\n%s", int(f.kind), f.file.c_str(), aside.c_str(), f.detail.c_str());
+  std::printf("%d\n%s\n%s\n%d %lld\n%s", int(f.kind), f.file.c_str(), aside.c_str(), noCopy ? 1 : 0,
+              static_cast<long long>(moved), f.detail.c_str());
   std::fflush(stdout);
 }
 
-// The child: args are the program folder, the data root and the folder.
+// The child: args are the program folder, the data root and the folder;
+// a fourth, "fail-copy", makes keeping the copy aside fail (a test's).
 int OpenCheckTask(const std::vector<std::string>& args) {
-  if (args.size() != 3) return 2;
+  if (args.size() != 3 && !(args.size() == 4 && args[3] == "fail-copy")) return 2;
   core::FileFault fault;
+  bool noCopy = false;
   {
     ui::EnsureApplication();
     KorvoProgram korvo(args[0], false);
@@ -304,7 +436,7 @@ int OpenCheckTask(const std::vector<std::string>& args) {
     // (that closed and reopened the company, writing the recent-companies
     // list): the check's copy is its alone, kept aside by WaitingImports,
     // and the check's own rebuild follows the last file.
-    WaitingImports imports(host, args[1], args[2]);
+    WaitingImports imports(host, args[1], args[2], args.size() == 4);
     core::Company().hooks.importTxtCmdFile = [&imports](const std::string& path) { return imports.Import(path); };
     core::CCompany& co = core::Company();
     const std::string dir = plat::JoinPath(args[1], args[2]);
@@ -340,7 +472,7 @@ int OpenCheckTask(const std::vector<std::string>& args) {
           // What that repair found is its own to find: not said.
           host.report.clear();
         }
-        if (!based) fault = {core::FileFault::kOpened, "", "The company could not be copied for its check."};
+        if (!based) throw NoCopy{"The company could not be copied for its check."};
         if (!fault) co.AutoImport(true);
         // A consolidated company is rebuilt too: its vouchers, day chains
         // and lists are checked as any company's; only the balances, which
@@ -349,6 +481,9 @@ int OpenCheckTask(const std::vector<std::string>& args) {
         if (!fault && !co.RebuildBooks())
           fault = {core::FileFault::kRepaired, "", "The rebuild of the books did not finish."};
       }
+    } catch (const NoCopy& f) {
+      noCopy = true;
+      fault = {core::FileFault::kOpened, "", f.text};
     } catch (const Finding& f) {
       std::string table = ReportedTable(dir);
       if (table.empty()) table = NamedFile(dir, f.text);
@@ -361,7 +496,7 @@ int OpenCheckTask(const std::vector<std::string>& args) {
     }
     // A company that opened: what its rebuild reported, for the question.
     if (!fault) fault.detail = host.report;
-    Answer(fault, imports.SetAside());
+    Answer(fault, imports.SetAside(), noCopy, imports.BytesMoved());
   }
   // Nothing of the program is taken down: its end would write its settings.
   _exit(0);
@@ -389,6 +524,26 @@ constexpr ScriptEvent kScriptEvents[] = {
     {script::hdr::kTextHandler, "when a text is entered"},
 };
 
+// `name` as a question shows it: one longer than kNameShown characters keeps
+// its start and its end, cut between whole characters, with "..." between.
+std::string Shown(const std::string& name) {
+  std::vector<size_t> starts;  // where each character starts
+  for (size_t i = 0; i < name.size(); ++i)
+    if ((static_cast<unsigned char>(name[i]) & 0xC0) != 0x80) starts.push_back(i);
+  if (starts.size() <= kNameShown) return name;
+  const size_t keep = (kNameShown - 3) / 2;
+  return name.substr(0, starts[keep]) + "..." + name.substr(starts[starts.size() - keep]);
+}
+
+// The first kNamesListed of `names` shown and quoted, by commas; "..." for
+// the rest.
+std::string NameList(const std::vector<std::string>& names) {
+  std::string list;
+  for (size_t i = 0; i < names.size() && i < kNamesListed; ++i) list += (i ? ", '" : "'") + Shown(names[i]) + "'";
+  if (names.size() > kNamesListed) list += ", ...";
+  return list;
+}
+
 // What the unpacked company in `folder` carries that runs by itself when
 // it is opened: the events its own script handles (one that does not read
 // as a script is not loaded, and runs nothing), the files waiting in
@@ -410,12 +565,10 @@ std::string WhatRuns(const std::string& folder) {
     if (!events.empty()) runs += core::FormatMsgId(kMsgScriptRuns, events) + "\n";
   }
   const std::vector<std::string> waiting = plat::ListFolder(plat::JoinPath(folder, "autoimp"), "*.imp");
-  if (!waiting.empty()) {
-    std::string names;
-    for (size_t i = 0; i < waiting.size() && i < 10; ++i) names += (i ? ", '" : "'") + waiting[i] + "'";
-    if (waiting.size() > 10) names += ", ...";
-    runs += core::FormatMsgId(kMsgImportsWaiting, int(waiting.size()), names) + "\n";
-  }
+  if (waiting.size() == 1)
+    runs += core::FormatMsgId(kMsgImportWaiting, NameList(waiting)) + "\n";
+  else if (!waiting.empty())
+    runs += core::FormatMsgId(kMsgImportsWaiting, int(waiting.size()), NameList(waiting)) + "\n";
   return runs;
 }
 
@@ -431,6 +584,16 @@ int& OpenCheckLimitSeconds() {
   // child still running after this has hung (a window nobody answers).
   static int limit = 300;
   return limit;
+}
+
+bool& OpenCheckFailKeptCopy() {
+  static bool fail = false;
+  return fail;
+}
+
+int64_t& OpenCheckBytesMoved() {
+  static int64_t moved = 0;
+  return moved;
 }
 
 namespace {
@@ -462,17 +625,19 @@ bool CopyForCheck(const std::string& folderPath, const std::string& root, const 
 // The check's child on the copy at `root`/`name`: its answer in
 // `check.fault`, the waiting files it set aside in `setAside`; false with
 // why in `check` when it gave none.
-bool RunCheckChild(const std::string& root, const std::string& name, exchange::OpenCheck& check,
-                   std::vector<std::string>& setAside) {
+bool RunCheckChild(const std::string& folderPath, const std::string& root, const std::string& name,
+                   exchange::OpenCheck& check, std::vector<std::string>& setAside) {
   ++OpenCheckChildRuns();
   std::string out;
   const std::string program =
       core::Global().ProgramPath().empty() ? plat::ProgramFolder() : core::Global().ProgramPath();
-  const int code =
-      core::RunChildTask(kTask, {program, root, name}, {"QT_QPA_PLATFORM=offscreen"}, OpenCheckLimitSeconds(), out);
+  std::vector<std::string> args{program, root, name};
+  if (OpenCheckFailKeptCopy()) args.push_back("fail-copy");
+  const int code = core::RunChildTask(kTask, args, {"QT_QPA_PLATFORM=offscreen"}, OpenCheckLimitSeconds(), out);
   const size_t a = out.find('\n'), b = a == std::string::npos ? a : out.find('\n', a + 1),
-               c = b == std::string::npos ? b : out.find('\n', b + 1);
-  if (code != 0 || c == std::string::npos) {
+               c = b == std::string::npos ? b : out.find('\n', b + 1),
+               d = c == std::string::npos ? c : out.find('\n', c + 1);
+  if (code != 0 || d == std::string::npos) {
     exchange::Bkup().RemoveDir(root);
     // Stopped past the limit, killed, or ended with no answer: the check
     // did not finish, which says nothing of the backup.
@@ -490,7 +655,23 @@ bool RunCheckChild(const std::string& root, const std::string& name, exchange::O
     setAside.push_back(Unhex(aside.substr(at, end - at)));
     at = end + 1;
   }
-  fault.detail = out.substr(c + 1);
+  int noCopy = 0;
+  long long moved = 0;
+  std::sscanf(out.substr(c + 1, d - c - 1).c_str(), "%d %lld", &noCopy, &moved);
+  OpenCheckBytesMoved() = moved;
+  fault.detail = out.substr(d + 1);
+  if (noCopy) {
+    // The copy could not be made or kept aside here: the check keeps the
+    // company twice while files wait to be imported.
+    exchange::Bkup().RemoveDir(root);
+    const int64_t need = 2 * plat::TreeBytes(folderPath), room = plat::FreeSpace(plat::ParentFolder(folderPath));
+    check.fault = {};
+    check.causeId = room >= 0 && room < need ? kMsgNoRoomCheck : kMsgCheckUnfinished;
+    check.said = check.causeId == kMsgNoRoomCheck
+                     ? core::FormatMsgId(kMsgNoRoomCheck, std::to_string(need), std::to_string(room))
+                     : core::FormatMsgId(kMsgCheckUnfinished);
+    return false;
+  }
   return true;
 }
 
@@ -498,20 +679,24 @@ bool RunCheckChild(const std::string& root, const std::string& name, exchange::O
 // unpacked company too, as its open sets them aside (the books put back by
 // the import's safety copy): the copy and what is restored agree. Only a
 // plain name of a file waiting there is taken; false if one is none, or
-// does not move. Their words for the question in `said`.
-bool SetAsideFailedImports(const std::string& folderPath, const std::vector<std::string>& names, std::string& said) {
+// does not move, that name in `missing`. Their words for the question in
+// `said`.
+bool SetAsideFailedImports(const std::string& folderPath, const std::vector<std::string>& names, std::string& said,
+                           std::string& missing) {
   const std::string in = "autoimp/";
   for (size_t i = 0; i < names.size(); ++i) {
     const std::string& name = names[i];
-    if (name.size() < 5 || name.compare(name.size() - 4, 4, ".imp") != 0 ||
+    missing = name;
+    // Any case, as the open lists them; the '.err' name made as it makes it.
+    if (name.size() < 5 || !plat::EqualNoCase(std::string_view(name).substr(name.size() - 4), ".imp") ||
         name.find_first_of(std::string("/\0", 2)) != std::string::npos)
       return false;
     const std::string err = name.substr(0, name.size() - 4) + ".err";
     const std::string from = plat::JoinPath(folderPath, in + name);
     if (!plat::FileExists(from) || !plat::RenameFile(from, plat::JoinPath(folderPath, in + err))) return false;
-    if (i < kSetAsideNamed) said += core::FormatMsgId(kMsgImportSetAside, in + name, in + err) + "\n";
+    if (names.size() == 1) said += core::FormatMsgId(kMsgImportSetAside, Shown(in + name), Shown(in + err)) + "\n";
   }
-  if (names.size() > kSetAsideNamed) said += core::FormatMsgId(kMsgMoreSetAside, int(names.size() - kSetAsideNamed)) + "\n";
+  if (names.size() > 1) said += core::FormatMsgId(kMsgManySetAside, int(names.size()), NameList(names)) + "\n";
   return true;
 }
 
@@ -532,14 +717,16 @@ exchange::OpenCheck OpenCopyInChild(const std::string& folderPath, const std::st
   // One run of the child, whatever the count of waiting files: it sets
   // aside those that do not import, as the open does.
   std::vector<std::string> failed;
-  if (!CopyForCheck(folderPath, root, name, check) || !RunCheckChild(root, name, check, failed)) return check;
+  if (!CopyForCheck(folderPath, root, name, check) || !RunCheckChild(folderPath, root, name, check, failed)) return check;
   std::string setAside;
   core::FileFault& fault = check.fault;
-  if (!fault && !SetAsideFailedImports(folderPath, failed, setAside)) {
-    // Here, not in the backup: the check did not finish.
+  std::string missing;
+  if (!fault && !SetAsideFailedImports(folderPath, failed, setAside, missing)) {
+    // The check set aside a file the unpacked company does not hold as it
+    // named it: the two disagree, which no restore again would mend.
     bkup.RemoveDir(root);
-    check.causeId = kMsgCheckUnfinished;
-    check.said = core::FormatMsgId(kMsgCheckUnfinished);
+    check.causeId = kMsgSetAsideMismatch;
+    check.said = core::FormatMsgId(kMsgSetAsideMismatch, Shown("autoimp/" + missing));
     return check;
   }
   // What the open and the rebuild made of it, against what was unpacked.

@@ -4,6 +4,7 @@
 // checks over it. The one open company of this process is never touched.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "core/host/event.h"
@@ -26,6 +27,15 @@ int& OpenCheckLimitSeconds();
 // How many check children this process has started: one a check, however
 // many files wait to be imported (a test reads it).
 int& OpenCheckChildRuns();
+
+// Makes the check's child fail to keep its copy aside, as a full disk
+// does (a test sets it).
+bool& OpenCheckFailKeptCopy();
+
+// The bytes the last check's child read and copied to keep aside, compare
+// and put back the books around the files waiting to be imported (a test
+// reads it).
+int64_t& OpenCheckBytesMoved();
 
 // Fills exchange::OpensAsItIs with OpenCopyInChild.
 void JoinOpenCheck(core::Joins& joins);

@@ -181,6 +181,48 @@ TEST_F(RestoreRunsTest, AutoImportThatFailsIsSetAsideAsTheOpenDoesAndNamed) {
   core::Company().Close(0);
 }
 
+// A failing waiting file named in upper case: the check set it aside as the
+// open does, but the restore looked for '.imp' in lower case only and
+// refused for good as a check that did not finish.
+TEST_F(RestoreRunsTest, UpperCaseWaitingFileThatFailsIsSetAsideNotUnfinished) {
+  BackUpChanged([](const std::string& s) {
+    WriteFileBytes(plat::JoinPath(s, "autoimp/BROKEN.IMP"),
+                   "AccBeg Cmd\n  Name Str Half Written\n  ParentGrp Grp Sundry Debtors\nAccEnd Cmd\nAccBeg Cmd\n");
+  });
+  const auto before = Everything();
+  std::string said;
+  EXPECT_EQ(RestoreByEnter(&said), std::vector<int>{kRuns});
+  EXPECT_NE(said.find("'autoimp/BROKEN.IMP'"), std::string::npos) << said;
+  EXPECT_NE(said.find("'autoimp/BROKEN.err'"), std::string::npos) << said;
+  EXPECT_EQ(Everything(), before);
+  testing_support::ScriptedHost answers;
+  answers.ExpectMessage(kRuns, core::kIdYes);
+  answers.ExpectMessage(kRestored);
+  EXPECT_EQ(bkup.Restore(), 1);
+  EXPECT_EQ(answers.MessageIds(), (std::vector<int>{kRuns, kRestored}));
+  EXPECT_FALSE(plat::FileExists(plat::JoinPath(comp, "autoimp/BROKEN.IMP")));
+  EXPECT_TRUE(plat::FileExists(plat::JoinPath(comp, "autoimp/BROKEN.err")));
+  ASSERT_EQ(core::Company().Open(folder), 1);
+  EXPECT_LT(model::AccList().FindByName("Half Written", model::kKindAccount), 0);
+  core::Company().Close(0);
+}
+
+// A failing waiting file of a name hundreds of characters long was shown
+// whole, twice, in the question. It is shown shortened in its middle.
+TEST_F(RestoreRunsTest, LongWaitingFileNameIsShortenedInTheQuestion) {
+  const std::string stem = "Invoices-from-the-north-warehouse-" + std::string(150, 'x') + "-end-of-march";
+  BackUpChanged([&](const std::string& s) {
+    WriteFileBytes(plat::JoinPath(s, "autoimp/" + stem + ".imp"), "NoSuchBlock Cmd\n");
+  });
+  std::string said;
+  EXPECT_EQ(RestoreByEnter(&said), std::vector<int>{kRuns});
+  EXPECT_EQ(said.find(stem), std::string::npos) << said;
+  // 60 characters: the first 28, "...", the last 28.
+  const std::string shown = "'autoimp/Invoices-from-the-no...xxxxxxxxxxx-end-of-march.imp'";
+  EXPECT_NE(said.find("The file " + shown + " waiting to be imported"), std::string::npos) << said;
+  EXPECT_NE(said.find("as 'autoimp/Invoices-from-the-no...xxxxxxxxxxx-end-of-march.err'"), std::string::npos) << said;
+}
+
 // A company script whose company-open handler writes an import into the
 // other company's "autoimp": restored with no question, the first open
 // planted it there. Now it is named; Enter restores nothing and the check
@@ -280,17 +322,19 @@ TEST_F(RestoreRunsTest, ManyFailingWaitingFilesAreCheckedInOneRun) {
   EXPECT_EQ(shell::OpenCheckChildRuns() - runsBefore, 1);
   ASSERT_FALSE(answers.seen().empty());
   const std::string said = answers.seen().front().text;
-  EXPECT_NE(said.find("1 files waiting to be imported into its books at its first open: 'a00030g.imp'."),
+  // One sentence for them all, then the first ten names: it was the same
+  // long sentence ten times, and "1 files".
+  EXPECT_NE(said.find("1 file waiting to be imported into its books at its first open: 'a00030g.imp'."),
             std::string::npos)
       << said;
-  for (const char* named : {"a00000", "a00009"})
-    EXPECT_NE(said.find("'autoimp/" + std::string(named) + ".imp' waiting to be imported at the company's first open "
-                        "does not import: that open puts the books back as they were before it, sets it aside as "
-                        "'autoimp/" + named + ".err'"),
-              std::string::npos)
-        << said;
-  EXPECT_EQ(said.find("'autoimp/a00010.imp'"), std::string::npos) << "past ten, a count";
-  EXPECT_NE(said.find("50 more files waiting to be imported do not import either"), std::string::npos) << said;
+  EXPECT_NE(said.find("60 files waiting to be imported at the company's first open do not import: that open puts "
+                      "the books back as they were before each, sets it aside as '.err' and goes on. They are: "
+                      "'a00000.imp', 'a00001.imp', "),
+            std::string::npos)
+      << said;
+  EXPECT_NE(said.find("'a00009.imp', ...."), std::string::npos) << said;
+  EXPECT_EQ(said.find("a00010.imp"), std::string::npos) << "past ten, no more names";
+  EXPECT_EQ(said.find("does not import"), std::string::npos) << "a sentence a file";
   EXPECT_EQ(plat::ListFolder(plat::JoinPath(comp, "autoimp"), "*.imp"), std::vector<std::string>{});
   EXPECT_EQ(plat::ListFolder(plat::JoinPath(comp, "autoimp"), "*.err").size(), size_t(kBad));
   ASSERT_EQ(core::Company().Open(folder), 1);
@@ -298,6 +342,56 @@ TEST_F(RestoreRunsTest, ManyFailingWaitingFilesAreCheckedInOneRun) {
   for (const char* half : {"Half 0", "Half 20", "Half 40"})
     EXPECT_LT(model::AccList().FindByName(half, model::kKindAccount), 0) << half << " was not put back";
   core::Company().Close(0);
+}
+
+// A company of several megabytes and a hundred waiting files that stop at
+// their first line, one good file among them: every failure read every
+// file of the company and of its kept copy, and every good file copied it
+// all again, so a large company ran into the check's limit. Now what the
+// check moves is about one copy of the company, whatever the count.
+TEST_F(RestoreRunsTest, FailingFilesThatWriteNothingDoNotReadTheCompanyEachTime) {
+  int64_t size = 0;
+  BackUpChanged([&size](const std::string& s) {
+    WriteFileBytes(plat::JoinPath(s, "ballast.dat"), std::string(4 << 20, 'b'));
+    size = plat::TreeBytes(s);
+    char name[32], text[64];
+    for (int i = 0; i < 100; ++i) {
+      std::snprintf(name, sizeof name, "autoimp/a%05d.imp", i);
+      std::snprintf(text, sizeof text, "NoSuchBlock Cmd %d\n", i);
+      WriteFileBytes(plat::JoinPath(s, name), text);
+    }
+    WriteFileBytes(plat::JoinPath(s, "autoimp/a00050g.imp"), kImport);
+  });
+  ASSERT_GT(size, int64_t(4 << 20));
+  testing_support::ScriptedHost answers;
+  answers.ExpectMessage(kRuns, core::kIdYes);
+  answers.ExpectMessage(kChanges, core::kIdYes);
+  answers.ExpectMessage(kRestored);
+  EXPECT_EQ(bkup.Restore(), 1);
+  // The first keep copies it all once; the rest is the good file's change.
+  EXPECT_GE(shell::OpenCheckBytesMoved(), size);
+  EXPECT_LT(shell::OpenCheckBytesMoved(), 2 * size);
+  EXPECT_EQ(plat::ListFolder(plat::JoinPath(comp, "autoimp"), "*.err").size(), 100u);
+  ASSERT_EQ(core::Company().Open(folder), 1);
+  EXPECT_GE(model::AccList().FindByName("Imported Later", model::kKindAccount), 0);
+  core::Company().Close(0);
+}
+
+// The check's child could not keep its copy aside (a full disk): the
+// restore said the company in the backup does not open as it was backed
+// up. It says the check did not finish here, and nothing is touched.
+TEST_F(RestoreRunsTest, CopyThatCannotBeKeptAsideIsNotCalledABackupThatDoesNotOpen) {
+  BackUpChanged([](const std::string& s) {
+    WriteFileBytes(plat::JoinPath(s, "autoimp/broken.imp"), "NoSuchBlock Cmd\n");
+  });
+  const auto before = Everything();
+  shell::OpenCheckFailKeptCopy() = true;
+  testing_support::ScriptedHost answers;
+  answers.ExpectMessage(kUnfinished);
+  EXPECT_EQ(bkup.Restore(), 0);
+  shell::OpenCheckFailKeptCopy() = false;
+  EXPECT_EQ(answers.MessageIds(), std::vector<int>{kUnfinished});
+  EXPECT_EQ(Everything(), before);
 }
 
 // The pids of this process's children whose command line holds `word`.

@@ -31,7 +31,7 @@ std::vector<int32_t> OpenBills(int party, bool debit, bool credit, int group) {
   std::vector<int32_t> ids;
   plat::File f = plat::OpenTempFile();
   if (!f.IsOpen()) return ids;
-  const int32_t n = model::Osb().ListBills(f, party, credit ? 1 : 0, debit ? 1 : 0, group);
+  const int32_t n = model::Osb().ListBills(f, party, {.credit = credit, .debit = debit}, group);
   std::vector<uint8_t> bytes(size_t(n > 0 ? n : 0) * 4);
   if (f.ReadAt(bytes.data(), bytes.size(), 0) != bytes.size()) return ids;
   for (int32_t i = 0; i < n; ++i) ids.push_back(plat::GetI32(bytes.data(), size_t(i) * 4));
@@ -199,7 +199,7 @@ void BrProcOsbAll(BrRun& run) {
   rows->daysTo = MakePeriod(run.range[0], run.range[1]).to;
   // The open bills of every party from one walk of the list, in its order.
   std::unordered_map<int32_t, std::vector<int32_t>> byParty;
-  for (const auto& [party, id] : model::Osb().OpenBillsByParty(1, 1)) byParty[party].push_back(id);
+  for (const auto& [party, id] : model::Osb().OpenBillsByParty()) byParty[party].push_back(id);
   const std::vector<int32_t> none;
   for (int32_t a : StatementParties(byParty)) {
     const auto found = byParty.find(a);

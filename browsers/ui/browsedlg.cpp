@@ -58,7 +58,7 @@ constexpr int kStatusCol = 1;
 
 }  // namespace
 
-CBrowseDlg::CBrowseDlg() : CBaseDlg(ctl::kDialog, nullptr, "DLG_BROWSE.HTM", 1, 0, 1), clock_(SteadyMs) {}
+CBrowseDlg::CBrowseDlg() : CBaseDlg(ctl::kDialog, nullptr, "DLG_BROWSE.HTM"), clock_(SteadyMs) {}
 
 CBrowseDlg& BrowseDlg() {
   static CBrowseDlg dlg;

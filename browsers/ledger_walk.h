@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <functional>
 
-#include "model/vouchers/records/vourec.h"
+#include "model/vouchers/buffer/vourec.h"
 
 namespace browsers {
 

@@ -16,7 +16,7 @@
 
 #include "browsers/brdef.h"
 #include "browsers/result_table.h"
-#include "model/vouchers/records/vourec.h"
+#include "model/vouchers/buffer/vourec.h"
 
 namespace browsers {
 

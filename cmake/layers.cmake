@@ -63,25 +63,64 @@ set(KORVO_FOLDER_ORDER
   "bench=browsers,masters,printing/page,testdata"
 )
 
-function(korvo_check_folder_order root)
-  set(folders "")
-  foreach(entry ${KORVO_FOLDER_ORDER})
-    string(FIND "${entry}" "=" eq)
-    string(SUBSTRING "${entry}" 0 ${eq} folder)
-    math(EXPR from "${eq} + 1")
-    string(SUBSTRING "${entry}" ${from} -1 deps)
-    string(REPLACE "," ";" deps "${deps}")
-    set(allowed ${folder})
-    foreach(dep ${deps})
-      if(NOT dep IN_LIST folders)
-        message(FATAL_ERROR "cmake/layers.cmake: ${folder} stands on ${dep}, which is not listed before it")
+# The voucher store's sub-folders (model/vouchers/<sub>/), leaf first, in
+# the same form: a file of one may include the headers of its own sub-folder
+# and of those it stands on, never one above it. The record layouts and the
+# voucher in memory are the leaf; the store, which runs every write section
+# and the rebuild, is the root. A file directly in model/vouchers/ or in a
+# sub-folder not listed here is refused. Includes between model/vouchers and
+# the rest of the tree are held by the order above only.
+set(KORVO_VOUCHER_ORDER
+  "buffer="
+  "numbering=buffer"
+  "records=numbering"
+  "posting=records"
+  "checks=posting"
+  "store=checks"
+)
+
+# Reads an order list into <prefix>_folders (the folders in order) and
+# <prefix>_<folder> (the folders it may include: itself and the closure of
+# what it stands on), refusing a folder that stands on one not listed
+# before it.
+macro(korvo_read_order list prefix)
+  set(${prefix}_folders "")
+  foreach(_entry ${${list}})
+    string(FIND "${_entry}" "=" _eq)
+    string(SUBSTRING "${_entry}" 0 ${_eq} _folder)
+    math(EXPR _from "${_eq} + 1")
+    string(SUBSTRING "${_entry}" ${_from} -1 _deps)
+    string(REPLACE "," ";" _deps "${_deps}")
+    set(_allowed ${_folder})
+    foreach(_dep ${_deps})
+      if(NOT _dep IN_LIST ${prefix}_folders)
+        message(FATAL_ERROR "cmake/layers.cmake: ${list}: ${_folder} stands on ${_dep}, which is not listed before it")
       endif()
-      list(APPEND allowed ${allowed_${dep}})
+      list(APPEND _allowed ${${prefix}_${_dep}})
     endforeach()
-    list(REMOVE_DUPLICATES allowed)
-    set(allowed_${folder} ${allowed})
-    list(APPEND folders ${folder})
+    list(REMOVE_DUPLICATES _allowed)
+    set(${prefix}_${_folder} ${_allowed})
+    list(APPEND ${prefix}_folders ${_folder})
   endforeach()
+endmacro()
+
+# The include lines of one file; an include named through a macro cannot be
+# followed by the check and is refused.
+function(korvo_include_lines root file out)
+  file(STRINGS ${root}/${file} by_macro REGEX "^[ \t]*(#|%:)[ \t]*include(_next)?[ \t]+[A-Za-z_]")
+  if(by_macro)
+    list(GET by_macro 0 line)
+    message(FATAL_ERROR "${file}: an include named through a macro (\"${line}\"); write the path")
+  endif()
+  file(STRINGS ${root}/${file} lines REGEX "^[ \t]*(#|%:)[ \t]*include(_next)?[ \t]*[\"<]")
+  set(${out} "${lines}" PARENT_SCOPE)
+endfunction()
+
+function(korvo_check_folder_order root)
+  korvo_read_order(KORVO_FOLDER_ORDER allowed)
+  set(folders ${allowed_folders})
+  korvo_read_order(KORVO_VOUCHER_ORDER vsub)
+  set(vouchers "model/vouchers")
 
   # The folder of a path: the longest listed folder that holds it (by
   # directory, remembered).
@@ -131,7 +170,16 @@ function(korvo_check_folder_order root)
         message(FATAL_ERROR "${file}: its folder is not in the order (cmake/layers.cmake)")
       endif()
       get_filename_component(file_dir "${file}" DIRECTORY)
-      file(STRINGS ${root}/${file} includes REGEX "^[ \t]*#[ \t]*include[ \t]*[\"<]")
+      set(vsub_here "")
+      if(file MATCHES "^${vouchers}/")
+        string(REGEX MATCH "^${vouchers}/([^/]+)/" _m "${file}")
+        set(vsub_here "${CMAKE_MATCH_1}")
+        if(vsub_here STREQUAL "" OR NOT vsub_here IN_LIST vsub_folders)
+          message(FATAL_ERROR "${file}: its folder is not in the order "
+                              "(KORVO_VOUCHER_ORDER in cmake/layers.cmake)")
+        endif()
+      endif()
+      korvo_include_lines(${root} ${file} includes)
       foreach(line ${includes})
         string(REGEX REPLACE "^[^\"<]*[\"<]([^\">]*)[\">].*$" "\\1" inc "${line}")
         set(found "")
@@ -152,6 +200,14 @@ function(korvo_check_folder_order root)
         if(there STREQUAL "" OR NOT there IN_LIST allowed_${here})
           message(FATAL_ERROR "${file}: ${here}/ may not include \"${inc}\" (${there}/ is not below it; "
                               "the order is cmake/layers.cmake)")
+        endif()
+        if(NOT vsub_here STREQUAL "" AND inc MATCHES "^${vouchers}/([^/]+)/")
+          set(vsub_there "${CMAKE_MATCH_1}")
+          if(NOT vsub_there IN_LIST vsub_${vsub_here})
+            message(FATAL_ERROR "${file}: ${vouchers}/${vsub_here}/ may not include \"${inc}\" "
+                                "(${vouchers}/${vsub_there}/ is not below it; the order is "
+                                "KORVO_VOUCHER_ORDER in cmake/layers.cmake)")
+          endif()
         endif()
       endforeach()
     endforeach()

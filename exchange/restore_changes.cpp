@@ -11,7 +11,7 @@
 #include "model/accounts/accrec.h"
 #include "model/vouchers/buffer/voutype.h"
 #include "model/vouchers/posting/oslist.h"
-#include "model/vouchers/records/vourec.h"
+#include "model/vouchers/buffer/vourec.h"
 #include "platform/sys/codec.h"
 #include "platform/sys/file.h"
 #include "platform/sys/fs.h"

@@ -4,7 +4,7 @@
 
 #include "dialogs/basedlg.h"
 #include "dialogs/listctl.h"
-#include "model/vouchers/records/batchrec.h"
+#include "model/vouchers/buffer/batchrec.h"
 
 namespace masters {
 

@@ -15,7 +15,7 @@
 #include <cstdint>
 
 #include "core/store/recfile.h"
-#include "model/vouchers/records/batchrec.h"
+#include "model/vouchers/buffer/batchrec.h"
 
 namespace model {
 

@@ -10,7 +10,7 @@
 #include "model/accounts/acc.h"
 #include "model/bills/batch.h"
 #include "platform/sys/fs.h"
-#include "model/vouchers/records/batchrec.h"
+#include "model/vouchers/buffer/batchrec.h"
 #include "model/vouchers/records/cusheap.h"
 #include "model/vouchers/store/cpvou.h"
 #include "model/vouchers/posting/oslist.h"

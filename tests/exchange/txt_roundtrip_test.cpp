@@ -19,7 +19,7 @@
 #include "model/counter/ccconfig.h"
 #include "model/groups/grp.h"
 #include "model/vouchers/numbering/vnumrec.h"
-#include "model/vouchers/checks/vourules.h"
+#include "model/vouchers/checks/linerules.h"
 #include "model/vouchers/buffer/voutype.h"
 #include "model/notes/notes_join.h"
 #include "model/notes/stdrem.h"

@@ -8,7 +8,7 @@
 #include "model/groups/grprec.h"
 #include "model/vouchers/buffer/voutype.h"
 #include "model/vouchers/checks/vouchecks.h"
-#include "model/vouchers/checks/vourules.h"
+#include "model/vouchers/checks/linerules.h"
 #include "platform/sys/codec.h"
 #include "tests/model/store_derived.h"
 #include "tests/model/store_fixture.h"

@@ -6,7 +6,7 @@
 #include "model/groups/grprec.h"
 #include "model/vouchers/buffer/voubuf.h"
 #include "model/vouchers/buffer/voutype.h"
-#include "model/vouchers/records/vourec.h"
+#include "model/vouchers/buffer/vourec.h"
 #include "platform/sys/codec.h"
 #include "platform/sys/file.h"
 #include "platform/sys/fs.h"

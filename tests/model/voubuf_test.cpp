@@ -9,7 +9,7 @@
 
 #include "core/values/company_context.h"
 #include "model/vouchers/buffer/voutype.h"
-#include "model/vouchers/records/batchrec.h"
+#include "model/vouchers/buffer/batchrec.h"
 
 namespace model {
 namespace {

@@ -1,6 +1,6 @@
 // Byte layouts of the voucher records: every field at its offset, reserved
 // bytes zero, and a load of a stored record giving the record back.
-#include "model/vouchers/records/vourec.h"
+#include "model/vouchers/buffer/vourec.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "model/vouchers/numbering/vnumrec.h"
-#include "model/vouchers/records/batchrec.h"
+#include "model/vouchers/buffer/batchrec.h"
 #include "platform/sys/codec.h"
 
 namespace model {

@@ -9,7 +9,7 @@
 #include "core/values/company_context.h"
 #include "core/host/host.h"
 #include "core/store/section.h"
-#include "model/vouchers/records/batchrec.h"
+#include "model/vouchers/buffer/batchrec.h"
 #include "model/vouchers/records/cusheap.h"
 #include "model/vouchers/buffer/voubuf.h"
 #include "model/vouchers/store/voulist.h"

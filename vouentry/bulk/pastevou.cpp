@@ -3,7 +3,7 @@
 
 #include "ids/dialogs/vouentry.h"
 #include "model/vouchers/buffer/voutype.h"
-#include "model/vouchers/records/batchrec.h"
+#include "model/vouchers/buffer/batchrec.h"
 #include "model/vouchers/store/cpvou.h"
 #include "model/vouchers/store/voulist.h"
 #include "vouentry/enternew.h"

@@ -14,7 +14,7 @@
 #include "model/groups/grprec.h"
 #include "model/stock/prod.h"
 #include "model/vouchers/store/voulist.h"
-#include "model/vouchers/checks/vourules.h"
+#include "model/vouchers/checks/linerules.h"
 #include "model/vouchers/buffer/voutype.h"
 #include "vouentry/docs/lstosdoc.h"
 #include "vouentry/enternew.h"

@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "model/accounts/masterpick.h"
-#include "model/vouchers/records/batchrec.h"
-#include "model/vouchers/records/vourec.h"
+#include "model/vouchers/buffer/batchrec.h"
+#include "model/vouchers/buffer/vourec.h"
 
 namespace model {
 

@@ -15,7 +15,7 @@
 #include "model/accounts/acc.h"
 #include "model/vouchers/buffer/voubuf.h"
 #include "model/vouchers/buffer/voutype.h"
-#include "model/vouchers/checks/vourules.h"
+#include "model/vouchers/checks/linerules.h"
 #include "model/vouchers/posting/listing.h"
 #include "model/vouchers/records/voufiles.h"
 
@@ -46,7 +46,7 @@ std::string KindPhrase(int kind) {
 }
 
 // Calls f(row, line, kind) for each master the lines of `v` name, with the
-// kind its place asks (vourules.h): accounts and their cost centres, items
+// kind its place asks (linerules.h): accounts and their cost centres, items
 // and the accounts of item lines, in one fixed order.
 // A stored service voucher held `partyFirst` asks a service head on line 1.
 template <typename F>
@@ -76,7 +76,7 @@ int LineOfWrongKind(const CVoucher& v, int32_t& row, int& wanted, bool partyFirs
   return found;
 }
 
-// A service voucher held party-first (vourules.h).
+// A service voucher held party-first (linerules.h).
 bool HeldPartyFirst(const CVoucher& v) {
   CAccList& acc = AccList();
   auto kind = [&](int n) { return acc.IsLive(v.lines[n].acc) ? acc.GetKind(v.lines[n].acc) : -1; };

@@ -1,7 +1,7 @@
 // VouChecks: what the voucher store checks before it writes a voucher, the
 // first stop of a voucher's route after its dialog (the record store and the
 // posting follow: vourecords.h, vouposting.h). The fit of the voucher itself
-// (CheckFit: counts, dates, amounts, the line rules of vourules.h), the checks
+// (CheckFit: counts, dates, amounts, the line rules of linerules.h), the checks
 // that must see the store as the write does (RefuseInSection, run inside the
 // write section), the masters as picked, and the refusals of an edit or a
 // delete that would leave another voucher's link dangling.
@@ -75,7 +75,7 @@ class VouChecks {
   VouRefusal RefuseInSection(const CVoucher& v, const CVoucher* old, int importing, int invalidMsg,
                              std::vector<MasterPick>* picks = nullptr);
 
-  // The rows `v` names: its lines' masters (vourules.h) and its party.
+  // The rows `v` names: its lines' masters (linerules.h) and its party.
   static std::vector<int32_t> NamedRows(const CVoucher& v);
   // Records in v.picks each master `v` names that it holds no record of,
   // as this program's list shows it now: a door calls it when the person

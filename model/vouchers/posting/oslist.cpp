@@ -5,7 +5,7 @@
 
 #include "core/company/global.h"
 #include "model/accounts/accrec.h"
-#include "model/vouchers/records/vourec.h"
+#include "model/vouchers/buffer/vourec.h"
 #include "platform/sys/codec.h"
 #include "platform/sys/fs.h"
 

@@ -5,7 +5,7 @@
 
 #include "core/values/amount.h"
 #include "model/vouchers/buffer/voutype.h"
-#include "model/vouchers/records/vourec.h"
+#include "model/vouchers/buffer/vourec.h"
 
 namespace model {
 

@@ -9,7 +9,7 @@
 #include "core/values/company_context.h"
 #include "core/values/date.h"
 #include "model/books_env.h"
-#include "model/vouchers/records/batchrec.h"
+#include "model/vouchers/buffer/batchrec.h"
 #include "model/vouchers/records/cusheap.h"
 #include "platform/sys/codec.h"
 

@@ -163,4 +163,10 @@ int ValidateASplit(const uint8_t* rec, int32_t index, int32_t value, int mode);
 int ValidateCSplit(const uint8_t* rec, int32_t index, int32_t value, int mode);
 int ValidateOsb(const uint8_t* rec, int32_t index, int32_t value, int mode);
 
+// The item and account lines, cost splits and bill adjustments of every live
+// voucher of a company folder that is not open (its "accounts" and "voulist"
+// passed their checks), each as the validators would see it, accounts
+// looked up in that folder; the file of the first bad run or record.
+core::FileFault CheckVoucherLines(const std::string& folder);
+
 }  // namespace model

@@ -16,7 +16,7 @@
 #include "core/values/date.h"
 #include "model/vouchers/buffer/voutype.h"
 #include "model/vouchers/numbering/vnum.h"
-#include "model/vouchers/records/batchrec.h"
+#include "model/vouchers/buffer/batchrec.h"
 #include "model/vouchers/records/cusheap.h"
 #include "model/vouchers/records/voufiles.h"
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "model/vouchers/records/vourec.h"
+#include "model/vouchers/buffer/vourec.h"
 
 namespace model {
 

@@ -208,7 +208,7 @@ class CVouList : public VouFiles {
   // ---- Posting (VouPosting, model/vouchers/posting/vouposting.h) --------------------------
   VouPosting& Posting() { return posting_; }
 
-  // ---- Iteration and whole-company passes (model/vouchers/store/vouiter.cpp, voucheck.cpp) --
+  // ---- Iteration and whole-company passes (model/vouchers/store/vouiter.cpp, rebuildpasses.cpp)
   void IterStart(VouIter& it, const core::DateRange& range, int32_t type, int32_t party, int32_t parts,
                  int32_t filterFlags);
   void IterNextDay(VouIter& it);
@@ -300,12 +300,6 @@ class CVouList : public VouFiles {
   VouRecords records_{*this};
   VouPosting posting_{*this};
 };
-
-// The item and account lines, cost splits and bill adjustments of every live
-// voucher of a company folder that is not open (its "accounts" and "voulist"
-// passed their checks), each as the validators would see it, accounts
-// looked up in that folder; the file of the first bad run or record.
-core::FileFault CheckVoucherLines(const std::string& folder);
 
 // The voucher store of the open company.
 CVouList& VouList();

@@ -47,7 +47,7 @@
 #include "model/vouchers/buffer/voubuf.h"
 #include "model/vouchers/posting/listing.h"
 #include "model/vouchers/store/voulist.h"
-#include "model/vouchers/checks/vourules.h"
+#include "model/vouchers/checks/linerules.h"
 #include "model/vouchers/buffer/voutype.h"
 
 namespace model {

@@ -25,7 +25,7 @@
 #include "model/vouchers/posting/oslist.h"
 #include "model/vouchers/numbering/vnumrec.h"
 #include "model/vouchers/store/voulist.h"
-#include "model/vouchers/records/vourec.h"
+#include "model/vouchers/buffer/vourec.h"
 #include "model/vouchers/buffer/voutype.h"
 #include "printing/statn.h"
 #include "platform/sys/codec.h"

@@ -1,6 +1,6 @@
 // The two voucher passes of the rebuild of books: "Scanning Vouchers" checks
-// and repairs every stored voucher (CheckVoucher, model/vouchers/checks/
-// voucheck_rules.cpp, each finding written to "rebuild.log") and resets what
+// and repairs every stored voucher (CheckVoucher, model/vouchers/store/
+// rebuildcheck.cpp, each finding written to "rebuild.log") and resets what
 // posting derives; "Posting Vouchers" posts every valid voucher again in id
 // order, relinking the day chains.
 //
@@ -8,7 +8,7 @@
 //  1. CheckVoucher reads and writes raw (no record validator may stop the
 //     rebuild); every repair or removal it makes is logged.
 //  2. The line rules are those the store applies before writing
-//     (model/vouchers/checks/vourules.h), so a voucher Add accepted is never removed here.
+//     (model/vouchers/checks/linerules.h), so a voucher Add accepted is never removed here.
 //  3. After PostAll every day's chain is in id order.
 //  4. PostAll holds the day table, the register totals, the month counts
 //     and the bill and document lists in memory and writes each whole after

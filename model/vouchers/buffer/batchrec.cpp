@@ -1,5 +1,5 @@
 // Codec of the "batch" row.
-#include "model/vouchers/records/batchrec.h"
+#include "model/vouchers/buffer/batchrec.h"
 
 #include <cstring>
 

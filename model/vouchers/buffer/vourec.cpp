@@ -1,5 +1,5 @@
 // Field-by-field codecs of the voucher records. Reserved bytes are written as 0.
-#include "model/vouchers/records/vourec.h"
+#include "model/vouchers/buffer/vourec.h"
 
 #include <cstring>
 

@@ -4,7 +4,7 @@
 // runs, the whole), each returning what it found; CheckVoucher writes back
 // the parts repaired or marks the voucher deleted.
 //
-// Invariants (with those of model/vouchers/checks/voucheck.cpp):
+// Invariants (with those of model/vouchers/store/rebuildpasses.cpp):
 //  1. Rules run in the order above and stop at the first that removes the
 //     voucher; each finding is logged when it is made, so the description
 //     in "rebuild.log" shows the voucher as repaired so far.
@@ -21,7 +21,7 @@
 #include "model/accounts/acc.h"
 #include "model/vouchers/records/cusheap.h"
 #include "model/vouchers/store/voulist.h"
-#include "model/vouchers/checks/vourules.h"
+#include "model/vouchers/checks/linerules.h"
 #include "model/vouchers/buffer/voutype.h"
 #include "platform/sys/codec.h"
 
@@ -295,7 +295,7 @@ VouFindings StoredVouCheck::BaseLink(ISplit& l) {
 }
 
 VouFindings StoredVouCheck::AccountLines() {
-  // A service voucher held party-first keeps its order (vourules.h).
+  // A service voucher held party-first keeps its order (linerules.h).
   partyFirst_ = false;
   if (h_.cASplit >= 2 && h_.firstASplit >= 0 && int64_t(h_.firstASplit) + 2 <= store_.aSplitCount) {
     uint8_t b0[kASplitSize], b1[kASplitSize];

@@ -69,14 +69,18 @@ bool Dispatch(CTxtCmd& r, int32_t k, VouImport& vou) {
 
 // A run of voucher blocks goes in as one change section with balance
 // forwarding suspended (the closing rebuild settles the balances); any other
-// block, the end of the file or a failure ends the run.
+// block, the end of the file or a failure ends the run. What the run has to
+// say (a reading error, a refusal) is held while the section lasts and told
+// once it has ended, as a company block's is.
 class VoucherRun {
  public:
   ~VoucherRun() { End(); }
   void Begin() {
     if (section_) return;
+    held_.emplace();
     if (!section_.emplace(core::SectionId::kImportRun)) {
       section_.reset();
+      Tell();
       return;
     }
     model::AccList().SuspendForwarding(1);
@@ -85,9 +89,16 @@ class VoucherRun {
     if (!section_) return;
     model::AccList().SuspendForwarding(0);
     section_.reset();
+    Tell();
   }
 
  private:
+  void Tell() {
+    if (held_) held_->Tell();
+    held_.reset();
+  }
+
+  std::optional<HeldMessages> held_;  // ends after the section
   core::SectionSlot section_;
 };
 

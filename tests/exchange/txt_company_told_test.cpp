@@ -1,6 +1,7 @@
-// An import with a company block holds the new company in one write section
-// to its end; what it has to say is told once that section has ended, so no
-// message box waits on a person while every other computer's write waits.
+// An import holds write sections: a company block's new company to the end
+// of the file, a run of voucher blocks to the run's end. What it has to say
+// is told once the section has ended, so no message box waits on a person
+// while every other computer's write waits.
 #include <string>
 #include <utility>
 #include <vector>
@@ -57,6 +58,32 @@ TEST_F(TxtCmdTest, CompanyBlocksImportShowedItsMessagesInsideItsWriteSection) {
     EXPECT_EQ(core::Sync().WriteDepth(), 0);
   }
   EXPECT_EQ(core::Company().hdr.name, "Told Co");
+}
+
+TEST_F(TxtCmdTest, VoucherRunShowedItsMessagesInsideItsWriteSection) {
+  const std::string voucher = "VouBeg Cmd\n  Date Date 10/04/2025\n  Voutype vtype Journal\n" + Line("Cash", "5.00") +
+                              Line("Sales Account", "-5.00");
+  const struct {
+    const char* what;
+    std::string text;
+  } cases[] = {
+      {"a word no block knows, after a voucher", voucher + "VouEnd Cmd\nJunk Str x\n"},
+      {"a word no block knows, inside a voucher", voucher + "  Junk Str x\nVouEnd Cmd\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    WriteDepthAtEachBox watch;
+    watch.ExpectMessage(61220);
+    watch.ExpectMessage(1401);
+    EXPECT_EQ(ImportTxtCmdFile(Write("run.txt", c.text), 0, [] { return true; }), 0);
+    std::vector<int> ids;
+    for (const auto& [id, depth] : watch.boxes) {
+      ids.push_back(id);
+      EXPECT_EQ(depth, 0) << "message " << id << " was shown inside the voucher run's write section";
+    }
+    EXPECT_EQ(ids, (std::vector<int>{61220, 1401}));
+    EXPECT_EQ(core::Sync().WriteDepth(), 0);
+  }
 }
 
 }  // namespace

@@ -56,11 +56,16 @@ class RelayHost : public core::Host {
 // order instead of shown: the import raises them while it holds a write
 // section, and a box waiting on a person there would hold every other
 // computer's write. Tell() shows them once the section has ended. Questions
-// still go to the host at once: their answer steers the import.
+// still go to the host at once: their answer steers the import, and since
+// the person is waited on then anyway, what was kept is told first, so the
+// question comes after what led to it (a refusal before "continue?").
 class HeldMessages final : public RelayHost {
  public:
   int Message(int id, const std::string& text, unsigned style) override {
-    if ((style & core::kMbButtonMask) != core::kMbOk) return Prev().Message(id, text, style);
+    if ((style & core::kMbButtonMask) != core::kMbOk) {
+      Tell();
+      return Prev().Message(id, text, style);
+    }
     kept_.push_back({id, text, style});
     return core::kIdOk;
   }

@@ -16,6 +16,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -126,6 +127,200 @@ void PrintFigures(const Measured& m, const LedgerTimes& cli) {
            m.import <= cli.bal);
 }
 
+// The generated books, their voucher maker and the buffer every step uses.
+struct Run {
+  bookgen::Books books;
+  std::unique_ptr<bookgen::VouGen> gen;
+  model::CVoucher v{0};
+};
+
+// Opening stock enough for the year's sales, so that the valuation works on
+// real lots.
+void SetOpeningStock(const Run& run, int n) {
+  model::CAccList& acc = model::AccList();
+  const double openingQty = n / 10.0 + 100;
+  for (int item : run.books.items) {
+    model::AccRec r;
+    acc.GetAcc(item, r);
+    r.opBal = openingQty;
+    model::ItemInfo info = r.Item();
+    info.opVal = openingQty * 25;
+    r.SetItem(info);
+    acc.ModifyAcc(item, r);
+  }
+}
+
+// Adds `n` vouchers (the store's Add each); how many went in.
+int AddVouchers(Run& run, int n, bool prune) {
+  model::CVouList& store = model::VouList();
+  int added = 0;
+  for (int i = 0; i < n; ++i) {
+    run.gen->Next(run.v);
+    if (!store.Add(run.v, {.skipAfterHook = true})) continue;
+    run.gen->Added(run.v, store.VouCount() - 1);
+    if (prune && (i & 255) == 0) run.gen->Prune();
+    ++added;
+  }
+  return added;
+}
+
+// 1. One batch: one change section, flushing and forwarding suspended; the
+// rate in vouchers a second.
+double BatchAdd(Run& run, int n) {
+  const auto t = Clock::now();
+  core::WriteSection section(core::SectionId::kBulkVouchers);
+  core::BeginNoFlush();
+  model::AccList().SuspendForwarding(1);
+  const int added = AddVouchers(run, n, true);
+  model::AccList().SuspendForwarding(0);
+  core::EndNoFlush();
+  section.End();
+  const double batch = Secs(t);
+  std::printf("batch add+post: %d vouchers in %.3f s = %.0f vouchers/s\n", added, batch, added / batch);
+  return added / batch;
+}
+
+// 2. One durable change section per voucher: the rate, and the disk's syncs
+// of one voucher.
+void DurableAdd(Run& run, int n, Measured& m) {
+  const int durableN = n / 50 > 2000 ? 2000 : (n / 50 > 100 ? n / 50 : 100);
+  const auto t = Clock::now();
+  const core::CJournal::Counts before = core::Journal().counts();
+  const double cpuBefore = ProcessorSecs();
+  const uint64_t syncsBefore = plat::DiskSyncCount();
+  const int durable = AddVouchers(run, durableN, false);
+  const double dur = Secs(t);
+  const double cpu = ProcessorSecs() - cpuBefore;
+  m.syncsPerVoucher = durable ? double(plat::DiskSyncCount() - syncsBefore) / durable : 0;
+  m.durableRate = durable / dur;
+  const core::CJournal::Counts& after = core::Journal().counts();
+  std::printf("durable add+post: %d vouchers in %.3f s = %.0f vouchers/s, processor %.3f s (%llu commits by the "
+              "journal, %llu syncing their files, %llu checkpoints)\n",
+              durable, dur, durable / dur, cpu, (unsigned long long)(after.journaled - before.journaled),
+              (unsigned long long)(after.direct - before.direct),
+              (unsigned long long)(after.checkpoints - before.checkpoints));
+  std::printf("syncs of the disk: %.2f per durable voucher\n", m.syncsPerVoucher);
+}
+
+// 3. Trial balance of the year: every account's balance at the year's end.
+// Each report reads inside a read section, as the program's reports do.
+double TrialBalance(int32_t yearEnd) {
+  model::CAccList& acc = model::AccList();
+  const auto t = Clock::now();
+  core::StartRead();
+  double total = 0;
+  int rows = 0;
+  for (int r = 0; r < acc.GetRecCount(); ++r) {
+    if (!acc.IsLive(r) || acc.GetKind(r) != model::kKindAccount) continue;
+    total += acc.GetBal(r, yearEnd);
+    ++rows;
+  }
+  core::EndRead();
+  const double trial = Secs(t);
+  std::printf("trial balance: %d accounts in %.4f s (total %.2f)\n", rows, trial, total);
+  return trial;
+}
+
+// The account with the most postings.
+int BusiestAccount() {
+  model::CAccList& acc = model::AccList();
+  int busiest = -1;
+  for (int r = 0; r < acc.GetRecCount(); ++r)
+    if (acc.IsLive(r) && acc.GetKind(r) == model::kKindAccount &&
+        (busiest < 0 || acc.GetPostingCount(r) > acc.GetPostingCount(busiest)))
+      busiest = r;
+  return busiest;
+}
+
+// 4. The busiest account's ledger: its postings in date order with a
+// running balance; its seconds.
+double BusiestLedger(Run& run, int busiest, int32_t yearEnd) {
+  model::CAccList& acc = model::AccList();
+  const auto t = Clock::now();
+  core::StartRead();
+  struct Row {
+    int32_t date, id;
+    double amt, balance;
+  };
+  std::vector<Row> ledger;
+  const int32_t yearStart = core::MakeDate(run.books.firstMonth, 1);
+  double bal = acc.GetBalAtStart(busiest, yearStart);
+  model::VouIter it;
+  model::CVoucher& v = run.v;
+  model::VouList().IterStart(it, {yearStart, yearEnd}, -1, -1, model::kVpLines, 0);
+  while (model::VouList().IterNext(it, v)) {
+    if (!(model::kVouType[v.hdr.type].classBits & model::kVcPostAcc)) continue;
+    for (int l = 0; l < v.hdr.cASplit; ++l)
+      if (v.lines[l].acc == busiest) {
+        bal += v.lines[l].amt;
+        ledger.push_back({v.hdr.date, it.lastId, v.lines[l].amt, bal});
+      }
+  }
+  core::EndRead();
+  const double secs = Secs(t);
+  std::printf("ledger of the busiest account (%s): %zu lines in %.4f s (closing %.2f, books say %.2f)\n",
+              acc.GetAccName(busiest).c_str(), ledger.size(), secs, bal, acc.GetBal(busiest, yearEnd));
+  return secs;
+}
+
+// 5. Closing stock of the year's end by each method, then with a stock
+// account that gets every day's value over the year.
+void StockValuations(Run& run, int32_t yearEnd) {
+  model::CAccList& acc = model::AccList();
+  model::AccRec r;
+  model::CAccList::InitAccRec(r);
+  r.name = "Closing Stock";
+  r.parent = model::kGrpStock;
+  const int stockAcc = acc.AddAcc(r);
+  for (int item : run.books.items) {
+    model::PrList().SetPrice(0, item, 0, 1, run.gen->Quarter(40, 800));
+    model::PrList().SetPrice(0, item, 0, 0, run.gen->Quarter(20, 600));
+  }
+  const core::DateRange year{core::MakeDate(run.books.firstMonth, 1), yearEnd};
+  struct Method {
+    const char* name;
+    int choice;
+  } const methods[] = {{"FIFO", 0}, {"LIFO", 2}, {"average", 4}, {"landed FIFO", 1},
+                       {"sale price", 6}, {"purchase price", 7}};
+  for (const Method& m : methods) {
+    const model::StockChoice c = model::StockChoiceOf(m.choice);
+    auto t = Clock::now();
+    acc.ValueStock(c.method, yearEnd, c.landed, -1, nullptr);
+    const double plain = Secs(t);
+    double value = 0;
+    for (int item : run.books.items)
+      value += c.method >= 3
+                   ? core::RoundDec(acc.GetAccum(item) * acc.GetBal(item, yearEnd), core::CompanyCtx().decimals)
+                   : acc.GetAccum(item);
+    t = Clock::now();
+    acc.ValueStock(c.method, yearEnd, c.landed, stockAcc, &year);
+    const double daily = Secs(t);
+    std::printf("stock valuation %-15s %.3f s, with a stock account for the year %.3f s (closing %.2f, account %.2f)\n",
+                m.name, plain, daily, value, acc.GetBal(stockAcc, yearEnd));
+  }
+}
+
+// 7. The whole company written as a text command file and imported into a
+// new company (closing rebuild included; a file that begins with a company
+// block takes no safety copy); its seconds, -1
+// when it failed.
+double ImportWhole(const std::string& root) {
+  const std::string cmdFile = root + "/company.txt";
+  double importSecs = -1;
+  if (exchange::ExportTxtCmdFile(exchange::kExpAll, 7, cmdFile)) {
+    const auto t = Clock::now();
+    const int ok = exchange::ImportTxtCmdFile(cmdFile, 0, [] { return true; });
+    importSecs = ok ? Secs(t) : -1;
+  }
+  const int32_t count = model::VouList().VouCount();
+  if (importSecs < 0)
+    std::printf("import: FAILED\n");
+  else
+    std::printf("import of the whole company: %d vouchers in %.3f s = %.0f vouchers/s\n", count, importSecs,
+                count / importSecs);
+  return importSecs;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -142,186 +337,37 @@ int main(int argc, char** argv) {
   char tmpl[] = "/tmp/books-bench-XXXXXX";
   const std::string root = mkdtemp(tmpl);
   core::Global().SetProgramPath(root);
-  bookgen::Books books;
-  if (!bookgen::MakeCompany(root, 1000, 300, books, true)) {
+  Run run;
+  if (!bookgen::MakeCompany(root, 1000, 300, run.books, true)) {
     std::fprintf(stderr, "cannot create the company\n");
     return 1;
   }
-  model::CVouList& store = model::VouList();
-  model::CAccList& acc = model::AccList();
-  bookgen::VouGen gen(books, 42);
-  // Opening stock enough for the year's sales, so that the valuation below
-  // works on real lots.
-  const double openingQty = n / 10.0 + 100;
-  for (int item : books.items) {
-    model::AccRec r;
-    acc.GetAcc(item, r);
-    r.opBal = openingQty;
-    model::ItemInfo info = r.Item();
-    info.opVal = openingQty * 25;
-    r.SetItem(info);
-    acc.ModifyAcc(item, r);
-  }
-  model::CVoucher v(0);
-
-  // 1. One batch: one change section, flushing and forwarding suspended.
-  auto t = Clock::now();
-  core::WriteSection section(core::SectionId::kBulkVouchers);
-  core::BeginNoFlush();
-  acc.SuspendForwarding(1);
-  int added = 0;
-  for (int i = 0; i < n; ++i) {
-    gen.Next(v);
-    if (!store.Add(v, {.skipAfterHook = true})) continue;
-    gen.Added(v, store.VouCount() - 1);
-    if ((i & 255) == 0) gen.Prune();
-    ++added;
-  }
-  acc.SuspendForwarding(0);
-  core::EndNoFlush();
-  section.End();
-  const double batch = Secs(t);
-  std::printf("batch add+post: %d vouchers in %.3f s = %.0f vouchers/s\n", added, batch, added / batch);
-
+  run.gen = std::make_unique<bookgen::VouGen>(run.books, 42);
+  SetOpeningStock(run, n);
+  Measured m{};
+  m.batchRate = BatchAdd(run, n);
   // The disk's sync rate where the company lives, beside the durable figure.
-  const double syncRate = vsLedger ? ledgercli::FdatasyncRate(core::Company().FolderPath()) : 0;
-  if (vsLedger) std::printf("disk: %.0f fdatasync/s in the company's folder\n", syncRate);
-
-  // 2. One durable change section per voucher.
-  const int durableN = n / 50 > 2000 ? 2000 : (n / 50 > 100 ? n / 50 : 100);
-  t = Clock::now();
-  int durable = 0;
-  const core::CJournal::Counts before = core::Journal().counts();
-  const double cpuBefore = ProcessorSecs();
-  const uint64_t syncsBefore = plat::DiskSyncCount();
-  for (int i = 0; i < durableN; ++i) {
-    gen.Next(v);
-    if (!store.Add(v, {.skipAfterHook = true})) continue;
-    gen.Added(v, store.VouCount() - 1);
-    ++durable;
-  }
-  const double dur = Secs(t);
-  const double cpu = ProcessorSecs() - cpuBefore;
-  const double syncsPerVoucher = durable ? double(plat::DiskSyncCount() - syncsBefore) / durable : 0;
-  const core::CJournal::Counts& after = core::Journal().counts();
-  std::printf("durable add+post: %d vouchers in %.3f s = %.0f vouchers/s, processor %.3f s (%llu commits by the "
-              "journal, %llu syncing their files, %llu checkpoints)\n",
-              durable, dur, durable / dur, cpu, (unsigned long long)(after.journaled - before.journaled),
-              (unsigned long long)(after.direct - before.direct),
-              (unsigned long long)(after.checkpoints - before.checkpoints));
-  std::printf("syncs of the disk: %.2f per durable voucher\n", syncsPerVoucher);
-
-  // 3. Trial balance of the year: every account's balance at the year's end.
-  const int32_t yearEnd = core::MakeDate(books.firstMonth + 11, 31);
-  // Each report reads inside a read section, as the program's reports do.
-  t = Clock::now();
-  core::StartRead();
-  double total = 0;
-  int rows = 0;
-  for (int r = 0; r < acc.GetRecCount(); ++r) {
-    if (!acc.IsLive(r) || acc.GetKind(r) != model::kKindAccount) continue;
-    total += acc.GetBal(r, yearEnd);
-    ++rows;
-  }
-  core::EndRead();
-  const double trial = Secs(t);
-  std::printf("trial balance: %d accounts in %.4f s (total %.2f)\n", rows, trial, total);
-
-  // 4. The busiest account's ledger: its postings in date order with a running balance.
-  int busiest = -1;
-  for (int r = 0; r < acc.GetRecCount(); ++r)
-    if (acc.IsLive(r) && acc.GetKind(r) == model::kKindAccount &&
-        (busiest < 0 || acc.GetPostingCount(r) > acc.GetPostingCount(busiest)))
-      busiest = r;
-  t = Clock::now();
-  core::StartRead();
-  struct Row {
-    int32_t date, id;
-    double amt, balance;
-  };
-  std::vector<Row> ledger;
-  double bal = acc.GetBalAtStart(busiest, core::MakeDate(books.firstMonth, 1));
-  model::VouIter it;
-  store.IterStart(it, {core::MakeDate(books.firstMonth, 1), yearEnd}, -1, -1, model::kVpLines, 0);
-  while (store.IterNext(it, v)) {
-    if (!(model::kVouType[v.hdr.type].classBits & model::kVcPostAcc)) continue;
-    for (int l = 0; l < v.hdr.cASplit; ++l)
-      if (v.lines[l].acc == busiest) {
-        bal += v.lines[l].amt;
-        ledger.push_back({v.hdr.date, it.lastId, v.lines[l].amt, bal});
-      }
-  }
-  core::EndRead();
-  const double busiestSecs = Secs(t);
-  std::printf("ledger of the busiest account (%s): %zu lines in %.4f s (closing %.2f, books say %.2f)\n",
-              acc.GetAccName(busiest).c_str(), ledger.size(), busiestSecs, bal, acc.GetBal(busiest, yearEnd));
-
+  m.syncRate = vsLedger ? ledgercli::FdatasyncRate(core::Company().FolderPath()) : 0;
+  if (vsLedger) std::printf("disk: %.0f fdatasync/s in the company's folder\n", m.syncRate);
+  DurableAdd(run, n, m);
+  const int32_t yearEnd = core::MakeDate(run.books.firstMonth + 11, 31);
+  m.trial = TrialBalance(yearEnd);
+  const int busiest = BusiestAccount();
+  m.busiest = BusiestLedger(run, busiest, yearEnd);
   // The same vouchers by ledger-cli.
   LedgerTimes cli;
-  if (vsLedger) cli = RunLedger(root, acc.GetAccName(busiest), yearEnd);
-
-  // 5. Closing stock of the year's end by each method, then with a stock
-  // account that gets every day's value over the year.
-  {
-    model::AccRec r;
-    model::CAccList::InitAccRec(r);
-    r.name = "Closing Stock";
-    r.parent = model::kGrpStock;
-    const int stockAcc = acc.AddAcc(r);
-    for (int item : books.items) {
-      model::PrList().SetPrice(0, item, 0, 1, gen.Quarter(40, 800));
-      model::PrList().SetPrice(0, item, 0, 0, gen.Quarter(20, 600));
-    }
-    const core::DateRange year{core::MakeDate(books.firstMonth, 1), yearEnd};
-    struct Method {
-      const char* name;
-      int choice;
-    } const methods[] = {{"FIFO", 0}, {"LIFO", 2}, {"average", 4}, {"landed FIFO", 1},
-                         {"sale price", 6}, {"purchase price", 7}};
-    for (const Method& m : methods) {
-      const model::StockChoice c = model::StockChoiceOf(m.choice);
-      t = Clock::now();
-      acc.ValueStock(c.method, yearEnd, c.landed, -1, nullptr);
-      const double plain = Secs(t);
-      double value = 0;
-      for (int item : books.items)
-        value += c.method >= 3
-                     ? core::RoundDec(acc.GetAccum(item) * acc.GetBal(item, yearEnd), core::CompanyCtx().decimals)
-                     : acc.GetAccum(item);
-      t = Clock::now();
-      acc.ValueStock(c.method, yearEnd, c.landed, stockAcc, &year);
-      const double daily = Secs(t);
-      std::printf("stock valuation %-15s %.3f s, with a stock account for the year %.3f s (closing %.2f, account %.2f)\n",
-                  m.name, plain, daily, value, acc.GetBal(stockAcc, yearEnd));
-    }
-  }
+  if (vsLedger) cli = RunLedger(root, model::AccList().GetAccName(busiest), yearEnd);
+  StockValuations(run, yearEnd);
 
   // 6. A full rebuild of the books.
-  t = Clock::now();
+  const auto t = Clock::now();
   const int rebuilt = core::Company().RebuildBooks();
-  const double rebuild = Secs(t);
-  std::printf("full rebuild: %s in %.3f s\n", rebuilt ? "done" : "refused", rebuild);
-
+  m.rebuild = Secs(t);
+  std::printf("full rebuild: %s in %.3f s\n", rebuilt ? "done" : "refused", m.rebuild);
   if (vsLedger) {
-    // 7. The whole company written as a text command file and imported into
-    // a new company (closing rebuild included; a file that begins
-    // with a company block takes no safety copy).
-    const std::string cmdFile = root + "/company.txt";
-    double importSecs = -1;
-    if (exchange::ExportTxtCmdFile(exchange::kExpAll, 7, cmdFile)) {
-      t = Clock::now();
-      const int ok = exchange::ImportTxtCmdFile(cmdFile, 0, [] { return true; });
-      importSecs = ok ? Secs(t) : -1;
-    }
-    const int32_t count = store.VouCount();
-    if (importSecs < 0)
-      std::printf("import: FAILED\n");
-    else
-      std::printf("import of the whole company: %d vouchers in %.3f s = %.0f vouchers/s\n", count, importSecs,
-                  count / importSecs);
-    PrintFigures({added / batch, durable / dur, syncRate, syncsPerVoucher, rebuild, trial, busiestSecs, importSecs}, cli);
+    m.import = ImportWhole(root);
+    PrintFigures(m, cli);
   }
-
   if (journal) std::printf("journal: %d transactions written to %s\n", bookgen::WriteJournal(journal), journal);
   core::Company().Close(0);
   plat::RemoveTree(root);

@@ -83,6 +83,80 @@ bool SameFiles(const std::string& a, const std::string& b) {
   return same;
 }
 
+// The two exports of the company's `count` vouchers to `first` timed, and
+// the safety copy alone; its seconds, or -1 when an export failed.
+double TimeExports(const std::string& root, int32_t count, const std::string& first) {
+  auto t = Clock::now();
+  if (!exchange::ExportTxtCmdFile(exchange::kExpAll, 7, first)) return -1;
+  const double exp = Secs(t);
+  std::printf("export: %.3f s = %.0f vouchers/s, %.1f MB\n", exp, count / exp, plat::FileSize(first) / 1e6);
+
+  const std::string v902 = root + "/v902.txt";
+  t = Clock::now();
+  if (!exchange::Export902ToFile(v902)) return -1;
+  const double e902 = Secs(t);
+  std::printf("export for version 9.02: %.3f s = %.0f vouchers/s, %.1f MB (target under 5 s at 100,000)\n", e902,
+              count / e902, plat::FileSize(v902) / 1e6);
+
+  // The safety copy of the exporting company, timed on its own: an import
+  // into the open company takes it; this one, whose file begins with a
+  // company block, does not.
+  t = Clock::now();
+  exchange::Bkup().SafetyBackup();
+  exchange::Bkup().SafetyDelete();
+  const double safety = Secs(t);
+  std::printf("safety copy alone: %.3f s\n", safety);
+  return safety;
+}
+
+// The times of the interleaved rounds: `ledger bal` (when it ran) and the import.
+struct Rounds {
+  std::vector<double> bals, imps;
+  bool ok = true;
+};
+
+// One round: `ledger bal` (when `journal` is given), then the import of
+// `first` from the exporting company into a new one; the first round's
+// import also gives the closing rebuild alone.
+void RunRound(int round, const std::string& journal, const std::string& first, int32_t count, Rounds& r) {
+  double bal = -1, balLoad = -1;
+  if (!journal.empty()) {
+    balLoad = Load();
+    bal = ledgercli::TimeRun({"ledger", "-f", journal, "bal"}, "/dev/null");
+    if (bal > 0) r.bals.push_back(bal);
+  }
+  const double impLoad = Load(), cpu = CpuSecs();
+  auto t = Clock::now();
+  r.ok = exchange::ImportTxtCmdFile(first, 0, [] { return true; }) != 0;
+  const double imp = Secs(t);
+  r.imps.push_back(imp);
+  std::printf("round %d: ledger bal %.3f s (load %.1f), import %s in %.3f s (processor %.3f s, load %.1f) = %.0f "
+              "vouchers/s\n",
+              round + 1, bal, balLoad, r.ok ? "ok" : "FAILED", imp, CpuSecs() - cpu, impLoad, count / imp);
+  if (round == 0 && r.ok) {
+    t = Clock::now();
+    core::Company().RebuildBooks();
+    const double rebuild = Secs(t);
+    const double reading = imp - rebuild;
+    std::printf("closing rebuild alone: %.3f s; import without it: %.3f s = %.0f vouchers/s\n", rebuild, reading,
+                count / (reading > 0 ? reading : imp));
+  }
+}
+
+constexpr int kRounds = 3;
+
+void PrintRounds(const Rounds& r) {
+  if (!r.ok)
+    std::printf("import beside ledger bal: FAILED\n");
+  else if (r.bals.size() == size_t(kRounds))
+    std::printf("import beside ledger bal, median of %d interleaved runs each: %.3f s against %.3f s = %.2fx  "
+                "(goal <= 1x) %s\n",
+                kRounds, Median(r.imps), Median(r.bals), Median(r.imps) / Median(r.bals),
+                Median(r.imps) <= Median(r.bals) ? "ok" : "SLOW");
+  else
+    std::printf("import, median of %d runs: %.3f s, ledger not run: not judged\n", kRounds, Median(r.imps));
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -97,47 +171,25 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "cannot create the company\n");
     return 1;
   }
-  model::CVouList& store = model::VouList();
-  const int32_t count = store.VouCount();
+  const int32_t count = model::VouList().VouCount();
   std::printf("company: %d vouchers\n", count);
 
   // ledger-cli's balance report of the same vouchers, the import's measure,
   // run before each import.
-  const std::string journal = root + "/books.journal";
-  const bool ledger = ledgercli::LedgerPresent();
-  if (ledger) bookgen::WriteJournal(journal);
-  else std::printf("ledger-cli: not found (the Debian package \"ledger\"): the import is not judged\n");
+  std::string journal = root + "/books.journal";
+  if (ledgercli::LedgerPresent()) {
+    bookgen::WriteJournal(journal);
+  } else {
+    journal.clear();
+    std::printf("ledger-cli: not found (the Debian package \"ledger\"): the import is not judged\n");
+  }
   const std::string source = core::Company().hdr.folder;
-
   const std::string first = root + "/first.txt", second = root + "/second.txt";
-  auto t = Clock::now();
-  if (!exchange::ExportTxtCmdFile(exchange::kExpAll, 7, first)) return 1;
-  const double exp = Secs(t);
-  std::printf("export: %.3f s = %.0f vouchers/s, %.1f MB\n", exp, count / exp, plat::FileSize(first) / 1e6);
+  const double safety = TimeExports(root, count, first);
+  if (safety < 0) return 1;
 
-  const std::string v902 = root + "/v902.txt";
-  t = Clock::now();
-  if (!exchange::Export902ToFile(v902)) return 1;
-  const double e902 = Secs(t);
-  std::printf("export for version 9.02: %.3f s = %.0f vouchers/s, %.1f MB (target under 5 s at 100,000)\n", e902,
-              count / e902, plat::FileSize(v902) / 1e6);
-
-  // The safety copy of the exporting company, timed on its own: an import
-  // into the open company takes it; this one, whose file begins with a
-  // company block, does not.
-  t = Clock::now();
-  exchange::Bkup().SafetyBackup();
-  exchange::Bkup().SafetyDelete();
-  const double safety = Secs(t);
-  std::printf("safety copy alone: %.3f s\n", safety);
-
-  // Three rounds of `ledger bal` then the import of the first file from the
-  // exporting company into a new one; the first round's import also gives
-  // the closing rebuild alone.
-  constexpr int kRounds = 3;
-  std::vector<double> bals, imps;
-  bool ok = true;
-  for (int round = 0; round < kRounds && ok; ++round) {
+  Rounds rounds;
+  for (int round = 0; round < kRounds && rounds.ok; ++round) {
     if (round > 0) {
       core::Company().Close(0);
       if (!core::Company().Open(source, {})) {
@@ -145,41 +197,11 @@ int main(int argc, char** argv) {
         return 1;
       }
     }
-    double bal = -1, balLoad = -1;
-    if (ledger) {
-      balLoad = Load();
-      bal = ledgercli::TimeRun({"ledger", "-f", journal, "bal"}, "/dev/null");
-      if (bal > 0) bals.push_back(bal);
-    }
-    const double impLoad = Load(), cpu = CpuSecs();
-    t = Clock::now();
-    ok = exchange::ImportTxtCmdFile(first, 0, [] { return true; }) != 0;
-    const double imp = Secs(t);
-    imps.push_back(imp);
-    std::printf("round %d: ledger bal %.3f s (load %.1f), import %s in %.3f s (processor %.3f s, load %.1f) = %.0f "
-                "vouchers/s\n",
-                round + 1, bal, balLoad, ok ? "ok" : "FAILED", imp, CpuSecs() - cpu, impLoad, count / imp);
-    if (round == 0 && ok) {
-      t = Clock::now();
-      core::Company().RebuildBooks();
-      const double rebuild = Secs(t);
-      const double reading = imp - rebuild;
-      std::printf("closing rebuild alone: %.3f s; import without it: %.3f s = %.0f vouchers/s\n", rebuild, reading,
-                  count / (reading > 0 ? reading : imp));
-    }
+    RunRound(round, journal, first, count, rounds);
   }
-  if (!ok)
-    std::printf("import beside ledger bal: FAILED\n");
-  else if (bals.size() == size_t(kRounds))
-    std::printf("import beside ledger bal, median of %d interleaved runs each: %.3f s against %.3f s = %.2fx  "
-                "(goal <= 1x) %s\n",
-                kRounds, Median(imps), Median(bals), Median(imps) / Median(bals),
-                Median(imps) <= Median(bals) ? "ok" : "SLOW");
-  else
-    std::printf("import, median of %d runs: %.3f s, ledger not run: not judged\n", kRounds, Median(imps));
-
-  if (!ok) return 1;
-  t = Clock::now();
+  PrintRounds(rounds);
+  if (!rounds.ok) return 1;
+  const auto t = Clock::now();
   if (!exchange::ExportTxtCmdFile(exchange::kExpAll, 7, second)) return 1;
   std::printf("second export: %.3f s\n", Secs(t));
   std::printf("files equal: %s\n", SameFiles(first, second) ? "yes" : "NO");

@@ -187,6 +187,80 @@ void HandOver(const std::string& root, double seconds) {
               (ChildrenCpu() - cpuBefore) / (2 * seconds));
 }
 
+// One round of `writers` processes adding vouchers for `seconds`; false
+// when one did not open the company or report (said on the output).
+bool RunWriters(const bookgen::Books& books, int writers, double seconds, std::vector<Outcome>& outs) {
+  int ready[2], go[2], report[2];
+  if (pipe(ready) != 0 || pipe(go) != 0 || pipe(report) != 0) return false;
+  std::vector<pid_t> pids;
+  for (int w = 0; w < writers; ++w) {
+    const pid_t pid = fork();
+    if (pid < 0) return false;
+    if (pid == 0) {
+      close(ready[0]);
+      close(go[1]);
+      close(report[0]);
+      Write(books.folder, books, uint32_t(100 * writers + w), seconds, ready[1], go[0], report[1]);
+    }
+    pids.push_back(pid);
+  }
+  close(ready[1]);
+  close(go[0]);
+  close(report[1]);
+  char c;
+  int opened = 0;
+  while (opened < writers && read(ready[0], &c, 1) == 1) ++opened;
+  close(go[1]);  // the start
+  Outcome o;
+  while (read(report[0], &o, sizeof o) == sizeof o) outs.push_back(o);
+  for (pid_t pid : pids) waitpid(pid, nullptr, 0);
+  close(ready[0]);
+  close(report[0]);
+  if (opened < writers || int(outs.size()) < writers ||
+      std::any_of(outs.begin(), outs.end(), [](const Outcome& x) { return !x.ok; })) {
+    std::printf("%d writers: only %d opened the company and %zu reported\n", writers, opened, outs.size());
+    return false;
+  }
+  return true;
+}
+
+// Prints a round's figures against their goals (`oneWriter`, the rate of the
+// round of one, is set by that round); the vouchers it added.
+long PrintRound(int writers, const std::vector<Outcome>& outs, double seconds, double cpuBefore, double& oneWriter) {
+  long total = 0, refused = 0;
+  int fewest = outs[0].added, most = outs[0].added, questions = 0;
+  double longest = 0;
+  std::string each;
+  for (const Outcome& x : outs) {
+    total += x.added;
+    refused += x.refused;
+    fewest = std::min(fewest, int(x.added));
+    most = std::max(most, int(x.added));
+    longest = std::max(longest, x.longestWait);
+    questions += x.lockQuestions;
+    each += (each.empty() ? "" : " ") + std::to_string(x.added);
+  }
+  const double rate = total / seconds;
+  if (writers == 1) oneWriter = rate;
+  const double ratio = most > 0 ? double(fewest) / most : 0;
+  std::printf("%d writer%s: %ld vouchers = %.1f vouchers/s in all; per writer %s; refused adds %ld\n", writers,
+              writers == 1 ? "" : "s", total, rate, each.c_str(), refused);
+  if (writers == 1)
+    Goal("total rate", Fmt("%.1f vouchers/s", rate), "(the measure of the others)", "-");
+  else
+    Goal("total rate", Fmt("%.0f%% of one writer's", oneWriter > 0 ? 100 * rate / oneWriter : 0),
+         ">= 90% of one writer's", rate >= 0.9 * oneWriter);
+  Goal("fewest/most per writer", Fmt("%.2f", ratio), ">= 0.5", ratio >= 0.5);
+  // The round's start and end count as adds: a writer that never got its
+  // turn waited the whole round.
+  Goal("longest wait between two adds", Fmt("%.2f s", longest), "< 2 s", longest < 2);
+  Goal("\"Data Locking\" questions", Fmt("%.0f", questions), "0", questions == 0);
+  // Waiters that poll take the processor from the holder.
+  Goal("processor time of the writers", Fmt("%.2f s per s", (ChildrenCpu() - cpuBefore) / seconds), "(lower is better)",
+       "-");
+  return total;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -214,72 +288,10 @@ int main(int argc, char** argv) {
   double oneWriter = 0;
   long addedAll = 0;
   for (int writers : {1, 4, 8}) {
-    int ready[2], go[2], report[2];
-    if (pipe(ready) != 0 || pipe(go) != 0 || pipe(report) != 0) return 1;
     const double cpuBefore = ChildrenCpu();
-    std::vector<pid_t> pids;
-    for (int w = 0; w < writers; ++w) {
-      const pid_t pid = fork();
-      if (pid < 0) return 1;
-      if (pid == 0) {
-        close(ready[0]);
-        close(go[1]);
-        close(report[0]);
-        Write(books.folder, books, uint32_t(100 * writers + w), seconds, ready[1], go[0], report[1]);
-      }
-      pids.push_back(pid);
-    }
-    close(ready[1]);
-    close(go[0]);
-    close(report[1]);
-    char c;
-    int opened = 0;
-    while (opened < writers && read(ready[0], &c, 1) == 1) ++opened;
-    close(go[1]);  // the start
     std::vector<Outcome> outs;
-    Outcome o;
-    while (read(report[0], &o, sizeof o) == sizeof o) outs.push_back(o);
-    for (pid_t pid : pids) waitpid(pid, nullptr, 0);
-    close(ready[0]);
-    close(report[0]);
-    if (opened < writers || int(outs.size()) < writers ||
-        std::any_of(outs.begin(), outs.end(), [](const Outcome& x) { return !x.ok; })) {
-      std::printf("%d writers: only %d opened the company and %zu reported\n", writers, opened, outs.size());
-      return 1;
-    }
-
-    long total = 0, refused = 0;
-    int fewest = outs[0].added, most = outs[0].added, questions = 0;
-    double longest = 0;
-    std::string each;
-    for (const Outcome& x : outs) {
-      total += x.added;
-      refused += x.refused;
-      fewest = std::min(fewest, int(x.added));
-      most = std::max(most, int(x.added));
-      longest = std::max(longest, x.longestWait);
-      questions += x.lockQuestions;
-      each += (each.empty() ? "" : " ") + std::to_string(x.added);
-    }
-    addedAll += total;
-    const double rate = total / seconds;
-    if (writers == 1) oneWriter = rate;
-    const double ratio = most > 0 ? double(fewest) / most : 0;
-    std::printf("%d writer%s: %ld vouchers = %.1f vouchers/s in all; per writer %s; refused adds %ld\n", writers,
-                writers == 1 ? "" : "s", total, rate, each.c_str(), refused);
-    if (writers == 1)
-      Goal("total rate", Fmt("%.1f vouchers/s", rate), "(the measure of the others)", "-");
-    else
-      Goal("total rate", Fmt("%.0f%% of one writer's", oneWriter > 0 ? 100 * rate / oneWriter : 0),
-           ">= 90% of one writer's", rate >= 0.9 * oneWriter);
-    Goal("fewest/most per writer", Fmt("%.2f", ratio), ">= 0.5", ratio >= 0.5);
-    // The round's start and end count as adds: a writer that never got its
-    // turn waited the whole round.
-    Goal("longest wait between two adds", Fmt("%.2f s", longest), "< 2 s", longest < 2);
-    Goal("\"Data Locking\" questions", Fmt("%.0f", questions), "0", questions == 0);
-    // Waiters that poll take the processor from the holder.
-    Goal("processor time of the writers", Fmt("%.2f s per s", (ChildrenCpu() - cpuBefore) / seconds), "(lower is better)",
-         "-");
+    if (!RunWriters(books, writers, seconds, outs)) return 1;
+    addedAll += PrintRound(writers, outs, seconds, cpuBefore, oneWriter);
   }
 
   WriterHost host;

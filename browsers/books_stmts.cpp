@@ -41,16 +41,16 @@ void ForEachOfKind(CScript& s, int kind, const int32_t* f, const script::RunArgs
 
 int32_t PartsOfMode(int32_t mode) {
   switch (mode) {
-    case 0: return -17;
-    case 1: return model::kVpLines;
-    case 2: return model::kVpItems;
-    case 3: return model::kVpItems | model::kVpLines;
-    case 4: return 0x22;
+    case script::kReadWhole: return model::kVpAll;
+    case script::kReadLines: return model::kVpLines;
+    case script::kReadItems: return model::kVpItems;
+    case script::kReadItemsLines: return model::kVpItems | model::kVpLines;
+    case script::kReadLinesSplits: return model::kVpLines | model::kVpSplits;
     default: return model::kVpLines;
   }
 }
 
-// Modes 0 and 4 give the body each voucher in a fresh buffer: nothing of the
+// The whole voucher and the lines with their splits give the body each voucher in a fresh buffer: nothing of the
 // vouchers read before it (those passed over included) and nothing the body
 // added shows. Only the lines that can differ from a fresh buffer are
 // cleared: reads load and the line built-ins touch only lines below the
@@ -59,7 +59,7 @@ int32_t PartsOfMode(int32_t mode) {
 void ForEachVoucher(CScript& s, const int32_t* f, const script::RunArgs& args) {
   const script::Period& p = s.ActivePeriod();
   const int32_t mode = f[5];
-  const bool fresh = mode == 0 || mode == 4;
+  const bool fresh = mode == script::kReadWhole || mode == script::kReadLinesSplits;
   script::BrowseContext* ctx = args.browse;
   model::CVouList& vl = model::VouList();
   model::VouIter it;

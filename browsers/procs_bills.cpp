@@ -132,7 +132,7 @@ bool PendingAt(const model::VouHdr& h, int32_t asOn, double& pending) {
 std::vector<int32_t> OpenBillsAt(int32_t asOn, int party, bool debit, bool credit, int group) {
   model::CVouList& vl = model::VouList();
   std::set<int32_t> candidates;
-  for (const auto& [owner, id] : model::Osb().OpenBillsByParty(1, 1)) candidates.insert(id);
+  for (const auto& [owner, id] : model::Osb().OpenBillsByParty()) candidates.insert(id);
   auto v = std::make_unique<model::CVoucher>(asOn);
   model::VouIter it;
   vl.IterStart(it, core::DateRange{core::NextDay(asOn), 0x7fffffff}, -1, -1, model::kVpLines | model::kVpSplits, 0);

@@ -31,11 +31,19 @@ void TotalRow(BrRun& run, int32_t next[2], int side, bool three, double t, doubl
   Line(run, next, side, three, kCellBold, MakeLabel(kLabelTotal, 0), kCellBold, t, t2);
 }
 
+// How a totals block is laid: on both sides or the left alone, and with the
+// previous year's column (three columns) or not.
+struct TotalsLook {
+  bool bothSides = false;
+  bool three = false;
+};
+
 // Separator, "Total", separator on the given sides, starting at one row.
-void TotalsBlock(BrRun& run, int32_t next[2], bool bothSides, bool three, double t, double t2) {
+void TotalsBlock(BrRun& run, int32_t next[2], const TotalsLook& look, double t, double t2) {
+  const bool three = look.three;
   const int32_t at = std::max(next[0], next[1]);
   next[0] = next[1] = at;
-  for (int side = 0; side <= (bothSides ? 1 : 0); ++side) {
+  for (int side = 0; side <= (look.bothSides ? 1 : 0); ++side) {
     Separator(run, next, side, three);
     TotalRow(run, next, side, three, t, t2);
     Separator(run, next, side, three);
@@ -75,13 +83,13 @@ void BrProcTradingPLT(BrRun& run, bool prevYear, int costCentre) {
   BrTradingSides(p, trading, t, cc, prevYear);
   WriteSides(run, p, next, trading, prevYear, true);
   BlankRow(run, next);
-  TotalsBlock(run, next, true, prevYear, t.left, t.left2);
+  TotalsBlock(run, next, {.bothSides = true, .three = prevYear}, t.left, t.left2);
   Sides pl;
   double left = 0, left2 = 0;
   BrPLSides(p, t.gross, t.gross2, pl, left, left2, cc, prevYear);
   WriteSides(run, p, next, pl, prevYear, true);
   BlankRow(run, next);
-  TotalsBlock(run, next, true, prevYear, left, left2);
+  TotalsBlock(run, next, {.bothSides = true, .three = prevYear}, left, left2);
 }
 
 void BrProcTradingPLV(BrRun& run, bool prevYear, int costCentre) {
@@ -93,18 +101,18 @@ void BrProcTradingPLV(BrRun& run, bool prevYear, int costCentre) {
   TradingTotals t;
   BrTradingSides(p, trading, t, cc, prevYear);
   for (const SideLine& l : trading.left) BrWriteSideRow(run, p, next, l, 0, prevYear);
-  TotalsBlock(run, next, false, prevYear, t.left, t.left2);
+  TotalsBlock(run, next, {.three = prevYear}, t.left, t.left2);
   for (const SideLine& l : trading.right) BrWriteSideRow(run, p, next, l, 0, prevYear);
-  TotalsBlock(run, next, false, prevYear, t.left, t.left2);
+  TotalsBlock(run, next, {.three = prevYear}, t.left, t.left2);
   Line(run, next, 0, prevYear, kCellBold, MakeLabel(kLabelCredit, 0), kCellBlank);
   BlankRow(run, next);
   Sides pl;
   double left = 0, left2 = 0;
   BrPLSides(p, t.gross, t.gross2, pl, left, left2, cc, prevYear);
   for (const SideLine& l : pl.left) BrWriteSideRow(run, p, next, l, 0, prevYear);
-  TotalsBlock(run, next, false, prevYear, left, left2);
+  TotalsBlock(run, next, {.three = prevYear}, left, left2);
   for (const SideLine& l : pl.right) BrWriteSideRow(run, p, next, l, 0, prevYear);
-  TotalsBlock(run, next, false, prevYear, left, left2);
+  TotalsBlock(run, next, {.three = prevYear}, left, left2);
 }
 
 void BrProcBalSheetT(BrRun& run, bool prevYear) {
@@ -125,10 +133,10 @@ void BrProcBalSheetV(BrRun& run, bool prevYear) {
   BrBalSheetSides(p, s, total, total2, prevYear);
   Heading(run, next, prevYear, MakeLabel(kLabelLiabilities, 0));
   for (const SideLine& l : s.left) BrWriteSideRow(run, p, next, l, 0, prevYear);
-  TotalsBlock(run, next, false, prevYear, total, total2);
+  TotalsBlock(run, next, {.three = prevYear}, total, total2);
   Heading(run, next, prevYear, MakeLabel(kLabelAssets, 0));
   for (const SideLine& l : s.right) BrWriteSideRow(run, p, next, l, 0, prevYear);
-  TotalsBlock(run, next, false, prevYear, total, total2);
+  TotalsBlock(run, next, {.three = prevYear}, total, total2);
 }
 
 void BrProcRecPayT(BrRun& run) {
@@ -149,10 +157,10 @@ void BrProcRecPayV(BrRun& run) {
   int32_t next[2] = {0, 0};
   Heading(run, next, false, MakeLabel(kLabelReceipts, 0));
   for (const SideLine& l : s.left) BrWriteSideRow(run, p, next, l, 0, false);
-  TotalsBlock(run, next, false, false, total, 0);
+  TotalsBlock(run, next, {}, total, 0);
   Heading(run, next, false, MakeLabel(kLabelPayments, 0));
   for (const SideLine& l : s.right) BrWriteSideRow(run, p, next, l, 0, false);
-  TotalsBlock(run, next, false, false, total, 0);
+  TotalsBlock(run, next, {}, total, 0);
 }
 
 }  // namespace browsers

@@ -13,6 +13,7 @@
 #include "model/accounts/acc.h"
 #include "model/groups/grp.h"
 #include "model/groups/grprec.h"
+#include "model/vouchers/buffer/voutype.h"
 #include "model/vouchers/store/voulist.h"
 
 namespace browsers {
@@ -47,7 +48,7 @@ void BrCashFlowAccum(const Period& p) {
   model::CVoucher v(p.from);
   vl.IterStart(it, core::DateRange{p.from, p.to}, -1, -1, model::kVpLines, 0);
   while (vl.IterNext(it, v)) {
-    if (v.hdr.type == 0) continue;
+    if (v.hdr.type == model::kVtContra) continue;
     bool cash = false;
     for (int l = 0; l < v.hdr.cASplit && !cash; ++l) cash = IsCashBankAcc(v.lines[size_t(l)].acc);
     if (!cash) continue;

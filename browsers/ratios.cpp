@@ -43,18 +43,18 @@ double WholeTerm(double x) { return std::trunc(x) + 0.0; }
 
 RatioTable::RatioTable()
     : figures_{{
-          {"Current Assets", kRatioAmount, kDetailGroup, 14, nullptr},
-          {"Current Liability", kRatioAmount, kDetailGroup, 15, nullptr},
+          {"Current Assets", kRatioAmount, kDetailGroup, model::kGrpCurrentAssets, nullptr},
+          {"Current Liability", kRatioAmount, kDetailGroup, model::kGrpCurrentLiabilities, nullptr},
           {"Working Capital", kRatioAmount, kDetailRatio, -1, kWcText},
           {"Current Ratio", kRatioTerms, kDetailRatio, -1, kCrText},
           {"Gross Profit", kRatioAmount, kDetailPL, -1, nullptr},
-          {"Sales", kRatioAmount, kDetailGroup, 39, nullptr},
+          {"Sales", kRatioAmount, kDetailGroup, model::kGrpSales, nullptr},
           {"Gross Profit %", kRatioPercent, kDetailRatio, -1, kGpText},
           {"Net Profit", kRatioAmount, kDetailPL, -1, nullptr},
           {"Net Profit %", kRatioPercent, kDetailRatio, -1, kNpText},
           {"Operating Cost %", kRatioPercent, kDetailRatio, -1, kOcText},
           {"Working Capital Turnover", kRatioPercent, kDetailRatio, -1, kWctText},
-          {"Capital Account", kRatioAmount, kDetailGroup, 13, nullptr},
+          {"Capital Account", kRatioAmount, kDetailGroup, model::kGrpCapital, nullptr},
           {"Return on Investment %", kRatioPercent, kDetailRatio, -1, kRoiText},
           {"Return on Working Capital %", kRatioPercent, kDetailRatio, -1, kRowcText},
           {"Ratios", kRatioPercent, kDetailRatio, -1, nullptr},
@@ -72,40 +72,43 @@ void RatioTable::Compute(const core::DateRange& range) {
     f.terms[0] = f.terms[1] = 0;
   }
   auto& F = figures_;
-  const double ca = g.SumPeriodBal(14, to, ys, 0), cl = g.SumPeriodBal(15, to, ys, 0), wc = ca + cl;
-  F[0].value = ca;
-  F[1].value = cl;
-  F[2].value = wc;
+  auto sumOf = [&](int group) { return g.SumPeriodBal(group, to, ys, 0); };
+  const double ca = sumOf(model::kGrpCurrentAssets), cl = sumOf(model::kGrpCurrentLiabilities), wc = ca + cl;
+  F[kRtCurrentAssets].value = ca;
+  F[kRtCurrentLiability].value = cl;
+  F[kRtWorkingCapital].value = wc;
+  RatioFigure& cr = F[kRtCurrentRatio];
   if (zero(cl) || zero(ca)) {
-    F[3].notFound = true;
+    cr.notFound = true;
   } else if (-cl > ca) {
-    F[3].terms[0] = WholeTerm(ca * 100 / -cl);
-    F[3].terms[1] = 100;
+    cr.terms[0] = WholeTerm(ca * 100 / -cl);
+    cr.terms[1] = 100;
   } else {
-    F[3].terms[0] = 100;
-    F[3].terms[1] = WholeTerm(-cl * 100 / ca);
+    cr.terms[0] = 100;
+    cr.terms[1] = WholeTerm(-cl * 100 / ca);
   }
-  const double gp = g.GetGrossResult(range.from, to), sales = g.SumPeriodBal(39, to, ys, 0);
-  F[4].value = gp;
-  F[5].value = sales;
+  const double gp = g.GetGrossResult(range.from, to), sales = sumOf(model::kGrpSales);
+  F[kRtGrossProfit].value = gp;
+  F[kRtSales].value = sales;
   const double np = g.GetNetResult(range.from, to, 0);
-  F[7].value = np;
+  F[kRtNetProfit].value = np;
   if (zero(sales)) {
-    F[6].notFound = F[8].notFound = F[9].notFound = true;
+    F[kRtGrossProfitPct].notFound = F[kRtNetProfitPct].notFound = F[kRtOperatingCostPct].notFound = true;
   } else {
-    F[6].value = gp * 100 / sales;
-    F[8].value = np * 100 / sales;
-    F[9].value = (sales - np) * 100 / sales;
+    F[kRtGrossProfitPct].value = gp * 100 / sales;
+    F[kRtNetProfitPct].value = np * 100 / sales;
+    F[kRtOperatingCostPct].value = (sales - np) * 100 / sales;
   }
-  if (zero(wc)) F[10].notFound = F[13].notFound = true;
-  else {
-    F[10].value = -sales * 100 / wc;
-    F[13].value = -np * 100 / wc;
+  if (zero(wc)) {
+    F[kRtWorkingCapitalTurnover].notFound = F[kRtReturnOnWorkingCapitalPct].notFound = true;
+  } else {
+    F[kRtWorkingCapitalTurnover].value = -sales * 100 / wc;
+    F[kRtReturnOnWorkingCapitalPct].value = -np * 100 / wc;
   }
-  const double capital = g.SumPeriodBal(13, to, ys, 0);
-  F[11].value = capital;
-  if (zero(np - capital)) F[12].notFound = true;
-  else F[12].value = -np * 100 / (np - capital);
+  const double capital = sumOf(model::kGrpCapital);
+  F[kRtCapital].value = capital;
+  if (zero(np - capital)) F[kRtReturnOnInvestmentPct].notFound = true;
+  else F[kRtReturnOnInvestmentPct].value = -np * 100 / (np - capital);
 }
 
 std::string RatioTable::ValueText(int i) const {
@@ -122,13 +125,17 @@ std::string RatioTable::ValueText(int i) const {
 
 std::vector<int> RatioTable::Breakdown(int figure) {
   switch (figure) {
-    case -1: return {2, 3, 6, 8, 9, 10, 12, 13};
-    case 2: case 3: return {0, 1};
-    case 6: return {4, 5};
-    case 8: case 9: return {7, 5};
-    case 10: return {2, 5};
-    case 12: return {7, 11, 7};
-    case 13: return {7, 2};
+    case kAllRatiosFigure:
+      return {kRtWorkingCapital,   kRtCurrentRatio,           kRtGrossProfitPct,        kRtNetProfitPct,
+              kRtOperatingCostPct, kRtWorkingCapitalTurnover, kRtReturnOnInvestmentPct, kRtReturnOnWorkingCapitalPct};
+    case kRtWorkingCapital:
+    case kRtCurrentRatio: return {kRtCurrentAssets, kRtCurrentLiability};
+    case kRtGrossProfitPct: return {kRtGrossProfit, kRtSales};
+    case kRtNetProfitPct:
+    case kRtOperatingCostPct: return {kRtNetProfit, kRtSales};
+    case kRtWorkingCapitalTurnover: return {kRtWorkingCapital, kRtSales};
+    case kRtReturnOnInvestmentPct: return {kRtNetProfit, kRtCapital, kRtNetProfit};
+    case kRtReturnOnWorkingCapitalPct: return {kRtNetProfit, kRtWorkingCapital};
     default: return {};
   }
 }

@@ -15,7 +15,27 @@ namespace browsers {
 enum RatioDisplay : int { kRatioAmount = 0, kRatioTerms = 1, kRatioPercent = 2, kRatioNumber = 3 };
 enum RatioDetail : int { kDetailGroup = 0, kDetailRatio = 1, kDetailPL = 2 };
 
-inline constexpr int kRatioCount = 15;
+// The figures in the table's order.
+enum RatioId : int {
+  kRtCurrentAssets,
+  kRtCurrentLiability,
+  kRtWorkingCapital,
+  kRtCurrentRatio,
+  kRtGrossProfit,
+  kRtSales,
+  kRtGrossProfitPct,
+  kRtNetProfit,
+  kRtNetProfitPct,
+  kRtOperatingCostPct,
+  kRtWorkingCapitalTurnover,
+  kRtCapital,
+  kRtReturnOnInvestmentPct,
+  kRtReturnOnWorkingCapitalPct,
+  kRtAllRatios,  // the title row of the dialog that lists every ratio
+  kRatioCount
+};
+// The dialog of every ratio, not of one figure.
+inline constexpr int kAllRatiosFigure = -1;
 
 struct RatioFigure {
   const char* name;

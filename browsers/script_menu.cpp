@@ -5,6 +5,7 @@
 #include "browsers/runner.h"
 #include "core/company/company.h"
 #include "ids/commands.h"
+#include "script/format/stmt_kinds.h"
 #include "script/script.h"
 
 namespace browsers {
@@ -33,7 +34,7 @@ void CScriptCmds::Reset() {
 int CScriptCmds::Add(MenuItem* menu, script::CScript* s, int32_t kind, const std::string& text, int32_t index,
                      uint32_t rightsA, uint32_t rightsB, uint32_t flags, int32_t vouType) {
   if (!menu) return 0;
-  if (kind == 5) {
+  if (kind == script::kMenuSeparator) {
     menu->popup.push_back(MenuItem{"", 0, true, {}, false});
     return 1;
   }
@@ -50,7 +51,7 @@ int CScriptCmds::Add(MenuItem* menu, script::CScript* s, int32_t kind, const std
 void RunMenuEntry(script::CScript& s, int kind, int index, script::BrowseContext* ctx) {
   const script::KsbFile& f = s.File();
   switch (kind) {
-    case 0:
+    case script::kRunCommand:
       if (index >= 0 && index < f.Count(script::kTabCmds)) {
         script::RunArgs args;
         args.value = -1;
@@ -58,8 +59,8 @@ void RunMenuEntry(script::CScript& s, int kind, int index, script::BrowseContext
         s.Exec(script::GetWord(f.Rec(script::kTabCmds, index), script::cmd::kFirst), args);
       }
       break;
-    case 1: Runner().RunBrowser(s, index, 0); break;
-    case 4: Runner().RunGroup(s, index, 0); break;
+    case script::kRunBrowser: Runner().RunBrowser(s, index, 0); break;
+    case script::kRunGroup: Runner().RunGroup(s, index, 0); break;
     default: break;
   }
 }
@@ -81,9 +82,10 @@ int CScriptCmds::IsEnabled(int32_t id, int show) const {
   // The report an item of the browse script opens: the browser, or the
   // group's default browser (its modes share the group's need).
   int browser = -1;
-  if (e.kind == 1) {
+  if (e.kind == script::kRunBrowser) {
     browser = e.index;
-  } else if (e.kind == 4 && e.script->IsLoaded() && e.index >= 0 && e.index < e.script->File().Count(script::kTabGroups)) {
+  } else if (e.kind == script::kRunGroup && e.script->IsLoaded() && e.index >= 0 &&
+             e.index < e.script->File().Count(script::kTabGroups)) {
     browser = script::GetWord(e.script->File().Rec(script::kTabGroups, e.index), script::group::kDefault);
   }
   return browser < 0 || Runner().MayRun(*e.script, browser, show) ? 1 : 0;

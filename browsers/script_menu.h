@@ -39,7 +39,7 @@ class CScriptCmds {
  public:
   struct Entry {
     script::CScript* script = nullptr;
-    int32_t kind = 0;  // 0 command, 1 browser, 4 browser group
+    int32_t kind = 0;  // what it opens: script::kRunCommand, kRunBrowser or kRunGroup
     int32_t index = 0;
     uint32_t rightsA = 0, rightsB = 0;
     uint32_t flags = 0;  // 1 Browsers right, 2 register right of vouType, 4 inventory
@@ -49,7 +49,7 @@ class CScriptCmds {
   // Empties the table; "&Browsers" keeps its first two items, "&My
   // Commands" only its placeholder.
   void Reset();
-  // Adds an item to `menu` (kind 5: a separator, no entry); 1 added, 0 the
+  // Adds an item to `menu` (kind script::kMenuSeparator: a separator, no entry); 1 added, 0 the
   // table is full.
   int Add(MenuItem* menu, script::CScript* script, int32_t kind, const std::string& text, int32_t index,
           uint32_t rightsA, uint32_t rightsB, uint32_t flags, int32_t vouType);
@@ -74,8 +74,9 @@ class CScriptCmds {
 // The table of the program.
 CScriptCmds& ScriptCmds();
 
-// Runs one menu entry of a script: kind 0 a command's list, 1 a browser,
-// 4 a browser group's remembered or default browser.
+// Runs one menu entry of a script by its kind: a command's list
+// (script::kRunCommand), a browser (kRunBrowser), or a browser group's
+// remembered or default browser (kRunGroup).
 void RunMenuEntry(script::CScript& script, int kind, int index, script::BrowseContext* ctx);
 
 }  // namespace browsers

@@ -23,7 +23,7 @@ std::string Count(int32_t n) { return n ? std::to_string(n) : std::string(); }
 }  // namespace
 
 CShowAuditDlg::CShowAuditDlg(std::vector<core::AudSlot> periods, ui::WindowHandle parent)
-    : CBaseDlg(ctl::kDialog, parent, "DLG_SHOWAUDIT.HTM", 1, 0, 1), m_periods(std::move(periods)) {}
+    : CBaseDlg(ctl::kDialog, parent, "DLG_SHOWAUDIT.HTM"), m_periods(std::move(periods)) {}
 
 std::vector<std::string> CShowAuditDlg::RowCells(const core::AudSlot& slot) {
   time_t start = slot.start;

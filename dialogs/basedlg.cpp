@@ -56,15 +56,11 @@ bool ShowHelpTopic(const std::string& topic) {
   return false;
 }
 
-CBaseDlg::CBaseDlg(int dialogId, ui::WindowHandle parent, const char* helpTopic, int tileStyle, int scriptHook,
-                   int cornerEmblem, ArrowKeyList* arrowList)
+CBaseDlg::CBaseDlg(int dialogId, ui::WindowHandle parent, const char* helpTopic, DlgLook look)
     : ui::Dialog(dialogId, parent),
       m_dlgId(dialogId),
       m_helpTopic(helpTopic),
-      m_tileStyle(tileStyle),
-      m_scriptHook(scriptHook),
-      m_cornerEmblem(cornerEmblem),
-      m_arrowList(arrowList) {}
+      m_look(look) {}
 
 CBaseDlg::~CBaseDlg() {
   KeyRouting& keys = Keys();
@@ -83,7 +79,7 @@ void CBaseDlg::OnShowWindow() {
   if (m_shownOnce) return;
   m_shownOnce = 1;
   ScriptPanelHooks* hooks = GetScriptPanelHooks();
-  if (!m_scriptHook || !hooks) return;
+  if (!m_look.scriptPanel || !hooks) return;
   m_panel = hooks->AttachPanel(m_dlgId, *this);
   if (m_panel == -1) return;
   hooks->SetPanelData(m_panel, m_scriptData);
@@ -102,16 +98,16 @@ int CBaseDlg::OnKey(int key) {
     OnOK();
     return 1;
   }
-  if (!m_arrowList) return 0;
+  if (!m_look.arrowList) return 0;
   if (FocusInCombo()) return 0;  // combo boxes keep their own arrow keys
   if (key == ui::kVkUp) {
-    int row = m_arrowList->GetSelRow();
-    if (row > 0) m_arrowList->SelectRow(row - 1);
+    int row = m_look.arrowList->GetSelRow();
+    if (row > 0) m_look.arrowList->SelectRow(row - 1);
     return 1;
   }
   if (key == ui::kVkDown) {
-    int row = m_arrowList->GetSelRow();
-    if (row < m_arrowList->GetRowCount() - 1) m_arrowList->SelectRow(row < 0 ? 0 : row + 1);
+    int row = m_look.arrowList->GetSelRow();
+    if (row < m_look.arrowList->GetRowCount() - 1) m_look.arrowList->SelectRow(row < 0 ? 0 : row + 1);
     return 1;
   }
   return 0;
@@ -143,8 +139,8 @@ bool CBaseDlg::OnCommand(int id, int code) {
 }
 
 void CBaseDlg::OnPaint(ui::DC& dc) {
-  if (m_tileStyle == -1) return;
-  PaintDlgBackground(dc, *this, m_tileStyle, m_cornerEmblem != 0);
+  if (m_look.tileStyle == kNoBackground) return;
+  PaintDlgBackground(dc, *this, m_look.tileStyle, m_look.cornerEmblem);
 }
 
 void CBaseDlg::OnDestroy() {

@@ -34,10 +34,21 @@ class SelIdSource {
 // option "Use Return for Next Field" is on.
 constexpr int kNextFieldId = 1023;
 
+// The tile style that leaves the dialog's background unpainted.
+constexpr int kNoBackground = -1;
+
+// How an own dialog looks and behaves beyond its template; the defaults are
+// most dialogs'.
+struct DlgLook {
+  int tileStyle = 1;                  // the skin's tile style, or kNoBackground
+  bool scriptPanel = false;           // a company script may attach a panel
+  bool cornerEmblem = true;           // the emblem in the bottom right corner
+  ArrowKeyList* arrowList = nullptr;  // the list Up and Down move in
+};
+
 class CBaseDlg : public ui::Dialog, public KeyTarget {
  public:
-  CBaseDlg(int dialogId, ui::WindowHandle parent, const char* helpTopic, int tileStyle = 1, int scriptHook = 0,
-           int cornerEmblem = 1, ArrowKeyList* arrowList = nullptr);
+  CBaseDlg(int dialogId, ui::WindowHandle parent, const char* helpTopic, DlgLook look = {});
   ~CBaseDlg() override;
 
   // Routed keys while this dialog is the key target.
@@ -76,10 +87,7 @@ class CBaseDlg : public ui::Dialog, public KeyTarget {
   int m_panel = -1;
   int m_shownOnce = 0;
   const char* m_helpTopic;
-  int m_tileStyle;
-  int m_scriptHook;
-  int m_cornerEmblem;
-  ArrowKeyList* m_arrowList;
+  DlgLook m_look;
   const ScriptDataTable* m_scriptData = nullptr;
   int m_comboCount = 0;
   struct ComboPair {

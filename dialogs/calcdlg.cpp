@@ -20,7 +20,7 @@ constexpr int kDigitIds[10] = {ctl::Digit0, ctl::Digit1, ctl::Digit2, ctl::Digit
 }  // namespace
 
 // The keypad fills the dialog to its corner: no emblem.
-CCalcDlg::CCalcDlg(ui::WindowHandle parent) : CBaseDlg(ctl::kDialog, parent, "DLG_CALC.HTM", 1, 0, 0) {}
+CCalcDlg::CCalcDlg(ui::WindowHandle parent) : CBaseDlg(ctl::kDialog, parent, "DLG_CALC.HTM", {.cornerEmblem = false}) {}
 
 void CCalcDlg::StartFromField(double value, int op) {
   m_acc = value;

@@ -36,7 +36,7 @@ void AppendRtfText(const std::string& text, ui::Dialog& dialog, int id, bool set
 // ---- plain message box
 
 CMsgBoxDlg::CMsgBoxDlg(const std::string& text, int kind, int help, ui::WindowHandle parent)
-    : CBaseDlg(box::kDialog, parent, "DLG_MSGBOX.HTM", 1, 0, 1), m_text(text), m_kind(kind), m_help(help) {
+    : CBaseDlg(box::kDialog, parent, "DLG_MSGBOX.HTM"), m_text(text), m_kind(kind), m_help(help) {
   OnClick(ui::kIdYes, [this] { EndDialog(ui::kIdYes); });
   OnClick(ui::kIdNo, [this] { EndDialog(ui::kIdNo); });
 }
@@ -90,7 +90,7 @@ void CMsgBoxDlg::FitText() {
 // ---- rich message
 
 CRtfMsgDlg::CRtfMsgDlg(const std::string& text, bool offerCheck, const std::string& caption, ui::WindowHandle parent)
-    : CBaseDlg(rtf::kDialog, parent, "DLG_RTFMSG.HTM", 2, 0, 1),
+    : CBaseDlg(rtf::kDialog, parent, "DLG_RTFMSG.HTM", {.tileStyle = 2}),
       m_text(text),
       m_offer(offerCheck),
       m_caption(caption) {}

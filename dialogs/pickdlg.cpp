@@ -14,15 +14,14 @@ namespace radio = dlgid::radio_list;
 
 // ---- CLstDlg
 
-CLstDlg::CLstDlg(core::ListboxServer* list, const std::string& caption, bool multiSelect, int32_t curId,
-                 bool mustChoose, ui::WindowHandle parent)
+CLstDlg::CLstDlg(core::ListboxServer* list, const std::string& caption, PickAsk ask, ui::WindowHandle parent)
     : CBaseDlg(lst::kDialog, parent, "DLG_LSTDLG.HTM"),
-      m_multi(multiSelect),
+      m_multi(ask.multiSelect),
       m_list(list),
-      m_mustChoose(mustChoose),
+      m_mustChoose(ask.mustChoose),
       m_caption(caption),
-      m_curId(curId),
-      m_listId(multiSelect ? lst::MultiList : lst::SingleList) {}
+      m_curId(ask.curId),
+      m_listId(ask.multiSelect ? lst::MultiList : lst::SingleList) {}
 
 bool CLstDlg::OnInitDialog() {
   CBaseDlg::OnInitDialog();

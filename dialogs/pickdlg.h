@@ -13,12 +13,19 @@
 
 namespace dialogs {
 
+// How a pick list asks: one entry or several, the entry first selected (-1
+// none), and whether OK needs a choice.
+struct PickAsk {
+  bool multiSelect = false;
+  int32_t curId = -1;
+  bool mustChoose = false;
+};
+
 class CLstDlg : public CBaseDlg {
  public:
   // Multi mode: the entries checked before DoModal start selected; on OK
   // exactly the selected entries are checked (hidden ones end unchecked).
-  CLstDlg(core::ListboxServer* list, const std::string& caption, bool multiSelect, int32_t curId, bool mustChoose,
-          ui::WindowHandle parent = nullptr);
+  CLstDlg(core::ListboxServer* list, const std::string& caption, PickAsk ask = {}, ui::WindowHandle parent = nullptr);
   // Single mode: the chosen entry's id after IDOK, -1 when none.
   int32_t ResultId() const { return m_resultId; }
   int ListControlId() const { return m_listId; }

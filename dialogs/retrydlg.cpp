@@ -6,7 +6,7 @@
 namespace dialogs {
 
 CRetryDlg::CRetryDlg(const std::string& path, ui::WindowHandle parent)
-    : CBaseDlg(dlgid::retry::kDialog, parent, "DLG_RETRY.HTM", 1, 0, 1), m_path(path) {}
+    : CBaseDlg(dlgid::retry::kDialog, parent, "DLG_RETRY.HTM"), m_path(path) {}
 
 bool CRetryDlg::OnInitDialog() {
   CBaseDlg::OnInitDialog();

@@ -7,6 +7,7 @@
 
 #include "core/values/date.h"
 #include "core/host/host.h"
+#include "exchange/txt_hosts.h"
 #include "core/values/textutil.h"
 #include "exchange/txtblocks.h"
 #include "model/custom/cusdata.h"
@@ -20,18 +21,13 @@ namespace {
 // While alive, the messages the store would show (information and warnings,
 // which only have OK) are kept instead, as the reason it refused; questions
 // and everything else go to the host in place before.
-class RefusalCollector : public core::Host {
+class RefusalCollector final : public RelayHost {
  public:
-  RefusalCollector() : prev_(core::GetHost()) { core::SetHost(this); }
-  ~RefusalCollector() override { core::SetHost(&prev_); }
-  RefusalCollector(const RefusalCollector&) = delete;
-  RefusalCollector& operator=(const RefusalCollector&) = delete;
-
   // The messages kept, on one line each joined by "; ".
   const std::string& Text() const { return text_; }
 
   int Message(int id, const std::string& text, unsigned style) override {
-    if ((style & core::kMbButtonMask) != core::kMbOk) return prev_.Message(id, text, style);
+    if ((style & core::kMbButtonMask) != core::kMbOk) return Prev().Message(id, text, style);
     std::string line = text;
     for (char& c : line)
       if (c == '\n' || c == '\r') c = ' ';
@@ -39,34 +35,8 @@ class RefusalCollector : public core::Host {
     text_ += core::Trim(line);
     return core::kIdOk;
   }
-  bool RichMessage(int id, const std::string& text, bool offerSuppress) override {
-    return prev_.RichMessage(id, text, offerSuppress);
-  }
-  bool RetryLocking(const std::string& path) override { return prev_.RetryLocking(path); }
-  bool Prompt(const std::string& caption, const std::string& label, std::string& value) override {
-    return prev_.Prompt(caption, label, value);
-  }
-  bool Login(const std::vector<std::string>& users, int preselect, std::string& name, std::string& password) override {
-    return prev_.Login(users, preselect, name, password);
-  }
-  bool ShowNotes(const std::string& caption, std::string& text, bool editable) override {
-    return prev_.ShowNotes(caption, text, editable);
-  }
-  bool PickFromList(core::PickRequest& request) override { return prev_.PickFromList(request); }
-  void ProgressPush(const std::string& text) override { prev_.ProgressPush(text); }
-  void ProgressSet(const std::string& text) override { prev_.ProgressSet(text); }
-  void ProgressStep(int pos, int total) override { prev_.ProgressStep(pos, total); }
-  void ProgressPop() override { prev_.ProgressPop(); }
-  void ProgressReset() override { prev_.ProgressReset(); }
-  void UpdateStatusPanes() override { prev_.UpdateStatusPanes(); }
-  bool OpenExternal(const std::string& url) override { return prev_.OpenExternal(url); }
-  [[noreturn]] void Fatal(const std::string& text) override {
-    prev_.Fatal(text);
-    std::abort();  // not reached: the host's fatal stop does not return
-  }
 
  private:
-  core::Host& prev_;
   std::string text_;
 };
 

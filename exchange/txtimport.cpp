@@ -4,6 +4,7 @@
 #include "exchange/txtimport.h"
 
 #include <cstdio>
+#include <optional>
 #include <vector>
 
 #include "core/company/company.h"
@@ -14,6 +15,7 @@
 #include "core/store/section.h"
 #include "core/store/sync.h"
 #include "exchange/bkup.h"
+#include "exchange/txt_hosts.h"
 #include "exchange/txtblocks.h"
 #include "model/accounts/acc.h"
 #include "model/vouchers/numbering/vnum.h"
@@ -67,14 +69,18 @@ bool Dispatch(CTxtCmd& r, int32_t k, VouImport& vou) {
 
 // A run of voucher blocks goes in as one change section with balance
 // forwarding suspended (the closing rebuild settles the balances); any other
-// block, the end of the file or a failure ends the run.
+// block, the end of the file or a failure ends the run. What the run has to
+// say (a reading error, a refusal) is held while the section lasts and told
+// once it has ended, as a company block's is.
 class VoucherRun {
  public:
   ~VoucherRun() { End(); }
   void Begin() {
     if (section_) return;
+    held_.emplace();
     if (!section_.emplace(core::SectionId::kImportRun)) {
       section_.reset();
+      Tell();
       return;
     }
     model::AccList().SuspendForwarding(1);
@@ -83,9 +89,16 @@ class VoucherRun {
     if (!section_) return;
     model::AccList().SuspendForwarding(0);
     section_.reset();
+    Tell();
   }
 
  private:
+  void Tell() {
+    if (held_) held_->Tell();
+    held_.reset();
+  }
+
+  std::optional<HeldMessages> held_;  // ends after the section
   core::SectionSlot section_;
 };
 
@@ -124,6 +137,116 @@ void WriteLog(const std::string& logPath, const std::vector<std::string>& entrie
   fclose(f);
 }
 
+// A company block's new company is held in one write section to the end of
+// the import. What the import has to say meanwhile is held and told once the
+// section has ended, as the store tells its refusals: no box waits on a
+// person while every other computer's write waits on the section.
+class CompanyBlock {
+ public:
+  bool seen() const { return seen_; }
+  void Begin() {
+    seen_ = true;
+    held_.emplace();
+    section_.emplace(core::SectionId::kImportCompany);
+  }
+  void End() {
+    section_.reset();
+    if (held_) held_->Tell();
+    held_.reset();
+  }
+
+ private:
+  bool seen_ = false;
+  std::optional<HeldMessages> held_;  // ends after the section
+  core::SectionSlot section_;
+};
+
+// Reads the file's top-level blocks to its end, a stop or a failure
+// (CImpException); runs of voucher and series blocks end with the loop.
+void ReadBlocks(CTxtCmd& r, int silent, VouImport& vou, CompanyBlock& company) {
+  VoucherRun run;
+  SeriesRun series;
+  const auto saveSeries = [&] {
+    if (!series.End()) r.Fail("The numbering series could not be stored");
+  };
+  try {
+    for (;;) {
+      const int32_t k = TxtCmdRead(r, tk::ListEnd, tk::ListEnd, {});
+      if (k == 0) break;
+      if (k == tk::VnumBeg || k == tk::VnumintBeg) series.Add();
+      else saveSeries();
+      if (k == tk::VouBeg || k == tk::DelVouBeg) run.Begin();
+      else run.End();
+      if (k == tk::CompBeg) {
+        if (silent) r.Fail("A company block cannot be imported here");
+        if (company.seen()) r.Fail("A second company block");
+        if (ImportCompanyTxt(r)) company.Begin();
+      } else {
+        Dispatch(r, k, vou);
+      }
+      if (r.IsStopped()) break;
+    }
+    saveSeries();
+  } catch (const CImpException&) {
+    // What was read stays, as when each series was saved at once; saved
+    // before the safety copy may put the company back.
+    series.End();
+    throw;
+  }
+}
+
+// After the last block: the checks of the whole file, the imported lock and
+// what the import tells. 0 when the store kept a voucher it was asked to
+// delete; a failure throws.
+int FinishFile(CTxtCmd& r, int silent, VouImport& vou, const CompanyBlock& company, std::vector<std::string>& log) {
+  // A reading error, or a file that ended inside a block, is no success.
+  if (r.HadError()) {
+    if (silent) log.push_back(r.ErrorText());
+    throw CImpException("", -1);
+  }
+  if (!r.AtTopLevel()) r.Fail("The file ends inside a block");
+  CheckImportedIds(vou);
+  if (company.seen() && r.pendingLock) {
+    core::Company().hdr.lockDate = r.pendingLock;
+    core::Company().SaveHdr();
+  }
+  r.CloseRead(0, silent);
+  ShowDropped(vou);
+  core::Host& host = core::GetHost();
+  // Lines the rounding moved are told; the import itself succeeded.
+  if (const std::string text = RoundedText(vou); !text.empty()) {
+    if (silent) log.push_back(text);
+    else host.Message(0, text, core::kMbOk | core::kMbIconInformation);
+  }
+  // No plain success: the user is told, a silent import's log says it.
+  if (const std::string text = UndeletedText(vou); !text.empty()) {
+    if (silent) log.push_back(text);
+    else host.Message(0, text, core::kMbOk | core::kMbIconExclamation);
+    return 0;
+  }
+  return 1;
+}
+
+// Reads the open file whole; 0 when it failed or was no plain success.
+int ImportOpenFile(CTxtCmd& r, int silent, CompanyBlock& company, std::vector<std::string>& log) {
+  VouImport vou;
+  try {
+    ReadBlocks(r, silent, vou, company);
+    return FinishFile(r, silent, vou, company, log);
+  } catch (const CImpException& e) {
+    if (e.line >= 0) {
+      ShowImportError(e.message, e.line);
+      if (silent) log.push_back(core::FormatMsgId(1399, e.line, e.message));
+    }
+    r.CloseRead(1, silent || company.seen());
+    if (!silent) {
+      if (company.seen()) core::MsgBoxId(1402);
+      else core::MsgBoxIdWarn(1401);
+    }
+    return 0;
+  }
+}
+
 }  // namespace
 
 int ImportTxtCmdFile(const std::string& path, int silent, const ImportOptionsAsk& askOptions, bool closingRebuild) {
@@ -138,87 +261,16 @@ int ImportTxtCmdFile(const std::string& path, int silent, const ImportOptionsAsk
   host.ProgressPush("Importing data ...");
   CTxtCmd& r = TxtCmd();
   r.pendingLock = 0;
-  int result = 1, companyBlock = 0;
-  // A company block's section lasts to the end of the import.
-  core::SectionSlot companySection;
+  int result = 0;
+  CompanyBlock company;
   std::vector<std::string> log;  // what a silent import leaves in its log
   const uint64_t refusedBefore = core::RefusedWriteCount();
   core::BeginNoFlush();
-  if (!r.OpenRead(path, silent)) {
-    result = 0;  // unreadable, or no safety copy: nothing was read
-  } else {
-    VouImport vou;
-    VoucherRun run;
-    SeriesRun series;
-    const auto saveSeries = [&] {
-      if (!series.End()) r.Fail("The numbering series could not be stored");
-    };
-    try {
-      for (;;) {
-        const int32_t k = TxtCmdRead(r, tk::ListEnd, tk::ListEnd, {});
-        if (k == 0) break;
-        if (k == tk::VnumBeg || k == tk::VnumintBeg) series.Add();
-        else saveSeries();
-        if (k == tk::VouBeg || k == tk::DelVouBeg) run.Begin();
-        else run.End();
-        if (k == tk::CompBeg) {
-          if (silent) r.Fail("A company block cannot be imported here");
-          if (companyBlock) r.Fail("A second company block");
-          if (ImportCompanyTxt(r)) {
-            companyBlock = 1;
-            companySection.emplace(core::SectionId::kImportCompany);
-          }
-        } else {
-          Dispatch(r, k, vou);
-        }
-        if (r.IsStopped()) break;
-      }
-      saveSeries();
-      run.End();
-      // A reading error, or a file that ended inside a block, is no success.
-      if (r.HadError()) {
-        if (silent) log.push_back(r.ErrorText());
-        throw CImpException("", -1);
-      }
-      if (!r.AtTopLevel()) r.Fail("The file ends inside a block");
-      CheckImportedIds(vou);
-      if (companyBlock && r.pendingLock) {
-        core::Company().hdr.lockDate = r.pendingLock;
-        core::Company().SaveHdr();
-      }
-      r.CloseRead(0, silent);
-      ShowDropped(vou);
-      // Lines the rounding moved are told; the import itself succeeded.
-      if (const std::string text = RoundedText(vou); !text.empty()) {
-        if (silent) log.push_back(text);
-        else host.Message(0, text, core::kMbOk | core::kMbIconInformation);
-      }
-      // No plain success: the user is told, a silent import's log says it.
-      if (const std::string text = UndeletedText(vou); !text.empty()) {
-        result = 0;
-        if (silent) log.push_back(text);
-        else host.Message(0, text, core::kMbOk | core::kMbIconExclamation);
-      }
-    } catch (const CImpException& e) {
-      // What was read stays, as when each series was saved at once; saved
-      // before the safety copy may put the company back.
-      series.End();
-      run.End();
-      if (e.line >= 0) {
-        ShowImportError(e.message, e.line);
-        if (silent) log.push_back(core::FormatMsgId(1399, e.line, e.message));
-      }
-      r.CloseRead(1, silent || companyBlock);
-      result = 0;
-      if (!silent) {
-        if (companyBlock) core::MsgBoxId(1402);
-        else core::MsgBoxIdWarn(1401);
-      }
-    }
-  }
+  // Unreadable, or no safety copy: nothing was read.
+  if (r.OpenRead(path, silent)) result = ImportOpenFile(r, silent, company, log);
   core::EndNoFlush();
   if (silent) WriteLog(LogPath(path), log);
-  companySection.reset();
+  company.End();
   if (closingRebuild && core::Company().isOpen) core::Company().RebuildBooks();
   // A write the disk refused (a full disk), the held writes of batch work
   // written back at a run's end or by the closing rebuild included, left

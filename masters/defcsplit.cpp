@@ -97,7 +97,7 @@ void CDefCSplitDlg::OnAdd() {
   for (int i = 0; i < m_work.count; ++i) names.Hide(m_work.entries[size_t(i)].costCenter);
   names.ApplyFilter();
   if (names.VisibleCount() == 0) return;
-  dialogs::CLstDlg pick(&names, "Select Cost Center", false, -1, true, Handle());
+  dialogs::CLstDlg pick(&names, "Select Cost Center", {.mustChoose = true}, Handle());
   if (pick.DoModal() != ui::kIdOk || pick.ResultId() < 0) return;
   int rest = 10000 - SumHundredths();
   double percent = rest > 0 ? rest / 100.0 : 0.0;

@@ -200,7 +200,7 @@ void CEdAccDlg::OnOK() {
   model::CCusData& cus = model::CusData();
   std::string block;
   cus.GetValues(m_work.cusData, block);
-  if (cus.EditValues(g.GetTopGroup(m_work.parent), block, nullptr, m_work.cusData, m_index, -1, 0))
+  if (cus.EditValues(g.GetTopGroup(m_work.parent), block, {.record = m_work.cusData, .index = m_index}))
     m_work.cusData = cus.PutValues(m_work.cusData, block);
   m_rec = m_work;
   m_prices = m_workPrices;

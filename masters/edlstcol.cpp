@@ -13,7 +13,7 @@ namespace masters {
 
 CEdLstCol::CEdLstCol(const std::vector<dialogs::ListColDef>& defs, std::vector<dialogs::ListColLayout>& layout,
                      uint32_t kinds, ui::WindowHandle parent)
-    : CBaseDlg(dlgid::ed_lst_col::kDialog, parent, "DLG_EDLSTCOL.HTM", 1, 0, 1, &m_view),
+    : CBaseDlg(dlgid::ed_lst_col::kDialog, parent, "DLG_EDLSTCOL.HTM", {.arrowList = &m_view}),
       m_defs(defs),
       m_work(layout),
       m_layout(layout),

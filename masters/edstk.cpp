@@ -22,7 +22,7 @@ constexpr int kEvaluate[5] = {ctl::Fifo, ctl::Lifo, ctl::WtAvg, ctl::LastSale, c
 }  // namespace
 
 CEdStk::CEdStk(int account, ui::WindowHandle parent)
-    : CBaseDlg(ctl::kDialog, parent, "DLG_EDSTK.HTM", 1, 0, 1, &m_view), m_account(account) {}
+    : CBaseDlg(ctl::kDialog, parent, "DLG_EDSTK.HTM", {.arrowList = &m_view}), m_account(account) {}
 
 core::PackedDate CEdStk::RowDate(int row) const {
   int32_t first = core::CompanyCtx().firstMonth;

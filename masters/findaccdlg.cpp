@@ -25,7 +25,7 @@ constexpr int kMaxText = 50;
 }  // namespace
 
 CFindAccDlg::CFindAccDlg(FindAccAsk ask, ui::WindowHandle parent)
-    : CBaseDlg(ctl::kDialog, parent, "DLG_FINDACC.HTM", 1, 0, 1, &m_view), m_items(ask.items ? 1 : 0),
+    : CBaseDlg(ctl::kDialog, parent, "DLG_FINDACC.HTM", {.arrowList = &m_view}), m_items(ask.items ? 1 : 0),
       m_pick(ask.pick ? 1 : 0) {}
 
 int32_t& CFindAccDlg::KeptMask() const {

@@ -79,7 +79,7 @@ void Exclusive(F&& action) {
 
 
 CLstAcc::CLstAcc(int kind, bool groupList, ui::WindowHandle parent)
-    : CBaseDlg(ctl::kDialog, parent, UseOf(kind, groupList).help, 1, 0, 1, &m_view),
+    : CBaseDlg(ctl::kDialog, parent, UseOf(kind, groupList).help, {.arrowList = &m_view}),
       m_kind(kind >= 0 && kind < 3 ? kind : 0),
       m_groupList(groupList) {}
 
@@ -282,7 +282,7 @@ void CLstAcc::OnMultiDelete() {
   core::ListboxServer& names = a.NameIndex();
   a.FilterByKind(m_kind);
   names.UncheckAll();
-  dialogs::CLstDlg pick(&names, kMultiTitles[m_kind], true, -1, false, Handle());
+  dialogs::CLstDlg pick(&names, kMultiTitles[m_kind], {.multiSelect = true}, Handle());
   if (pick.DoModal() != ui::kIdOk) {
     Refresh();
     return;

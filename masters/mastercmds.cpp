@@ -35,7 +35,7 @@ void RunStockInHand() {
     core::MsgBoxIdWarn(57723);
     return;
   }
-  dialogs::CLstDlg pick(&a.NameIndex(), "Select Stock Account", false, -1, true);
+  dialogs::CLstDlg pick(&a.NameIndex(), "Select Stock Account", {.mustChoose = true});
   if (pick.DoModal() != ui::kIdOk || pick.ResultId() < 0) return;
   if (a.IsLocked(pick.ResultId())) {
     core::MsgBoxIdWarn(1283);

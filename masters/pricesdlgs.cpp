@@ -34,7 +34,7 @@ const char* PriceSideTitle(int side) { return side ? "Sales Prices" : "Purchase 
 // ---- CEdPrices
 
 CEdPrices::CEdPrices(int slot, int side, ui::WindowHandle parent)
-    : CBaseDlg(dlgid::ed_prices::kDialog, parent, "DLG_EDPRICES.HTM", 1, 0, 1, &m_view), m_slot(slot),
+    : CBaseDlg(dlgid::ed_prices::kDialog, parent, "DLG_EDPRICES.HTM", {.arrowList = &m_view}), m_slot(slot),
       m_side(side ? 1 : 0) {}
 
 std::string CEdPrices::CellText(int entry, int col) const {

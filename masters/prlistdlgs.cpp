@@ -16,7 +16,7 @@ namespace masters {
 // ---- CEdPrList
 
 CEdPrList::CEdPrList(ui::WindowHandle parent)
-    : CBaseDlg(dlgid::ed_pr_list::kDialog, parent, "DLG_ED_PRLIST.HTM", 1, 0, 1, &m_view) {}
+    : CBaseDlg(dlgid::ed_pr_list::kDialog, parent, "DLG_ED_PRLIST.HTM", {.arrowList = &m_view}) {}
 
 bool CEdPrList::OnInitDialog() {
   CBaseDlg::OnInitDialog();

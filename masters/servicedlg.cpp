@@ -18,7 +18,7 @@ constexpr int kServiceKind = 4;
 }  // namespace
 
 CServiceDlg::CServiceDlg(ui::WindowHandle parent)
-    : CBaseDlg(ctl::kDialog, parent, "DLG_SERVICE.HTM", 1, 0, 1, &m_view) {}
+    : CBaseDlg(ctl::kDialog, parent, "DLG_SERVICE.HTM", {.arrowList = &m_view}) {}
 
 bool CServiceDlg::Allowed(uint32_t right) const { return core::Company().HasRight(right, 0, {.change = true}) != 0; }
 

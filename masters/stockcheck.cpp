@@ -20,7 +20,7 @@ std::string DrCrText(double value) { return core::Trim(core::AmtTextDrCr(value, 
 }  // namespace
 
 CStockCheck::CStockCheck(core::PackedDate date, ui::WindowHandle parent)
-    : CBaseDlg(ctl::kDialog, parent, "DLG_STOCKCHECK.HTM", 1, 0, 1, &m_view), m_date(date) {}
+    : CBaseDlg(ctl::kDialog, parent, "DLG_STOCKCHECK.HTM", {.arrowList = &m_view}), m_date(date) {}
 
 std::string CStockCheck::CellText(int entry, int col) const {
   model::CAccList& a = model::AccList();

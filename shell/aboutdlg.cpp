@@ -15,7 +15,7 @@ namespace {
 constexpr const char* kName = "KORVO";
 }
 
-CAboutDlg::CAboutDlg(ui::WindowHandle parent) : dialogs::CBaseDlg(ctl::kDialog, parent, "DLG_ABOUTBOX.HTM", 1, 0, 1) {}
+CAboutDlg::CAboutDlg(ui::WindowHandle parent) : dialogs::CBaseDlg(ctl::kDialog, parent, "DLG_ABOUTBOX.HTM") {}
 
 bool CAboutDlg::OnInitDialog() {
   dialogs::CBaseDlg::OnInitDialog();

@@ -201,7 +201,9 @@ void CKorvoApp::RegisterFolderCommands() {
   t.Register(cmdid::internal::SelectBrowser, [] {
     if (script::CScript* browse = browsers::Scripts().Browse()) browsers::SelectBr(*browse);
   });
-  t.Register(cmdid::Ratios, [] { if (core::Company().isOpen) browsers::CRatioDlg(-1).DoModal(); });
+  t.Register(cmdid::Ratios, [] {
+    if (core::Company().isOpen) browsers::CRatioDlg(browsers::kAllRatiosFigure).DoModal();
+  });
   t.Register(cmdid::Statistics, [] { if (core::Company().isOpen) browsers::CStatDlg().DoModal(); });
   // Both show figures of the books: the report rights guard them as they
   // guard the reports.

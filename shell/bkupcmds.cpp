@@ -44,7 +44,7 @@ exchange::BkupDialogs Windows(const CBkupCmds& cmds) {
     return true;
   };
   dialogs.selectCompanies = [](const std::string& title, core::ListboxServer& list) {
-    dialogs::CLstDlg dlg(&list, title, true, -1, false);
+    dialogs::CLstDlg dlg(&list, title, {.multiSelect = true});
     return dlg.DoModal() == ui::kIdOk;
   };
   return dialogs;

@@ -40,7 +40,7 @@ const std::vector<CCreditsDlg::CreditRow>& CCreditsDlg::Credits() {
   return rows;
 }
 
-CCreditsDlg::CCreditsDlg(ui::WindowHandle parent) : dialogs::CBaseDlg(ctl::kDialog, parent, "DLG_CREDITS.HTM", 1, 0, 1) {}
+CCreditsDlg::CCreditsDlg(ui::WindowHandle parent) : dialogs::CBaseDlg(ctl::kDialog, parent, "DLG_CREDITS.HTM") {}
 
 bool CCreditsDlg::OnInitDialog() {
   dialogs::CBaseDlg::OnInitDialog();

@@ -19,7 +19,7 @@ std::string RowText(int row) {
 }
 }  // namespace
 
-CDataPathDlg::CDataPathDlg(ui::WindowHandle parent) : dialogs::CBaseDlg(ctl::kDialog, parent, "DLG_LST_DP.HTM", 1, 0, 1) {
+CDataPathDlg::CDataPathDlg(ui::WindowHandle parent) : dialogs::CBaseDlg(ctl::kDialog, parent, "DLG_LST_DP.HTM") {
   OnClick(ctl::Browse, [this] { Browse(); });
   OnClick(ctl::AddToList, [this] { AddToList(); });
   OnClick(ctl::DeleteFromList, [this] { DeleteFromList(); });

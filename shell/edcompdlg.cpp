@@ -25,7 +25,7 @@ int ClampDecimals(int d) { return d < 0 ? 0 : d > 4 ? 4 : d; }
 }  // namespace
 
 CEdCompDlg::CEdCompDlg(core::CompHdr& hdr, bool create, ui::WindowHandle parent)
-    : dialogs::CBaseDlg(ctl::kDialog, parent, "DLG_ED_COMP.HTM", 1, 0, 1), m_copy(hdr), m_record(&hdr), m_create(create) {
+    : dialogs::CBaseDlg(ctl::kDialog, parent, "DLG_ED_COMP.HTM"), m_copy(hdr), m_record(&hdr), m_create(create) {
   m_dataPath = core::Global().DataPath();
   On(ctl::HigherDenom, ui::kEnChange, [this] { ShowSample(); });
   On(ctl::LowerDenom, ui::kEnChange, [this] { ShowSample(); });

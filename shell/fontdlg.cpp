@@ -15,7 +15,7 @@ namespace ctl = dlgid::font;
 using vouprint::PrnFont;
 
 CFontDlg::CFontDlg(PrnFont* font, int fullFont, ui::WindowHandle parent)
-    : dialogs::CBaseDlg(ctl::kDialog, parent, "DLG_ED_FONT.HTM", 1, 0, 1), m_font(*font), m_record(font), m_fullFont(fullFont) {
+    : dialogs::CBaseDlg(ctl::kDialog, parent, "DLG_ED_FONT.HTM"), m_font(*font), m_record(font), m_fullFont(fullFont) {
   On(ctl::Face, ui::kSelChange, [this] { Redraw(); });
   On(ctl::Size, ui::kSelChange, [this] { Redraw(); });
   for (int id : {ctl::Bold, ctl::Italic, ctl::Underline, ctl::AlignLeft, ctl::AlignCenter, ctl::AlignRight,

@@ -20,7 +20,7 @@ constexpr int kRows = 152;
 
 CHotKeysDlg::CHotKeysDlg(CHotKeys& keys, const ui::MenuItem& menu, bool pickMode, bool showButtons,
                          ui::WindowHandle parent)
-    : dialogs::CBaseDlg(ctl::kDialog, parent, "DLG_HOTKEYS.HTM", 1, 0, 1, &m_view),
+    : dialogs::CBaseDlg(ctl::kDialog, parent, "DLG_HOTKEYS.HTM", {.arrowList = &m_view}),
       m_keys(keys),
       m_menu(menu),
       m_pick(pickMode),
@@ -49,7 +49,7 @@ bool CHotKeysDlg::OnInitDialog() {
     int slot = SelectedSlot();
     if (slot <= 0) return;
     core::ListboxServer& types = const_cast<core::ListboxServer&>(model::VouTypeList());
-    dialogs::CLstDlg dlg(&types, "Select Voucher Type", false, -1, true);
+    dialogs::CLstDlg dlg(&types, "Select Voucher Type", {.mustChoose = true});
     if (dlg.DoModal() == ui::kIdOk && dlg.ResultId() >= 0) {
       m_keys.slots[size_t(slot)] = HotKeySlot{kHkVoucher, dlg.ResultId(), ""};
       Changed();

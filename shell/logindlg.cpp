@@ -9,7 +9,7 @@ namespace shell {
 namespace ctl = dlgid::login;
 
 CLoginDlg::CLoginDlg(const std::string& companyName, ui::WindowHandle parent)
-    : dialogs::CBaseDlg(ctl::kDialog, parent, "DLG_LOGIN.HTM", 1, 0, 1), m_company(companyName) {}
+    : dialogs::CBaseDlg(ctl::kDialog, parent, "DLG_LOGIN.HTM"), m_company(companyName) {}
 
 bool CLoginDlg::OnInitDialog() {
   dialogs::CBaseDlg::OnInitDialog();

@@ -23,7 +23,7 @@ std::string WithoutCarriageReturns(const std::string& text) {
 }  // namespace
 
 CNotesDlg::CNotesDlg(std::string& text, bool readOnly, int32_t* showNote, int mode, ui::WindowHandle parent)
-    : dialogs::CBaseDlg(ctl::kDialog, parent, "DLG_NOTES.HTM", 1, 0, 1), m_showNote(showNote), m_text(&text),
+    : dialogs::CBaseDlg(ctl::kDialog, parent, "DLG_NOTES.HTM"), m_showNote(showNote), m_text(&text),
       m_mode(mode < kPrintText || mode > kRebuildLog ? kPrintText : mode), m_readOnly(readOnly) {
   OnClick(dialogs::kNextFieldId, [this] { OnEnter(); });
   OnClick(ctl::InsertVariable, [this] { InsertVariable(); });

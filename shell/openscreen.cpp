@@ -8,7 +8,7 @@ namespace shell {
 namespace ctl = dlgid::open_screen;
 
 COpenScreen::COpenScreen(ui::WindowHandle parent)
-    : dialogs::CBaseDlg(ctl::kDialog, parent, "DLG_OPEN_SCREEN.HTM", -1, 0, 1) {
+    : dialogs::CBaseDlg(ctl::kDialog, parent, "DLG_OPEN_SCREEN.HTM", {.tileStyle = dialogs::kNoBackground}) {
   OnClick(ctl::SelectCompany, [this] {
     m_bCreate = 0;
     EndDialog(ui::kIdOk);

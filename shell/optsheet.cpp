@@ -253,7 +253,7 @@ void COptSkin::OnSelectSkin() {
 // ---- The sheet -----------------------------------------------------------------------
 
 COptSheet::COptSheet(const std::string& caption, ui::WindowHandle parent)
-    : dialogs::CBaseDlg(dlgid::opt_sheet::kDialog, parent, "", 1, 0, 1), m_title(caption) {
+    : dialogs::CBaseDlg(dlgid::opt_sheet::kDialog, parent, ""), m_title(caption) {
   On(dlgid::opt_sheet::Pages, ui::kSelChange, [this] { PageActivated(GetCurPage(dlgid::opt_sheet::Pages)); });
 }
 

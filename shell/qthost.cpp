@@ -119,7 +119,7 @@ bool CQtHost::PickFromList(core::PickRequest& request) {
       for (int32_t id : request.chosen)
         if (list.IdAt(vis) == id) list.SetCheck(vis, true);
   }
-  dialogs::CLstDlg dlg(&list, request.caption, request.multiple, cur, false);
+  dialogs::CLstDlg dlg(&list, request.caption, {.multiSelect = request.multiple, .curId = cur});
   if (dlg.DoModal() != ui::kIdOk) return false;
   request.chosen.clear();
   if (request.multiple) list.GetCheckedIds(request.chosen);

@@ -29,7 +29,7 @@ bool ReadCompanyHeader(const std::string& root, const std::string& folder, core:
 }
 
 CSelCompDlg::CSelCompDlg(int mode, ui::WindowHandle parent)
-    : dialogs::CBaseDlg(ctl::kDialog, parent, "DLG_SEL_COMP.HTM", 1, 0, 1, &m_view), m_mode(mode) {
+    : dialogs::CBaseDlg(ctl::kDialog, parent, "DLG_SEL_COMP.HTM", {.arrowList = &m_view}), m_mode(mode) {
   m_dataPath = core::Global().DataPath();
   OnClick(ctl::Change, [this] {
     CDataPathDlg dlg;

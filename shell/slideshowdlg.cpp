@@ -25,7 +25,7 @@ std::string ReadText(const std::string& path, bool& ok) {
 }  // namespace
 
 CSlideShowDlg::CSlideShowDlg(const std::string& drive, ui::WindowHandle parent)
-    : dialogs::CBaseDlg(ctl::kDialog, parent, "", 1, 0, 1), m_drive(drive) {
+    : dialogs::CBaseDlg(ctl::kDialog, parent, ""), m_drive(drive) {
   playSound = [](const std::string& wavPath) {
     if (wavPath.empty()) ui::StopSound();
     else ui::PlaySoundFile(wavPath);

@@ -21,7 +21,7 @@ bool HasLetter(const std::string& code, char c) {
 }  // namespace
 
 CTutorPageDlg::CTutorPageDlg(const TutorPage& page, ui::WindowHandle parent)
-    : dialogs::CBaseDlg(ctl::kDialog, parent, "", 1, 0, 0), m_page(page) {}
+    : dialogs::CBaseDlg(ctl::kDialog, parent, "", {.cornerEmblem = false}), m_page(page) {}
 
 ui::Rect CTutorPageDlg::Place(const std::string& code, const ui::Rect& area, int width, int height) {
   bool cont = code == ".";

@@ -27,7 +27,7 @@ void CopyPermissions(const core::UserRec& from, core::UserRec& to) {
 // ---- Edit Users ----------------------------------------------------------
 
 CUsersDlg::CUsersDlg(Users& users, ui::WindowHandle parent)
-    : dialogs::CBaseDlg(dlgid::users::kDialog, parent, "DLG_USERS.HTM", 1, 0, 1), m_users(users) {
+    : dialogs::CBaseDlg(dlgid::users::kDialog, parent, "DLG_USERS.HTM"), m_users(users) {
   On(dlgid::users::Users, ui::kSelChange, [this] { UpdateButtons(); });
   On(dlgid::users::Users, ui::kDblClick, [this] { Edit(); });
   OnClick(dlgid::users::Add, [this] { Add(); });
@@ -120,7 +120,7 @@ void CUsersDlg::Delete() {
 // ---- User Information ------------------------------------------------------
 
 CEdUserDlg::CEdUserDlg(core::UserRec& user, int slot, const CUsersDlg::Users& users, ui::WindowHandle parent)
-    : dialogs::CBaseDlg(dlgid::ed_user::kDialog, parent, "DLG_UESRINFO.HTM", 1, 0, 1), m_copy(user), m_record(&user),
+    : dialogs::CBaseDlg(dlgid::ed_user::kDialog, parent, "DLG_UESRINFO.HTM"), m_copy(user), m_record(&user),
       m_slot(slot), m_users(users) {
   for (int p = 0; p < 4; ++p) OnClick(dlgid::ed_user::Admin + p, [this, p] { ChoosePreset(p); });
   OnClick(dlgid::ed_user::SetPermissions, [this] {
@@ -170,7 +170,7 @@ void CEdUserDlg::CopyFrom() {
     if (m_users[size_t(i)].inUse && i != m_slot) list.Add(m_users[size_t(i)].name, i);
   list.Sort();
   list.ShowAll();
-  dialogs::CLstDlg dlg(&list, "Copy Permissions From", false, list.FirstId(), true);
+  dialogs::CLstDlg dlg(&list, "Copy Permissions From", {.curId = list.FirstId(), .mustChoose = true});
   if (dlg.DoModal() != ui::kIdOk || dlg.ResultId() < 0) return;
   CopyPermissions(m_users[size_t(dlg.ResultId())], m_copy);
   ShowPreset();
@@ -218,7 +218,7 @@ void CEdUserDlg::OnOK() {
 // ---- Change password -------------------------------------------------------
 
 CEditPassDlg::CEditPassDlg(const std::string& userName, ui::WindowHandle parent)
-    : dialogs::CBaseDlg(dlgid::edit_pass::kDialog, parent, "DLG_EDITPASS.HTM", 1, 0, 1), m_user(userName) {}
+    : dialogs::CBaseDlg(dlgid::edit_pass::kDialog, parent, "DLG_EDITPASS.HTM"), m_user(userName) {}
 
 bool CEditPassDlg::OnInitDialog() {
   dialogs::CBaseDlg::OnInitDialog();

@@ -36,7 +36,7 @@ constexpr uint16_t kBrowseBit = 0x10;
 }  // namespace
 
 CUserPermDlg::CUserPermDlg(core::UserRec& user, ui::WindowHandle parent)
-    : dialogs::CBaseDlg(ctl::kDialog, parent, "DLG_USERPERM.HTM", 1, 0, 1), m_copy(user), m_record(&user) {
+    : dialogs::CBaseDlg(ctl::kDialog, parent, "DLG_USERPERM.HTM"), m_copy(user), m_record(&user) {
   for (int id : {ctl::ChangeCurrentDate, ctl::MayAdd, ctl::AddRecentOnly, ctl::MayEdit, ctl::EditRecentOnly,
                  ctl::MayDelete, ctl::DeleteRecentOnly, ctl::MayView, ctl::ViewRecentOnly})
     OnClick(id, [this] { UpdateEnabling(); });
@@ -135,7 +135,7 @@ void CUserPermDlg::SelectCounters() {
     int32_t id = list.IdAt(vis);
     if (id >= 0 && id < 32 && (m_copy.ccMask & (1u << id))) list.SetCheck(vis, true);
   }
-  dialogs::CLstDlg dlg(&list, "Select Cash Configurations", true, -1, true);
+  dialogs::CLstDlg dlg(&list, "Select Cash Configurations", {.multiSelect = true, .mustChoose = true});
   if (dlg.DoModal() != ui::kIdOk) return;
   std::vector<int32_t> ids;
   list.GetCheckedIds(ids);

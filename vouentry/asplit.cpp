@@ -31,7 +31,7 @@ int Dec() { return core::CompanyCtx().decimals; }
 
 CASplit::CASplit(model::CVoucher& v, const model::CVoucher* orig, int line, bool readOnly, bool newLine,
                  const model::CusVouRec* cus, ui::WindowHandle parent)
-    : CBaseDlg(ctl::kDialog, parent, "DLG_ASPLIT.HTM", 1, 1, 1),
+    : CBaseDlg(ctl::kDialog, parent, "DLG_ASPLIT.HTM", {.scriptPanel = true}),
       v_(v),
       orig_(orig),
       line_(line),
@@ -205,7 +205,8 @@ void CASplit::OnCustomData() {
   const int place = (side == 0 ? model::kCusPlaceADr : model::kCusPlaceACr) + v_.hdr.type;
   const uint8_t* mask =
       cus_ ? cus_->masks[size_t(side == 0 ? model::CusVouRec::kMaskADr : model::CusVouRec::kMaskACr)].data() : nullptr;
-  model::CusData().EditValues(place, v_.lineCusData[size_t(line_)], mask, -1, line_, -1, readOnly_);
+  model::CusData().EditValues(place, v_.lineCusData[size_t(line_)],
+                              {.hiddenMask = mask, .index = line_, .readOnly = readOnly_});
   NextDlgCtrl();
 }
 

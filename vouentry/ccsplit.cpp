@@ -65,7 +65,7 @@ std::vector<double> DefaultShares(const model::CcSplit& def, double lineAmt) {
 }  // namespace
 
 CCSplit::CCSplit(model::CVoucher& v, int line, bool newLine, bool readOnly, ui::WindowHandle parent)
-    : CBaseDlg(ctl::kDialog, parent, "DLG_CSPLIT.HTM", 1, 0, 1),
+    : CBaseDlg(ctl::kDialog, parent, "DLG_CSPLIT.HTM"),
       v_(v),
       line_(line),
       newLine_(newLine),
@@ -184,7 +184,7 @@ void CCSplit::OnOK() {
 }
 
 CLstCSplit::CLstCSplit(model::CVoucher& v, int first, int count, bool isNew, bool readOnly, ui::WindowHandle parent)
-    : CBaseDlg(lst::kDialog, parent, "DLG_LST_CSPLIT.HTM", 1, 0, 1),
+    : CBaseDlg(lst::kDialog, parent, "DLG_LST_CSPLIT.HTM"),
       v_(v),
       first_(first),
       count_(count),

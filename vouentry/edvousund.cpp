@@ -31,7 +31,7 @@ int CEdVouSund::SignTextId(int r) { return kSignText[r]; }
 
 CEdVouSund::CEdVouSund(model::CusVouEntry* entries, int count, const model::CVoucher& v, int prefilled, bool journal,
                        bool takeDefaults, ui::WindowHandle parent)
-    : CBaseDlg(ctl::kDialog, parent, "DLG_ED_VOUSUND.HTM", 1, 0, 0),
+    : CBaseDlg(ctl::kDialog, parent, "DLG_ED_VOUSUND.HTM", {.cornerEmblem = false}),
       src_(entries),
       count_(std::clamp(count, 0, model::kCusVouMaxEntries)),
       v_(v),

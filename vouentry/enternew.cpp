@@ -70,8 +70,8 @@ int PickLoop(int uiMode, model::CVoucher& v, int postItems, const model::CusVouR
   int32_t last = list->IdAt(0);
   int stored = 0;
   for (;;) {
-    dialogs::CLstDlg pick(list.get(), pack ? "Select Packaging Group" : "Select Production Procedure", false, last,
-                        true);
+    dialogs::CLstDlg pick(list.get(), pack ? "Select Packaging Group" : "Select Production Procedure",
+                          {.curId = last, .mustChoose = true});
     if (pick.DoModal() != ui::kIdOk || pick.ResultId() < 0) break;
     last = pick.ResultId();
     InitNew(v, type, v.hdr.date, postItems, cus, cusId);

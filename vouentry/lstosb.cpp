@@ -59,7 +59,7 @@ int CompareBy(int col, const OsbRow& a, const OsbRow& b) {
 }  // namespace
 
 CLstOsb::CLstOsb(model::CVoucher& v, int line, const model::CVoucher* orig, bool readOnly, ui::WindowHandle parent)
-    : CRowPickDlg(ctl::kDialog, parent, "DLG_LST_OSB.HTM", 1, 0, 1),
+    : CRowPickDlg(ctl::kDialog, parent, "DLG_LST_OSB.HTM"),
       v_(v),
       line_(line),
       orig_(orig),

@@ -86,7 +86,7 @@ int PostItemsChoice(int type) {
   }
 }
 
-CLstVou::CLstVou(ui::WindowHandle parent) : CBaseDlg(ctl::kDialog, parent, "DLG_LST_VOU.HTM", 1, 0, 1) {}
+CLstVou::CLstVou(ui::WindowHandle parent) : CBaseDlg(ctl::kDialog, parent, "DLG_LST_VOU.HTM") {}
 
 void CLstVou::HideInventoryRows() {
   for (int id : kInventoryButtons) {

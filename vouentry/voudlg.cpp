@@ -28,7 +28,7 @@ EntryServices& Services() {
 }
 
 CVouDlg::CVouDlg(int templateId, const char* helpTopic, const EntryArgs& args)
-    : CBaseDlg(templateId, args.parent, helpTopic, 1, 0, 1),
+    : CBaseDlg(templateId, args.parent, helpTopic),
       vouBuf(args.vou),
       origVou(args.orig),
       storedId(args.id),

@@ -130,7 +130,7 @@ void CVouDlg::OnCfData() {
   if (!ReadCfPage()) return;
   std::string block = JoinCfValues();
   const uint8_t* mask = cusVou ? cusVou->masks[model::CusVouRec::kMaskVou].data() : nullptr;
-  model::CusData().EditValues(cfPlace, block, mask, -1, -1, -1, locked || audited);
+  model::CusData().EditValues(cfPlace, block, {.hiddenMask = mask, .readOnly = locked || audited});
   vouBuf->cusData = block;
   for (int i = 0; i < model::kCusMaxFields; ++i)
     cfValues[size_t(i)] = model::CCusData::ValueOf(block, i).substr(0, model::kCusValueMax);

@@ -216,7 +216,7 @@ void CVouEdit::OnType() {
     if (t != old && model::kVouType[t].uiMode == model::kUiJournal) types.Add(model::kVouType[t].name, t);
   types.Sort();
   types.ShowAll();
-  dialogs::CLstDlg pick(&types, "Select New Type", false, -1, true, Handle());
+  dialogs::CLstDlg pick(&types, "Select New Type", {.mustChoose = true}, Handle());
   if (pick.DoModal() != ui::kIdOk || pick.ResultId() < 0) return;
   const int t = pick.ResultId();
   const bool swap = IsCreditFirst(old) != IsCreditFirst(t);

@@ -58,7 +58,7 @@ constexpr int kStatusCol = 1;
 
 }  // namespace
 
-CBrowseDlg::CBrowseDlg() : CBaseDlg(ctl::kDialog, nullptr, "DLG_BROWSE.HTM", 1, 0, 1), clock_(SteadyMs) {}
+CBrowseDlg::CBrowseDlg() : CBaseDlg(ctl::kDialog, nullptr, "DLG_BROWSE.HTM"), clock_(SteadyMs) {}
 
 CBrowseDlg& BrowseDlg() {
   static CBrowseDlg dlg;
@@ -482,8 +482,8 @@ void CBrowseDlg::EditVouchers(int keyDeclared) {
   for (;;) {
     const int32_t id = GetCellInt(ctx_->run, d.curRow, keyDeclared);
     int more = 0, gone = 0;
-    const int hasNext = d.curRow + 1 < RowCount(), hasPrev = d.curRow > first;
-    if (model::VouList().Edit(id, hasNext, hasPrev, more, gone)) changed = true;
+    const model::VouEditAsk ask{.hasNext = d.curRow + 1 < RowCount(), .hasPrev = d.curRow > first};
+    if (model::VouList().Edit(id, ask, more, gone)) changed = true;
     if (gone) {
       core::MsgBoxId(1419);
       EndDialog(kEndRegenerate);

@@ -150,6 +150,7 @@ class CBrowseDlg : public dialogs::CBaseDlg, public BrowserView {
   // The window's command table (browsedlg_cmds.cpp): the handler of a
   // command or control id, null when the id is none of the window's.
   struct Command;
+  static const std::vector<Command> kCommands;  // the window's command table
   static const Command* FindCommand(int id);
   bool IsVou() const;
   bool IsVisibleCol(int display) const;

@@ -259,180 +259,184 @@ struct CBrowseDlg::Command {
   void (*run)(CBrowseDlg& w, int id);
 };
 
-const CBrowseDlg::Command* CBrowseDlg::FindCommand(int id) {
-  using W = CBrowseDlg;
-  static const std::vector<Command> table = {
-      {{ui::kIdOk}, [](W& w, int) { w.OnOK(); }},
-      {{cmd::Back}, [](W& w, int) { w.EndDialog(ui::kIdCancel); }},
-      {{ctl::FontLarger}, [](W& w, int) { w.ChangeFont(-2); }},
-      {{ctl::FontSmaller}, [](W& w, int) { w.ChangeFont(2); }},
-      {{cmd::ShowAllColumns},
-       [](W& w, int) {
-         for (BrCol& c : w.ctx_->run.cols)
-           if (!(c.flags & kColInternal)) c.flags &= ~uint32_t(kColHidden);
-         w.Relayout();
-       }},
-      {{cmd::FitColumns}, [](W& w, int) { w.FitColumns(false); }},
-      {{cmd::ZeroAsBlank},
-       [](W& w, int) {
-         core::Company().ToggleHideZeros();
-         core::Company().SaveHdr();
-         w.Invalidate();
-         w.UpdateToolbar();
-       }},
-      {{cmd::HideColumn}, [](W& w, int) { w.HideColumn(w.cmdCol_); }},
-      {{cmd::TwoColumns},
-       [](W& w, int) {
-         if (w.cmdCol_ >= 0 && IsSidedAmountType(w.Col(w.cmdCol_).type)) w.ToggleColFlag(w.cmdCol_, kColDrCr);
-       }},
-      {{cmd::SubAmountColumn},
-       [](W& w, int) {
-         if (w.cmdCol_ >= 0 && TakesSubAmount(w.Col(w.cmdCol_).type)) w.ToggleColFlag(w.cmdCol_, kColSubAmt);
-       }},
-      {{cmd::SortAscending, cmd::SortDescending},
-       [](W& w, int id) {
-         BrDef& d = w.Def();
-         if (!(d.flags & kBrSort) || w.cmdCol_ < 0) return;
-         SetSortKey(d, w.cmdCol_, id == cmd::SortAscending ? 1 : 0, 1);
+namespace {
+using W = CBrowseDlg;
+}  // namespace
+
+const std::vector<CBrowseDlg::Command> CBrowseDlg::kCommands = {
+    {{ui::kIdOk}, [](W& w, int) { w.OnOK(); }},
+    {{cmd::Back}, [](W& w, int) { w.EndDialog(ui::kIdCancel); }},
+    {{ctl::FontLarger}, [](W& w, int) { w.ChangeFont(-2); }},
+    {{ctl::FontSmaller}, [](W& w, int) { w.ChangeFont(2); }},
+    {{cmd::ShowAllColumns},
+     [](W& w, int) {
+       for (BrCol& c : w.ctx_->run.cols)
+         if (!(c.flags & kColInternal)) c.flags &= ~uint32_t(kColHidden);
+       w.Relayout();
+     }},
+    {{cmd::FitColumns}, [](W& w, int) { w.FitColumns(false); }},
+    {{cmd::ZeroAsBlank},
+     [](W& w, int) {
+       core::Company().ToggleHideZeros();
+       core::Company().SaveHdr();
+       w.Invalidate();
+       w.UpdateToolbar();
+     }},
+    {{cmd::HideColumn}, [](W& w, int) { w.HideColumn(w.cmdCol_); }},
+    {{cmd::TwoColumns},
+     [](W& w, int) {
+       if (w.cmdCol_ >= 0 && IsSidedAmountType(w.Col(w.cmdCol_).type)) w.ToggleColFlag(w.cmdCol_, kColDrCr);
+     }},
+    {{cmd::SubAmountColumn},
+     [](W& w, int) {
+       if (w.cmdCol_ >= 0 && TakesSubAmount(w.Col(w.cmdCol_).type)) w.ToggleColFlag(w.cmdCol_, kColSubAmt);
+     }},
+    {{cmd::SortAscending, cmd::SortDescending},
+     [](W& w, int id) {
+       BrDef& d = w.Def();
+       if (!(d.flags & kBrSort) || w.cmdCol_ < 0) return;
+       SetSortKey(d, w.cmdCol_, id == cmd::SortAscending ? 1 : 0, 1);
+       SortRows(w.ctx_->run, w.order_);
+       w.Invalidate();
+     }},
+    {{cmd::Sort},
+     [](W& w, int) {
+       BrDef& d = w.Def();
+       if (!(d.flags & kBrSort)) return;
+       std::vector<const BrCol*> cols;
+       for (int i = 0; i < w.ColCount(); ++i) cols.push_back(&w.Col(i));
+       CSortDataDlg dlg(d, cols);
+       if (dlg.DoModal() == ui::kIdOk) {
          SortRows(w.ctx_->run, w.order_);
          w.Invalidate();
-       }},
-      {{cmd::Sort},
-       [](W& w, int) {
-         BrDef& d = w.Def();
-         if (!(d.flags & kBrSort)) return;
-         std::vector<const BrCol*> cols;
-         for (int i = 0; i < w.ColCount(); ++i) cols.push_back(&w.Col(i));
-         CSortDataDlg dlg(d, cols);
-         if (dlg.DoModal() == ui::kIdOk) {
-           SortRows(w.ctx_->run, w.order_);
-           w.Invalidate();
-         }
-       }},
-      {{cmd::AccLedger, cmd::AccBalances, cmd::GrpLedger, cmd::GrpBalances, cmd::CellLedger, cmd::CellBalances},
-       [](W& w, int id) {
-         if (!w.CommandEnabled(id)) return;
-         uint32_t f = 0;
-         const int32_t v = w.CmdCellValue(&f);
-         const int type = w.Col(w.cmdCol_).type;
-         const bool acc = type == kColTypeAccount || (type == kColTypeLabel && AccLabel(LabelKind(v)));
-         w.drill_ = v;
-         int code = id;
-         if (id == cmd::CellLedger) code = acc ? cmd::AccLedger : cmd::GrpLedger;
-         if (id == cmd::CellBalances) code = acc ? cmd::AccBalances : cmd::GrpBalances;
-         // Refused here, the window stays as it is (the runner asks again
-         // on the way).
-         const char* group = code == cmd::AccLedger ? "accLed" : code == cmd::GrpLedger ? "grpLed"
-                           : code == cmd::AccBalances ? "AccBal" : "GrpBal";
-         if (!MayOpen(NeedOfGroup(group), 1)) return;
-         w.EndDialog(code);
-       }},
-      {{cmd::ShowDetails},
-       [](W& w, int id) {
-         if (w.CommandEnabled(id)) w.SetDetail(3);
-       }},
-      {{cmd::HideDetails},
-       [](W& w, int id) {
-         if (w.CommandEnabled(id)) w.SetDetail(0);
-       }},
-      {{cmd::ShowAccounts},
-       [](W& w, int id) {
-         if (w.CommandEnabled(id)) w.SetDetail(1);
-       }},
-      {{cmd::Percentage}, [](W& w, int) { w.OnPercentage(); }},
-      {{cmd::Kolumns}, [](W& w, int) { w.OnColumns(); }},
-      {{cmd::Filter, ctl::Filtered},
-       [](W& w, int) {
-         BrDef& d = w.Def();
-         if (!(d.flags & kBrSel)) return;
-         CBrFilterDlg dlg(d.filter, w.ctx_->run.cols, d.vouSel, w.IsVou());
-         if (dlg.DoModal() == ui::kIdOk) w.EndDialog(kEndRegenerate);
-       }},
-      {{cmd::Jump},
-       [](W& w, int) {
-         if (!w.browseMenu) return;
-         const ui::MenuItem menu = w.browseMenu();
-         CBrJumpDlg dlg(menu);
-         if (dlg.DoModal() == ui::kIdOk) {
-           w.drill_ = dlg.Chosen();
-           w.EndDialog(cmd::Jump);
-         }
-       }},
-      {{cmd::Font},
-       [](W& w, int) {
-         if (CBrFontDlg().DoModal() != ui::kIdOk) return;
-         for (BrCol& c : w.ctx_->run.cols) c.pixelWidth = 0;
-         w.Measure();
-         w.MoveTo(w.Def().curRow, w.Def().curCol);
-         w.Relayout();
-       }},
-      {{cmd::MoveLeft}, [](W& w, int) { w.MoveColumn(-1); }},
-      {{cmd::MoveRight}, [](W& w, int) { w.MoveColumn(1); }},
-      {{cmd::DateRange},
-       [](W& w, int) {
-         if (w.Def().flags & (kBrDateRange | kBrAsOn)) w.EndDialog(cmd::DateRange);
-       }},
-      {{cmd::Close}, [](W& w, int) { w.EndDialog(cmd::Close); }},
-      {{cmd::Save},
-       [](W& w, int) {
-         if (!(w.Def().flags & kBrNoSave)) w.EndDialog(cmd::Save);
-       }},
-      {{cmd::Refresh}, [](W& w, int) { w.EndDialog(kEndRegenerate); }},
-      {{ctl::AllVouchers},
-       [](W& w, int) {
-         w.Def().vouSel = 6;
-         w.EndDialog(kEndRegenerate);
-       }},
-      {{cmdid::internal::BrowserContextMenu},
-       [](W& w, int) {
-         const BrDef& d = w.Def();
-         if (w.RowCount() > 0)
-           w.OpenContextMenu(
-               d.curRow, d.curCol,
-               w.ClientToScreen(ctl::Grid, ui::Point{w.ColumnLeft(d.curCol), w.RowTop(d.curRow) + w.rowHeight_}));
-       }},
-      {{cmd::Help}, [](W& w, int) { w.ShowHelp(); }},
-      {{cmd::ExportExcel}, [](W& w, int) { w.OnExportExcel(); }},
-      {{cmd::ExportHtml}, [](W& w, int) { w.OnExportHtml(); }},
-      {{cmd::Print}, [](W& w, int) { w.OnPrint(); }},
-      {{cmd::Stationery}, [](W& w, int) { w.OnStationery(); }},
-      {{cmd::ExportVouchers},
-       [](W& w, int id) {
-         if (w.CommandEnabled(id)) w.OnExportVouchers();
-       }},
-      {{ctl::Options},
-       [](W& w, int id) {
-         if (w.CommandEnabled(id)) w.OnBrOptions();
-       }},
-      {{cmd::AddColumns},
-       [](W& w, int id) {
-         if (w.CommandEnabled(id)) w.OnAddCusFields();
-       }},
-      {{cmd::EvaluateStock}, [](W& w, int) { w.OnEvalStock(); }},
-      {{cmd::AccDailyBalances, cmd::GrpDailyBalances},
-       [](W& w, int id) {
-         if (w.CommandEnabled(id)) w.OnDailyBalances();
-       }},
-      {{cmd::AddVoucher}, [](W& w, int) { w.OnAddVoucher(); }},
-      {{cmd::CopyVoucher},
-       [](W& w, int id) {
-         if (w.CommandEnabled(id)) w.OnCopyVoucher();
-       }},
-      {{cmd::Calculator}, [](W& w, int) { w.OnCalculator(); }},
-      {{cmdid::internal::BrowserModes, ctl::Mode},
-       [](W& w, int id) {
-         if (w.CommandEnabled(id)) w.OnModes();
-       }},
-      {{cmd::DeleteVoucher},
-       [](W& w, int id) {
-         if (w.IsVou() && w.CommandEnabled(id)) w.OnDelete();
-       }},
-      {{cmd::Audit},
-       [](W& w, int) {
-         if (w.IsVou()) w.OnAudit();
-       }},
-  };
-  for (const Command& c : table)
+       }
+     }},
+    {{cmd::AccLedger, cmd::AccBalances, cmd::GrpLedger, cmd::GrpBalances, cmd::CellLedger, cmd::CellBalances},
+     [](W& w, int id) {
+       if (!w.CommandEnabled(id)) return;
+       uint32_t f = 0;
+       const int32_t v = w.CmdCellValue(&f);
+       const int type = w.Col(w.cmdCol_).type;
+       const bool acc = type == kColTypeAccount || (type == kColTypeLabel && AccLabel(LabelKind(v)));
+       w.drill_ = v;
+       int code = id;
+       if (id == cmd::CellLedger) code = acc ? cmd::AccLedger : cmd::GrpLedger;
+       if (id == cmd::CellBalances) code = acc ? cmd::AccBalances : cmd::GrpBalances;
+       // Refused here, the window stays as it is (the runner asks again
+       // on the way).
+       const char* group = code == cmd::AccLedger ? "accLed" : code == cmd::GrpLedger ? "grpLed"
+                         : code == cmd::AccBalances ? "AccBal" : "GrpBal";
+       if (!MayOpen(NeedOfGroup(group), 1)) return;
+       w.EndDialog(code);
+     }},
+    {{cmd::ShowDetails},
+     [](W& w, int id) {
+       if (w.CommandEnabled(id)) w.SetDetail(3);
+     }},
+    {{cmd::HideDetails},
+     [](W& w, int id) {
+       if (w.CommandEnabled(id)) w.SetDetail(0);
+     }},
+    {{cmd::ShowAccounts},
+     [](W& w, int id) {
+       if (w.CommandEnabled(id)) w.SetDetail(1);
+     }},
+    {{cmd::Percentage}, [](W& w, int) { w.OnPercentage(); }},
+    {{cmd::Kolumns}, [](W& w, int) { w.OnColumns(); }},
+    {{cmd::Filter, ctl::Filtered},
+     [](W& w, int) {
+       BrDef& d = w.Def();
+       if (!(d.flags & kBrSel)) return;
+       CBrFilterDlg dlg(d.filter, w.ctx_->run.cols, d.vouSel, w.IsVou());
+       if (dlg.DoModal() == ui::kIdOk) w.EndDialog(kEndRegenerate);
+     }},
+    {{cmd::Jump},
+     [](W& w, int) {
+       if (!w.browseMenu) return;
+       const ui::MenuItem menu = w.browseMenu();
+       CBrJumpDlg dlg(menu);
+       if (dlg.DoModal() == ui::kIdOk) {
+         w.drill_ = dlg.Chosen();
+         w.EndDialog(cmd::Jump);
+       }
+     }},
+    {{cmd::Font},
+     [](W& w, int) {
+       if (CBrFontDlg().DoModal() != ui::kIdOk) return;
+       for (BrCol& c : w.ctx_->run.cols) c.pixelWidth = 0;
+       w.Measure();
+       w.MoveTo(w.Def().curRow, w.Def().curCol);
+       w.Relayout();
+     }},
+    {{cmd::MoveLeft}, [](W& w, int) { w.MoveColumn(-1); }},
+    {{cmd::MoveRight}, [](W& w, int) { w.MoveColumn(1); }},
+    {{cmd::DateRange},
+     [](W& w, int) {
+       if (w.Def().flags & (kBrDateRange | kBrAsOn)) w.EndDialog(cmd::DateRange);
+     }},
+    {{cmd::Close}, [](W& w, int) { w.EndDialog(cmd::Close); }},
+    {{cmd::Save},
+     [](W& w, int) {
+       if (!(w.Def().flags & kBrNoSave)) w.EndDialog(cmd::Save);
+     }},
+    {{cmd::Refresh}, [](W& w, int) { w.EndDialog(kEndRegenerate); }},
+    {{ctl::AllVouchers},
+     [](W& w, int) {
+       w.Def().vouSel = 6;
+       w.EndDialog(kEndRegenerate);
+     }},
+    {{cmdid::internal::BrowserContextMenu},
+     [](W& w, int) {
+       const BrDef& d = w.Def();
+       if (w.RowCount() > 0)
+         w.OpenContextMenu(
+             d.curRow, d.curCol,
+             w.ClientToScreen(ctl::Grid, ui::Point{w.ColumnLeft(d.curCol), w.RowTop(d.curRow) + w.rowHeight_}));
+     }},
+    {{cmd::Help}, [](W& w, int) { w.ShowHelp(); }},
+    {{cmd::ExportExcel}, [](W& w, int) { w.OnExportExcel(); }},
+    {{cmd::ExportHtml}, [](W& w, int) { w.OnExportHtml(); }},
+    {{cmd::Print}, [](W& w, int) { w.OnPrint(); }},
+    {{cmd::Stationery}, [](W& w, int) { w.OnStationery(); }},
+    {{cmd::ExportVouchers},
+     [](W& w, int id) {
+       if (w.CommandEnabled(id)) w.OnExportVouchers();
+     }},
+    {{ctl::Options},
+     [](W& w, int id) {
+       if (w.CommandEnabled(id)) w.OnBrOptions();
+     }},
+    {{cmd::AddColumns},
+     [](W& w, int id) {
+       if (w.CommandEnabled(id)) w.OnAddCusFields();
+     }},
+    {{cmd::EvaluateStock}, [](W& w, int) { w.OnEvalStock(); }},
+    {{cmd::AccDailyBalances, cmd::GrpDailyBalances},
+     [](W& w, int id) {
+       if (w.CommandEnabled(id)) w.OnDailyBalances();
+     }},
+    {{cmd::AddVoucher}, [](W& w, int) { w.OnAddVoucher(); }},
+    {{cmd::CopyVoucher},
+     [](W& w, int id) {
+       if (w.CommandEnabled(id)) w.OnCopyVoucher();
+     }},
+    {{cmd::Calculator}, [](W& w, int) { w.OnCalculator(); }},
+    {{cmdid::internal::BrowserModes, ctl::Mode},
+     [](W& w, int id) {
+       if (w.CommandEnabled(id)) w.OnModes();
+     }},
+    {{cmd::DeleteVoucher},
+     [](W& w, int id) {
+       if (w.IsVou() && w.CommandEnabled(id)) w.OnDelete();
+     }},
+    {{cmd::Audit},
+     [](W& w, int) {
+       if (w.IsVou()) w.OnAudit();
+     }},
+};
+
+const CBrowseDlg::Command* CBrowseDlg::FindCommand(int id) {
+  for (const Command& c : kCommands)
     for (int commandId : c.ids)
       if (commandId == id) return &c;
   return nullptr;

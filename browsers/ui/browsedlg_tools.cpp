@@ -95,7 +95,7 @@ core::ListboxServer CBrowseDlg::ModeList() const {
 void CBrowseDlg::OnModes() {
   core::ListboxServer list = ModeList();
   if (!list.Count()) return;
-  dialogs::CLstDlg pick(&list, "Select Mode", false, ctx_->index, true, Handle());
+  dialogs::CLstDlg pick(&list, "Select Mode", {.curId = ctx_->index, .mustChoose = true}, Handle());
   if (pick.DoModal() != ui::kIdOk || pick.ResultId() < 0) return;
   drill_ = pick.ResultId();
   EndDialog(kEndMode);

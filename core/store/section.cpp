@@ -33,7 +33,6 @@ constexpr Named kSections[] = {
     {SectionId::kBulkVouchers, "bulk vouchers"},
     {SectionId::kScript, "script"},
     {SectionId::kVoucherMarks, "voucher marks"},
-    {SectionId::kWriteVoucher, "write voucher"},
     {SectionId::kAddVoucher, "add voucher"},
     {SectionId::kPlaceholder, "placeholder"},
     {SectionId::kDeleteVoucher, "delete voucher"},

@@ -37,7 +37,7 @@ enum class SectionId : int {
   kBulkVouchers = 19,
   kScript = 20,
   kVoucherMarks = 21,
-  kWriteVoucher = 22,
+  // 22 was a voucher's write nested in its add; it is written in the add's own.
   kAddVoucher = 23,
   kPlaceholder = 24,
   kDeleteVoucher = 25,

@@ -41,7 +41,7 @@ std::string MemberCompanyName(const std::string& folder) {
 
 CLstMembers::CLstMembers(core::MemberCoList& members, std::function<bool(std::string&)> selectCompany,
                          ui::WindowHandle parent)
-    : CBaseDlg(ctl::kDialog, parent, "DLG_LST_MEMBERS.HTM", 1, 0, 1, &m_view),
+    : CBaseDlg(ctl::kDialog, parent, "DLG_LST_MEMBERS.HTM", {.arrowList = &m_view}),
       m_copy(members),
       m_members(members),
       m_select(std::move(selectCompany)) {

@@ -28,17 +28,17 @@ using core::Trim;
 
 }  // namespace
 
-CCusDataDlg::CCusDataDlg(int place, const model::CusPlace& defs, std::string& block, const uint8_t* hiddenMask,
-                         int32_t record, int32_t index, int32_t row, bool readOnly, ui::WindowHandle parent)
-    : CBaseDlg(ctl::kDialog, parent, "DLG_CUSDATA.HTM", 1, 1),
+CCusDataDlg::CCusDataDlg(int place, const model::CusPlace& defs, std::string& block, const model::CusValuesAsk& ask,
+                         ui::WindowHandle parent)
+    : CBaseDlg(ctl::kDialog, parent, "DLG_CUSDATA.HTM", {.scriptPanel = true}),
       m_place(place),
       m_defs(defs),
       m_block(block),
-      m_mask(hiddenMask),
-      m_record(record),
-      m_index(index),
-      m_row(row),
-      m_readOnly(readOnly) {
+      m_mask(ask.hiddenMask),
+      m_record(ask.record),
+      m_index(ask.index),
+      m_row(ask.row),
+      m_readOnly(ask.readOnly) {
   int count = std::clamp(defs.count, 0, model::kCusMaxFields);
   for (int i = 0; i < count; ++i) {
     bool hidden = m_mask ? m_mask[i] != 0 : (defs.defs[size_t(i)].flags & model::kCffHidden) != 0;

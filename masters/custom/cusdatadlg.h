@@ -19,10 +19,9 @@ namespace masters {
 class CCusDataDlg : public dialogs::CBaseDlg {
  public:
   static constexpr int kSlots = 24;
-  // `hiddenMask`: 50 bytes (1 = hidden) or null to use the fields' own
-  // hidden bits. `block` is replaced only on OK.
-  CCusDataDlg(int place, const model::CusPlace& defs, std::string& block, const uint8_t* hiddenMask,
-              int32_t record, int32_t index, int32_t row, bool readOnly, ui::WindowHandle parent = nullptr);
+  // `block` is replaced only on OK; `ask` as CCusData::EditValues has it.
+  CCusDataDlg(int place, const model::CusPlace& defs, std::string& block, const model::CusValuesAsk& ask,
+              ui::WindowHandle parent = nullptr);
 
   // The visible fields in display order (valid after construction).
   const std::vector<int>& Shown() const { return m_shown; }

@@ -69,7 +69,7 @@ void CCusLst::ForGroups() {
   model::CGrpList& groups = model::GrpList();
   for (;;) {
     groups.FilterTopByKind(0);
-    dialogs::CLstDlg pick(&groups.NameList(), "Select Group", false, -1, true);
+    dialogs::CLstDlg pick(&groups.NameList(), "Select Group", {.mustChoose = true});
     if (pick.DoModal() != ui::kIdOk || pick.ResultId() < 0) break;
     int g = pick.ResultId();
     model::CusData().EditDefs(g, Fill("Custom fields for Accounts under a group '%s'", groups.GetName(g)));
@@ -79,7 +79,7 @@ void CCusLst::ForGroups() {
 void CCusLst::ForVouchers() {
   core::ListboxServer& types = const_cast<core::ListboxServer&>(model::VouTypeList());
   for (;;) {
-    dialogs::CLstDlg pick(&types, "Select Voucher Type", false, -1, true);
+    dialogs::CLstDlg pick(&types, "Select Voucher Type", {.mustChoose = true});
     if (pick.DoModal() != ui::kIdOk || pick.ResultId() < 0) break;
     int t = pick.ResultId();
     const model::VouType& vt = model::kVouType[t];
@@ -134,11 +134,10 @@ void InstallCustomFieldDialogs(core::Joins& joins) {
     CEdCusFld dlg(copy, caption);
     return dlg.DoModal() == ui::kIdOk;
   });
-  joins.Fill(d.editValues, [](int place, std::string& block, const uint8_t* mask, int32_t record,
-                              int32_t index, int32_t row, int readOnly) {
+  joins.Fill(d.editValues, [](int place, std::string& block, const model::CusValuesAsk& ask) {
     const model::CusPlace* defs = model::CusData().GetPlace(place);
     if (!defs) return false;
-    CCusDataDlg dlg(place, *defs, block, mask, record, index, row, readOnly != 0);
+    CCusDataDlg dlg(place, *defs, block, ask);
     return dlg.DoModal() == ui::kIdOk;
   });
   joins.Fill(d.pickHistory, [](int place, int field, std::string& value) {

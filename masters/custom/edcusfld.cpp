@@ -27,7 +27,8 @@ constexpr int kTypeCount = int(sizeof kTypeCaptions / sizeof kTypeCaptions[0]);
 
 
 CEdCusFld::CEdCusFld(model::CusPlace& place, const std::string& caption, ui::WindowHandle parent)
-    : CBaseDlg(dlgid::ed_cus_fld::kDialog, parent, "DLG_EDCUSFLD.HTM", 1, 0, 1, &m_view), m_copy(place), m_place(place),
+    : CBaseDlg(dlgid::ed_cus_fld::kDialog, parent, "DLG_EDCUSFLD.HTM", {.arrowList = &m_view}),
+      m_copy(place), m_place(place),
       m_caption(caption) {
   m_copy.count = std::clamp(m_copy.count, 0, model::kCusMaxFields);
 }

@@ -50,7 +50,7 @@ int PickGroupSet(int vouType, int side, bool firstLine, model::GrpSet& set, bool
     int32_t g = names.IdAt(v);
     if (g >= 0 && g < 32 * 32 && (set[size_t(g / 32)] >> (g % 32) & 1u)) names.SetCheck(v, true);
   }
-  dialogs::CLstDlg dlg(&names, "Select Group", true, -1, false);
+  dialogs::CLstDlg dlg(&names, "Select Group", {.multiSelect = true});
   if (dlg.DoModal() != ui::kIdOk) return 0;
   groups.GetSelSet(set.data(), clear ? 1 : 0);
   return 1;

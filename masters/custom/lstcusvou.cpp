@@ -30,7 +30,7 @@ void GroupsOf(bool first, int vouType, int side, model::GrpSet& set) {
 }  // namespace
 
 CLstCusVou::CLstCusVou(model::CCusVou& types, Hooks hooks, ui::WindowHandle parent)
-    : CBaseDlg(ctl::kDialog, parent, "DLG_LST_CUSVOU.HTM", 1, 0, 1, &m_view), m_types(types),
+    : CBaseDlg(ctl::kDialog, parent, "DLG_LST_CUSVOU.HTM", {.arrowList = &m_view}), m_types(types),
       m_hooks(std::move(hooks)) {}
 
 bool CLstCusVou::OnInitDialog() {
@@ -95,7 +95,7 @@ void CLstCusVou::Add() {
     return;
   }
   core::ListboxServer& types = const_cast<core::ListboxServer&>(model::VouTypeList());
-  dialogs::CLstDlg pick(&types, "Select Voucher Type", false, -1, true);
+  dialogs::CLstDlg pick(&types, "Select Voucher Type", {.mustChoose = true});
   if (pick.DoModal() != ui::kIdOk || !model::IsVouType(pick.ResultId())) {
     SetFocus(ctl::List);
     return;

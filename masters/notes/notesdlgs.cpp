@@ -37,7 +37,7 @@ void ListEnter(dialogs::CBaseDlg& dlg, const dialogs::CSearchView& view, int lis
 // ---- Standard Remarks ---------------------------------------------------------------
 
 CLstStdRem::CLstStdRem(model::CStdRem::Array& remarks, ui::WindowHandle parent)
-    : CBaseDlg(dlgid::lst_std_rem::kDialog, parent, "DLG_LST_STDREM.HTM", 1, 0, 1, &m_view), m_copy(remarks),
+    : CBaseDlg(dlgid::lst_std_rem::kDialog, parent, "DLG_LST_STDREM.HTM", {.arrowList = &m_view}), m_copy(remarks),
       m_remarks(remarks) {}
 
 int CLstStdRem::Type() const {
@@ -112,7 +112,7 @@ void CLstStdRem::OnOK() {
 // ---- Reminders ---------------------------------------------------------------------
 
 CLstRm::CLstRm(int mode, ui::WindowHandle parent)
-    : CBaseDlg(dlgid::lst_rm::kDialog, parent, "DLG_LST_RM.HTM", 1, 0, 1, &m_view), m_mode(mode) {}
+    : CBaseDlg(dlgid::lst_rm::kDialog, parent, "DLG_LST_RM.HTM", {.arrowList = &m_view}), m_mode(mode) {}
 
 bool CLstRm::OnInitDialog() {
   CBaseDlg::OnInitDialog();
@@ -252,7 +252,7 @@ void CEdRm::OnOK() {
 // ---- Letters -----------------------------------------------------------------------
 
 CLstLtr::CLstLtr(ui::WindowHandle parent)
-    : CBaseDlg(dlgid::lst_ltr::kDialog, parent, "DLG_LST_LTR.HTM", 1, 0, 1, &m_view) {}
+    : CBaseDlg(dlgid::lst_ltr::kDialog, parent, "DLG_LST_LTR.HTM", {.arrowList = &m_view}) {}
 
 bool CLstLtr::OnInitDialog() {
   CBaseDlg::OnInitDialog();

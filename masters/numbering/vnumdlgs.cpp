@@ -143,7 +143,7 @@ void CEdVNum::OnOK() {
 }
 
 CLstVNum::CLstVNum(ui::WindowHandle parent)
-    : CBaseDlg(dlgid::lst_v_num::kDialog, parent, "DLG_LST_VNUM.HTM", 1, 0, 1, &m_view) {}
+    : CBaseDlg(dlgid::lst_v_num::kDialog, parent, "DLG_LST_VNUM.HTM", {.arrowList = &m_view}) {}
 
 bool CLstVNum::OnInitDialog() {
   CBaseDlg::OnInitDialog();

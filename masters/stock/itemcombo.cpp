@@ -38,7 +38,7 @@ void ItemCombo::Attach(ui::Dialog& dialog, int comboId, int32_t item, std::funct
   });
   dialog.OnClick(ctl::FindItem, [this] {
     model::AccList().FilterByKind(kItemKind);
-    dialogs::CLstDlg pick(&model::AccList().NameIndex(), "Search Items", false, Item(), true);
+    dialogs::CLstDlg pick(&model::AccList().NameIndex(), "Search Items", {.curId = Item(), .mustChoose = true});
     if (pick.DoModal() == ui::kIdOk && pick.ResultId() >= 0) Select(pick.ResultId());
   });
 }

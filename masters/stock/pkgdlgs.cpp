@@ -18,7 +18,7 @@ constexpr size_t kNameMax = 50;
 // ---- Packaging list ------------------------------------------------------------
 
 CLstPkgGrp::CLstPkgGrp(ui::WindowHandle parent)
-    : CBaseDlg(dlgid::lst_pkg_grp::kDialog, parent, "DLG_LST_PKGGRP.HTM", 1, 0, 1, &m_view) {}
+    : CBaseDlg(dlgid::lst_pkg_grp::kDialog, parent, "DLG_LST_PKGGRP.HTM", {.arrowList = &m_view}) {}
 
 bool CLstPkgGrp::OnInitDialog() {
   CBaseDlg::OnInitDialog();
@@ -88,7 +88,7 @@ void CLstPkgGrp::Refill() {
 // ---- Edit Package ----------------------------------------------------------------
 
 CEdPkgGrp::CEdPkgGrp(model::PkgDef& def, std::vector<model::PkgItem>& items, ui::WindowHandle parent)
-    : CBaseDlg(dlgid::ed_pkg_grp::kDialog, parent, "DLG_ED_PKGGRP.HTM", 1, 0, 1, &m_view),
+    : CBaseDlg(dlgid::ed_pkg_grp::kDialog, parent, "DLG_ED_PKGGRP.HTM", {.arrowList = &m_view}),
       m_copy(def),
       m_def(def),
       m_work(items),

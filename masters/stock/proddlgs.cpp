@@ -25,7 +25,7 @@ constexpr size_t kNameMax = 50;
 // ---- Production Procedures list ----------------------------------------------
 
 CLstProd::CLstProd(ui::WindowHandle parent)
-    : CBaseDlg(dlgid::lst_prod::kDialog, parent, "DLG_LST_PROD.HTM", 1, 0, 1, &m_view) {}
+    : CBaseDlg(dlgid::lst_prod::kDialog, parent, "DLG_LST_PROD.HTM", {.arrowList = &m_view}) {}
 
 bool CLstProd::OnInitDialog() {
   CBaseDlg::OnInitDialog();
@@ -88,7 +88,7 @@ void CLstProd::Refill() {
 // ---- Edit Production Procedure ------------------------------------------------
 
 CEdProd::CEdProd(model::ProdDef& def, int index, ui::WindowHandle parent)
-    : CBaseDlg(dlgid::ed_prod::kDialog, parent, "DLG_ED_PROD.HTM", 1, 0, 1, &m_view), m_copy(def), m_def(def),
+    : CBaseDlg(dlgid::ed_prod::kDialog, parent, "DLG_ED_PROD.HTM", {.arrowList = &m_view}), m_copy(def), m_def(def),
       m_index(index) {}
 
 bool CEdProd::OnInitDialog() {
@@ -172,7 +172,8 @@ void CEdProd::OnOK() {
 // ---- Production Item -------------------------------------------------------------
 
 CEdProdItem::CEdProdItem(model::ProdItem& line, const std::vector<model::ProdItem>& proc, ui::WindowHandle parent)
-    : CBaseDlg(dlgid::ed_prod_item::kDialog, parent, "DLG_ED_PRODITEM.HTM", 1, 1), m_line(line), m_proc(proc) {}
+    : CBaseDlg(dlgid::ed_prod_item::kDialog, parent, "DLG_ED_PRODITEM.HTM", {.scriptPanel = true}),
+      m_line(line), m_proc(proc) {}
 
 bool CEdProdItem::OnInitDialog() {
   CBaseDlg::OnInitDialog();
@@ -219,7 +220,7 @@ void CEdProdItem::OnOK() {
 
 CLstAuto::CLstAuto(int procIndex, int32_t party, int32_t typeMask, const model::CVoucher& voucher,
                    std::vector<AutoLine>& lines, ui::WindowHandle parent)
-    : CBaseDlg(dlgid::lst_auto::kDialog, parent, "DLG_LSTAUTO.HTM", 1, 0, 1, &m_view),
+    : CBaseDlg(dlgid::lst_auto::kDialog, parent, "DLG_LSTAUTO.HTM", {.arrowList = &m_view}),
       m_proc(procIndex),
       m_party(party),
       m_mask(typeMask),

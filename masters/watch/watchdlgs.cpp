@@ -175,7 +175,7 @@ void CEditWatch::OnOK() {
       list = &model::AccList().NameIndex();
       if (item) caption = "Select Item";
     }
-    dialogs::CLstDlg pick(list, caption, false, w.acc, true);
+    dialogs::CLstDlg pick(list, caption, {.curId = w.acc, .mustChoose = true});
     if (pick.DoModal() != ui::kIdOk || pick.ResultId() < 0) return;  // stays open with the kind chosen
     w.acc = pick.ResultId();
   } else {

@@ -44,7 +44,7 @@ BillRow* FindOrAdd(std::vector<BillRow>& rows, int32_t bill, int32_t party) {
 
 }  // namespace
 
-int32_t COsb::ListBills(plat::File& file, int32_t party, int withCredit, int withDebit, int32_t group) {
+int32_t COsb::ListBills(plat::File& file, int32_t party, BillSides sides, int32_t group) {
   std::vector<uint8_t> out;
   const int32_t n = rows_.Count();
   for (int32_t i = 1; i < n; ++i) {
@@ -52,7 +52,7 @@ int32_t COsb::ListBills(plat::File& file, int32_t party, int withCredit, int wit
     if (!rows_.Get(i, r) || r.party == -1) continue;
     if (party != -1 && r.party != party) continue;
     if (group != -1 && !AccList().IsUnder(r.party, group)) continue;
-    if (!(r.kind == 1 ? withCredit : withDebit)) continue;
+    if (!(r.kind == 1 ? sides.credit : sides.debit)) continue;
     uint8_t b[4];
     plat::PutI32(b, 0, r.vou);
     out.insert(out.end(), b, b + 4);
@@ -61,13 +61,13 @@ int32_t COsb::ListBills(plat::File& file, int32_t party, int withCredit, int wit
   return int32_t(out.size() / 4);
 }
 
-std::vector<std::pair<int32_t, int32_t>> COsb::OpenBillsByParty(int withCredit, int withDebit) {
+std::vector<std::pair<int32_t, int32_t>> COsb::OpenBillsByParty(BillSides sides) {
   std::vector<std::pair<int32_t, int32_t>> bills;
   const int32_t n = rows_.Count();
   for (int32_t i = 1; i < n; ++i) {
     OsListRec r;
     if (!rows_.Get(i, r) || r.party == -1) continue;
-    if (!(r.kind == 1 ? withCredit : withDebit)) continue;
+    if (!(r.kind == 1 ? sides.credit : sides.debit)) continue;
     bills.emplace_back(r.party, r.vou);
   }
   return bills;

@@ -38,6 +38,13 @@ class COsList {
   OsListFile& rows_;
 };
 
+// The sides of the open bills a listing takes: credit bills (the list's
+// kind 1) and debit bills; both unless said.
+struct BillSides {
+  bool credit = true;
+  bool debit = true;
+};
+
 class COsb : public COsList {
  public:
   COsb() : COsList(BillRows()) {}
@@ -47,11 +54,11 @@ class COsb : public COsList {
 
   // Writes, as int32 at the file's end, the id of every open bill of the
   // party (-1 any) under the group (-1 any) on the sides asked for; the count.
-  int32_t ListBills(plat::File& file, int32_t party, int withCredit, int withDebit, int32_t group);
+  int32_t ListBills(plat::File& file, int32_t party, BillSides sides, int32_t group);
   // The open bills of every party on the sides asked for, as ListBills
   // would list them party by party: (party, voucher id) in list order. One
   // walk of the list where a statement of many parties would make one each.
-  std::vector<std::pair<int32_t, int32_t>> OpenBillsByParty(int withCredit, int withDebit);
+  std::vector<std::pair<int32_t, int32_t>> OpenBillsByParty(BillSides sides = {});
   // Writes one 592-byte row per open bill of the party as it stands with
   // `voucher` being entered (its stored version `stored`, or nullptr);
   // the number of rows. `adjustedHere` gets the sum of line `lineIndex`'s

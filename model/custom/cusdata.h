@@ -146,8 +146,7 @@ class CCusData {
   int EditDefs(int place, const std::string& caption);
   // The value dialog on a block; OK replaces the block and records the
   // values in the histories. 1 on OK. Ends at once for a place without fields.
-  int EditValues(int place, std::string& block, const uint8_t* hiddenMask, int32_t record, int32_t index,
-                 int32_t row, int readOnly);
+  int EditValues(int place, std::string& block, const CusValuesAsk& ask = {});
   // "Select Custom Field History" on the field named `name`: 1 with the value.
   int PickHistory(int place, const std::string& name, std::string& out);
 
@@ -155,9 +154,7 @@ class CCusData {
     // The field list dialog on a copy of a place; true on OK.
     core::Seam<bool(int place, const std::string& caption, CusPlace& copy)> editDefs{"CusData().dialogs.editDefs"};
     // The "Custom Data" dialog: true on OK with the new block.
-    core::Seam<bool(int place, std::string& block, const uint8_t* hiddenMask, int32_t record, int32_t index,
-                       int32_t row, int readOnly)>
-        editValues{"CusData().dialogs.editValues"};
+    core::Seam<bool(int place, std::string& block, const CusValuesAsk& ask)> editValues{"CusData().dialogs.editValues"};
     // The history picker of field `field`: true with the chosen value.
     core::Seam<bool(int place, int field, std::string& value)> pickHistory{"CusData().dialogs.pickHistory"};
   };

@@ -214,11 +214,10 @@ int CCusData::EditDefs(int place, const std::string& caption) {
   return 0;
 }
 
-int CCusData::EditValues(int place, std::string& block, const uint8_t* hiddenMask, int32_t record, int32_t index,
-                         int32_t row, int readOnly) {
+int CCusData::EditValues(int place, std::string& block, const CusValuesAsk& ask) {
   if (GetFieldCount(place) == 0 || !dialogs.editValues) return 0;
   std::string copy = block;
-  if (!dialogs.editValues(place, copy, hiddenMask, record, index, row, readOnly)) return 0;
+  if (!dialogs.editValues(place, copy, ask)) return 0;
   block = copy;
   AddHistory(place, block);
   return 1;

@@ -191,4 +191,16 @@ int ValidateCusVou(const uint8_t* rec, int32_t index, int32_t value, int mode);
 // above against the accounts of that folder. Only reads.
 core::FileFault CheckCusVouFolder(const std::string& folder);
 
+// What the value dialog is opened on beside the block: the fields hidden
+// (50 bytes, 1 = hidden; null: the fields' own hidden bits), the record,
+// line and row a company script's panel is told (-1 none), and whether the
+// values may only be read.
+struct CusValuesAsk {
+  const uint8_t* hiddenMask = nullptr;
+  int32_t record = -1;
+  int32_t index = -1;
+  int32_t row = -1;
+  bool readOnly = false;
+};
+
 }  // namespace model

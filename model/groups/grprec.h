@@ -29,6 +29,7 @@ enum PredefGroup : int {
   kGrpRevenue = 11,
   kGrpCapital = 13,
   kGrpCurrentAssets = 14,
+  kGrpCurrentLiabilities = 15,
   kGrpFixedAssets = 16,
   kGrpProfitLoss = 20,
   kGrpBank = 23,

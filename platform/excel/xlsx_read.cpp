@@ -138,37 +138,112 @@ std::string StringItem(const XmlNode& si) {
   return FromXmlText(s);
 }
 
-bool ReadSheet(const XmlNode& root, const StyleTable& styles, const std::vector<std::string>& strings, Sheet& sheet,
-               std::string& error) {
-  if (const XmlNode* cols = root.Child("cols")) {
-    // Records do not overlap in a sound file: together they cover each column
-    // at most once. Past that many columns the rest are ignored, so that
-    // repeated records cannot make the read run for minutes.
-    long budget = kMaxCols;
-    for (const XmlNode& c : cols->children) {
-      if (c.AttrOr("customWidth") != "1" && c.AttrOr("customWidth") != "true") continue;
-      const long lo = std::strtol(c.AttrOr("min").c_str(), nullptr, 10);
-      const long hi = std::min<long>(std::strtol(c.AttrOr("max").c_str(), nullptr, 10), kMaxCols);
-      const double w = std::atof(c.AttrOr("width").c_str());
-      if (lo < 1 || hi < lo || hi - lo + 1 > budget) continue;
-      budget -= hi - lo + 1;
-      for (long col = lo; col <= hi; ++col) sheet.SetColumnWidth(int(col - 1), w);
+// Widths of the columns the file sized by hand.
+void ReadColumnWidths(const XmlNode& root, Sheet& sheet) {
+  const XmlNode* cols = root.Child("cols");
+  if (!cols) return;
+  // Records do not overlap in a sound file: together they cover each column
+  // at most once. Past that many columns the rest are ignored, so that
+  // repeated records cannot make the read run for minutes.
+  long budget = kMaxCols;
+  for (const XmlNode& c : cols->children) {
+    if (c.AttrOr("customWidth") != "1" && c.AttrOr("customWidth") != "true") continue;
+    const long lo = std::strtol(c.AttrOr("min").c_str(), nullptr, 10);
+    const long hi = std::min<long>(std::strtol(c.AttrOr("max").c_str(), nullptr, 10), kMaxCols);
+    const double w = std::atof(c.AttrOr("width").c_str());
+    if (lo < 1 || hi < lo || hi - lo + 1 > budget) continue;
+    budget -= hi - lo + 1;
+    for (long col = lo; col <= hi; ++col) sheet.SetColumnWidth(int(col - 1), w);
+  }
+}
+
+// A formula filled across cells is stored once, in its first cell (the
+// master, `<f t="shared" si="N" ref=...>text</f>`), and each other cell
+// names only its index: each gets the master's text as a copy to its own
+// place, as the spreadsheet program computes it.
+class SharedFormulas {
+ public:
+  void Note(const XmlNode& f, const std::string& formula, int col, int row) {
+    if (f.AttrOr("t") != "shared") return;
+    const std::string si = f.AttrOr("si");
+    if (!formula.empty()) masters_.try_emplace(si, At{formula, col, row});
+    else uses_.push_back({si, col, row});
+  }
+  // A cell whose master is missing keeps its stored value.
+  void Fill(Sheet& sheet) const {
+    for (const At& u : uses_) {
+      auto m = masters_.find(u.text);
+      if (m == masters_.end()) continue;
+      sheet.At(u.col, u.row).formula = CopyFormula(m->second.text, u.row - m->second.row, u.col - m->second.col);
     }
   }
-  // A formula filled across cells is stored once, in its first cell (the
-  // master, `<f t="shared" si="N" ref=...>text</f>`), and each other cell
-  // names only its index: each gets the master's text as a copy to its own
-  // place, as the spreadsheet program computes it.
-  struct SharedAt {
-    std::string formula;
+
+ private:
+  struct At {
+    std::string text;  // a master's formula, a use's index
     int col, row;
   };
-  std::map<std::string, SharedAt> masters;
-  struct SharedUse {
-    std::string si;
-    int col, row;
-  };
-  std::vector<SharedUse> uses;
+  std::map<std::string, At> masters_;
+  std::vector<At> uses_;
+};
+
+// The value of cell element `c` of type `t` and style `s`.
+void ReadCellValue(const XmlNode& c, const std::string& t, size_t s, const StyleTable& styles,
+                   const std::vector<std::string>& strings, Cell& cell) {
+  const XmlNode* v = c.Child("v");
+  if (t == "s") {
+    const size_t i = v ? size_t(std::atol(v->text.c_str())) : strings.size();
+    if (i < strings.size()) {
+      cell.kind = strings[i].empty() ? Cell::kEmpty : Cell::kText;
+      cell.text = strings[i];
+    }
+  } else if (t == "inlineStr") {
+    if (const XmlNode* is = c.Child("is")) cell.text = StringItem(*is);
+    cell.kind = cell.text.empty() ? Cell::kEmpty : Cell::kText;
+  } else if (t == "str") {
+    cell.text = v ? FromXmlText(v->text) : "";
+    cell.kind = cell.text.empty() ? Cell::kEmpty : Cell::kText;
+  } else if (t == "n" && v && !v->text.empty()) {
+    cell.number = std::atof(v->text.c_str());
+    cell.kind = s < styles.dates.size() && styles.dates[s] ? Cell::kDate : Cell::kNumber;
+  }
+  // Booleans, errors and dates as ISO texts read as empty values.
+}
+
+// The cells of one row element (row index `row`); false with `error` set on
+// a cell name that is bad or past the last column.
+bool ReadRowCells(const XmlNode& r, int row, const StyleTable& styles, const std::vector<std::string>& strings,
+                  Sheet& sheet, SharedFormulas& shared, std::string& error) {
+  int nextCol = 0;
+  for (const XmlNode& c : r.children) {
+    if (c.name != "c") continue;
+    int col = nextCol, crow = row;
+    if (const std::string* ref = c.Attr("r"); ref && !ParseCellName(*ref, col, crow)) {
+      error = "bad cell name " + *ref;
+      return false;
+    }
+    if (col >= kMaxCols) {
+      error = "a cell past the sheet's last column";
+      return false;
+    }
+    nextCol = col + 1;
+    const size_t s = size_t(std::atoi(c.AttrOr("s").c_str()));
+    const XmlNode* f = c.Child("f");
+    if (!c.Child("v") && !f && !c.Child("is") && s == 0) continue;
+    Cell& cell = sheet.At(col, crow);
+    if (s < styles.formats.size()) cell.format = styles.formats[s];
+    if (f) {
+      cell.formula = FromXmlText(f->text);
+      shared.Note(*f, cell.formula, col, crow);
+    }
+    ReadCellValue(c, c.AttrOr("t", "n"), s, styles, strings, cell);
+  }
+  return true;
+}
+
+bool ReadRows(const XmlNode& root, const StyleTable& styles, const std::vector<std::string>& strings, Sheet& sheet,
+              std::string& error) {
+  SharedFormulas shared;
   if (const XmlNode* data = root.Child("sheetData")) {
     int nextRow = 0;
     for (const XmlNode& r : data->children) {
@@ -182,80 +257,41 @@ bool ReadSheet(const XmlNode& root, const StyleTable& styles, const std::vector<
       nextRow = int(row) + 1;
       if (r.AttrOr("customHeight") == "1" || r.AttrOr("customHeight") == "true")
         sheet.SetRowHeight(int(row), std::atof(r.AttrOr("ht").c_str()));
-      int nextCol = 0;
-      for (const XmlNode& c : r.children) {
-        if (c.name != "c") continue;
-        int col = nextCol, crow = int(row);
-        if (const std::string* ref = c.Attr("r"); ref && !ParseCellName(*ref, col, crow)) {
-          error = "bad cell name " + *ref;
-          return false;
-        }
-        if (col >= kMaxCols) {
-          error = "a cell past the sheet's last column";
-          return false;
-        }
-        nextCol = col + 1;
-        const size_t s = size_t(std::atoi(c.AttrOr("s").c_str()));
-        const XmlNode* v = c.Child("v");
-        const XmlNode* f = c.Child("f");
-        const std::string t = c.AttrOr("t", "n");
-        if (!v && !f && !c.Child("is") && s == 0) continue;
-        Cell& cell = sheet.At(col, crow);
-        if (s < styles.formats.size()) cell.format = styles.formats[s];
-        if (f) {
-          cell.formula = FromXmlText(f->text);
-          if (f->AttrOr("t") == "shared") {
-            const std::string si = f->AttrOr("si");
-            if (!cell.formula.empty()) masters.try_emplace(si, SharedAt{cell.formula, col, crow});
-            else uses.push_back({si, col, crow});
-          }
-        }
-        if (t == "s") {
-          const size_t i = v ? size_t(std::atol(v->text.c_str())) : strings.size();
-          if (i < strings.size()) {
-            cell.kind = strings[i].empty() ? Cell::kEmpty : Cell::kText;
-            cell.text = strings[i];
-          }
-        } else if (t == "inlineStr") {
-          if (const XmlNode* is = c.Child("is")) cell.text = StringItem(*is);
-          cell.kind = cell.text.empty() ? Cell::kEmpty : Cell::kText;
-        } else if (t == "str") {
-          cell.text = v ? FromXmlText(v->text) : "";
-          cell.kind = cell.text.empty() ? Cell::kEmpty : Cell::kText;
-        } else if (t == "n" && v && !v->text.empty()) {
-          cell.number = std::atof(v->text.c_str());
-          cell.kind = s < styles.dates.size() && styles.dates[s] ? Cell::kDate : Cell::kNumber;
-        }
-        // Booleans, errors and dates as ISO texts read as empty values.
-      }
+      if (!ReadRowCells(r, int(row), styles, strings, sheet, shared, error)) return false;
     }
   }
-  // A cell whose master is missing keeps its stored value.
-  for (const SharedUse& u : uses) {
-    auto m = masters.find(u.si);
-    if (m == masters.end()) continue;
-    sheet.At(u.col, u.row).formula = CopyFormula(m->second.formula, u.row - m->second.row, u.col - m->second.col);
+  shared.Fill(sheet);
+  return true;
+}
+
+bool ReadMerges(const XmlNode& root, Sheet& sheet, std::string& error) {
+  const XmlNode* m = root.Child("mergeCells");
+  if (!m) return true;
+  // Each range is checked against the ones before it (an overlapping one
+  // replaces them), so their number is bounded to keep the read quick.
+  if (m->children.size() > kMaxMerges) {
+    error = "too many merged ranges (more than " + std::to_string(kMaxMerges) + ")";
+    return false;
   }
-  if (const XmlNode* p = root.Child("sheetProtection"))
-    sheet.Protect(p->AttrOr("sheet") == "1" || p->AttrOr("sheet") == "true");
-  if (const XmlNode* m = root.Child("mergeCells")) {
-    // Each range is checked against the ones before it (an overlapping one
-    // replaces them), so their number is bounded to keep the read quick.
-    if (m->children.size() > kMaxMerges) {
-      error = "too many merged ranges (more than " + std::to_string(kMaxMerges) + ")";
-      return false;
-    }
-    for (const XmlNode& mc : m->children) {
-      const std::string ref = mc.AttrOr("ref");
-      const size_t colon = ref.find(':');
-      Range r;
-      if (colon == std::string::npos || !ParseCellName(ref.substr(0, colon), r.col1, r.row1) ||
-          !ParseCellName(ref.substr(colon + 1), r.col2, r.row2))
-        continue;
-      sheet.Merge(r);
-    }
+  for (const XmlNode& mc : m->children) {
+    const std::string ref = mc.AttrOr("ref");
+    const size_t colon = ref.find(':');
+    Range r;
+    if (colon == std::string::npos || !ParseCellName(ref.substr(0, colon), r.col1, r.row1) ||
+        !ParseCellName(ref.substr(colon + 1), r.col2, r.row2))
+      continue;
+    sheet.Merge(r);
   }
   return true;
+}
+
+bool ReadSheet(const XmlNode& root, const StyleTable& styles, const std::vector<std::string>& strings, Sheet& sheet,
+               std::string& error) {
+  ReadColumnWidths(root, sheet);
+  if (!ReadRows(root, styles, strings, sheet, error)) return false;
+  if (const XmlNode* p = root.Child("sheetProtection"))
+    sheet.Protect(p->AttrOr("sheet") == "1" || p->AttrOr("sheet") == "true");
+  return ReadMerges(root, sheet, error);
 }
 
 // "worksheets/sheet1.xml" relative to "xl/", or "/xl/..." absolute.

@@ -85,6 +85,21 @@ enum RunSelector : int32_t {
   kRunOpenGroup = 6,    // a string-pool offset: the group's name in the browse script
 };
 
+// A menu item statement's kind (field C) is the run selector of what it
+// opens (kRunCommand, kRunBrowser or kRunGroup); this kind is a separator.
+constexpr int32_t kMenuSeparator = 5;
+
+// Read modes of a forvouchers statement (field F): the parts of each
+// voucher read; the whole voucher and the lines with their splits come in a
+// fresh buffer each time.
+enum VouReadMode : int32_t {
+  kReadWhole = 0,
+  kReadLines = 1,
+  kReadItems = 2,
+  kReadItemsLines = 3,
+  kReadLinesSplits = 4,
+};
+
 // Modes of a walk statement (its operand D).
 enum WalkMode : int32_t { kWalkDays = 0, kWalkMonths = 1, kWalkQuarters = 2 };
 

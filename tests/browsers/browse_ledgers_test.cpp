@@ -616,7 +616,7 @@ TEST_F(BrowseLedgersTest, BillsStatementListsEachMarkedPartysOpenBillsInDateOrde
   auto listed = [](int32_t party) {
     std::vector<std::pair<int32_t, int32_t>> byDate;
     plat::File f = plat::OpenTempFile();
-    const int32_t n = model::Osb().ListBills(f, party, 1, 1, -1);
+    const int32_t n = model::Osb().ListBills(f, party, {}, -1);
     std::vector<uint8_t> bytes(size_t(n) * 4);
     if (n > 0 && f.ReadAt(bytes.data(), bytes.size(), 0) == bytes.size())
       for (int32_t i = 0; i < n; ++i) {

@@ -42,7 +42,8 @@ class FakeList : public dialogs::ArrowKeyList {
 
 class KeyDlg : public dialogs::CBaseDlg {
  public:
-  explicit KeyDlg(dialogs::ArrowKeyList* list = nullptr) : dialogs::CBaseDlg(kKeyDlg, nullptr, "DLG_TEST.HTM", 1, 0, 1, list) {}
+  explicit KeyDlg(dialogs::ArrowKeyList* list = nullptr)
+      : dialogs::CBaseDlg(kKeyDlg, nullptr, "DLG_TEST.HTM", {.arrowList = list}) {}
   std::vector<int> keys;  // what OnKey was given
   int useKey = 0;         // a key that OnKey uses up
   int okRuns = 0;
@@ -286,7 +287,7 @@ class FakePanels : public dialogs::ScriptPanelHooks {
 
 class PanelDlg : public dialogs::CBaseDlg {
  public:
-  PanelDlg() : dialogs::CBaseDlg(kKeyDlg, nullptr, "DLG_TEST.HTM", 1, 1, 1) {}
+  PanelDlg() : dialogs::CBaseDlg(kKeyDlg, nullptr, "DLG_TEST.HTM", {.scriptPanel = true}) {}
   using dialogs::CBaseDlg::ScriptValidate;
 };
 

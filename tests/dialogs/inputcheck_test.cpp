@@ -36,7 +36,7 @@ constexpr int kName = 101, kAmount = 102, kSide = 103, kNumber = 104, kMemo = 10
 
 class FieldsDlg : public dialogs::CBaseDlg {
  public:
-  FieldsDlg() : dialogs::CBaseDlg(9953, nullptr, "DLG_TEST.HTM", 1, 0, 1) {}
+  FieldsDlg() : dialogs::CBaseDlg(9953, nullptr, "DLG_TEST.HTM") {}
 };
 
 const std::string kDevanagari = "\xE0\xA4\xA8\xE0\xA4\xAE\xE0\xA4\x95";  // three letters, U+0915 last

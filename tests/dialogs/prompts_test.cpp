@@ -191,7 +191,7 @@ TEST_F(PromptsTest, PickListSingleMustChooseAndMulti) {
   list.Sort();  // Payment, Purchase, Receipt, Sales
   list.ShowAll();
 
-  dialogs::CLstDlg single(&list, "Select Voucher Type", false, 4, true);
+  dialogs::CLstDlg single(&list, "Select Voucher Type", {.curId = 4, .mustChoose = true});
   script.Expect(135, [](DialogDriver& d) {
     EXPECT_FALSE(d.dialog().IsVisible(1005));
     EXPECT_FALSE(d.dialog().IsVisible(1558));
@@ -205,7 +205,7 @@ TEST_F(PromptsTest, PickListSingleMustChooseAndMulti) {
   core::ListboxServer empty;
   empty.Alloc(1);
   empty.ShowAll();
-  dialogs::CLstDlg must(&empty, "Select Group", false, -1, true);
+  dialogs::CLstDlg must(&empty, "Select Group", {.mustChoose = true});
   script.Expect(135, [](DialogDriver& d) {
     d.Click(1);
     EXPECT_FALSE(d.Ended());  // nothing chosen: only Cancel leaves
@@ -219,7 +219,7 @@ TEST_F(PromptsTest, PickListSingleMustChooseAndMulti) {
   list.SetCheckEntry(3, true);  // Sales, about to be hidden
   list.Hide(1);
   list.ApplyFilter();
-  dialogs::CLstDlg multi(&list, "Select Cash Configurations", true, -1, false);
+  dialogs::CLstDlg multi(&list, "Select Cash Configurations", {.multiSelect = true});
   script.Expect(135, [](DialogDriver& d) {
     ui::Dialog& g = d.dialog();
     EXPECT_FALSE(g.IsVisible(1004));

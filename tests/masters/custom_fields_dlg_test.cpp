@@ -65,7 +65,7 @@ TEST_F(CusDlgTest, TwentyFiveFieldsShowTwentyFourThenOne) {
   }
   p.count = 25;
   std::string block;
-  masters::CCusDataDlg dlg(60, p, block, nullptr, 0, 0, 0, false);
+  masters::CCusDataDlg dlg(60, p, block, {.record = 0, .index = 0, .row = 0});
   script.Expect(150, [](DialogDriver& d) {
     ui::Dialog& w = d.dialog();
     EXPECT_TRUE(w.IsVisible(2087 + 2 * 23));  // slot 23 holds field 23
@@ -89,13 +89,13 @@ TEST_F(CusDlgTest, AllHiddenGivesCancelAtOnce) {
   model::CusPlace p = PlaceOf({{"A", model::kCftString}, {"B", model::kCftString}});
   for (int i = 0; i < 2; ++i) p.defs[size_t(i)].flags |= model::kCffHidden;
   std::string block = "x\ty";
-  masters::CCusDataDlg dlg(60, p, block, nullptr, 0, 0, 0, false);
+  masters::CCusDataDlg dlg(60, p, block, {.record = 0, .index = 0, .row = 0});
   EXPECT_EQ(dlg.DoModal(), ui::kIdCancel);  // no answer announced: it never shows
   EXPECT_EQ(block, "x\ty");
   // A mask that hides everything does the same, whatever the fields' own bits.
   model::CusPlace q = PlaceOf({{"A", model::kCftString}});
   uint8_t mask[50] = {1};
-  masters::CCusDataDlg dlg2(60, q, block, mask, 0, 0, 0, false);
+  masters::CCusDataDlg dlg2(60, q, block, {.hiddenMask = mask, .record = 0, .index = 0, .row = 0});
   EXPECT_EQ(dlg2.DoModal(), ui::kIdCancel);
 }
 
@@ -106,7 +106,7 @@ TEST_F(CusDlgTest, StoredFormsByType) {
                                {"Boxes", model::kCftNumber},
                                {"Note", model::kCftString}});
   std::string block;  // every value empty
-  masters::CCusDataDlg dlg(60, p, block, nullptr, 0, 0, 0, false);
+  masters::CCusDataDlg dlg(60, p, block, {.record = 0, .index = 0, .row = 0});
   const int32_t cur = core::CompanyCtx().curDate;
   script.Expect(150, [](DialogDriver& d) {
     // Flag: an empty value shows "No", the first of the sorted entries.
@@ -131,7 +131,7 @@ TEST_F(CusDlgTest, StoredFormsByType) {
 TEST_F(CusDlgTest, DateThatDoesNotParseIsRefused) {
   model::CusPlace p = PlaceOf({{"Due", model::kCftDate}});
   std::string block = "01/02/2025";
-  masters::CCusDataDlg dlg(60, p, block, nullptr, 0, 0, 0, false);
+  masters::CCusDataDlg dlg(60, p, block, {.record = 0, .index = 0, .row = 0});
   host.ExpectMessage(130);  // the parser says why
   script.Expect(150, [](DialogDriver& d) {
     d.SetText(2134, "abc");
@@ -274,7 +274,7 @@ TEST_F(CusDlgTest, EditValuesThroughTheModelSeam) {
     d.SetText(2087, "Red");
     d.Click(1);
   });
-  EXPECT_EQ(cd().EditValues(2, block, nullptr, 0, 0, 0, 0), 1);
+  EXPECT_EQ(cd().EditValues(2, block, {.record = 0, .index = 0, .row = 0}), 1);
   EXPECT_EQ(block, "Red");
 }
 
@@ -359,7 +359,7 @@ TEST_F(CusDlgTest, TypedValuesAreStoredAsTypedOrRefusedWithAMessage) {
     });
     std::string block;
     const bool refused = c.message && !c.whileTyping;
-    EXPECT_EQ(cd().EditValues(kPlace, block, nullptr, 0, 0, 0, 0), refused ? 0 : 1);
+    EXPECT_EQ(cd().EditValues(kPlace, block, {.record = 0, .index = 0, .row = 0}), refused ? 0 : 1);
     EXPECT_EQ(model::CCusData::ValueOf(block, c.field), stored);
     std::vector<std::string> after;
     cd().FillHistCombo(kPlace, c.field, after);

@@ -445,13 +445,13 @@ TEST_F(CustomTest, PickListsOfFields) {
 TEST_F(CustomTest, DialogSeamsWorkOnCopiesAndRecordHistory) {
   // A place without fields ends at once.
   int calls = 0;
-  cd().dialogs.editValues = [&](int, std::string& block, const uint8_t*, int32_t, int32_t, int32_t, int) {
+  cd().dialogs.editValues = [&](int, std::string& block, const CusValuesAsk&) {
     ++calls;
     block = "Roadways\tMH-12";
     return true;
   };
   std::string block;
-  EXPECT_EQ(cd().EditValues(kSalesHdr, block, nullptr, -1, -1, -1, 0), 0);
+  EXPECT_EQ(cd().EditValues(kSalesHdr, block), 0);
   EXPECT_EQ(calls, 0);
   // The definition dialog's copy is stored within the bounds.
   cd().dialogs.editDefs = [](int, const std::string& caption, CusPlace& copy) {
@@ -466,15 +466,15 @@ TEST_F(CustomTest, DialogSeamsWorkOnCopiesAndRecordHistory) {
   EXPECT_EQ(cd().GetFieldName(kSalesHdr, 1).size(), kCusNameMax);
   EXPECT_EQ(cd().GetField(kSalesHdr, 1)->order, kCusMaxOrder);
   EXPECT_GE(cd().GetField(kSalesHdr, 1)->histId, 1);
-  ASSERT_EQ(cd().EditValues(kSalesHdr, block, nullptr, -1, -1, -1, 0), 1);
+  ASSERT_EQ(cd().EditValues(kSalesHdr, block), 1);
   EXPECT_EQ(block, "Roadways\tMH-12");
   EXPECT_EQ(cd().IsInHistory(kSalesHdr, 1, "mh-12"), 1);
   // Cancel leaves the block alone.
-  cd().dialogs.editValues = [](int, std::string& b2, const uint8_t*, int32_t, int32_t, int32_t, int) {
+  cd().dialogs.editValues = [](int, std::string& b2, const CusValuesAsk&) {
     b2 = "changed";
     return false;
   };
-  EXPECT_EQ(cd().EditValues(kSalesHdr, block, nullptr, -1, -1, -1, 0), 0);
+  EXPECT_EQ(cd().EditValues(kSalesHdr, block), 0);
   EXPECT_EQ(block, "Roadways\tMH-12");
   // The history picker: an unknown field ends at once.
   cd().dialogs.pickHistory = [](int, int field, std::string& value) {

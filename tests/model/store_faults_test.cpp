@@ -78,7 +78,7 @@ TEST_F(StoreTest, AVoucherIdOutsideTheListStoppedTheProgram) {
     EXPECT_EQ(VouList().IsReconciled(id), 0);
     EXPECT_EQ(VouList().SetReconDate(id, Day(0, 4)), 0);
     VouList().SetAudited(id, 1);
-    EXPECT_EQ(VouList().Edit(id, 0, 0, more, gone), 0);
+    EXPECT_EQ(VouList().Edit(id, {}, more, gone), 0);
     VouList().GetSummary(id, summary);
     EXPECT_EQ(summary, "");
     EXPECT_EQ(VouList().VouCount(), count);

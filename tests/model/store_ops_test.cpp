@@ -718,7 +718,7 @@ TEST_F(StoreTest, EditOpensTheEntryDialogAndSavesThroughModify) {
   CVoucher v = Pair(kVtJournal, Day(7, 3), b.expenses[1], b.capital, 12);
   const int32_t id = Add(v);
   int more = 0, gone = 0;
-  EXPECT_EQ(VouList().Edit(id, 1, 0, more, gone), 0) << "no dialog attached";
+  EXPECT_EQ(VouList().Edit(id, {.hasNext = true}, more, gone), 0) << "no dialog attached";
 
   VouEntryCall seen;
   double storedAmt = 0;
@@ -731,7 +731,7 @@ TEST_F(StoreTest, EditOpensTheEntryDialogAndSavesThroughModify) {
     call.more = 1335;
     return 1;
   };
-  EXPECT_EQ(VouList().Edit(id, 1, 0, more, gone), 1);
+  EXPECT_EQ(VouList().Edit(id, {.hasNext = true}, more, gone), 1);
   EXPECT_EQ(more, 1335);
   EXPECT_EQ(gone, 0);
   EXPECT_EQ(seen.uiMode, kUiJournal);
@@ -740,12 +740,12 @@ TEST_F(StoreTest, EditOpensTheEntryDialogAndSavesThroughModify) {
   EXPECT_DOUBLE_EQ(AccList().GetBal(b.expenses[1], -1), 15);
 
   VouList().hooks.beforeEdit = [](CVoucher&, int32_t) { return 0; };
-  EXPECT_EQ(VouList().Edit(id, 0, 0, more, gone), 0) << "a refusing script opens the voucher read-only";
+  EXPECT_EQ(VouList().Edit(id, {}, more, gone), 0) << "a refusing script opens the voucher read-only";
   EXPECT_EQ(seen.readOnly, 1);
   EXPECT_DOUBLE_EQ(AccList().GetBal(b.expenses[1], -1), 15);
 
   ASSERT_EQ(VouList().Delete(id), 1);
-  EXPECT_EQ(VouList().Edit(id, 0, 0, more, gone), 0);
+  EXPECT_EQ(VouList().Edit(id, {}, more, gone), 0);
   EXPECT_EQ(gone, 1);
 }
 

@@ -130,6 +130,43 @@ TEST_F(QuietSectionTest, BeforeDeleteHandlerRunsOutsideTheSection) {
   EXPECT_TRUE(h.flags & kVfDeleted);
 }
 
+// Records the write depth each time the store appends a new batch, which
+// it does while writing the voucher's records; the batches go to the list.
+class DepthAtBatchWrite : public BatchStore {
+ public:
+  std::vector<int> depths;
+  int GetBatch(int32_t id, BatchRec& out) override { return BatchList().GetBatch(id, out); }
+  int32_t Append(const BatchRec& rec) override {
+    depths.push_back(core::Sync().WriteDepth());
+    return BatchList().Append(rec);
+  }
+};
+
+TEST_F(QuietSectionTest, AVouchersWriteRanInASectionOfItsOwnInsideItsAdd) {
+  DepthAtBatchWrite probe;
+  // The probe stands in for the list while the voucher is added.
+  struct Swap {
+    explicit Swap(BatchStore* in) { Put(in); }
+    ~Swap() { Put(&BatchList()); }
+    static void Put(BatchStore* s) {
+      VouList().SetBatchStore(nullptr);
+      VouList().SetBatchStore(s);
+    }
+  } swap(&probe);
+  CVoucher v = Trade(kVtPurchase, Day(2, 6), b.suppliers[0], b.items[0], 3, 10);
+  v.newBatch[0] = 1;
+  v.batches[0].name = "LOT-7";
+  const int32_t id = Add(v);
+  ASSERT_GE(id, 0);
+  EXPECT_EQ(probe.depths, std::vector<int>{1}) << "the voucher's records are written in the add's one section";
+  CVoucher r(0);
+  ASSERT_EQ(VouList().Read(id, r, kVpAll), 1);
+  BatchRec batch;
+  ASSERT_EQ(BatchList().GetBatch(r.items[0].batchId, batch), 1);
+  EXPECT_EQ(batch.name, "LOT-7");
+  CVouList::FreeParts(r);
+}
+
 TEST_F(QuietSectionTest, StoppedWritersReportNamesTheSection) {
   EXPECT_STREQ(core::SectionName(int(core::SectionId::kAddVoucher)), "add voucher");
   EXPECT_STREQ(core::SectionName(int(core::SectionId::kDeleteVoucher)), "delete voucher");

@@ -8,6 +8,7 @@
 
 #include "core/values/company_context.h"
 #include "core/host/host.h"
+#include "core/store/section.h"
 #include "model/vouchers/buffer/batchrec.h"
 #include "model/vouchers/records/cusheap.h"
 #include "model/vouchers/buffer/voubuf.h"
@@ -67,6 +68,11 @@ class VoucherStore : public books_test::BooksTest {
     BooksTest::TearDown();
   }
   std::string Path(const std::string& name) const { return dir / name; }
+  // Writes a new voucher inside a write section, as the store's add does.
+  int32_t WriteNew(CVoucher& v) {
+    core::WriteSection section(core::SectionId::kAddVoucher);
+    return section ? store->Records().WriteNew(v) : -1;
+  }
 
   // A sales voucher with `items` item lines and two account lines with parts.
   static void Sample(CVoucher& v, int items) {
@@ -118,7 +124,7 @@ TEST_F(VoucherStore, WriteNewAndReadBackEveryPart) {
   Sample(v, 2);
   v.newBatch[1] = 1;
   v.batches[1].name = "LOT-9";
-  ASSERT_EQ(store->Records().WriteNew(v), 0);
+  ASSERT_EQ(WriteNew(v), 0);
   EXPECT_EQ(store->VouCount(), 1);
   EXPECT_EQ(batches.rows.size(), 1u);
 
@@ -168,7 +174,7 @@ TEST_F(VoucherStore, VoucherWithoutLinesStoresNoRuns) {
   CVoucher v;
   v.hdr.type = kVtService;
   v.hdr.ref = "empty";
-  ASSERT_EQ(store->Records().WriteNew(v), 0);
+  ASSERT_EQ(WriteNew(v), 0);
   CVoucher r;
   ASSERT_EQ(store->Read(0, r, kVpAll), 1);
   EXPECT_EQ(r.hdr.firstISplit, -1);
@@ -185,8 +191,8 @@ TEST_F(VoucherStore, ShrinkingItemsStayInPlaceGrowingMovesTheRunToTheEnd) {
   CVoucher a, b;
   Sample(a, 3);
   Sample(b, 1);
-  ASSERT_EQ(store->Records().WriteNew(a), 0);  // items 0..2
-  ASSERT_EQ(store->Records().WriteNew(b), 1);  // item 3
+  ASSERT_EQ(WriteNew(a), 0);  // items 0..2
+  ASSERT_EQ(WriteNew(b), 1);  // item 3
   ASSERT_EQ(store->ISplitFile().GetCount(), 4);
 
   CVoucher old, cur;
@@ -228,7 +234,7 @@ TEST_F(VoucherStore, ShrinkingItemsStayInPlaceGrowingMovesTheRunToTheEnd) {
 TEST_F(VoucherStore, SplitRunsFollowTheSameRule) {
   CVoucher a;
   Sample(a, 0);
-  ASSERT_EQ(store->Records().WriteNew(a), 0);
+  ASSERT_EQ(WriteNew(a), 0);
   CVoucher old, cur;
   ASSERT_EQ(store->Read(0, old, kVpAll), 1);
   ASSERT_EQ(store->Read(0, cur, kVpAll), 1);
@@ -258,7 +264,7 @@ TEST_F(VoucherStore, SplitRunsFollowTheSameRule) {
 TEST_F(VoucherStore, ClearingTheRemarkSetsItsHandleToMinusOne) {
   CVoucher a;
   Sample(a, 1);
-  ASSERT_EQ(store->Records().WriteNew(a), 0);
+  ASSERT_EQ(WriteNew(a), 0);
   CVoucher old, cur;
   ASSERT_EQ(store->Read(0, old, kVpAll), 1);
   ASSERT_EQ(store->Read(0, cur, kVpAll), 1);
@@ -278,7 +284,7 @@ TEST_F(VoucherStore, ClearingTheRemarkSetsItsHandleToMinusOne) {
 TEST_F(VoucherStore, DeletedHeaderReadsAsNotFound) {
   CVoucher a;
   Sample(a, 1);
-  ASSERT_EQ(store->Records().WriteNew(a), 0);
+  ASSERT_EQ(WriteNew(a), 0);
   VouHdr h;
   ASSERT_EQ(store->GetHdr(0, h), 1);
   h.flags |= kVfDeleted;
@@ -315,7 +321,7 @@ TEST_F(VoucherStore, DayChainsLinkAtTheEndAndUnlinkAnywhere) {
     CVoucher v;
     Sample(v, 0);
     v.hdr.next = -1;
-    ASSERT_EQ(store->Records().WriteNew(v), i);
+    ASSERT_EQ(WriteNew(v), i);
     ASSERT_EQ(store->LinkDay(i, kDay), 1);
   }
   auto chain = [&] {
@@ -469,7 +475,7 @@ TEST(VoucherValidators, ItemLinesOfJobTypesCarryNoAccount) {
 TEST_F(VoucherStore, WritingADeletedHeaderWithoutItsMarkIsFatal) {
   CVoucher a;
   Sample(a, 0);
-  ASSERT_EQ(store->Records().WriteNew(a), 0);
+  ASSERT_EQ(WriteNew(a), 0);
   VouHdr h;
   ASSERT_EQ(store->GetHdr(0, h), 1);
   h.flags |= kVfDeleted;

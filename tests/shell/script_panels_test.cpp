@@ -38,7 +38,7 @@ panel 135 { bind d; on show { nop; } }
 // amount and an integer to its panel.
 class HookedDlg : public dialogs::CBaseDlg {
  public:
-  explicit HookedDlg(int id) : CBaseDlg(id, nullptr, nullptr, 1, 1) {
+  explicit HookedDlg(int id) : CBaseDlg(id, nullptr, nullptr, {.scriptPanel = true}) {
     data.Add(amount);
     data.Add(count);
     SetScriptData(&data);

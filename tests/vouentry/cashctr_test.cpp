@@ -380,10 +380,9 @@ TEST_F(CounterTest, CustomValuesAreAskedForNewLinesAndTheVoucherAndStoredWithThe
   ASSERT_EQ(model::CusData().AddField(161, "Colour", 0), 1);  // sold items of Sales
   ASSERT_EQ(model::CusData().AddField(65, "Transporter", 0), 1);  // the Sales header
   std::vector<std::pair<int, int>> asked;  // (place, line index)
-  model::CusData().dialogs.editValues = [&asked](int place, std::string& block, const uint8_t*, int32_t, int32_t index,
-                                                 int32_t, int) {
-    asked.emplace_back(place, index);
-    block = place == 65 ? "Roadways" : (index == 0 ? "Red" : "Blue");
+  model::CusData().dialogs.editValues = [&asked](int place, std::string& block, const model::CusValuesAsk& ask) {
+    asked.emplace_back(place, ask.index);
+    block = place == 65 ? "Roadways" : (ask.index == 0 ? "Red" : "Blue");
     return true;
   };
   script.Expect(226, [&](DialogDriver& d) {
@@ -435,9 +434,8 @@ TEST_F(CounterTest, DigitsTypedInTheDateEditWentToTheCodeEdit) {
 TEST_F(CounterTest, ASaleRefusedByTheStoreLostTheLinesCustomValues) {
   Config(0, "Custom", model::kCcUseGun | model::kCcEditCusFld | model::kCcEditCusFldItem | model::kCcDefault);
   ASSERT_EQ(model::CusData().AddField(161, "Colour", 0), 1);
-  model::CusData().dialogs.editValues = [](int place, std::string& block, const uint8_t*, int32_t, int32_t index,
-                                           int32_t, int) {
-    if (place == 161) block = index == 0 ? "Red" : "Blue";
+  model::CusData().dialogs.editValues = [](int place, std::string& block, const model::CusValuesAsk& ask) {
+    if (place == 161) block = ask.index == 0 ? "Red" : "Blue";
     return true;
   };
   int refusals = 1;

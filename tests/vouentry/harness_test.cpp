@@ -99,7 +99,7 @@ TEST_F(ItemTypesTest, EachTypeIsStoredEditedInItsDialogAndDeleted) {
       d.Click(ui::kIdOk);
     });
     int more = 0, gone = 0;
-    EXPECT_EQ(model::VouList().Edit(id, 0, 0, more, gone), 1);
+    EXPECT_EQ(model::VouList().Edit(id, {}, more, gone), 1);
     model::CVoucher back(0);
     ASSERT_EQ(model::VouList().Read(id, back, model::kVpAll), 1);
     EXPECT_EQ(back.hdr.ref, "edited");

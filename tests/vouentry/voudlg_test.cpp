@@ -203,7 +203,7 @@ TEST_F(VouDlgTest, EditWritesOnlyRealChanges) {
   const auto files = Files();
   int more = 0, gone = 0;
   script.Expect(141, [](DialogDriver& d) { d.Click(ui::kIdOk); });
-  EXPECT_EQ(model::VouList().Edit(id, 1, 0, more, gone), 0) << "OK without a change writes nothing";
+  EXPECT_EQ(model::VouList().Edit(id, {.hasNext = true}, more, gone), 0) << "OK without a change writes nothing";
   EXPECT_EQ(more, 1);
   EXPECT_EQ(Files(), files);
   ASSERT_FALSE(seen.empty());
@@ -214,7 +214,7 @@ TEST_F(VouDlgTest, EditWritesOnlyRealChanges) {
     EXPECT_TRUE(d.dialog().IsEnabled(dlgid::vou::Next));
     d.Click(dlgid::vou::Next);
   });
-  EXPECT_EQ(model::VouList().Edit(id, 1, 0, more, gone), 0);
+  EXPECT_EQ(model::VouList().Edit(id, {.hasNext = true}, more, gone), 0);
   EXPECT_EQ(more, 1335);
   EXPECT_EQ(Files(), files);
 
@@ -222,7 +222,7 @@ TEST_F(VouDlgTest, EditWritesOnlyRealChanges) {
     d.SetText(dlgid::vou::Ref, "changed");
     d.Click(ui::kIdOk);
   });
-  EXPECT_EQ(model::VouList().Edit(id, 1, 0, more, gone), 1);
+  EXPECT_EQ(model::VouList().Edit(id, {.hasNext = true}, more, gone), 1);
   model::VouHdr h;
   ASSERT_EQ(model::VouList().GetHdr(id, h), 1);
   EXPECT_EQ(h.ref, "changed");
@@ -239,7 +239,7 @@ TEST_F(VouDlgTest, EditOfAVoucherDeletedMeanwhileReportsItGone) {
     d.SetText(dlgid::vou::Ref, "changed");
     d.Click(ui::kIdOk);
   });
-  EXPECT_EQ(model::VouList().Edit(id, 1, 0, more, gone), 0);
+  EXPECT_EQ(model::VouList().Edit(id, {.hasNext = true}, more, gone), 0);
   EXPECT_EQ(gone, 1) << "the caller must tell the user and refresh its list";
   model::CVoucher v(0);
   EXPECT_EQ(model::VouList().Read(id, v, model::kVpAll), 0) << "not brought back";
@@ -268,7 +268,7 @@ TEST_F(VouDlgTest, EditRefusedByTheStoreLostWhatWasTyped) {
     d.Click(ui::kIdOk);
   });
   const size_t opened = seen.size();
-  EXPECT_EQ(model::VouList().Edit(id, 1, 0, more, gone), 1);
+  EXPECT_EQ(model::VouList().Edit(id, {.hasNext = true}, more, gone), 1);
   EXPECT_EQ(seen.size() - opened, 2u);
   EXPECT_EQ(gone, 0);
   EXPECT_EQ(more, 1);
@@ -292,7 +292,7 @@ TEST_F(VouDlgTest, EditRefusedByTheStoreLostWhatWasTyped) {
     EXPECT_EQ(d.Text(dlgid::vou::Ref), "second try");
     d.Click(ui::kIdCancel);
   });
-  EXPECT_EQ(model::VouList().Edit(id, 1, 0, more, gone), 0);
+  EXPECT_EQ(model::VouList().Edit(id, {.hasNext = true}, more, gone), 0);
   core::Company().hdr.lockDate = lockWas;
   EXPECT_EQ(gone, 0);
   EXPECT_EQ(Files(), files);
@@ -319,7 +319,7 @@ TEST_F(VouDlgTest, AuditedVoucherWithoutUnlockRightIsReadOnlyAndStepsWithoutWrit
     EXPECT_EQ(d.FocusId(), ui::kIdCancel);
     d.Click(dlgid::vou::Next);
   });
-  EXPECT_EQ(model::VouList().Edit(id, 1, 0, more, gone), 0);
+  EXPECT_EQ(model::VouList().Edit(id, {.hasNext = true}, more, gone), 0);
   EXPECT_EQ(more, 1335);
   EXPECT_EQ(Files(), files);
 
@@ -330,7 +330,7 @@ TEST_F(VouDlgTest, AuditedVoucherWithoutUnlockRightIsReadOnlyAndStepsWithoutWrit
     EXPECT_TRUE(d.dialog().IsEnabled(dlgid::vou::Audited));
     d.Click(ui::kIdCancel);
   });
-  EXPECT_EQ(model::VouList().Edit(id, 1, 0, more, gone), 0);
+  EXPECT_EQ(model::VouList().Edit(id, {.hasNext = true}, more, gone), 0);
 }
 
 TEST_F(VouDlgTest, ScriptLockedVoucherShowsTheReason) {
@@ -342,7 +342,7 @@ TEST_F(VouDlgTest, ScriptLockedVoucherShowsTheReason) {
     EXPECT_FALSE(d.dialog().IsEnabled(ui::kIdOk));
     d.Click(ui::kIdCancel);
   });
-  EXPECT_EQ(model::VouList().Edit(id, 0, 0, more, gone), 0);
+  EXPECT_EQ(model::VouList().Edit(id, {}, more, gone), 0);
 }
 
 TEST_F(VouDlgTest, CustomFieldPageShowsEightAPageInOrder) {

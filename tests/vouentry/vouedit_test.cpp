@@ -182,7 +182,7 @@ TEST_F(VouEditTest, CancelledLineDialogLeavesTheLineAsItWas) {
     d.SetText(kDescr, "changed");
     d.Click(ui::kIdCancel);
   });
-  EXPECT_EQ(model::VouList().Edit(id, 0, 0, more, gone), 0) << "nothing changed, nothing written";
+  EXPECT_EQ(model::VouList().Edit(id, {}, more, gone), 0) << "nothing changed, nothing written";
   EXPECT_EQ(Files(), files);
 }
 
@@ -211,7 +211,7 @@ TEST_F(VouEditTest, ALockedDateTypedInAnEditWasRefusedAsAnAdd) {
     EXPECT_FALSE(d.Ended()) << "the voucher stays open for another date";
     d.Click(ui::kIdCancel);
   });
-  EXPECT_EQ(model::VouList().Edit(id, 0, 0, more, gone), 0);
+  EXPECT_EQ(model::VouList().Edit(id, {}, more, gone), 0);
   core::Company().hdr.lockDate = lockWas;
   core::Company().UpdateContext();
   ASSERT_GE(told, 1u);
@@ -241,7 +241,7 @@ TEST_F(VouEditTest, AnEditWasRefusedToAUserWhoMayEditButNotAdd) {
     EXPECT_TRUE(d.Ended()) << "the edit was refused";
     if (!d.Ended()) d.Click(ui::kIdCancel);
   });
-  const int stored = model::VouList().Edit(id, 0, 0, more, gone);
+  const int stored = model::VouList().Edit(id, {}, more, gone);
   u = saved;
   EXPECT_EQ(stored, 1);
   model::VouHdr h;

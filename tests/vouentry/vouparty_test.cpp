@@ -140,7 +140,7 @@ TEST_F(VouPartyTest, AuditedVoucherInTheAccountDialogStepsWithoutWriting) {
     EXPECT_FALSE(d.dialog().IsEnabled(1013)) << "no Add on a read-only voucher";
     d.Click(dlgid::vou::Next);
   });
-  EXPECT_EQ(model::VouList().Edit(id, 1, 0, more, gone), 0);
+  EXPECT_EQ(model::VouList().Edit(id, {.hasNext = true}, more, gone), 0);
   EXPECT_EQ(more, 1335);
   EXPECT_EQ(Files(), files);
 }

@@ -31,7 +31,7 @@ namespace {
 // Any other layout, its empty fields filled with sample texts.
 class SampleDlg : public dialogs::CBaseDlg {
  public:
-  explicit SampleDlg(int id) : dialogs::CBaseDlg(id, nullptr, "", 1, 0, 1) {}
+  explicit SampleDlg(int id) : dialogs::CBaseDlg(id, nullptr, "") {}
 
  protected:
   bool OnInitDialog() override {

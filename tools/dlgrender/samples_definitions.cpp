@@ -121,8 +121,9 @@ const Sample kDlg150{"", 150, [](int variant) -> std::unique_ptr<ui::Dialog> {
     small.count = 6;
   }
   const model::CusPlace& p = variant == 1 || variant == 2 ? small : s.place;
-  return std::make_unique<masters::CCusDataDlg>(model::kCusPlaceVou + model::kVtSales, p, s.block, nullptr, 0, 0, 0,
-                                                variant == 2);
+  return std::make_unique<masters::CCusDataDlg>(model::kCusPlaceVou + model::kVtSales, p, s.block,
+                                                model::CusValuesAsk{.record = 0, .index = 0, .row = 0,
+                                                                    .readOnly = variant == 2});
 }};
 
 const Sample kDlg147{"", 147, []([[maybe_unused]] int variant) -> std::unique_ptr<ui::Dialog> {

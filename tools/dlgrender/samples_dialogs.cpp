@@ -41,7 +41,7 @@ const Sample kDlg132{"", 132, []([[maybe_unused]] int variant) -> std::unique_pt
 
 const Sample kDlg135{"", 135, []([[maybe_unused]] int variant) -> std::unique_ptr<ui::Dialog> {
   return std::make_unique<dialogs::CLstDlg>(&SampleAccounts(), variant ? "Select Accounts" : "Select Account",
-                                          variant != 0, 6, false);
+                                          dialogs::PickAsk{.multiSelect = variant != 0, .curId = 6});
 }};
 
 

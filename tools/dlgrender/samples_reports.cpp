@@ -50,7 +50,8 @@ ReportBooks& Books() {
 // Variant 0 all ratios, 1 the Current Ratio's figures.
 const Sample kRatios("", dlgid::ratio::kDialog, [](int variant) -> std::unique_ptr<ui::Dialog> {
   ReportBooks& b = Books();
-  return std::make_unique<browsers::CRatioDlg>(variant == 1 ? 3 : -1, nullptr, &b.year);
+  const int figure = variant == 1 ? browsers::kRtCurrentRatio : browsers::kAllRatiosFigure;
+  return std::make_unique<browsers::CRatioDlg>(figure, nullptr, &b.year);
 });
 const Sample kStatistics("", dlgid::stat::kDialog, [](int) -> std::unique_ptr<ui::Dialog> {
   ReportBooks& b = Books();

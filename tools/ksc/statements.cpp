@@ -489,7 +489,7 @@ void Compiler::ParseMenuItem(StmtNode& s) {
 // separator;: a menu item of kind 5 with no text.
 void Compiler::ParseSeparator(StmtNode& s) {
   s.Word(Fd::A, kNoOperand);
-  s.Word(Fd::C, 5);
+  s.Word(Fd::C, kMenuSeparator);
   ExpectP(";");
 }
 

@@ -30,7 +30,7 @@ std::string Trimmed(const char* text) { return core::Trim(std::string(text)); }
 }  // namespace
 
 CCbVou::CCbVou(int account, ui::WindowHandle parent)
-    : CBaseDlg(ctl::kDialog, parent, "DLG_CBVOU.HTM", 1, 0, 1, &view_), account_(account), hidden_(account) {
+    : CBaseDlg(ctl::kDialog, parent, "DLG_CBVOU.HTM", {.arrowList = &view_}), account_(account), hidden_(account) {
   cash_ = model::AccList().IsUnder(account, model::kGrpCash) != 0;
   // The accounts are kept as picked: a section that takes up another
   // computer's changes records what is not recorded yet first.
@@ -388,7 +388,7 @@ void RunCashBankVouchers() {
     a.FilterUnderGroup(model::UnderGroup::kAlso, model::kGrpCash);
     a.FilterUnderGroup(model::UnderGroup::kAlso, model::kGrpBankOd);
     a.NameIndex().ApplyFilter();
-    dialogs::CLstDlg pick(&a.NameIndex(), "Select Cash / Bank Account", false, -1, true);
+    dialogs::CLstDlg pick(&a.NameIndex(), "Select Cash / Bank Account", {.mustChoose = true});
     if (pick.DoModal() != ui::kIdOk || pick.ResultId() < 0) return;
     if (a.IsLocked(pick.ResultId())) {
       core::MsgBoxId(1283);

@@ -47,7 +47,7 @@ void SetMulVouLines(int type, int32_t d, int32_t c, double x, model::CVoucher& v
   v.hdr.amtParty = v.lines[0].amt;
 }
 
-CMulVou::CMulVou(ui::WindowHandle parent) : CBaseDlg(ctl::kDialog, parent, "DLG_MULVOU.HTM", 1, 0, 1, &view_) {}
+CMulVou::CMulVou(ui::WindowHandle parent) : CBaseDlg(ctl::kDialog, parent, "DLG_MULVOU.HTM", {.arrowList = &view_}) {}
 
 int CMulVou::Dec() const { return core::Company().hdr.digits; }
 

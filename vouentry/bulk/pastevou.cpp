@@ -13,7 +13,8 @@ namespace vouentry {
 namespace ctl = dlgid::paste_vou;
 namespace mrk = dlgid::mrk_del;
 
-CPasteVou::CPasteVou(ui::WindowHandle parent) : CBaseDlg(ctl::kDialog, parent, "DLG_PASTEVOU.HTM", 1, 0, 1, &view_) {}
+CPasteVou::CPasteVou(ui::WindowHandle parent)
+    : CBaseDlg(ctl::kDialog, parent, "DLG_PASTEVOU.HTM", {.arrowList = &view_}) {}
 
 bool CPasteVou::OnInitDialog() {
   CBaseDlg::OnInitDialog();

@@ -122,7 +122,7 @@ int CCashCtr::AddLine(double qty, double rate) {
   model::Repick(m_picks, item);
   if (fresh && m_cfg && m_cfg->Has(model::kCcEditCusFld) && m_cfg->Has(model::kCcEditCusFldItem) &&
       model::CusData().CountVisible(kItemCusPlace) > 0)
-    model::CusData().EditValues(kItemCusPlace, m_sale.Line(at).cusText, nullptr, -1, at, -1, 0);
+    model::CusData().EditValues(kItemCusPlace, m_sale.Line(at).cusText, {.index = at});
   Refresh();
   m_lineList.SelectRow(at);
   ShowMode();

@@ -71,7 +71,7 @@ void CCashCtr::AddVoucher() {
   }
   core::CCompany& co = core::Company();
   if (!co.CanAddVou(model::kVtSales, m_date, 1) || !co.CanUseCounter(m_curCfg, 1)) return;
-  model::CusData().EditValues(kVouCusPlace, m_vouCusText, nullptr, -1, -1, -1, 0);
+  model::CusData().EditValues(kVouCusPlace, m_vouCusText);
   const int dec = core::CompanyCtx().decimals;
   const double sale = m_sale.Sale();
   if (m_discount != 0 && core::AmtLt(sale, m_discount, dec)) {
@@ -120,7 +120,7 @@ void CCashCtr::ShowHistory() {
 }
 
 void CCashCtr::EditVoucherCustom() {
-  model::CusData().EditValues(kVouCusPlace, m_vouCusText, nullptr, -1, -1, -1, 0);
+  model::CusData().EditValues(kVouCusPlace, m_vouCusText);
 }
 
 void CCashCtr::EditPartyInfo() {

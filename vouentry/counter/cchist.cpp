@@ -40,7 +40,7 @@ std::string CounterItemsText(const model::CVoucher& v) {
 }
 
 CCcHist::CCcHist(core::ListboxServer& cfgList, int curCfg, ui::WindowHandle parent)
-    : CBaseDlg(ctl::kDialog, parent, "DLG_CCHIST.htm", 1, 0, 1, &m_list), m_cfgList(cfgList), m_cfg(curCfg) {}
+    : CBaseDlg(ctl::kDialog, parent, "DLG_CCHIST.htm", {.arrowList = &m_list}), m_cfgList(cfgList), m_cfg(curCfg) {}
 
 bool CCcHist::OnInitDialog() {
   CBaseDlg::OnInitDialog();

@@ -21,7 +21,8 @@ std::string Trimmed(const char* text) { return core::Trim(std::string(text)); }
 }  // namespace
 
 CCcViewVou::CCcViewVou(const std::vector<int32_t>& ids, int start, model::CVoucher& buffer, ui::WindowHandle parent)
-    : CBaseDlg(ctl::kDialog, parent, "DLG_CCVIEWVOU.HTM", 1, 0, 1, &m_list), m_ids(ids), m_pos(start), m_vou(buffer) {}
+    : CBaseDlg(ctl::kDialog, parent, "DLG_CCVIEWVOU.HTM", {.arrowList = &m_list}),
+      m_ids(ids), m_pos(start), m_vou(buffer) {}
 
 bool CCcViewVou::OnInitDialog() {
   CBaseDlg::OnInitDialog();

@@ -9,7 +9,7 @@ namespace vouentry {
 namespace ctl = dlgid::lst_ccnf;
 
 CLstCcnf::CLstCcnf(model::CCcConfig& cfg, ui::WindowHandle parent)
-    : CBaseDlg(ctl::kDialog, parent, "DLG_LST_CCNF.HTM", 1, 0, 1, &m_view), m_cfg(cfg) {}
+    : CBaseDlg(ctl::kDialog, parent, "DLG_LST_CCNF.HTM", {.arrowList = &m_view}), m_cfg(cfg) {}
 
 bool CLstCcnf::OnInitDialog() {
   CBaseDlg::OnInitDialog();

@@ -113,8 +113,7 @@ int CompareBy(bool items, int col, const OsPickRow& a, const OsPickRow& b) {
 
 COsPicker::COsPicker(bool items, int party, int type, int32_t mask, model::CVoucher& vou, model::CVoucher* orig,
                      ui::WindowHandle parent)
-    : CRowPickDlg(items ? osi::kDialog : ctl::kDialog, parent, items ? "DLG_LST_OSITEM.HTM" : "DLG_LST_OSDOC.HTM", 1, 0,
-                  1),
+    : CRowPickDlg(items ? osi::kDialog : ctl::kDialog, parent, items ? "DLG_LST_OSITEM.HTM" : "DLG_LST_OSDOC.HTM"),
       items_(items),
       party_(party),
       type_(type),

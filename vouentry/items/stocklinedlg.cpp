@@ -104,8 +104,8 @@ void CStockLineDlg::OnCustomData() {
   const uint8_t* mask = nullptr;
   if (m_cusVou)
     mask = m_cusVou->masks[m_outgoing ? model::CusVouRec::kMaskICr : model::CusVouRec::kMaskIDr].data();
-  model::CusData().EditValues((m_outgoing ? 156 : 132) + m_vou.hdr.type, m_cusText, mask, -1, m_line, -1,
-                              m_readOnly);
+  model::CusData().EditValues((m_outgoing ? 156 : 132) + m_vou.hdr.type, m_cusText,
+                              {.hiddenMask = mask, .index = m_line, .readOnly = m_readOnly != 0});
 }
 
 void CStockLineDlg::OnEditDescr() {

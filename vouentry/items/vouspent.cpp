@@ -24,7 +24,7 @@ namespace ctl = dlgid::vou_sp_ent;
 CVouSPEnt::CVouSPEnt(model::CVoucher& vou, const model::CVoucher* orig, int lineIndex, const int* sideInfo,
                      int party, int readOnly, int isReturn, const model::CusVouRec* cusVou, const int* icusUsed,
                      double otherTotal, ui::WindowHandle parent)
-    : CBaseDlg(ctl::kDialog, parent, "DLG_VOUSPENT.HTM", 1, 1, 1),
+    : CBaseDlg(ctl::kDialog, parent, "DLG_VOUSPENT.HTM", {.scriptPanel = true}),
       m_vou(vou),
       m_orig(orig),
       m_lineIndex(lineIndex),

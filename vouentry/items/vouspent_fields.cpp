@@ -208,7 +208,8 @@ void CVouSPEnt::OnCustomData() {
   const uint8_t* mask = nullptr;
   if (m_cusVou)
     mask = m_cusVou->masks[Outgoing() ? model::CusVouRec::kMaskICr : model::CusVouRec::kMaskIDr].data();
-  model::CusData().EditValues(m_cfPlace, m_cusText, mask, -1, m_lineIndex, -1, m_readOnly);
+  model::CusData().EditValues(m_cfPlace, m_cusText,
+                              {.hiddenMask = mask, .index = m_lineIndex, .readOnly = m_readOnly != 0});
 }
 
 void CVouSPEnt::OnEditDescr() {

@@ -25,7 +25,7 @@ namespace ctl = dlgid::vou_sp_snd;
 CVouSPSnd::CVouSPSnd(const int* side, model::CVoucher& vou, const model::CVoucher* orig, int lineIndex,
                      double itemsTotal, int readOnly, int newLine, const model::CusVouRec* cusVou, double billWithout,
                      ui::WindowHandle parent)
-    : CBaseDlg(ctl::kDialog, parent, "DLG_VOUSPSND.HTM", 1, 0, 1),
+    : CBaseDlg(ctl::kDialog, parent, "DLG_VOUSPSND.HTM"),
       m_side(side),
       m_vou(vou),
       m_orig(orig),
@@ -160,7 +160,8 @@ void CVouSPSnd::OnCustomData() {
   const bool credit = IsCredit();
   const uint8_t* mask = nullptr;
   if (m_cusVou) mask = m_cusVou->masks[credit ? model::CusVouRec::kMaskACr : model::CusVouRec::kMaskADr].data();
-  model::CusData().EditValues((credit ? 108 : 84) + m_vou.hdr.type, m_cusText, mask, -1, m_line, -1, m_readOnly);
+  model::CusData().EditValues((credit ? 108 : 84) + m_vou.hdr.type, m_cusText,
+                              {.hiddenMask = mask, .index = m_line, .readOnly = m_readOnly != 0});
 }
 
 void CVouSPSnd::OnOK() {

@@ -230,7 +230,8 @@ void CVouJob::OnProduction() {
   if (party < 0) return;
   std::unique_ptr<core::ListboxServer> list = model::Prod().FillList();
   if (!list || list->VisibleCount() == 0) return;
-  dialogs::CLstDlg pick(list.get(), "Select Production Procedure", false, list->IdAt(0), true, Handle());
+  dialogs::CLstDlg pick(list.get(), "Select Production Procedure", {.curId = list->IdAt(0), .mustChoose = true},
+                        Handle());
   if (pick.DoModal() != ui::kIdOk || pick.ResultId() < 0) return;
   std::vector<masters::AutoLine> lines;
   masters::CLstAuto dlg(pick.ResultId(), party, model::kVouType[v.hdr.type].baseMask, v, lines, Handle());

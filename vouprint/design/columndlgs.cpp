@@ -55,7 +55,7 @@ void CEdVFmtCol::OnOK() {
 }
 
 CLstVFmtCol::CLstVFmtCol(VPrnFmt& format, const DesignHooks& hooks, ui::WindowHandle parent)
-    : CBaseDlg(cols::kDialog, parent, "DLG_LST_VFMTCOL.HTM", 1, 0, 1, &view_),
+    : CBaseDlg(cols::kDialog, parent, "DLG_LST_VFMTCOL.HTM", {.arrowList = &view_}),
       fmt_(format), hooks_(hooks), cols_(format.column), titleFont_(format.titleFont), totalFont_(format.totalFont) {}
 
 bool CLstVFmtCol::OnInitDialog() {

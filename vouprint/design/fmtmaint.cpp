@@ -96,7 +96,7 @@ int NewFormat(CVouPrn& store, const DesignHooks& hooks) {
     for (const auto& o : offered) list.Add(o.first, o.second);
     list.Sort();
     list.ShowAll();
-    dialogs::CLstDlg pick(&list, "Select Voucher Format", false, -1, true);
+    dialogs::CLstDlg pick(&list, "Select Voucher Format", {.mustChoose = true});
     if (pick.DoModal() != ui::kIdOk || pick.ResultId() < 0) return 0;
     CVouPrn::CopyFormat(made, store.BuiltIn(pick.ResultId()), 0);
     // The built-in layouts are text printer layouts; a new format prints on

@@ -10,7 +10,7 @@ namespace vouprint {
 namespace ctl = dlgid::lst_vou_fmt;
 
 CLstVouFmt::CLstVouFmt(CVouPrn& store, const DesignHooks& hooks, ui::WindowHandle parent)
-    : CBaseDlg(ctl::kDialog, parent, "DLG_LST_VOUFMT.HTM", 1, 0, 1, &view_), store_(store), hooks_(hooks) {}
+    : CBaseDlg(ctl::kDialog, parent, "DLG_LST_VOUFMT.HTM", {.arrowList = &view_}), store_(store), hooks_(hooks) {}
 
 bool CLstVouFmt::OnInitDialog() {
   CBaseDlg::OnInitDialog();

@@ -45,7 +45,7 @@ StickerItem StickerItemOf(int item) {
 }
 
 CLstBarCode::CLstBarCode(ui::WindowHandle parent)
-    : CBaseDlg(ctl::kDialog, parent, "DLG_LST_BARCODE.HTM", 1, 0, 1, &view_) {}
+    : CBaseDlg(ctl::kDialog, parent, "DLG_LST_BARCODE.HTM", {.arrowList = &view_}) {}
 
 bool CLstBarCode::OnInitDialog() {
   CBaseDlg::OnInitDialog();
@@ -96,7 +96,7 @@ bool CLstBarCode::AskCount(int32_t& value) {
 void CLstBarCode::Add() {
   model::CAccList& accs = model::AccList();
   accs.FilterByKind(kItemKind);
-  dialogs::CLstDlg pick(&accs.NameIndex(), "Select Item", false, -1, false, Handle());
+  dialogs::CLstDlg pick(&accs.NameIndex(), "Select Item", {}, Handle());
   int32_t n = 1;
   if (pick.DoModal() == ui::kIdOk && pick.ResultId() >= 0 && AskCount(n)) accs.AddWork(pick.ResultId(), n);
   Refresh();

@@ -48,12 +48,13 @@ void VouPosting::CountItemAccs(const CVoucher& v, int up) {
     if (v.items[n].acc != -1) acc.AdjPostingCount(v.items[n].acc, up);
 }
 
-void VouPosting::CountLines(const CVoucher& v, int items, int lines, int up) {
+void VouPosting::CountLines(const CVoucher& v, const VouCountAsk& ask) {
   CAccList& acc = AccList();
-  if (items)
+  const int up = ask.up ? 1 : 0;
+  if (ask.items)
     for (int n = 0; n < v.hdr.cISplit; ++n)
       if (v.items[n].item != -1) acc.AdjPostingCount(v.items[n].item, up);
-  if (lines)
+  if (ask.lines)
     for (int n = 0; n < v.hdr.cASplit; ++n) {
       acc.AdjPostingCount(v.lines[n].acc, up);
       for (const CSplit& c : v.costSplits[n]) acc.AdjPostingCount(c.cost, up);
@@ -99,7 +100,7 @@ int VouPosting::Post(CVoucher& v, int32_t id, const VouPostAsk& ask) {
   // names) counts on every branch, so it cannot be deleted under the voucher.
   CountItemAccs(v, 1);
   if (h.flags & (kVfCanceled | kVfNoPost)) {
-    CountLines(v, 1, 1, 1);
+    CountLines(v, {.items = true, .lines = true, .up = true});
     return 1;
   }
   if (!ask.importing) PostBases(v, 1);
@@ -114,7 +115,7 @@ int VouPosting::Post(CVoucher& v, int32_t id, const VouPostAsk& ask) {
       else acc.PostAmount(h.date, l.item, l.qty, l.batchId, l.qty);
     }
   } else {
-    CountLines(v, 1, 0, 1);
+    CountLines(v, {.items = true, .up = true});
   }
 
   if (IsDocListed(v)) {
@@ -138,7 +139,7 @@ int VouPosting::Post(CVoucher& v, int32_t id, const VouPostAsk& ask) {
     for (int n = 0; n < h.cASplit; ++n)
       for (const CSplit& c : v.costSplits[n]) acc.PostAmount(h.date, c.cost, c.amt, -1, 0);
   } else {
-    CountLines(v, 0, 1, 1);
+    CountLines(v, {.lines = true, .up = true});
   }
   if (h.billRec == -1 && IsBillListed(h)) {
     h.billRec = AddBillRow(id, h);
@@ -168,7 +169,7 @@ int VouPosting::Unpost(CVoucher& v, int32_t id) {
   if ((h.flags & kVfCcVou) && files_.hooks.ccUse) files_.hooks.ccUse(h.cusVouId, 0);
   CountItemAccs(v, 0);
   if (h.flags & (kVfCanceled | kVfNoPost)) {
-    CountLines(v, 1, 1, 0);
+    CountLines(v, {.items = true, .lines = true});
     return 1;
   }
   PostBases(v, -1);
@@ -181,7 +182,7 @@ int VouPosting::Unpost(CVoucher& v, int32_t id) {
       else acc.UnpostAmount(h.date, l.item, l.qty, l.batchId, l.qty);
     }
   } else {
-    CountLines(v, 1, 0, 0);
+    CountLines(v, {.items = true});
   }
 
   if ((vt.classBits & kVcPending) && h.billRec != -1) {
@@ -200,7 +201,7 @@ int VouPosting::Unpost(CVoucher& v, int32_t id) {
     for (int n = 0; n < h.cASplit; ++n)
       for (const CSplit& c : v.costSplits[n]) acc.UnpostAmount(h.date, c.cost, c.amt, -1, 0);
   } else {
-    CountLines(v, 0, 1, 0);
+    CountLines(v, {.lines = true});
   }
   if (!(vt.classBits & kVcPending) && h.billRec != -1) {
     BillRows().Remove(h.billRec);

@@ -22,6 +22,14 @@ struct VouPostAsk {
   bool importing = false;
 };
 
+// Which of a voucher's names VouPosting::CountLines counts (item lines'
+// items, account lines' accounts and cost centres), and which way.
+struct VouCountAsk {
+  bool items = false;
+  bool lines = false;
+  bool up = false;  // posting (true) or unposting (false)
+};
+
 class VouPosting {
  public:
   explicit VouPosting(VouFiles& files) : files_(files) {}
@@ -40,7 +48,7 @@ class VouPosting {
 
  private:
   int PostBases(CVoucher& v, double sign);
-  void CountLines(const CVoucher& v, int items, int lines, int up);
+  void CountLines(const CVoucher& v, const VouCountAsk& ask);
   void CountItemAccs(const CVoucher& v, int up);
   // A bill row for voucher `id` on the side its remaining amount gives.
   int32_t AddBillRow(int32_t id, const VouHdr& h);

@@ -1,16 +1,16 @@
 // Reading and writing whole vouchers by part bits (Read, WriteNew, Rewrite
-// and PutLines), and Append, a new voucher's write section (vourecords.h).
+// and PutLines), inside the store's write sections (vourecords.h).
 // Runs of lines, splits and adjustments are written in one PutN each; a run
 // that grows moves to the end of its file (invariant 2 of voulist.h).
 #include "model/vouchers/records/vourecords.h"
 
 #include <algorithm>
+#include <cassert>
 #include <vector>
 
 #include "core/company/company.h"
 #include "core/company/global.h"
 #include "core/store/durability.h"
-#include "core/store/section.h"
 #include "core/store/sync.h"
 #include "core/values/company_context.h"
 #include "core/values/date.h"
@@ -79,11 +79,7 @@ int VouRecords::WriteOsbRun(CVoucher& v, int32_t id, int n, int32_t oldCount, in
 }
 
 int32_t VouRecords::WriteNew(CVoucher& v) {
-  core::WriteSection section(core::SectionId::kWriteVoucher, core::Quiet::kYes);
-  return section ? WriteNewInSection(v) : -1;
-}
-
-int32_t VouRecords::WriteNewInSection(CVoucher& v) {
+  assert(core::Sync().WriteDepth() > 0 && "a voucher is written inside its caller's write section");
   const int32_t id = files_.voulist_.GetCount();
   VouHdr& h = v.hdr;
   // Every text goes to the end of its heap: a buffer copied from another

@@ -1,7 +1,7 @@
 // VouRecords: writing whole vouchers by part bits over the store's files
 // (voufiles.h, which reads them; record layouts in docs/voucher-files.md). The
 // store's Append and Modify call it inside their write sections; it runs no
-// section of its own but WriteNew's.
+// section of its own, so a voucher's write is its caller's one section.
 #pragma once
 
 #include <cstdint>
@@ -22,8 +22,8 @@ class VouRecords {
   VouRecords(const VouRecords&) = delete;
   VouRecords& operator=(const VouRecords&) = delete;
 
-  // Appends a voucher with all its parts inside its own change section (22);
-  // its new id, or -1 when the section cannot be entered or a write fails.
+  // Appends a voucher with all its parts inside the caller's write section
+  // (the store's Append); its new id, or -1 when a write fails.
   int32_t WriteNew(CVoucher& v);
   // Rewrites the parts of stored voucher `id` (buffer `nv`, stored version
   // `old`) in place where the runs do not grow; the header last.
@@ -32,7 +32,6 @@ class VouRecords {
   int PutLines(const CVoucher& v);
 
  private:
-  int32_t WriteNewInSection(CVoucher& v);
   int WriteLineTexts(CVoucher& v, int32_t parts, bool fresh);
   int WriteCostRun(CVoucher& v, int n, int32_t oldCount, int32_t oldFirst);
   int WriteOsbRun(CVoucher& v, int32_t id, int n, int32_t oldCount, int32_t oldFirst);

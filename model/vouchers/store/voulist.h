@@ -99,6 +99,13 @@ struct VouDeleteAsk {
   bool tell = false;
 };
 
+// What CVouList::Edit offers the entry dialog: whether its Next and
+// Previous buttons have a voucher to step to.
+struct VouEditAsk {
+  bool hasNext = false;
+  bool hasPrev = false;
+};
+
 // The voucher store: its files (VouFiles) and the operations over them.
 // Add, Append, Modify and Delete run every write section of a voucher; the
 // pieces of its route (VouChecks, VouRecords, VouPosting) work over the
@@ -185,7 +192,7 @@ class CVouList : public VouFiles {
   // The id the last Append wrote.
   int32_t Appended() const { return appended_; }
   int AddPlaceholder();
-  int Edit(int32_t id, int hasNext, int hasPrev, int& more, int& gone);
+  int Edit(int32_t id, const VouEditAsk& ask, int& more, int& gone);
   int Modify(int32_t id, CVoucher& nv);
   int Delete(int32_t id, const VouDeleteAsk& ask = {});
   void SetAudited(int32_t id, int on);

@@ -203,7 +203,7 @@ int CVouList::AddPlaceholder() {
   return PutHdr(voulist_.GetCount(), v.hdr);
 }
 
-int CVouList::Edit(int32_t id, int hasNext, int hasPrev, int& more, int& gone) {
+int CVouList::Edit(int32_t id, const VouEditAsk& ask, int& more, int& gone) {
   gone = 0;
   more = 1;
   if (id == -1) return 0;
@@ -228,8 +228,8 @@ int CVouList::Edit(int32_t id, int hasNext, int hasPrev, int& more, int& gone) {
   call.uiMode = kVouType[stored.hdr.type].uiMode;
   call.work = &work;
   call.stored = &stored;
-  call.hasNext = hasNext;
-  call.hasPrev = hasPrev;
+  call.hasNext = ask.hasNext ? 1 : 0;
+  call.hasPrev = ask.hasPrev ? 1 : 0;
   call.readOnly = readOnly;
   // Only a real change is written: an OK on a voucher opened locked, or on
   // one left as it was, would otherwise repost it or meet a lock message.

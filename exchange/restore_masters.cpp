@@ -26,18 +26,31 @@ std::vector<std::string> Rows(const std::string &folder, const char *file, size_
   return rows;
 }
 
-// A master's row as a person set it: its counts of use and its place in
-// its group's chain are the program's own.
+// A master's row as a person set it: its counts of use, its place in its
+// group's chain and where its custom values lie are the program's own.
 std::string AsSet(model::AccRec r) {
   r.postCount = r.useCount = 0;
   r.next = r.prev = 0;
+  r.cusData = -1;
   std::string bytes(model::kAccRecSize, '\0');
   model::EncodeAccRec(r, reinterpret_cast<uint8_t *>(bytes.data()));
   return bytes;
 }
 
+// A master's custom values, by what they say: an edit writes them over the
+// old ones where they fit, the master's row then unchanged.
+struct CustomValues {
+  explicit CustomValues(const std::string &folder) : heap(ReadAll(plat::JoinPath(folder, "cusdata"))) {}
+  std::string Of(int32_t handle) const {
+    const std::string text = restore::VoucherFiles::Text(heap, handle);
+    return text.substr(0, text.find('\0'));
+  }
+  std::string heap;
+};
+
 // What of a master differs, in words, here against the backup.
-std::string HowChanged(const model::AccRec &now, const model::AccRec &then, const restore::MasterKinds &kinds) {
+std::string HowChanged(const model::AccRec &now, const model::AccRec &then, const restore::MasterKinds &kinds,
+                       bool valuesDiffer) {
   std::vector<std::string> parts;
   if (now.name != then.name) parts.push_back("named '" + then.name + "' in the backup");
   if (now.opBal != then.opBal) {
@@ -46,6 +59,7 @@ std::string HowChanged(const model::AccRec &now, const model::AccRec &then, cons
                     " here, " + restore::AmountWords(then.opBal) + " in the backup");
   }
   if (now.parent != then.parent) parts.push_back("in another group in the backup");
+  if (valuesDiffer) parts.push_back("other custom values in the backup");
   if (parts.empty()) parts.push_back("its details differ from the backup's");
   std::string s;
   for (const std::string &p : parts) s += (s.empty() ? "" : ", ") + p;
@@ -56,6 +70,7 @@ void Accounts(const std::string &here, const std::string &archived, std::vector<
   const std::vector<std::string> now = Rows(here, "accounts", model::kAccRecSize),
                                  then = Rows(archived, "accounts", model::kAccRecSize);
   const restore::MasterKinds kindsNow(here), kindsThen(archived);
+  const CustomValues valuesNow(here), valuesThen(archived);
   for (size_t i = 0; i < std::max(now.size(), then.size()); ++i) {
     model::AccRec a, b;
     if (i < now.size()) a = model::DecodeAccRec(reinterpret_cast<const uint8_t *>(now[i].data()));
@@ -65,9 +80,12 @@ void Accounts(const std::string &here, const std::string &archived, std::vector<
       out.push_back(kindsNow.Words(a.parent, a.name) + ": added after the backup");
     else if (!inNow && inThen)
       out.push_back(kindsThen.Words(b.parent, b.name) + ": deleted after the backup");
-    else if (inNow && AsSet(a) != AsSet(b))
-      out.push_back(kindsNow.Words(a.parent, a.name) + ": changed after the backup (" + HowChanged(a, b, kindsNow) +
-                    ")");
+    else if (!inNow)
+      continue;
+    else if (const bool valuesDiffer = valuesNow.Of(a.cusData) != valuesThen.Of(b.cusData);
+             valuesDiffer || AsSet(a) != AsSet(b))
+      out.push_back(kindsNow.Words(a.parent, a.name) + ": changed after the backup (" +
+                    HowChanged(a, b, kindsNow, valuesDiffer) + ")");
   }
 }
 
@@ -156,7 +174,8 @@ bool SameTable(const std::string &a, const std::string &b) {
          longer.find_first_not_of('\0', shorter.size()) == std::string::npos;
 }
 
-// The other masters, kept whole in files of their own.
+// The other masters, notes and print designs, kept whole in files of their
+// own. None of them is written by an open or a close of the company.
 void OtherMasters(const std::string &here, const std::string &archived, std::vector<std::string> &out) {
   static const std::pair<const char *, std::vector<const char *>> kFiles[] = {
       {"the price lists", {"prNames", "prlist"}},
@@ -164,6 +183,14 @@ void OtherMasters(const std::string &here, const std::string &archived, std::vec
       {"the production procedures", {"prodHdr", "prodItem"}},
       {"the voucher numbering series", {"vnumsch"}},
       {"the companies consolidated", {"conscomp"}},
+      {"the standard remarks", {"stdrem"}},
+      {"the reminders", {"remind"}},
+      {"the letters to parties", {"ltrlist"}},
+      {"the voucher printing formats", {"vprn"}},
+      {"the logo bitmaps of the printing formats", {"LOGO1.BMP", "LOGO2.BMP", "LOGO3.BMP"}},
+      {"the barcode sticker format", {"barcode"}},
+      {"the page setup of printed reports", {"rptopt"}},
+      {"the report and letterhead formats", {"statnopt"}},
   };
   for (const auto &[words, files] : kFiles)
     for (const char *f : files)

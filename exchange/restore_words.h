@@ -48,13 +48,13 @@ class VoucherFiles {
   // The latest date of the live vouchers; false when there is none.
   bool LatestDate(int32_t& packed) const;
   const HdrForm& Form() const { return form_; }
+  // The text at `offset` of a heap file's bytes (empty for -1 or outside).
+  static std::string Text(const std::string& heap, int32_t offset);
 
  private:
   std::vector<model::ASplit> Lines(const model::VouHdr& h) const;
   std::vector<model::ISplit> Items(const model::VouHdr& h) const;
   double Amount(size_t i) const;
-  // The text at `offset` of a heap file's bytes (empty for -1 or outside).
-  static std::string Text(const std::string& heap, int32_t offset);
 
   HdrForm form_;
   std::vector<model::VouHdr> hdrs_;

@@ -17,15 +17,24 @@
 #include "core/host/msgbox.h"
 #include "exchange/restore_list.h"
 #include "exchange/zipfile.h"
+#include "model/custom/cusdata.h"
 #include "model/groups/grp.h"
+#include "model/notes/ltr.h"
+#include "model/notes/remind.h"
+#include "model/notes/stdrem.h"
 #include "model/vouchers/store/voulist.h"
 #include "platform/sys/file.h"
+#include "platform/ui/harness.h"
+#include "printing/report.h"
+#include "printing/statn.h"
 #include "shell/open_check.h"
 #include "testdata/books_gen.h"
 #include "tests/exchange/bkup_fixture.h"
 #include "tests/shell/program_fixture.h"
 #include "tests/support/peer.h"
 #include "tests/support/run_tool.h"
+#include "vouprint/barcode/stickerstore.h"
+#include "vouprint/vouprn.h"
 
 namespace restore_causes_test {
 
@@ -273,7 +282,48 @@ struct MasterCase {
   const char* name;
   void (*work)(int rent, int capital);
   const char* said;
+  // What the company held at the backup, where the work changes it.
+  void (*before)(int rent, int capital) = nullptr;
 };
+
+// A 1 x 1 bitmap of one white pixel, as a person picks for a logo.
+std::string WhiteBitmap() {
+  std::string b(58, '\0');
+  auto put = [&](size_t at, uint32_t v, int n) {
+    for (int i = 0; i < n; ++i) b[at + size_t(i)] = char((v >> (8 * i)) & 0xFF);
+  };
+  b[0] = 'B', b[1] = 'M';
+  put(2, 58, 4), put(10, 54, 4), put(14, 40, 4), put(18, 1, 4), put(22, 1, 4), put(26, 1, 2), put(28, 24, 2);
+  put(34, 4, 4), put(54, 0xFFFFFF, 3);
+  return b;
+}
+
+// Logo n of the open company replaced as its menu command does: the file
+// picked copied over the company's own, the logos loaded again.
+void ReplaceLogo(int n) {
+  const std::string picked = plat::JoinPath(core::Global().DataPath(), "white.bmp");
+  WriteFileBytes(picked, WhiteBitmap());
+  ASSERT_TRUE(plat::CopyWholeFile(
+      picked, plat::JoinPath(core::Company().FolderPath(), "LOGO" + std::to_string(n) + ".BMP"), true));
+  plat::RemoveFile(picked);
+  core::Company().LoadLogos();
+}
+
+// The custom field "Landlord" of the ledger accounts and Rent's value of it,
+// stored as the account dialog's OK stores it.
+void RentsLandlord(int rent, const std::string& landlord, bool defineField) {
+  model::CCusData& cus = model::CusData();
+  const int place = cus.PlaceOfAccount(rent);
+  if (defineField) ASSERT_EQ(cus.AddField(place, "Landlord", model::kCftString), 1);
+  model::AccRec r;
+  ASSERT_EQ(model::AccList().GetAcc(rent, r), 1);
+  const int32_t was = r.cusData;
+  r.cusData = cus.PutValues(r.cusData, landlord);
+  ASSERT_GE(r.cusData, 0);
+  // An equal length is written where the old value was: the row is as it was.
+  if (!defineField) EXPECT_EQ(r.cusData, was);
+  EXPECT_EQ(model::AccList().ModifyAcc(rent, r), 1);
+}
 
 const MasterCase kMasterCases[] = {
     {"AccountAdded", [](int, int) { EXPECT_GE(bookgen::AddLedgerAccount("Telephone", model::kGrpExpIndirect), 0); },
@@ -311,11 +361,90 @@ const MasterCase kMasterCases[] = {
        EXPECT_EQ(core::Company().SaveHdr(), 1);
      },
      "the company's address: changed after the backup"},
+    {"StandardRemarkAdded",
+     [](int, int) { EXPECT_EQ(model::StdRem().Add(model::kVtJournal, "Rent for the month paid by cheque"), 1); },
+     "the standard remarks: changed after the backup"},
+    {"ReminderAdded",
+     [](int, int) {
+       ASSERT_EQ(model::Remind().Open(), 1);
+       auto dialog = model::Remind().editDialog;
+       model::Remind().editDialog = [](model::RemindRec& r, bool) {
+         r.subject = "Renew the lease";
+         r.note = "Before the first of next month";
+         return true;
+       };
+       EXPECT_EQ(model::Remind().Add(), 1);
+       model::Remind().editDialog = dialog;
+       model::Remind().Close();
+     },
+     "the reminders: changed after the backup"},
+    {"LetterAdded",
+     [](int, int) {
+       ASSERT_EQ(model::Ltr().Open(), 1);
+       auto dialog = model::Ltr().editDialog;
+       model::Ltr().editDialog = [](model::LtrRec& r, int) {
+         r.name = "Payment Reminder";
+         return true;
+       };
+       EXPECT_EQ(model::Ltr().AddLetter(), 1);
+       model::Ltr().editDialog = dialog;
+       model::Ltr().Close();
+     },
+     "the letters to parties: changed after the backup"},
+    {"CustomValueOfAnAccountChanged", [](int rent, int) { RentsLandlord(rent, "Mr Das", false); },
+     "account 'Rent': changed after the backup (other custom values in the backup)",
+     [](int rent, int) { RentsLandlord(rent, "Mr Rao", true); }},
+    {"VoucherPrintFormatAdded",
+     [](int, int) {
+       EXPECT_EQ(vouprint::CommitChange(vouprint::VouPrn(),
+                                         [](vouprint::CVouPrn& s) {
+                                           const int free = s.FreeSlot();
+                                           if (free < 0 || s.BuiltInCount() == 0) return 0;
+                                           vouprint::CVouPrn::CopyFormat(s.Slot(free), s.BuiltIn(0), 0);
+                                           s.Slot(free).name = "Our Journal";
+                                           s.Slot(free).inUse = 1;
+                                           return 1;
+                                         }),
+                 1);
+     },
+     "the voucher printing formats: changed after the backup"},
+    {"LogoReplaced", [](int, int) { ReplaceLogo(2); },
+     "the logo bitmaps of the printing formats: changed after the backup"},
+    {"BarcodeStickerFormatChanged",
+     [](int, int) {
+       // As the format's dialog: the defaults until a format is saved.
+       vouprint::StickerFmt f;
+       if (!vouprint::LoadStickerFmt(f)) vouprint::SetStickerDefaults(f);
+       f.pageLeft += 25;
+       EXPECT_EQ(vouprint::SaveStickerFmt(f), 1);
+     },
+     "the barcode sticker format: changed after the backup"},
+    {"ReportFormatChanged",
+     [](int, int) {
+       printing::Report().GetFormat(0).orientation = 2;
+       EXPECT_EQ(printing::Report().Save(), 1);
+     },
+     "the page setup of printed reports: changed after the backup"},
+    {"LetterheadFormatChanged",
+     [](int, int) {
+       printing::Statn().GetFormat(1).left += 50;
+       EXPECT_EQ(printing::Statn().Save(), 1);
+     },
+     "the report and letterhead formats: changed after the backup"},
 };
 
 class RestoreMastersAfterEach : public RestoreWorkAfterTest, public testing::WithParamInterface<MasterCase> {};
 
 TEST_P(RestoreMastersAfterEach, IsNamedAndNoKeepsTheCompany) {
+  if (GetParam().before) {
+    ASSERT_EQ(core::Company().Open(folder), 1);
+    ASSERT_TRUE(core::StartCritical(1));
+    GetParam().before(rent, capital);
+    core::EndCritical();
+    core::Company().Close(0);
+    ASSERT_EQ(bkup.BackupComp(exchange::CBkup::BackupDest(drive), comp, stem, folder, 1), 1);
+  }
+  const auto atBackup = Snapshot(comp);
   ASSERT_EQ(core::Company().Open(folder), 1);
   ASSERT_TRUE(core::StartCritical(1));
   GetParam().work(rent, capital);
@@ -325,9 +454,19 @@ TEST_P(RestoreMastersAfterEach, IsNamedAndNoKeepsTheCompany) {
   const std::string asked = AskedAbout(core::kIdNo);
   EXPECT_NE(asked.find("Masters and settings:\n  " + std::string(GetParam().said) + "\n"), std::string::npos)
       << asked;
-  EXPECT_EQ(asked.find("voucher"), asked.find("vouchers end on")) << "no voucher is named: " << asked;
+  EXPECT_EQ(asked.find("entered, changed or deleted after the backup"), std::string::npos)
+      << "no voucher is named: " << asked;
   EXPECT_EQ(Snapshot(comp), before);
   AskedAbout(core::kIdYes);
+  // Yes: the company as it was backed up, file for file; only the login
+  // audit and the commit counter, which the fixture's open after the backup
+  // moved, and the archive's copy in the folder are not the backup's.
+  const auto restoredFiles = Snapshot(comp);
+  for (const auto& f : atBackup) {
+    if (f.first == "audInfo" || f.first == "commits" || f.first == stem + ".bku") continue;
+    auto at = std::find_if(restoredFiles.begin(), restoredFiles.end(), [&](const auto& g) { return g.first == f.first; });
+    EXPECT_TRUE(at != restoredFiles.end() && at->second == f.second) << f.first;
+  }
   ExpectBackupBooks();
   ASSERT_EQ(core::Company().Open(folder), 1);
   model::AccRec r;
@@ -342,6 +481,42 @@ TEST_P(RestoreMastersAfterEach, IsNamedAndNoKeepsTheCompany) {
 
 INSTANTIATE_TEST_SUITE_P(Masters, RestoreMastersAfterEach, testing::ValuesIn(kMasterCases),
                          [](const testing::TestParamInfo<MasterCase>& i) { return std::string(i.param.name); });
+
+// A company holding every kind of master, note and print design, backed up,
+// then opened, its reminders and letters looked at, and closed: what an
+// open, a close and a look write as a matter of course is nothing a person
+// did; its own backup restores with no question.
+TEST_F(RestoreWorkAfterTest, EveryKindSetUpThenOpenedAndClosedSinceAsksNothing) {
+  ASSERT_EQ(core::Company().Open(folder), 1);
+  ASSERT_TRUE(core::StartCritical(1));
+  for (const MasterCase& c : kMasterCases) (c.before ? c.before : c.work)(rent, capital);
+  core::EndCritical();
+  core::Company().Close(0);
+  ASSERT_EQ(bkup.BackupComp(exchange::CBkup::BackupDest(drive), comp, stem, folder, 1), 1);
+  {
+    // The open shows the reminder due today; the person reads it and goes on.
+    ui::testing::ModalScript script;
+    bool shown = false;
+    script.Expect(317, [&](ui::testing::DialogDriver& d) {
+      shown = true;
+      d.Key(ui::kVkEscape);
+    });
+    ASSERT_EQ(core::Company().Open(folder), 1);
+    EXPECT_TRUE(shown);
+    EXPECT_EQ(script.Failures(), std::vector<std::string>{});
+  }
+  ASSERT_EQ(model::Remind().Open(), 1);
+  EXPECT_EQ(model::Remind().GetDue(1).size(), 1u);
+  model::Remind().Close();
+  ASSERT_EQ(model::Ltr().Open(), 1);
+  EXPECT_EQ(model::Ltr().GetNameList()->Count(), 1);
+  model::Ltr().Close();
+  core::Company().Close(0);
+  testing_support::ScriptedHost answers;
+  answers.ExpectMessage(kRestored);
+  EXPECT_EQ(bkup.Restore(), 1);
+  EXPECT_EQ(answers.MessageIds(), std::vector<int>{kRestored});
+}
 
 // Several pieces of work: counted, the latest dated named, each listed.
 TEST_F(RestoreWorkAfterTest, SeveralAreCountedAndTheLatestNamed) {

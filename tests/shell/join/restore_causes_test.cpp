@@ -366,29 +366,32 @@ const MasterCase kMasterCases[] = {
      "the standard remarks: changed after the backup"},
     {"ReminderAdded",
      [](int, int) {
+       // The Reminder dialog as a person fills it: the subject typed, OK.
+       ui::testing::ModalScript script;
+       script.Expect(318, [](ui::testing::DialogDriver& d) {
+         d.Type("Renew the lease");
+         d.Click(ui::kIdOk);
+       });
        ASSERT_EQ(model::Remind().Open(), 1);
-       auto dialog = model::Remind().editDialog;
-       model::Remind().editDialog = [](model::RemindRec& r, bool) {
-         r.subject = "Renew the lease";
-         r.note = "Before the first of next month";
-         return true;
-       };
        EXPECT_EQ(model::Remind().Add(), 1);
-       model::Remind().editDialog = dialog;
        model::Remind().Close();
+       EXPECT_EQ(script.Failures(), std::vector<std::string>{});
+       EXPECT_EQ(script.Pending(), 0u);
      },
      "the reminders: changed after the backup"},
     {"LetterAdded",
      [](int, int) {
+       // The Letter dialog: its name typed over the offered text, OK.
+       ui::testing::ModalScript script;
+       script.Expect(320, [](ui::testing::DialogDriver& d) {
+         d.Type("Payment Reminder");
+         d.Click(ui::kIdOk);
+       });
        ASSERT_EQ(model::Ltr().Open(), 1);
-       auto dialog = model::Ltr().editDialog;
-       model::Ltr().editDialog = [](model::LtrRec& r, int) {
-         r.name = "Payment Reminder";
-         return true;
-       };
        EXPECT_EQ(model::Ltr().AddLetter(), 1);
-       model::Ltr().editDialog = dialog;
        model::Ltr().Close();
+       EXPECT_EQ(script.Failures(), std::vector<std::string>{});
+       EXPECT_EQ(script.Pending(), 0u);
      },
      "the letters to parties: changed after the backup"},
     {"CustomValueOfAnAccountChanged", [](int rent, int) { RentsLandlord(rent, "Mr Das", false); },

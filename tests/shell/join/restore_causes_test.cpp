@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -467,7 +468,8 @@ TEST_P(RestoreMastersAfterEach, IsNamedAndNoKeepsTheCompany) {
   const auto restoredFiles = Snapshot(comp);
   for (const auto& f : atBackup) {
     if (f.first == "audInfo" || f.first == "commits" || f.first == stem + ".bku") continue;
-    auto at = std::find_if(restoredFiles.begin(), restoredFiles.end(), [&](const auto& g) { return g.first == f.first; });
+    auto at =
+        std::find_if(restoredFiles.begin(), restoredFiles.end(), [&](const auto& g) { return g.first == f.first; });
     EXPECT_TRUE(at != restoredFiles.end() && at->second == f.second) << f.first;
   }
   ExpectBackupBooks();

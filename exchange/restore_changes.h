@@ -32,7 +32,8 @@ std::string DescribeChanges(const std::string& archived, const std::string& rebu
 // by voucher (a voucher keeps its id for life; a delete only marks it),
 // the masters (accounts, items, groups, price lists and the like) added,
 // changed or deleted, their openings and custom values, the standard
-// remarks, reminders and letters, the print formats and logos, the
+// remarks, reminders and letters, the print formats and logos, the custom
+// fields, custom voucher types and keyboard shortcuts, the
 // company's settings, and the users whose blocks differ. `count` is 0 when there is nothing.
 struct WorkAfter {
   int count = 0;

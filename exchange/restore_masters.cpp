@@ -10,6 +10,7 @@
 #include "exchange/restore_changes.h"
 #include "exchange/restore_words.h"
 #include "model/accounts/accrec.h"
+#include "model/custom/cusrec.h"
 #include "model/groups/grprec.h"
 #include "platform/sys/fs.h"
 
@@ -191,6 +192,8 @@ void OtherMasters(const std::string &here, const std::string &archived, std::vec
       {"the barcode sticker format", {"barcode"}},
       {"the page setup of printed reports", {"rptopt"}},
       {"the report and letterhead formats", {"statnopt"}},
+      {"the custom fields", {"cusdef"}},
+      {"the keyboard shortcuts", {"hotkey"}},
   };
   for (const auto &[words, files] : kFiles)
     for (const char *f : files)
@@ -200,6 +203,39 @@ void OtherMasters(const std::string &here, const std::string &archived, std::vec
       }
 }
 
+// A custom voucher type as a person defined it: what voucher entry keeps in
+// its entries while a voucher is made (the accounts and amounts chosen, the
+// running total) is the program's own, and so is what a freed slot still holds.
+std::string CusVouAsSet(const std::string &row) {
+  model::CusVouRec r;
+  if (row.size() == model::CusVouRec::kSize) r.Load(reinterpret_cast<const uint8_t *>(row.data()));
+  if (!r.inUse) return std::string();
+  auto definition = [](model::CusVouEntry &e) {
+    e.selAcc = 0;
+    e.selAmt = e.selPerc = e.runTotal = 0;
+  };
+  definition(r.party);
+  definition(r.sale);
+  for (model::CusVouEntry &e : r.entries) definition(e);
+  for (model::CusVouEntry &e : r.sundries) definition(e);
+  std::string bytes(model::CusVouRec::kSize, '\0');
+  r.Store(reinterpret_cast<uint8_t *>(bytes.data()));
+  return bytes;
+}
+
+// The custom voucher types; a missing table holds only free slots, as the
+// open makes it.
+void CustomVoucherTypes(const std::string &here, const std::string &archived, std::vector<std::string> &out) {
+  const std::vector<std::string> now = Rows(here, "cusvou", model::CusVouRec::kSize),
+                                 then = Rows(archived, "cusvou", model::CusVouRec::kSize);
+  for (size_t i = 0; i < std::max(now.size(), then.size()); ++i)
+    if (CusVouAsSet(i < now.size() ? now[i] : std::string()) !=
+        CusVouAsSet(i < then.size() ? then[i] : std::string())) {
+      out.push_back("the custom voucher types: changed after the backup");
+      return;
+    }
+}
+
 }  // namespace
 
 std::vector<std::string> MastersAfterBackup(const std::string &here, const std::string &archived) {
@@ -207,6 +243,7 @@ std::vector<std::string> MastersAfterBackup(const std::string &here, const std::
   Accounts(here, archived, lines);
   Groups(here, archived, lines);
   OtherMasters(here, archived, lines);
+  CustomVoucherTypes(here, archived, lines);
   Settings(here, archived, lines);
   return lines;
 }

@@ -42,7 +42,7 @@ class VoucherFiles {
   // "Contra No. 5 of 10/05/2026, 750.00".
   std::string Words(size_t i) const;
   // The voucher `i` here holds what voucher `j` of `other` holds: its type,
-  // number, date, party, texts and every line. What other vouchers
+  // number, date, party, texts, custom values and every line. What other vouchers
   // do to it (their adjustments, its day link, its bill's row) is theirs.
   bool SameWork(size_t i, const VoucherFiles& other, size_t j) const;
   // The latest date of the live vouchers; false when there is none.
@@ -58,7 +58,7 @@ class VoucherFiles {
 
   HdrForm form_;
   std::vector<model::VouHdr> hdrs_;
-  std::string asplit_, isplit_, remark_, addInfo_;
+  std::string asplit_, isplit_, remark_, addInfo_, cusData_;
 };
 
 // A master of the folder in words, by its kind: "account 'Rent'",

@@ -19,6 +19,7 @@
 #include "exchange/restore_list.h"
 #include "exchange/zipfile.h"
 #include "model/custom/cusdata.h"
+#include "model/custom/cusvou.h"
 #include "model/groups/grp.h"
 #include "model/notes/ltr.h"
 #include "model/notes/remind.h"
@@ -28,6 +29,7 @@
 #include "platform/ui/harness.h"
 #include "printing/report.h"
 #include "printing/statn.h"
+#include "shell/hotkeys.h"
 #include "shell/open_check.h"
 #include "testdata/books_gen.h"
 #include "tests/exchange/bkup_fixture.h"
@@ -171,7 +173,32 @@ TEST_F(RestoreCausesTest, ReadOnlyDataFolderSaysSo) {
 struct WorkCase {
   const char* name;
   const char* done;  // what the question says of it
+  // What is done, when it is not `done` itself: "custom value", the first
+  // journal's custom value (set before the backup) typed over with one of
+  // the same length, which is written where the old one was.
+  const char* work = nullptr;
 };
+
+// The journals' header custom field "Payee" and voucher `id`'s value of it,
+// stored as the voucher dialog's OK stores it: the values joined, their
+// history kept, the voucher modified with every part.
+void JournalsPayee(int32_t id, const std::string& payee, bool defineField) {
+  model::CCusData& cus = model::CusData();
+  const int place = model::kCusPlaceVou + model::kVtJournal;
+  if (defineField) ASSERT_EQ(cus.AddField(place, "Payee", model::kCftString), 1);
+  model::CVoucher v(0);
+  ASSERT_EQ(model::VouList().Read(id, v, model::kVpAll), 1);
+  const int32_t was = v.hdr.lfaCusData;
+  v.cusData = payee;
+  cus.AddHistory(place, v.cusData);
+  EXPECT_EQ(model::VouList().Modify(id, v), 1);
+  model::CVoucher back(0);
+  ASSERT_EQ(model::VouList().Read(id, back, model::kVpAll), 1);
+  EXPECT_EQ(back.cusData, payee);
+  // An equal length is written where the old value was: the voucher's
+  // records are as they were.
+  if (!defineField) EXPECT_EQ(back.hdr.lfaCusData, was);
+}
 
 class RestoreWorkAfterTest : public RestoreCausesTest {
  protected:
@@ -192,7 +219,7 @@ class RestoreWorkAfterTest : public RestoreCausesTest {
       Journal(2, 50, true);
       id = model::VouList().VouCount() - 1;
     } else {
-      id = what == "changed" ? 0 : 1;
+      id = what == "changed" || what == "custom value" ? 0 : 1;
     }
     model::CVoucher v(0);
     EXPECT_EQ(model::VouList().Read(id, v, model::kVpAll), 1);
@@ -202,6 +229,10 @@ class RestoreWorkAfterTest : public RestoreCausesTest {
       EXPECT_EQ(model::VouList().Modify(id, v), 1);
     } else if (what == "deleted") {
       EXPECT_EQ(model::VouList().Delete(id), 1);
+    } else if (what == "custom value") {
+      EXPECT_TRUE(core::StartCritical(1));
+      JournalsPayee(id, "Mr Das", false);
+      core::EndCritical();
     }
     const int32_t month = core::Company().hdr.firstMonth;
     const int day = (v.hdr.date & 0xFF) + 1;
@@ -255,7 +286,16 @@ class RestoreWorkAfterTest : public RestoreCausesTest {
 class RestoreWorkAfterEach : public RestoreWorkAfterTest, public testing::WithParamInterface<WorkCase> {};
 
 TEST_P(RestoreWorkAfterEach, IsNamedAndNoKeepsTheCompany) {
-  const std::string words = DoWork(GetParam().done);
+  const std::string work = GetParam().work ? GetParam().work : GetParam().done;
+  if (work == "custom value") {
+    ASSERT_EQ(core::Company().Open(folder), 1);
+    ASSERT_TRUE(core::StartCritical(1));
+    JournalsPayee(0, "Mr Rao", true);
+    core::EndCritical();
+    core::Company().Close(0);
+    ASSERT_EQ(bkup.BackupComp(exchange::CBkup::BackupDest(drive), comp, stem, folder, 1), 1);
+  }
+  const std::string words = DoWork(work);
   const auto before = Snapshot(comp);
   const std::string asked = AskedAbout(core::kIdNo);
   EXPECT_NE(asked.find("1 voucher entered, changed or deleted after the backup:\n  " + words + ": " +
@@ -273,7 +313,8 @@ TEST_P(RestoreWorkAfterEach, IsNamedAndNoKeepsTheCompany) {
 
 INSTANTIATE_TEST_SUITE_P(Work, RestoreWorkAfterEach,
                          testing::Values(WorkCase{"EnteredDatedBeforeTheBackup", "entered"},
-                                         WorkCase{"Changed", "changed"}, WorkCase{"Deleted", "deleted"}),
+                                         WorkCase{"Changed", "changed"}, WorkCase{"Deleted", "deleted"},
+                                         WorkCase{"CustomValueEditedInPlace", "changed", "custom value"}),
                          [](const testing::TestParamInfo<WorkCase>& i) { return std::string(i.param.name); });
 
 // Masters, openings and settings set up after the backup were not compared:
@@ -324,6 +365,22 @@ void RentsLandlord(int rent, const std::string& landlord, bool defineField) {
   // An equal length is written where the old value was: the row is as it was.
   if (!defineField) EXPECT_EQ(r.cusData, was);
   EXPECT_EQ(model::AccList().ModifyAcc(rent, r), 1);
+}
+
+// A custom voucher type of sales, "Counter Sale", its party and sale
+// entries as the definition dialog starts them, saved as its OK saves.
+void CounterSaleType() {
+  model::CCusVou& types = model::CusVou();
+  const int slot = types.FirstFreeSlot();
+  ASSERT_GE(slot, 0);
+  model::CusVouRec r;
+  r.name = "Counter Sale";
+  r.inUse = 1;
+  r.vouType = model::kVtSales;
+  model::CCusVou::InitEntry(r.party);
+  model::CCusVou::InitEntry(r.sale);
+  ASSERT_EQ(types.PutDef(slot, r), 1);
+  EXPECT_EQ(types.Save(), 1);
 }
 
 const MasterCase kMasterCases[] = {
@@ -435,6 +492,19 @@ const MasterCase kMasterCases[] = {
        EXPECT_EQ(printing::Statn().Save(), 1);
      },
      "the report and letterhead formats: changed after the backup"},
+    {"CustomFieldAdded",
+     [](int, int) {
+       EXPECT_EQ(model::CusData().AddField(model::kCusPlaceVou + model::kVtSales, "Vehicle No", model::kCftString), 1);
+     },
+     "the custom fields: changed after the backup"},
+    {"CustomVoucherTypeAdded", [](int, int) { CounterSaleType(); },
+     "the custom voucher types: changed after the backup"},
+    {"KeyboardShortcutSet",
+     [](int, int) {
+       shell::HotKeys().slots[1] = shell::HotKeySlot{shell::kHkVoucher, model::kVtJournal, ""};
+       EXPECT_EQ(shell::HotKeys().Save(), 1);
+     },
+     "the keyboard shortcuts: changed after the backup"},
 };
 
 class RestoreMastersAfterEach : public RestoreWorkAfterTest, public testing::WithParamInterface<MasterCase> {};
@@ -516,6 +586,22 @@ TEST_F(RestoreWorkAfterTest, EveryKindSetUpThenOpenedAndClosedSinceAsksNothing) 
   ASSERT_EQ(model::Ltr().Open(), 1);
   EXPECT_EQ(model::Ltr().GetNameList()->Count(), 1);
   model::Ltr().Close();
+  {
+    // A counter sale entered leaves its chosen account, amounts and running
+    // total in the type's entries; the next save of the types writes them.
+    const int slot = model::CusVou().Find("Counter Sale", model::kVtSales);
+    ASSERT_GE(slot, 0);
+    model::CusVouRec* type = model::CusVou().GetDef(slot);
+    ASSERT_NE(type, nullptr);
+    type->party.selAcc = rent;
+    type->party.selAmt = 250;
+    type->sale.selAmt = -250;
+    type->sale.selPerc = 12.5;
+    type->sale.runTotal = 250;
+    ASSERT_TRUE(core::StartCritical(1));
+    EXPECT_EQ(model::CusVou().Save(), 1);
+    core::EndCritical();
+  }
   core::Company().Close(0);
   testing_support::ScriptedHost answers;
   answers.ExpectMessage(kRestored);

@@ -26,6 +26,7 @@
 #include "model/notes/stdrem.h"
 #include "model/vouchers/store/voulist.h"
 #include "platform/sys/file.h"
+#include "platform/sys/fs.h"
 #include "platform/ui/harness.h"
 #include "printing/report.h"
 #include "printing/statn.h"
@@ -659,6 +660,56 @@ TEST_F(RestoreWorkAfterTest, NothingDoneSinceAsksNothing) {
   answers.ExpectMessage(kRestored);
   EXPECT_EQ(bkup.Restore(), 1);
   EXPECT_EQ(answers.MessageIds(), std::vector<int>{kRestored});
+}
+
+// Customize Keyboard left with Esc wrote the keys as they were, and the
+// sticker format's OK with nothing changed wrote its defaults: the next
+// restore asked about keyboard shortcuts and a sticker nobody changed.
+TEST_F(RestoreWorkAfterTest, KeyboardAndStickerDialogsLeftUnchangedAskNothing) {
+  ASSERT_EQ(core::Company().Open(folder), 1);
+  ASSERT_FALSE(plat::FileExists(plat::JoinPath(comp, "hotkey")));
+  ASSERT_FALSE(plat::FileExists(plat::JoinPath(comp, "barcode")));
+  {
+    ui::testing::ModalScript script;
+    script.Expect(276, [](ui::testing::DialogDriver& d) { d.Key(ui::kVkEscape); });
+    script.Expect(191, [](ui::testing::DialogDriver& d) { d.Click(ui::kIdOk); });
+    EXPECT_TRUE(App().Commands().Run(MenuCommand({"Customize", "Customize Keyboard ..."})));
+    EXPECT_TRUE(App().Commands().Run(MenuCommand({"Customize", "Barcode Sticker Format"})));
+    EXPECT_EQ(script.Failures(), std::vector<std::string>{});
+    EXPECT_EQ(script.Pending(), 0u);
+  }
+  EXPECT_FALSE(plat::FileExists(plat::JoinPath(comp, "hotkey")));
+  EXPECT_FALSE(plat::FileExists(plat::JoinPath(comp, "barcode")));
+  core::Company().Close(0);
+  testing_support::ScriptedHost answers;
+  answers.ExpectMessage(kRestored);
+  EXPECT_EQ(bkup.Restore(), 1);
+  EXPECT_EQ(answers.MessageIds(), std::vector<int>{kRestored});
+}
+
+// Esc keeps what the keyboard dialog changed, as OK does: a key cleared and
+// the dialog left with Esc is saved, and the restore names it.
+TEST_F(RestoreWorkAfterTest, KeyClearedThenEscIsSavedAndNamed) {
+  ASSERT_EQ(core::Company().Open(folder), 1);
+  {
+    ui::testing::ModalScript script;
+    script.Expect(276, [](ui::testing::DialogDriver& d) {
+      d.Select(1004, 26);  // Ctrl+A, Accounts
+      d.Click(1672);       // Clear Action
+      d.Key(ui::kVkEscape);
+    });
+    EXPECT_TRUE(App().Commands().Run(MenuCommand({"Customize", "Customize Keyboard ..."})));
+    EXPECT_EQ(script.Failures(), std::vector<std::string>{});
+  }
+  core::Company().Close(0);
+  shell::CHotKeys saved;
+  ASSERT_EQ(core::Company().Open(folder), 1);
+  saved.Load();
+  EXPECT_EQ(saved.slots[27].type, shell::kHkNone);
+  EXPECT_EQ(saved.slots[28].type, shell::kHkMenu) << "only the key cleared";
+  core::Company().Close(0);
+  const std::string asked = AskedAbout(core::kIdNo);
+  EXPECT_NE(asked.find("the keyboard shortcuts: changed after the backup"), std::string::npos) << asked;
 }
 
 // Where the file system cannot swap two folders, the restore renames the

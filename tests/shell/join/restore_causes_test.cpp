@@ -712,6 +712,101 @@ TEST_F(RestoreWorkAfterTest, KeyClearedThenEscIsSavedAndNamed) {
   EXPECT_NE(asked.find("the keyboard shortcuts: changed after the backup"), std::string::npos) << asked;
 }
 
+// A line's custom value typed over with one of the same length is written
+// where the old one was: the line's record is as it was, and only the text
+// tells the work. A value moved elsewhere that says the same is no work.
+struct LineValueCase {
+  const char* name;
+  bool itemLine;  // the item line's value, else the party's account line's
+  bool moved;     // made longer (moved), then set back to the backup's text
+};
+
+class RestoreLineValueEach : public RestoreWorkAfterTest, public testing::WithParamInterface<LineValueCase> {
+ protected:
+  // The order's line values "CHQ-1111" on both lines, as the dialog's OK
+  // stores them; the handle of the one the case edits.
+  static int32_t Handle(int32_t id, bool itemLine) {
+    model::CVoucher v(0);
+    EXPECT_EQ(model::VouList().Read(id, v, model::kVpAll), 1);
+    return itemLine ? v.items[0].cusData : v.lines[0].cusData;
+  }
+  static void SetValue(int32_t id, bool itemLine, const std::string& value) {
+    model::CVoucher v(0);
+    ASSERT_EQ(model::VouList().Read(id, v, model::kVpAll), 1);
+    (itemLine ? v.itemCusData[0] : v.lineCusData[0]) = value;
+    ASSERT_TRUE(core::StartCritical(1));
+    EXPECT_EQ(model::VouList().Modify(id, v), 1);
+    core::EndCritical();
+    ASSERT_EQ(model::VouList().Read(id, v, model::kVpAll), 1);
+    EXPECT_EQ(itemLine ? v.itemCusData[0] : v.lineCusData[0], value);
+  }
+};
+
+TEST_P(RestoreLineValueEach, TextDecides) {
+  const LineValueCase& c = GetParam();
+  ASSERT_EQ(core::Company().Open(folder), 1);
+  ASSERT_TRUE(core::StartCritical(1));
+  const int customer = bookgen::AddLedgerAccount("Customer", model::kGrpDebtors);
+  const int sales = bookgen::AddLedgerAccount("Sales", model::kGrpSales);
+  const int item = bookgen::AddLedgerAccount("Item", model::kGrpItems);
+  const int type = model::kVtPOIn;
+  EXPECT_EQ(model::CusData().AddField(model::kCusPlaceADr + type, "Cheque", model::kCftString), 1);
+  EXPECT_EQ(model::CusData().AddField(model::kCusPlaceICr + type, "Lot", model::kCftString), 1);
+  model::CVoucher v(0);
+  model::CVouList::InitVoucher(v);
+  v.hdr.type = type;
+  v.hdr.date = core::MakeDate(core::Company().hdr.firstMonth, 3);
+  v.hdr.next = -1;
+  v.hdr.party = customer;
+  v.hdr.flags = model::kVfPostItems;
+  model::ISplit& l = v.items[0];
+  model::CVouList::InitISplit(l);
+  l.item = item;
+  l.qty = -10;
+  l.rate = 4;
+  l.amt = -40;
+  l.acc = sales;
+  v.hdr.cISplit = 1;
+  bookgen::VouGen::Line(v, customer, 40);
+  bookgen::VouGen::Line(v, sales, -40);
+  v.hdr.amtParty = 40;
+  v.itemCusData[0] = v.lineCusData[0] = "CHQ-1111";
+  ASSERT_EQ(model::VouList().Add(v, {.skipAfterHook = true}), 1);
+  core::EndCritical();
+  const int32_t id = model::VouList().VouCount() - 1;
+  const int32_t was = Handle(id, c.itemLine);
+  ASSERT_GE(was, 0);
+  core::Company().Close(0);
+  ASSERT_EQ(bkup.BackupComp(exchange::CBkup::BackupDest(drive), comp, stem, folder, 1), 1);
+
+  ASSERT_EQ(core::Company().Open(folder), 1);
+  if (c.moved) {
+    SetValue(id, c.itemLine, "CHQ-1111 and a longer note");
+    SetValue(id, c.itemLine, "CHQ-1111");
+    EXPECT_NE(Handle(id, c.itemLine), was) << "the value is elsewhere";
+  } else {
+    SetValue(id, c.itemLine, "CHQ-2222");
+    EXPECT_EQ(Handle(id, c.itemLine), was) << "the value is where it was";
+  }
+  core::Company().Close(0);
+  if (c.moved) {
+    testing_support::ScriptedHost answers;
+    answers.ExpectMessage(kRestored);
+    EXPECT_EQ(bkup.Restore(), 1);
+    EXPECT_EQ(answers.MessageIds(), std::vector<int>{kRestored});
+  } else {
+    const std::string asked = AskedAbout(core::kIdNo);
+    EXPECT_NE(asked.find("1 voucher entered, changed or deleted after the backup:\n  "), std::string::npos) << asked;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Lines, RestoreLineValueEach,
+                         testing::Values(LineValueCase{"ItemLineTypedOverSameLength", true, false},
+                                         LineValueCase{"AccountLineTypedOverSameLength", false, false},
+                                         LineValueCase{"ItemLineMovedSameText", true, true},
+                                         LineValueCase{"AccountLineMovedSameText", false, true}),
+                         [](const testing::TestParamInfo<LineValueCase>& i) { return std::string(i.param.name); });
+
 // Where the file system cannot swap two folders, the restore renames the
 // old company aside and the new one in; killed between the two, only
 // "<company>.old" and the unpacked folder were left, and the company list

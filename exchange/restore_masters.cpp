@@ -42,10 +42,7 @@ std::string AsSet(model::AccRec r) {
 // old ones where they fit, the master's row then unchanged.
 struct CustomValues {
   explicit CustomValues(const std::string &folder) : heap(ReadAll(plat::JoinPath(folder, "cusdata"))) {}
-  std::string Of(int32_t handle) const {
-    const std::string text = restore::VoucherFiles::Text(heap, handle);
-    return text.substr(0, text.find('\0'));
-  }
+  std::string Of(int32_t handle) const { return restore::VoucherFiles::Text(heap, handle); }
   std::string heap;
 };
 

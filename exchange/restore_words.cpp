@@ -117,7 +117,9 @@ std::string VoucherFiles::Text(const std::string& heap, int32_t offset) {
   if (offset < 0 || size_t(offset) + 2 > heap.size()) return std::string();
   const int32_t len = plat::GetI16(reinterpret_cast<const uint8_t*>(heap.data()), size_t(offset));
   if (len <= 0) return std::string();
-  return heap.substr(size_t(offset) + 2, size_t(len));
+  // Read as the program reads it: up to a NUL a damaged file may hold.
+  const std::string text = heap.substr(size_t(offset) + 2, size_t(len));
+  return text.substr(0, text.find('\0'));
 }
 
 bool VoucherFiles::SameWork(size_t i, const VoucherFiles& other, size_t j) const {

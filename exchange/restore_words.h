@@ -48,7 +48,8 @@ class VoucherFiles {
   // The latest date of the live vouchers; false when there is none.
   bool LatestDate(int32_t& packed) const;
   const HdrForm& Form() const { return form_; }
-  // The text at `offset` of a heap file's bytes (empty for -1 or outside).
+  // The text at `offset` of a heap file's bytes, up to a NUL as the program
+  // reads it (empty for -1 or outside).
   static std::string Text(const std::string& heap, int32_t offset);
 
  private:

@@ -202,11 +202,13 @@ void OtherMasters(const std::string &here, const std::string &archived, std::vec
 
 // A custom voucher type as a person defined it: what voucher entry keeps in
 // its entries while a voucher is made (the accounts and amounts chosen, the
-// running total) is the program's own, and so is what a freed slot still holds.
-std::string CusVouAsSet(const std::string &row) {
+// running total) is the program's own, and so is what a freed slot still
+// holds. Empty for a free slot; `name` its name.
+std::string CusVouAsSet(const std::string &row, std::string &name) {
   model::CusVouRec r;
   if (row.size() == model::CusVouRec::kSize) r.Load(reinterpret_cast<const uint8_t *>(row.data()));
   if (!r.inUse) return std::string();
+  name = r.name;
   auto definition = [](model::CusVouEntry &e) {
     e.selAcc = 0;
     e.selAmt = e.selPerc = e.runTotal = 0;
@@ -220,17 +222,24 @@ std::string CusVouAsSet(const std::string &row) {
   return bytes;
 }
 
-// The custom voucher types; a missing table holds only free slots, as the
-// open makes it.
+// The custom voucher types by name; a missing table holds only free slots,
+// as the open makes it.
 void CustomVoucherTypes(const std::string &here, const std::string &archived, std::vector<std::string> &out) {
   const std::vector<std::string> now = Rows(here, "cusvou", model::CusVouRec::kSize),
                                  then = Rows(archived, "cusvou", model::CusVouRec::kSize);
-  for (size_t i = 0; i < std::max(now.size(), then.size()); ++i)
-    if (CusVouAsSet(i < now.size() ? now[i] : std::string()) !=
-        CusVouAsSet(i < then.size() ? then[i] : std::string())) {
-      out.push_back("the custom voucher types: changed after the backup");
-      return;
-    }
+  for (size_t i = 0; i < std::max(now.size(), then.size()); ++i) {
+    std::string nameNow, nameThen;
+    const std::string a = CusVouAsSet(i < now.size() ? now[i] : std::string(), nameNow),
+                      b = CusVouAsSet(i < then.size() ? then[i] : std::string(), nameThen);
+    if (a == b) continue;
+    if (b.empty())
+      out.push_back("custom voucher type '" + nameNow + "': added after the backup");
+    else if (a.empty())
+      out.push_back("custom voucher type '" + nameThen + "': deleted after the backup");
+    else
+      out.push_back("custom voucher type '" + nameNow + "': changed after the backup" +
+                    (nameNow != nameThen ? " (named '" + nameThen + "' in the backup)" : std::string()));
+  }
 }
 
 }  // namespace

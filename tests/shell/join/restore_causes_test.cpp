@@ -499,7 +499,7 @@ const MasterCase kMasterCases[] = {
      },
      "the custom fields: changed after the backup"},
     {"CustomVoucherTypeAdded", [](int, int) { CounterSaleType(); },
-     "the custom voucher types: changed after the backup"},
+     "custom voucher type 'Counter Sale': added after the backup"},
     {"KeyboardShortcutSet",
      [](int, int) {
        shell::HotKeys().slots[1] = shell::HotKeySlot{shell::kHkVoucher, model::kVtJournal, ""};

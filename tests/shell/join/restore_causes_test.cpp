@@ -370,8 +370,10 @@ void RentsLandlord(int rent, const std::string& landlord, bool defineField) {
 
 // A custom voucher type of sales, "Counter Sale", its party and sale
 // entries as the definition dialog starts them, saved as its OK saves.
+// Made once: the company of every kind runs it for two cases.
 void CounterSaleType() {
   model::CCusVou& types = model::CusVou();
+  if (types.Find("Counter Sale", model::kVtSales) >= 0) return;
   const int slot = types.FirstFreeSlot();
   ASSERT_GE(slot, 0);
   model::CusVouRec r;
@@ -500,6 +502,17 @@ const MasterCase kMasterCases[] = {
      "the custom fields: changed after the backup"},
     {"CustomVoucherTypeAdded", [](int, int) { CounterSaleType(); },
      "custom voucher type 'Counter Sale': added after the backup"},
+    {"CustomVoucherTypeRenamed",
+     [](int, int) {
+       const int slot = model::CusVou().Find("Counter Sale", model::kVtSales);
+       ASSERT_GE(slot, 0);
+       model::CusVouRec r = *model::CusVou().GetDef(slot);
+       r.name = "Cash Sale";
+       ASSERT_EQ(model::CusVou().PutDef(slot, r), 1);
+       EXPECT_EQ(model::CusVou().Save(), 1);
+     },
+     "custom voucher type 'Cash Sale': changed after the backup (named 'Counter Sale' in the backup)",
+     [](int, int) { CounterSaleType(); }},
     {"KeyboardShortcutSet",
      [](int, int) {
        shell::HotKeys().slots[1] = shell::HotKeySlot{shell::kHkVoucher, model::kVtJournal, ""};

@@ -12,6 +12,8 @@
 #include "model/accounts/accrec.h"
 #include "model/custom/cusrec.h"
 #include "model/groups/grprec.h"
+#include "model/notes/ltr.h"
+#include "model/notes/remind.h"
 #include "platform/sys/fs.h"
 
 namespace exchange {
@@ -182,8 +184,6 @@ void OtherMasters(const std::string &here, const std::string &archived, std::vec
       {"the voucher numbering series", {"vnumsch"}},
       {"the companies consolidated", {"conscomp"}},
       {"the standard remarks", {"stdrem"}},
-      {"the reminders", {"remind"}},
-      {"the letters to parties", {"ltrlist"}},
       {"the voucher printing formats", {"vprn"}},
       {"the logo bitmaps of the printing formats", {"LOGO1.BMP", "LOGO2.BMP", "LOGO3.BMP"}},
       {"the barcode sticker format", {"barcode"}},
@@ -198,6 +198,35 @@ void OtherMasters(const std::string &here, const std::string &archived, std::vec
         out.push_back(std::string(words) + ": changed after the backup");
         break;
       }
+}
+
+// Rows of a notes file named one by one: `Name` gives a used row's name
+// ("" for a free row).
+template <typename Rec, typename Name>
+void NamedRows(const std::string &here, const std::string &archived, const char *file, const std::string &kind,
+               Name name, std::vector<std::string> &out) {
+  const std::vector<std::string> now = Rows(here, file, Rec::kSize), then = Rows(archived, file, Rec::kSize);
+  for (size_t i = 0; i < std::max(now.size(), then.size()); ++i) {
+    Rec a, b;
+    if (i < now.size()) a.Load(reinterpret_cast<const uint8_t *>(now[i].data()));
+    if (i < then.size()) b.Load(reinterpret_cast<const uint8_t *>(then[i].data()));
+    const bool inNow = i < now.size() && !name(a).empty(), inThen = i < then.size() && !name(b).empty();
+    if (inNow && !inThen)
+      out.push_back(kind + " '" + name(a) + "': added after the backup");
+    else if (!inNow && inThen)
+      out.push_back(kind + " '" + name(b) + "': deleted after the backup");
+    else if (inNow && now[i] != then[i])
+      out.push_back(kind + " '" + name(a) + "': changed after the backup");
+  }
+}
+
+void Notes(const std::string &here, const std::string &archived, std::vector<std::string> &out) {
+  NamedRows<model::RemindRec>(here, archived, "remind", "reminder", [](const model::RemindRec &r) {
+    return r.state == model::RemindRec::kFree ? std::string() : r.subject;
+  }, out);
+  NamedRows<model::LtrRec>(here, archived, "ltrlist", "letter", [](const model::LtrRec &r) {
+    return r.inUse ? r.name : std::string();
+  }, out);
 }
 
 // A custom voucher type as a person defined it: what voucher entry keeps in
@@ -249,6 +278,7 @@ std::vector<std::string> MastersAfterBackup(const std::string &here, const std::
   Accounts(here, archived, lines);
   Groups(here, archived, lines);
   OtherMasters(here, archived, lines);
+  Notes(here, archived, lines);
   CustomVoucherTypes(here, archived, lines);
   Settings(here, archived, lines);
   return lines;

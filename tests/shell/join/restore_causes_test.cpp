@@ -439,7 +439,7 @@ const MasterCase kMasterCases[] = {
        EXPECT_EQ(script.Failures(), std::vector<std::string>{});
        EXPECT_EQ(script.Pending(), 0u);
      },
-     "the reminders: changed after the backup"},
+     "reminder 'Renew the lease': added after the backup"},
     {"LetterAdded",
      [](int, int) {
        // The Letter dialog: its name typed over the offered text, OK.
@@ -454,7 +454,7 @@ const MasterCase kMasterCases[] = {
        EXPECT_EQ(script.Failures(), std::vector<std::string>{});
        EXPECT_EQ(script.Pending(), 0u);
      },
-     "the letters to parties: changed after the backup"},
+     "letter 'Payment Reminder': added after the backup"},
     {"CustomValueOfAnAccountChanged", [](int rent, int) { RentsLandlord(rent, "Mr Das", false); },
      "account 'Rent': changed after the backup (other custom values in the backup)",
      [](int rent, int) { RentsLandlord(rent, "Mr Rao", true); }},

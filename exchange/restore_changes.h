@@ -39,8 +39,10 @@ std::string RepairTakenIn(const std::string& archived, const std::string& repair
 // changed or deleted after the backup, whatever its date, compared voucher
 // by voucher (a voucher keeps its id for life; a delete only marks it),
 // the masters (accounts, items, groups, price lists and the like) added,
-// changed or deleted, their openings, the company's settings, and the
-// users whose blocks differ. `count` is 0 when there is nothing.
+// changed or deleted, their openings and custom values, the standard
+// remarks, reminders and letters, the print formats and logos, the custom
+// fields, custom voucher types and keyboard shortcuts, the
+// company's settings, and the users whose blocks differ. `count` is 0 when there is nothing.
 struct WorkAfter {
   int count = 0;
   std::string text;  // in words: how many, the latest dated, a line for each

@@ -10,7 +10,10 @@
 #include "exchange/restore_changes.h"
 #include "exchange/restore_words.h"
 #include "model/accounts/accrec.h"
+#include "model/custom/cusrec.h"
 #include "model/groups/grprec.h"
+#include "model/notes/ltr.h"
+#include "model/notes/remind.h"
 #include "platform/sys/fs.h"
 
 namespace exchange {
@@ -26,18 +29,28 @@ std::vector<std::string> Rows(const std::string &folder, const char *file, size_
   return rows;
 }
 
-// A master's row as a person set it: its counts of use and its place in
-// its group's chain are the program's own.
+// A master's row as a person set it: its counts of use, its place in its
+// group's chain and where its custom values lie are the program's own.
 std::string AsSet(model::AccRec r) {
   r.postCount = r.useCount = 0;
   r.next = r.prev = 0;
+  r.cusData = -1;
   std::string bytes(model::kAccRecSize, '\0');
   model::EncodeAccRec(r, reinterpret_cast<uint8_t *>(bytes.data()));
   return bytes;
 }
 
+// A master's custom values, by what they say: an edit writes them over the
+// old ones where they fit, the master's row then unchanged.
+struct CustomValues {
+  explicit CustomValues(const std::string &folder) : heap(ReadAll(plat::JoinPath(folder, "cusdata"))) {}
+  std::string Of(int32_t handle) const { return restore::VoucherFiles::Text(heap, handle); }
+  std::string heap;
+};
+
 // What of a master differs, in words, here against the backup.
-std::string HowChanged(const model::AccRec &now, const model::AccRec &then, const restore::MasterKinds &kinds) {
+std::string HowChanged(const model::AccRec &now, const model::AccRec &then, const restore::MasterKinds &kinds,
+                       bool valuesDiffer) {
   std::vector<std::string> parts;
   if (now.name != then.name) parts.push_back("named '" + then.name + "' in the backup");
   if (now.opBal != then.opBal) {
@@ -46,6 +59,7 @@ std::string HowChanged(const model::AccRec &now, const model::AccRec &then, cons
                     " here, " + restore::AmountWords(then.opBal) + " in the backup");
   }
   if (now.parent != then.parent) parts.push_back("in another group in the backup");
+  if (valuesDiffer) parts.push_back("other custom values in the backup");
   if (parts.empty()) parts.push_back("its details differ from the backup's");
   std::string s;
   for (const std::string &p : parts) s += (s.empty() ? "" : ", ") + p;
@@ -56,6 +70,7 @@ void Accounts(const std::string &here, const std::string &archived, std::vector<
   const std::vector<std::string> now = Rows(here, "accounts", model::kAccRecSize),
                                  then = Rows(archived, "accounts", model::kAccRecSize);
   const restore::MasterKinds kindsNow(here), kindsThen(archived);
+  const CustomValues valuesNow(here), valuesThen(archived);
   for (size_t i = 0; i < std::max(now.size(), then.size()); ++i) {
     model::AccRec a, b;
     if (i < now.size()) a = model::DecodeAccRec(reinterpret_cast<const uint8_t *>(now[i].data()));
@@ -65,9 +80,12 @@ void Accounts(const std::string &here, const std::string &archived, std::vector<
       out.push_back(kindsNow.Words(a.parent, a.name) + ": added after the backup");
     else if (!inNow && inThen)
       out.push_back(kindsThen.Words(b.parent, b.name) + ": deleted after the backup");
-    else if (inNow && AsSet(a) != AsSet(b))
-      out.push_back(kindsNow.Words(a.parent, a.name) + ": changed after the backup (" + HowChanged(a, b, kindsNow) +
-                    ")");
+    else if (!inNow)
+      continue;
+    else if (const bool valuesDiffer = valuesNow.Of(a.cusData) != valuesThen.Of(b.cusData);
+             valuesDiffer || AsSet(a) != AsSet(b))
+      out.push_back(kindsNow.Words(a.parent, a.name) + ": changed after the backup (" +
+                    HowChanged(a, b, kindsNow, valuesDiffer) + ")");
   }
 }
 
@@ -156,7 +174,8 @@ bool SameTable(const std::string &a, const std::string &b) {
          longer.find_first_not_of('\0', shorter.size()) == std::string::npos;
 }
 
-// The other masters, kept whole in files of their own.
+// The other masters, notes and print designs, kept whole in files of their
+// own. None of them is written by an open or a close of the company.
 void OtherMasters(const std::string &here, const std::string &archived, std::vector<std::string> &out) {
   static const std::pair<const char *, std::vector<const char *>> kFiles[] = {
       {"the price lists", {"prNames", "prlist"}},
@@ -164,6 +183,14 @@ void OtherMasters(const std::string &here, const std::string &archived, std::vec
       {"the production procedures", {"prodHdr", "prodItem"}},
       {"the voucher numbering series", {"vnumsch"}},
       {"the companies consolidated", {"conscomp"}},
+      {"the standard remarks", {"stdrem"}},
+      {"the voucher printing formats", {"vprn"}},
+      {"the logo bitmaps of the printing formats", {"LOGO1.BMP", "LOGO2.BMP", "LOGO3.BMP"}},
+      {"the barcode sticker format", {"barcode"}},
+      {"the page setup of printed reports", {"rptopt"}},
+      {"the report and letterhead formats", {"statnopt"}},
+      {"the custom fields", {"cusdef"}},
+      {"the keyboard shortcuts", {"hotkey"}},
   };
   for (const auto &[words, files] : kFiles)
     for (const char *f : files)
@@ -173,6 +200,77 @@ void OtherMasters(const std::string &here, const std::string &archived, std::vec
       }
 }
 
+// Rows of a notes file named one by one: `Name` gives a used row's name
+// ("" for a free row).
+template <typename Rec, typename Name>
+void NamedRows(const std::string &here, const std::string &archived, const char *file, const std::string &kind,
+               Name name, std::vector<std::string> &out) {
+  const std::vector<std::string> now = Rows(here, file, Rec::kSize), then = Rows(archived, file, Rec::kSize);
+  for (size_t i = 0; i < std::max(now.size(), then.size()); ++i) {
+    Rec a, b;
+    if (i < now.size()) a.Load(reinterpret_cast<const uint8_t *>(now[i].data()));
+    if (i < then.size()) b.Load(reinterpret_cast<const uint8_t *>(then[i].data()));
+    const bool inNow = i < now.size() && !name(a).empty(), inThen = i < then.size() && !name(b).empty();
+    if (inNow && !inThen)
+      out.push_back(kind + " '" + name(a) + "': added after the backup");
+    else if (!inNow && inThen)
+      out.push_back(kind + " '" + name(b) + "': deleted after the backup");
+    else if (inNow && now[i] != then[i])
+      out.push_back(kind + " '" + name(a) + "': changed after the backup");
+  }
+}
+
+void Notes(const std::string &here, const std::string &archived, std::vector<std::string> &out) {
+  NamedRows<model::RemindRec>(here, archived, "remind", "reminder", [](const model::RemindRec &r) {
+    return r.state == model::RemindRec::kFree ? std::string() : r.subject;
+  }, out);
+  NamedRows<model::LtrRec>(here, archived, "ltrlist", "letter", [](const model::LtrRec &r) {
+    return r.inUse ? r.name : std::string();
+  }, out);
+}
+
+// A custom voucher type as a person defined it: what voucher entry keeps in
+// its entries while a voucher is made (the accounts and amounts chosen, the
+// running total) is the program's own, and so is what a freed slot still
+// holds. Empty for a free slot; `name` its name.
+std::string CusVouAsSet(const std::string &row, std::string &name) {
+  model::CusVouRec r;
+  if (row.size() == model::CusVouRec::kSize) r.Load(reinterpret_cast<const uint8_t *>(row.data()));
+  if (!r.inUse) return std::string();
+  name = r.name;
+  auto definition = [](model::CusVouEntry &e) {
+    e.selAcc = 0;
+    e.selAmt = e.selPerc = e.runTotal = 0;
+  };
+  definition(r.party);
+  definition(r.sale);
+  for (model::CusVouEntry &e : r.entries) definition(e);
+  for (model::CusVouEntry &e : r.sundries) definition(e);
+  std::string bytes(model::CusVouRec::kSize, '\0');
+  r.Store(reinterpret_cast<uint8_t *>(bytes.data()));
+  return bytes;
+}
+
+// The custom voucher types by name; a missing table holds only free slots,
+// as the open makes it.
+void CustomVoucherTypes(const std::string &here, const std::string &archived, std::vector<std::string> &out) {
+  const std::vector<std::string> now = Rows(here, "cusvou", model::CusVouRec::kSize),
+                                 then = Rows(archived, "cusvou", model::CusVouRec::kSize);
+  for (size_t i = 0; i < std::max(now.size(), then.size()); ++i) {
+    std::string nameNow, nameThen;
+    const std::string a = CusVouAsSet(i < now.size() ? now[i] : std::string(), nameNow),
+                      b = CusVouAsSet(i < then.size() ? then[i] : std::string(), nameThen);
+    if (a == b) continue;
+    if (b.empty())
+      out.push_back("custom voucher type '" + nameNow + "': added after the backup");
+    else if (a.empty())
+      out.push_back("custom voucher type '" + nameThen + "': deleted after the backup");
+    else
+      out.push_back("custom voucher type '" + nameNow + "': changed after the backup" +
+                    (nameNow != nameThen ? " (named '" + nameThen + "' in the backup)" : std::string()));
+  }
+}
+
 }  // namespace
 
 std::vector<std::string> MastersAfterBackup(const std::string &here, const std::string &archived) {
@@ -180,6 +278,8 @@ std::vector<std::string> MastersAfterBackup(const std::string &here, const std::
   Accounts(here, archived, lines);
   Groups(here, archived, lines);
   OtherMasters(here, archived, lines);
+  Notes(here, archived, lines);
+  CustomVoucherTypes(here, archived, lines);
   Settings(here, archived, lines);
   return lines;
 }

@@ -76,7 +76,8 @@ VoucherFiles::VoucherFiles(const std::string& folder)
       asplit_(ReadAll(plat::JoinPath(folder, "asplit"))),
       isplit_(ReadAll(plat::JoinPath(folder, "isplit"))),
       remark_(ReadAll(plat::JoinPath(folder, "remark"))),
-      addInfo_(ReadAll(plat::JoinPath(folder, "addInfo"))) {
+      addInfo_(ReadAll(plat::JoinPath(folder, "addInfo"))),
+      cusData_(ReadAll(plat::JoinPath(folder, "cusdata"))) {
   const std::string bytes = ReadAll(plat::JoinPath(folder, "voulist"));
   hdrs_.resize(bytes.size() / model::kVouHdrSize);
   for (size_t i = 0; i < hdrs_.size(); ++i)
@@ -116,7 +117,9 @@ std::string VoucherFiles::Text(const std::string& heap, int32_t offset) {
   if (offset < 0 || size_t(offset) + 2 > heap.size()) return std::string();
   const int32_t len = plat::GetI16(reinterpret_cast<const uint8_t*>(heap.data()), size_t(offset));
   if (len <= 0) return std::string();
-  return heap.substr(size_t(offset) + 2, size_t(len));
+  // Read as the program reads it: up to a NUL a damaged file may hold.
+  const std::string text = heap.substr(size_t(offset) + 2, size_t(len));
+  return text.substr(0, text.find('\0'));
 }
 
 bool VoucherFiles::SameWork(size_t i, const VoucherFiles& other, size_t j) const {
@@ -125,9 +128,11 @@ bool VoucherFiles::SameWork(size_t i, const VoucherFiles& other, size_t j) const
   std::vector<model::ISplit> ia = Items(a), ib = other.Items(b);
   const std::string& r = remark_;
   const std::string& o = other.remark_;
-  // Texts by what they say: an edit may write them where they were.
+  // Texts and custom values by what they say: an edit may write them where
+  // they were, the voucher's records then unchanged.
   if (Text(r, a.rem) != Text(o, b.rem) || Text(r, a.note) != Text(o, b.note) ||
-      Text(addInfo_, a.addInfo) != Text(other.addInfo_, b.addInfo))
+      Text(addInfo_, a.addInfo) != Text(other.addInfo_, b.addInfo) ||
+      Text(cusData_, a.lfaCusData) != Text(other.cusData_, b.lfaCusData))
     return false;
   for (model::VouHdr* h : {&a, &b}) {
     h->next = 0;
@@ -135,18 +140,20 @@ bool VoucherFiles::SameWork(size_t i, const VoucherFiles& other, size_t j) const
     h->osbAmt = 0;
     h->flags &= ~uint32_t(model::kVfAllAdjusted);
     h->firstASplit = h->firstISplit = 0;
-    h->rem = h->note = h->addInfo = 0;
+    h->rem = h->note = h->addInfo = h->lfaCusData = 0;
   }
   if (!(a == b) || la.size() != lb.size() || ia.size() != ib.size()) return false;
   for (size_t n = 0; n < la.size(); ++n)
     if (la[n].acc != lb[n].acc || la[n].amt != lb[n].amt || la[n].nCostSplit != lb[n].nCostSplit ||
         la[n].nOsbSplit != lb[n].nOsbSplit || Text(r, la[n].descr) != Text(o, lb[n].descr) ||
-        la[n].cusData != lb[n].cusData)
+        Text(cusData_, la[n].cusData) != Text(other.cusData_, lb[n].cusData))
       return false;
   for (size_t n = 0; n < ia.size(); ++n) {
-    if (Text(r, ia[n].descr) != Text(o, ib[n].descr)) return false;
+    if (Text(r, ia[n].descr) != Text(o, ib[n].descr) ||
+        Text(cusData_, ia[n].cusData) != Text(other.cusData_, ib[n].cusData))
+      return false;
     ia[n].adjQty = ib[n].adjQty = 0;  // taken up by later vouchers based on the line
-    ia[n].descr = ib[n].descr = 0;
+    ia[n].descr = ib[n].descr = ia[n].cusData = ib[n].cusData = 0;
     if (!(ia[n] == ib[n])) return false;
   }
   return true;

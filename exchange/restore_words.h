@@ -42,23 +42,24 @@ class VoucherFiles {
   // "Contra No. 5 of 10/05/2026, 750.00".
   std::string Words(size_t i) const;
   // The voucher `i` here holds what voucher `j` of `other` holds: its type,
-  // number, date, party, texts and every line. What other vouchers
+  // number, date, party, texts, custom values and every line. What other vouchers
   // do to it (their adjustments, its day link, its bill's row) is theirs.
   bool SameWork(size_t i, const VoucherFiles& other, size_t j) const;
   // The latest date of the live vouchers; false when there is none.
   bool LatestDate(int32_t& packed) const;
   const HdrForm& Form() const { return form_; }
+  // The text at `offset` of a heap file's bytes, up to a NUL as the program
+  // reads it (empty for -1 or outside).
+  static std::string Text(const std::string& heap, int32_t offset);
 
  private:
   std::vector<model::ASplit> Lines(const model::VouHdr& h) const;
   std::vector<model::ISplit> Items(const model::VouHdr& h) const;
   double Amount(size_t i) const;
-  // The text at `offset` of a heap file's bytes (empty for -1 or outside).
-  static std::string Text(const std::string& heap, int32_t offset);
 
   HdrForm form_;
   std::vector<model::VouHdr> hdrs_;
-  std::string asplit_, isplit_, remark_, addInfo_;
+  std::string asplit_, isplit_, remark_, addInfo_, cusData_;
 };
 
 // A master of the folder in words, by its kind: "account 'Rent'",

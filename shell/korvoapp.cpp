@@ -3,6 +3,9 @@
 #include "ids/commands.h"
 #include "shell/korvoapp.h"
 
+#include <cstdint>
+#include <vector>
+
 #include "browsers/runner.h"
 #include "browsers/ui/browsedlg.h"
 #include "browsers/script_menu.h"
@@ -88,9 +91,15 @@ void CKorvoApp::RefreshMenus() {
 void CKorvoApp::CustomizeKeyboard() {
   if (!core::Sync().BeginExclusive()) return;
   ui::MenuItem menu = frame_->Bars().MenuTree();
+  // The dialog edits the live table and both OK and Cancel keep what it
+  // did: the file is written only when a key changed, so a look at the
+  // keys leaves the company's files as they were.
+  std::vector<uint8_t> before(kHotKeyRecSize), after(kHotKeyRecSize);
+  HotKeys().Encode(before.data());
   CHotKeysDlg dlg(HotKeys(), menu, false);
   dlg.DoModal();
-  HotKeys().Save();
+  HotKeys().Encode(after.data());
+  if (after != before) HotKeys().Save();
   core::Sync().EndExclusive();
   RefreshMenus();
   frame_->Redraw();

@@ -3,11 +3,14 @@
 // sticker print run.
 #include "vouprint/ui/lstbarcode.h"
 
+#include <cstdint>
 #include <cstdlib>
+#include <vector>
 
 #include "core/values/amount.h"
 #include "core/values/company_context.h"
 #include "core/host/msgbox.h"
+#include "core/store/recfile.h"
 #include "core/store/sync.h"
 #include "core/values/textutil.h"
 #include "dialogs/acceptdlg.h"
@@ -132,9 +135,22 @@ void CLstBarCode::OnOK() {
 
 int EditStickerFormat() {
   StickerFmt f;
-  if (!LoadStickerFmt(f)) SetStickerDefaults(f);
+  const bool loaded = LoadStickerFmt(f) == 1;
+  if (!loaded) SetStickerDefaults(f);
+  // OK with nothing changed writes nothing, unless a file cut short is there
+  // to be mended: the company's files stay as they were for a mere look.
+  bool mend = false;
+  if (!loaded) {
+    core::CRecFile probe("barcode", kStickerFmtSize);
+    mend = probe.Open();
+    if (mend) probe.Close();
+  }
+  std::vector<uint8_t> before(kStickerFmtSize), after(kStickerFmtSize);
+  EncodeStickerFmt(f, before.data());
   CStickerFmtDlg dlg(f);
   if (dlg.DoModal() != ui::kIdOk) return 0;
+  EncodeStickerFmt(f, after.data());
+  if (after == before && !mend) return 1;
   if (SaveStickerFmt(f)) return 1;
   core::MsgBoxIdWarn(kMsgNotSaved, "barcode");
   return 0;

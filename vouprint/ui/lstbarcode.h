@@ -51,7 +51,8 @@ class CLstBarCode : public dialogs::CBaseDlg {
 StickerItem StickerItemOf(int item);
 // CBarCode::EditFormat: the company's format (the defaults when there is
 // none) in "Barcode Sticker Format", saved on OK (a save the disk refuses is
-// reported, 61271). 1 saved, 0 otherwise.
+// reported, 61271); OK with nothing changed leaves the file alone. 1 on OK
+// with the format in place, 0 otherwise.
 int EditStickerFormat();
 // The "Barcode Sticker Format" command: EditStickerFormat under exclusive use.
 void OnBarcodeFormat();

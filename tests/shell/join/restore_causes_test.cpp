@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <functional>
@@ -19,9 +20,19 @@
 #include "core/store/sync.h"
 #include "exchange/restore_list.h"
 #include "exchange/zipfile.h"
+#include "model/custom/cusdata.h"
+#include "model/custom/cusvou.h"
 #include "model/groups/grp.h"
+#include "model/notes/ltr.h"
+#include "model/notes/remind.h"
+#include "model/notes/stdrem.h"
 #include "model/vouchers/store/voulist.h"
 #include "platform/sys/file.h"
+#include "platform/sys/fs.h"
+#include "platform/ui/harness.h"
+#include "printing/report.h"
+#include "printing/statn.h"
+#include "shell/hotkeys.h"
 #include "shell/open_check.h"
 #include "testdata/books_gen.h"
 #include "tests/exchange/bkup_fixture.h"
@@ -29,6 +40,8 @@
 #include "tests/shell/program_keys.h"
 #include "tests/support/peer.h"
 #include "tests/support/run_tool.h"
+#include "vouprint/barcode/stickerstore.h"
+#include "vouprint/vouprn.h"
 
 namespace restore_causes_test {
 
@@ -165,7 +178,32 @@ TEST_F(RestoreCausesTest, ReadOnlyDataFolderSaysSo) {
 struct WorkCase {
   const char* name;
   const char* done;  // what the question says of it
+  // What is done, when it is not `done` itself: "custom value", the first
+  // journal's custom value (set before the backup) typed over with one of
+  // the same length, which is written where the old one was.
+  const char* work = nullptr;
 };
+
+// The journals' header custom field "Payee" and voucher `id`'s value of it,
+// stored as the voucher dialog's OK stores it: the values joined, their
+// history kept, the voucher modified with every part.
+void JournalsPayee(int32_t id, const std::string& payee, bool defineField) {
+  model::CCusData& cus = model::CusData();
+  const int place = model::kCusPlaceVou + model::kVtJournal;
+  if (defineField) { ASSERT_EQ(cus.AddField(place, "Payee", model::kCftString), 1); }
+  model::CVoucher v(0);
+  ASSERT_EQ(model::VouList().Read(id, v, model::kVpAll), 1);
+  const int32_t was = v.hdr.lfaCusData;
+  v.cusData = payee;
+  cus.AddHistory(place, v.cusData);
+  EXPECT_EQ(model::VouList().Modify(id, v), 1);
+  model::CVoucher back(0);
+  ASSERT_EQ(model::VouList().Read(id, back, model::kVpAll), 1);
+  EXPECT_EQ(back.cusData, payee);
+  // An equal length is written where the old value was: the voucher's
+  // records are as they were.
+  if (!defineField) { EXPECT_EQ(back.hdr.lfaCusData, was); }
+}
 
 class RestoreWorkAfterTest : public RestoreCausesTest {
  protected:
@@ -186,7 +224,7 @@ class RestoreWorkAfterTest : public RestoreCausesTest {
       Journal(2, 50, true);
       id = model::VouList().VouCount() - 1;
     } else {
-      id = what == "changed" ? 0 : 1;
+      id = what == "changed" || what == "custom value" ? 0 : 1;
     }
     model::CVoucher v(0);
     EXPECT_EQ(model::VouList().Read(id, v, model::kVpAll), 1);
@@ -196,6 +234,10 @@ class RestoreWorkAfterTest : public RestoreCausesTest {
       EXPECT_EQ(model::VouList().Modify(id, v), 1);
     } else if (what == "deleted") {
       EXPECT_EQ(model::VouList().Delete(id), 1);
+    } else if (what == "custom value") {
+      EXPECT_TRUE(core::StartCritical(1));
+      JournalsPayee(id, "Mr Das", false);
+      core::EndCritical();
     }
     const int32_t month = core::Company().hdr.firstMonth;
     const int day = (v.hdr.date & 0xFF) + 1;
@@ -249,7 +291,16 @@ class RestoreWorkAfterTest : public RestoreCausesTest {
 class RestoreWorkAfterEach : public RestoreWorkAfterTest, public testing::WithParamInterface<WorkCase> {};
 
 TEST_P(RestoreWorkAfterEach, IsNamedAndNoKeepsTheCompany) {
-  const std::string words = DoWork(GetParam().done);
+  const std::string work = GetParam().work ? GetParam().work : GetParam().done;
+  if (work == "custom value") {
+    ASSERT_EQ(core::Company().Open(folder), 1);
+    ASSERT_TRUE(core::StartCritical(1));
+    JournalsPayee(0, "Mr Rao", true);
+    core::EndCritical();
+    core::Company().Close(0);
+    ASSERT_EQ(bkup.BackupComp(exchange::CBkup::BackupDest(drive), comp, stem, folder, 1), 1);
+  }
+  const std::string words = DoWork(work);
   const auto before = Snapshot(comp);
   const std::string asked = AskedAbout(core::kIdNo);
   EXPECT_NE(asked.find("1 voucher entered, changed or deleted after the backup:\n  " + words + ": " +
@@ -267,7 +318,8 @@ TEST_P(RestoreWorkAfterEach, IsNamedAndNoKeepsTheCompany) {
 
 INSTANTIATE_TEST_SUITE_P(Work, RestoreWorkAfterEach,
                          testing::Values(WorkCase{"EnteredDatedBeforeTheBackup", "entered"},
-                                         WorkCase{"Changed", "changed"}, WorkCase{"Deleted", "deleted"}),
+                                         WorkCase{"Changed", "changed"}, WorkCase{"Deleted", "deleted"},
+                                         WorkCase{"CustomValueEditedInPlace", "changed", "custom value"}),
                          [](const testing::TestParamInfo<WorkCase>& i) { return std::string(i.param.name); });
 
 // Masters, openings and settings set up after the backup were not compared:
@@ -313,6 +365,8 @@ struct MasterCase {
   const char* name;
   void (*work)(MasterWork& w);
   const char* said;
+  // What the company held at the backup, where the work changes it.
+  void (*before)(int rent, int capital) = nullptr;
 };
 
 // Data > Accounts: `name` typed to find it, Alt+E, `change` on its dialog,
@@ -329,6 +383,63 @@ void EditByKeys(MasterWork& w, const std::string& name, const std::function<void
     testing_support::Ok(d);
   });
   EXPECT_TRUE(w.run(32774));
+}
+
+// A 1 x 1 bitmap of one white pixel, as a person picks for a logo.
+std::string WhiteBitmap() {
+  std::string b(58, '\0');
+  auto put = [&](size_t at, uint32_t v, int n) {
+    for (int i = 0; i < n; ++i) b[at + size_t(i)] = char((v >> (8 * i)) & 0xFF);
+  };
+  b[0] = 'B', b[1] = 'M';
+  put(2, 58, 4), put(10, 54, 4), put(14, 40, 4), put(18, 1, 4), put(22, 1, 4), put(26, 1, 2), put(28, 24, 2);
+  put(34, 4, 4), put(54, 0xFFFFFF, 3);
+  return b;
+}
+
+// Logo n of the open company replaced as its menu command does: the file
+// picked copied over the company's own, the logos loaded again.
+void ReplaceLogo(int n) {
+  const std::string picked = plat::JoinPath(core::Global().DataPath(), "white.bmp");
+  WriteFileBytes(picked, WhiteBitmap());
+  ASSERT_TRUE(plat::CopyWholeFile(
+      picked, plat::JoinPath(core::Company().FolderPath(), "LOGO" + std::to_string(n) + ".BMP"), true));
+  plat::RemoveFile(picked);
+  core::Company().LoadLogos();
+}
+
+// The custom field "Landlord" of the ledger accounts and Rent's value of it,
+// stored as the account dialog's OK stores it.
+void RentsLandlord(int rent, const std::string& landlord, bool defineField) {
+  model::CCusData& cus = model::CusData();
+  const int place = cus.PlaceOfAccount(rent);
+  if (defineField) { ASSERT_EQ(cus.AddField(place, "Landlord", model::kCftString), 1); }
+  model::AccRec r;
+  ASSERT_EQ(model::AccList().GetAcc(rent, r), 1);
+  const int32_t was = r.cusData;
+  r.cusData = cus.PutValues(r.cusData, landlord);
+  ASSERT_GE(r.cusData, 0);
+  // An equal length is written where the old value was: the row is as it was.
+  if (!defineField) EXPECT_EQ(r.cusData, was);
+  EXPECT_EQ(model::AccList().ModifyAcc(rent, r), 1);
+}
+
+// A custom voucher type of sales, "Counter Sale", its party and sale
+// entries as the definition dialog starts them, saved as its OK saves.
+// Made once: the company of every kind runs it for two cases.
+void CounterSaleType() {
+  model::CCusVou& types = model::CusVou();
+  if (types.Find("Counter Sale", model::kVtSales) >= 0) return;
+  const int slot = types.FirstFreeSlot();
+  ASSERT_GE(slot, 0);
+  model::CusVouRec r;
+  r.name = "Counter Sale";
+  r.inUse = 1;
+  r.vouType = model::kVtSales;
+  model::CCusVou::InitEntry(r.party);
+  model::CCusVou::InitEntry(r.sale);
+  ASSERT_EQ(types.PutDef(slot, r), 1);
+  EXPECT_EQ(types.Save(), 1);
 }
 
 const MasterCase kMasterCases[] = {
@@ -409,6 +520,100 @@ const MasterCase kMasterCases[] = {
        EXPECT_EQ(core::Company().hdr.addr2, "14 Mill Road") << "not changed by keys";
      },
      "the company's address: changed after the backup"},
+    {"StandardRemarkAdded",
+     [](MasterWork&) { InSection([&] { EXPECT_EQ(model::StdRem().Add(model::kVtJournal, "Rent for the month paid by cheque"), 1); }); },
+     "the standard remarks: changed after the backup"},
+    {"ReminderAdded",
+     [](MasterWork& w) { InSection([&] {
+       // The Reminder dialog as a person fills it: the subject typed, OK.
+       ui::testing::ModalScript& script = w.script;
+       script.Expect(318, [](ui::testing::DialogDriver& d) {
+         d.Type("Renew the lease");
+         d.Click(ui::kIdOk);
+       });
+       ASSERT_EQ(model::Remind().Open(), 1);
+       EXPECT_EQ(model::Remind().Add(), 1);
+       model::Remind().Close();
+     }); },
+     "reminder 'Renew the lease': added after the backup"},
+    {"LetterAdded",
+     [](MasterWork& w) { InSection([&] {
+       // The Letter dialog: its name typed over the offered text, OK.
+       ui::testing::ModalScript& script = w.script;
+       script.Expect(320, [](ui::testing::DialogDriver& d) {
+         d.Type("Payment Reminder");
+         d.Click(ui::kIdOk);
+       });
+       ASSERT_EQ(model::Ltr().Open(), 1);
+       EXPECT_EQ(model::Ltr().AddLetter(), 1);
+       model::Ltr().Close();
+     }); },
+     "letter 'Payment Reminder': added after the backup"},
+    {"CustomValueOfAnAccountChanged", [](MasterWork& w) { InSection([&] { RentsLandlord(w.rent, "Mr Das", false); }); },
+     "account 'Rent': changed after the backup (other custom values in the backup)",
+     [](int rent, int) { RentsLandlord(rent, "Mr Rao", true); }},
+    {"VoucherPrintFormatAdded",
+     [](MasterWork&) { InSection([&] {
+       EXPECT_EQ(vouprint::CommitChange(vouprint::VouPrn(),
+                                         [](vouprint::CVouPrn& s) {
+                                           const int free = s.FreeSlot();
+                                           if (free < 0 || s.BuiltInCount() == 0) return 0;
+                                           vouprint::CVouPrn::CopyFormat(s.Slot(free), s.BuiltIn(0), 0);
+                                           s.Slot(free).name = "Our Journal";
+                                           s.Slot(free).inUse = 1;
+                                           return 1;
+                                         }),
+                 1);
+     }); },
+     "the voucher printing formats: changed after the backup"},
+    {"LogoReplaced", [](MasterWork&) { InSection([&] { ReplaceLogo(2); }); },
+     "the logo bitmaps of the printing formats: changed after the backup"},
+    {"BarcodeStickerFormatChanged",
+     [](MasterWork&) { InSection([&] {
+       // As the format's dialog: the defaults until a format is saved.
+       vouprint::StickerFmt f;
+       if (!vouprint::LoadStickerFmt(f)) vouprint::SetStickerDefaults(f);
+       f.pageLeft += 25;
+       EXPECT_EQ(vouprint::SaveStickerFmt(f), 1);
+     }); },
+     "the barcode sticker format: changed after the backup"},
+    {"ReportFormatChanged",
+     [](MasterWork&) { InSection([&] {
+       printing::Report().GetFormat(0).orientation = 2;
+       EXPECT_EQ(printing::Report().Save(), 1);
+     }); },
+     "the page setup of printed reports: changed after the backup"},
+    {"LetterheadFormatChanged",
+     [](MasterWork&) { InSection([&] {
+       printing::Statn().GetFormat(1).left += 50;
+       EXPECT_EQ(printing::Statn().Save(), 1);
+     }); },
+     "the report and letterhead formats: changed after the backup"},
+    {"CustomFieldAdded",
+     [](MasterWork&) { InSection([&] {
+       EXPECT_EQ(model::CusData().AddField(model::kCusPlaceVou + model::kVtSales, "Vehicle No", model::kCftString), 1);
+     }); },
+     "the custom fields: changed after the backup"},
+    {"CustomVoucherTypeAdded", [](MasterWork&) { InSection([&] { CounterSaleType(); }); },
+     "custom voucher type 'Counter Sale': added after the backup"},
+    {"CustomVoucherTypeRenamed",
+     [](MasterWork&) { InSection([&] {
+       const int slot = model::CusVou().Find("Counter Sale", model::kVtSales);
+       ASSERT_GE(slot, 0);
+       model::CusVouRec r = *model::CusVou().GetDef(slot);
+       r.name = "Cash Sale";
+       ASSERT_EQ(model::CusVou().PutDef(slot, r), 1);
+       EXPECT_EQ(model::CusVou().Save(), 1);
+     }); },
+     "custom voucher type 'Cash Sale': changed after the backup (named 'Counter Sale' in the backup)",
+     [](int, int) { CounterSaleType(); }},
+    {"KeyboardShortcutSet",
+     [](MasterWork&) { InSection([&] {
+       shell::HotKeys().slots[1] = shell::HotKeySlot{shell::kHkVoucher, model::kVtJournal, ""};
+       EXPECT_EQ(shell::HotKeys().Save(), 1);
+     }); },
+     "the keyboard shortcuts: changed after the backup"},
+
 };
 
 class RestoreMastersAfterEach : public RestoreWorkAfterTest, public testing::WithParamInterface<MasterCase> {
@@ -417,6 +622,15 @@ class RestoreMastersAfterEach : public RestoreWorkAfterTest, public testing::Wit
 };
 
 TEST_P(RestoreMastersAfterEach, IsNamedAndNoKeepsTheCompany) {
+  if (GetParam().before) {
+    ASSERT_EQ(core::Company().Open(folder), 1);
+    ASSERT_TRUE(core::StartCritical(1));
+    GetParam().before(rent, capital);
+    core::EndCritical();
+    core::Company().Close(0);
+    ASSERT_EQ(bkup.BackupComp(exchange::CBkup::BackupDest(drive), comp, stem, folder, 1), 1);
+  }
+  const auto atBackup = Snapshot(comp);
   ASSERT_EQ(core::Company().Open(folder), 1);
   MasterWork work{script, [this](int command) { return App().Commands().Run(command); }, rent, capital};
   GetParam().work(work);
@@ -427,9 +641,20 @@ TEST_P(RestoreMastersAfterEach, IsNamedAndNoKeepsTheCompany) {
   const std::string asked = AskedAbout(core::kIdNo);
   EXPECT_NE(asked.find("Masters and settings:\n  " + std::string(GetParam().said) + "\n"), std::string::npos)
       << asked;
-  EXPECT_EQ(asked.find("voucher"), asked.find("vouchers end on")) << "no voucher is named: " << asked;
+  EXPECT_EQ(asked.find("entered, changed or deleted after the backup"), std::string::npos)
+      << "no voucher is named: " << asked;
   EXPECT_EQ(Snapshot(comp), before);
   AskedAbout(core::kIdYes);
+  // Yes: the company as it was backed up, file for file; only the login
+  // audit and the commit counter, which the fixture's open after the backup
+  // moved, and the archive's copy in the folder are not the backup's.
+  const auto restoredFiles = Snapshot(comp);
+  for (const auto& f : atBackup) {
+    if (f.first == "audInfo" || f.first == "commits" || f.first == stem + ".bku") continue;
+    auto at =
+        std::find_if(restoredFiles.begin(), restoredFiles.end(), [&](const auto& g) { return g.first == f.first; });
+    EXPECT_TRUE(at != restoredFiles.end() && at->second == f.second) << f.first;
+  }
   ExpectBackupBooks();
   ASSERT_EQ(core::Company().Open(folder), 1);
   model::AccRec r;
@@ -445,6 +670,65 @@ TEST_P(RestoreMastersAfterEach, IsNamedAndNoKeepsTheCompany) {
 
 INSTANTIATE_TEST_SUITE_P(Masters, RestoreMastersAfterEach, testing::ValuesIn(kMasterCases),
                          [](const testing::TestParamInfo<MasterCase>& i) { return std::string(i.param.name); });
+
+// A company holding every kind of master, note and print design, backed up,
+// then opened, its reminders and letters looked at, and closed: what an
+// open, a close and a look write as a matter of course is nothing a person
+// did; its own backup restores with no question.
+TEST_F(RestoreWorkAfterTest, EveryKindSetUpThenOpenedAndClosedSinceAsksNothing) {
+  ASSERT_EQ(core::Company().Open(folder), 1);
+  {
+    ui::testing::ModalScript keys;
+    MasterWork work{keys, [this](int command) { return App().Commands().Run(command); }, rent, capital};
+    for (const MasterCase& c : kMasterCases) {
+      if (c.before) InSection([&] { c.before(rent, capital); });
+      else c.work(work);
+    }
+    for (const std::string& f : keys.Failures()) ADD_FAILURE() << f;
+    EXPECT_EQ(keys.Pending(), 0u);
+  }
+  core::Company().Close(0);
+  ASSERT_EQ(bkup.BackupComp(exchange::CBkup::BackupDest(drive), comp, stem, folder, 1), 1);
+  {
+    // The open shows the reminder due today; the person reads it and goes on.
+    ui::testing::ModalScript script;
+    bool shown = false;
+    script.Expect(317, [&](ui::testing::DialogDriver& d) {
+      shown = true;
+      d.Key(ui::kVkEscape);
+    });
+    ASSERT_EQ(core::Company().Open(folder), 1);
+    EXPECT_TRUE(shown);
+    EXPECT_EQ(script.Failures(), std::vector<std::string>{});
+  }
+  ASSERT_EQ(model::Remind().Open(), 1);
+  EXPECT_EQ(model::Remind().GetDue(1).size(), 1u);
+  model::Remind().Close();
+  ASSERT_EQ(model::Ltr().Open(), 1);
+  EXPECT_EQ(model::Ltr().GetNameList()->Count(), 1);
+  model::Ltr().Close();
+  {
+    // A counter sale entered leaves its chosen account, amounts and running
+    // total in the type's entries; the next save of the types writes them.
+    const int slot = model::CusVou().Find("Counter Sale", model::kVtSales);
+    ASSERT_GE(slot, 0);
+    model::CusVouRec* type = model::CusVou().GetDef(slot);
+    ASSERT_NE(type, nullptr);
+    type->party.selAcc = rent;
+    type->party.selAmt = 250;
+    type->sale.selAmt = -250;
+    type->sale.selPerc = 12.5;
+    type->sale.runTotal = 250;
+    ASSERT_TRUE(core::StartCritical(1));
+    EXPECT_EQ(model::CusVou().Save(), 1);
+    core::EndCritical();
+  }
+  core::Company().Close(0);
+  testing_support::ScriptedHost answers;
+  answers.ExpectMessage(kRestored);
+  EXPECT_EQ(bkup.Restore(), 1);
+  EXPECT_EQ(answers.MessageIds(), std::vector<int>{kRestored});
+}
 
 // Several pieces of work: counted, the latest dated named, each listed.
 TEST_F(RestoreWorkAfterTest, SeveralAreCountedAndTheLatestNamed) {
@@ -497,6 +781,151 @@ TEST_F(RestoreWorkAfterTest, NothingDoneSinceAsksNothing) {
   EXPECT_EQ(bkup.Restore(), 1);
   EXPECT_EQ(answers.MessageIds(), std::vector<int>{kRestored});
 }
+
+// Customize Keyboard left with Esc wrote the keys as they were, and the
+// sticker format's OK with nothing changed wrote its defaults: the next
+// restore asked about keyboard shortcuts and a sticker nobody changed.
+TEST_F(RestoreWorkAfterTest, KeyboardAndStickerDialogsLeftUnchangedAskNothing) {
+  ASSERT_EQ(core::Company().Open(folder), 1);
+  ASSERT_FALSE(plat::FileExists(plat::JoinPath(comp, "hotkey")));
+  ASSERT_FALSE(plat::FileExists(plat::JoinPath(comp, "barcode")));
+  {
+    ui::testing::ModalScript script;
+    script.Expect(276, [](ui::testing::DialogDriver& d) { d.Key(ui::kVkEscape); });
+    script.Expect(191, [](ui::testing::DialogDriver& d) { d.Click(ui::kIdOk); });
+    EXPECT_TRUE(App().Commands().Run(MenuCommand({"Customize", "Customize Keyboard ..."})));
+    EXPECT_TRUE(App().Commands().Run(MenuCommand({"Customize", "Barcode Sticker Format"})));
+    EXPECT_EQ(script.Failures(), std::vector<std::string>{});
+    EXPECT_EQ(script.Pending(), 0u);
+  }
+  EXPECT_FALSE(plat::FileExists(plat::JoinPath(comp, "hotkey")));
+  EXPECT_FALSE(plat::FileExists(plat::JoinPath(comp, "barcode")));
+  core::Company().Close(0);
+  testing_support::ScriptedHost answers;
+  answers.ExpectMessage(kRestored);
+  EXPECT_EQ(bkup.Restore(), 1);
+  EXPECT_EQ(answers.MessageIds(), std::vector<int>{kRestored});
+}
+
+// Esc keeps what the keyboard dialog changed, as OK does: a key cleared and
+// the dialog left with Esc is saved, and the restore names it.
+TEST_F(RestoreWorkAfterTest, KeyClearedThenEscIsSavedAndNamed) {
+  ASSERT_EQ(core::Company().Open(folder), 1);
+  {
+    ui::testing::ModalScript script;
+    script.Expect(276, [](ui::testing::DialogDriver& d) {
+      d.Select(1004, 26);  // Ctrl+A, Accounts
+      d.Click(1672);       // Clear Action
+      d.Key(ui::kVkEscape);
+    });
+    EXPECT_TRUE(App().Commands().Run(MenuCommand({"Customize", "Customize Keyboard ..."})));
+    EXPECT_EQ(script.Failures(), std::vector<std::string>{});
+  }
+  core::Company().Close(0);
+  shell::CHotKeys saved;
+  ASSERT_EQ(core::Company().Open(folder), 1);
+  saved.Load();
+  EXPECT_EQ(saved.slots[27].type, shell::kHkNone);
+  EXPECT_EQ(saved.slots[28].type, shell::kHkMenu) << "only the key cleared";
+  core::Company().Close(0);
+  const std::string asked = AskedAbout(core::kIdNo);
+  EXPECT_NE(asked.find("the keyboard shortcuts: changed after the backup"), std::string::npos) << asked;
+}
+
+// A line's custom value typed over with one of the same length is written
+// where the old one was: the line's record is as it was, and only the text
+// tells the work. A value moved elsewhere that says the same is no work.
+struct LineValueCase {
+  const char* name;
+  bool itemLine;  // the item line's value, else the party's account line's
+  bool moved;     // made longer (moved), then set back to the backup's text
+};
+
+class RestoreLineValueEach : public RestoreWorkAfterTest, public testing::WithParamInterface<LineValueCase> {
+ protected:
+  // The order's line values "CHQ-1111" on both lines, as the dialog's OK
+  // stores them; the handle of the one the case edits.
+  static int32_t Handle(int32_t id, bool itemLine) {
+    model::CVoucher v(0);
+    EXPECT_EQ(model::VouList().Read(id, v, model::kVpAll), 1);
+    return itemLine ? v.items[0].cusData : v.lines[0].cusData;
+  }
+  static void SetValue(int32_t id, bool itemLine, const std::string& value) {
+    model::CVoucher v(0);
+    ASSERT_EQ(model::VouList().Read(id, v, model::kVpAll), 1);
+    (itemLine ? v.itemCusData[0] : v.lineCusData[0]) = value;
+    ASSERT_TRUE(core::StartCritical(1));
+    EXPECT_EQ(model::VouList().Modify(id, v), 1);
+    core::EndCritical();
+    ASSERT_EQ(model::VouList().Read(id, v, model::kVpAll), 1);
+    EXPECT_EQ(itemLine ? v.itemCusData[0] : v.lineCusData[0], value);
+  }
+};
+
+TEST_P(RestoreLineValueEach, TextDecides) {
+  const LineValueCase& c = GetParam();
+  ASSERT_EQ(core::Company().Open(folder), 1);
+  ASSERT_TRUE(core::StartCritical(1));
+  const int customer = bookgen::AddLedgerAccount("Customer", model::kGrpDebtors);
+  const int sales = bookgen::AddLedgerAccount("Sales", model::kGrpSales);
+  const int item = bookgen::AddLedgerAccount("Item", model::kGrpItems);
+  const int type = model::kVtPOIn;
+  EXPECT_EQ(model::CusData().AddField(model::kCusPlaceADr + type, "Cheque", model::kCftString), 1);
+  EXPECT_EQ(model::CusData().AddField(model::kCusPlaceICr + type, "Lot", model::kCftString), 1);
+  model::CVoucher v(0);
+  model::CVouList::InitVoucher(v);
+  v.hdr.type = type;
+  v.hdr.date = core::MakeDate(core::Company().hdr.firstMonth, 3);
+  v.hdr.next = -1;
+  v.hdr.party = customer;
+  v.hdr.flags = model::kVfPostItems;
+  model::ISplit& l = v.items[0];
+  model::CVouList::InitISplit(l);
+  l.item = item;
+  l.qty = -10;
+  l.rate = 4;
+  l.amt = -40;
+  l.acc = sales;
+  v.hdr.cISplit = 1;
+  bookgen::VouGen::Line(v, customer, 40);
+  bookgen::VouGen::Line(v, sales, -40);
+  v.hdr.amtParty = 40;
+  v.itemCusData[0] = v.lineCusData[0] = "CHQ-1111";
+  ASSERT_EQ(model::VouList().Add(v, {.skipAfterHook = true}), 1);
+  core::EndCritical();
+  const int32_t id = model::VouList().VouCount() - 1;
+  const int32_t was = Handle(id, c.itemLine);
+  ASSERT_GE(was, 0);
+  core::Company().Close(0);
+  ASSERT_EQ(bkup.BackupComp(exchange::CBkup::BackupDest(drive), comp, stem, folder, 1), 1);
+
+  ASSERT_EQ(core::Company().Open(folder), 1);
+  if (c.moved) {
+    SetValue(id, c.itemLine, "CHQ-1111 and a longer note");
+    SetValue(id, c.itemLine, "CHQ-1111");
+    EXPECT_NE(Handle(id, c.itemLine), was) << "the value is elsewhere";
+  } else {
+    SetValue(id, c.itemLine, "CHQ-2222");
+    EXPECT_EQ(Handle(id, c.itemLine), was) << "the value is where it was";
+  }
+  core::Company().Close(0);
+  if (c.moved) {
+    testing_support::ScriptedHost answers;
+    answers.ExpectMessage(kRestored);
+    EXPECT_EQ(bkup.Restore(), 1);
+    EXPECT_EQ(answers.MessageIds(), std::vector<int>{kRestored});
+  } else {
+    const std::string asked = AskedAbout(core::kIdNo);
+    EXPECT_NE(asked.find("1 voucher entered, changed or deleted after the backup:\n  "), std::string::npos) << asked;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Lines, RestoreLineValueEach,
+                         testing::Values(LineValueCase{"ItemLineTypedOverSameLength", true, false},
+                                         LineValueCase{"AccountLineTypedOverSameLength", false, false},
+                                         LineValueCase{"ItemLineMovedSameText", true, true},
+                                         LineValueCase{"AccountLineMovedSameText", false, true}),
+                         [](const testing::TestParamInfo<LineValueCase>& i) { return std::string(i.param.name); });
 
 // Where the file system cannot swap two folders, the restore renames the
 // old company aside and the new one in; killed between the two, only

@@ -426,7 +426,7 @@ TEST_F(RestoreRunsTest, CheckChildKilledOrStoppedSaysTheCheckDidNotFinish) {
   const int savedLimit = shell::OpenCheckLimitSeconds();
   for (const int sig : {SIGKILL, SIGSTOP}) {
     SCOPED_TRACE(sig == SIGKILL ? "killed" : "stopped");
-    shell::OpenCheckLimitSeconds() = 20;
+    shell::OpenCheckLimitSeconds() = 4;  // the stopped child waits this out
     std::atomic<bool> done{false}, hit{false};
     std::thread watcher([&] {
       while (!done && !hit) {

@@ -98,6 +98,12 @@ File& File::operator=(File&& other) noexcept {
 
 int64_t File::Size() const {
   if (fd_ < 0) return -1;
+  // The length alone: a query of a file's times makes the next write stamp
+  // a fine-grained time, which dirties the inode and costs every later sync
+  // of the folder's files a write of their inode block.
+  struct statx sx;
+  if (statx(fd_, "", AT_EMPTY_PATH | AT_STATX_SYNC_AS_STAT, STATX_SIZE, &sx) == 0 && (sx.stx_mask & STATX_SIZE))
+    return int64_t(sx.stx_size);
   struct stat st;
   if (fstat(fd_, &st) != 0) return -1;
   return st.st_size;

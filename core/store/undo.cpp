@@ -58,7 +58,8 @@ void CSectionUndo::Forget() {
   index_.clear();
   pieces_.clear();
   bytes_.clear();
-  bytes_.shrink_to_fit();
+  // The room of an ordinary section stays for the next one; a large one's goes.
+  if (bytes_.capacity() > kKeptRoom) bytes_.shrink_to_fit();
 }
 
 void CSectionUndo::OnBeforeWrite(const plat::File& file, int64_t offset, size_t n) {
@@ -108,7 +109,8 @@ bool CSectionUndo::Keep(const plat::File& file, uint32_t f, int64_t offset, int6
       if (bytes_.size() + len > kMaxBytes) return false;
       const size_t pos = bytes_.size();
       bytes_.resize(pos + len);
-      if (file.ReadAt(bytes_.data() + pos, len, at) != len) return false;
+      if (!file.ReadMapped(bytes_.data() + pos, len, at) && file.ReadAt(bytes_.data() + pos, len, at) != len)
+        return false;
       pieces_.push_back({f, at, pos, len});
     }
     if (r == kept.end() || r->first >= end) break;

@@ -24,6 +24,7 @@ namespace core {
 class CSectionUndo {
  public:
   static constexpr size_t kMaxBytes = 8u << 20;
+  static constexpr size_t kKeptRoom = 1u << 20;
 
   // The outermost write section of the company in `folder` begins; the
   // observers are installed at the first call.

@@ -209,6 +209,12 @@ bool File::StoreMapped(const void* buf, size_t n, int64_t offset) {
   return true;
 }
 
+bool File::ReadMapped(void* buf, size_t n, int64_t offset) const {
+  if (!map_ || !mapsOpen || mapGen_ != mapGeneration || offset < 0 || offset + int64_t(n) > mapLen_) return false;
+  std::memcpy(buf, map_ + offset, n);
+  return true;
+}
+
 size_t File::WriteAt(const void* buf, size_t n, int64_t offset) {
   if (fd_ < 0) return 0;
   if (beforeWriteObserver && n > 0) beforeWriteObserver(*this, offset, n);

@@ -65,6 +65,10 @@ class File {
   // Positional I/O; returns the bytes moved (short only at end of file or on error).
   size_t ReadAt(void* buf, size_t n, int64_t offset) const;
   size_t WriteAt(const void* buf, size_t n, int64_t offset);
+  // Copies [offset, offset + n) from the handle's write map when the map is
+  // current and holds the whole range (the same page cache pread reads, with
+  // no system call); false = not mapped there, nothing copied.
+  bool ReadMapped(void* buf, size_t n, int64_t offset) const;
   bool Truncate(int64_t length);
   // Makes written data durable (fdatasync; mapped stores included).
   bool Sync();

@@ -2,6 +2,8 @@
 // over each other, side by side or past the end, its roll-back leaves each
 // file byte for byte and in length as it was when the section began.
 #include <gtest/gtest.h>
+#include <linux/magic.h>
+#include <sys/vfs.h>
 
 #include <string>
 #include <vector>
@@ -16,6 +18,12 @@ using testing_support::TempDir;
 using testing_support::WriteFileBytes;
 
 namespace {
+
+// Files are mapped only on file systems that keep their written blocks.
+bool MapsHere(const std::string& folder) {
+  struct statfs fs;
+  return statfs(folder.c_str(), &fs) == 0 && (fs.f_type == EXT4_SUPER_MAGIC || fs.f_type == TMPFS_MAGIC);
+}
 
 struct Write {
   int file;  // 0 or 1
@@ -40,8 +48,11 @@ TEST(SectionUndoTest, RollBackPutsBackWhatEveryWriteReplaced) {
       {"two files, interleaved", {{0, 0, 16}, {1, 8, 16}, {0, 8, 16}, {1, 0, 40}}},
       {"every byte, one at a time, then all of it", {{0, 63, 1}, {0, 0, 1}, {0, 31, 2}, {0, 0, 64}}},
   };
+  // Through pwrite, and stored through write maps (the old bytes then come
+  // from the map).
+  for (bool mapped : {false, true})
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.label);
+    SCOPED_TRACE(std::string(c.label) + (mapped ? ", mapped" : ""));
     TempDir dir;
     const std::string paths[2] = {plat::JoinPath(dir.path(), "ta"), plat::JoinPath(dir.path(), "tb")};
     std::string was[2];
@@ -53,15 +64,23 @@ TEST(SectionUndoTest, RollBackPutsBackWhatEveryWriteReplaced) {
     plat::File files[2] = {plat::OpenUnshared(paths[0], plat::Access::ReadWrite),
                            plat::OpenUnshared(paths[1], plat::Access::ReadWrite)};
     ASSERT_TRUE(files[0].IsOpen() && files[1].IsOpen());
+    if (mapped) {
+      files[0].AllowWriteMap();
+      files[1].AllowWriteMap();
+      plat::OpenWriteMaps(true);
+    }
     core::SectionUndo().Begin(dir.path());
     char fill = '0';
     for (const Write& w : c.writes) {
       const std::string bytes(w.n, fill++);
       ASSERT_EQ(files[w.file].WriteAt(bytes.data(), bytes.size(), w.offset), bytes.size());
     }
+    if (mapped && MapsHere(dir.path()))
+      EXPECT_GT(files[0].MappedLength(), 0) << "the first write was stored through a map";
     ASSERT_TRUE(core::SectionUndo().Undoable());
     EXPECT_TRUE(core::SectionUndo().RollBack());
     core::SectionUndo().End();
+    plat::CloseWriteMaps();
     files[0].Close();
     files[1].Close();
     EXPECT_EQ(ReadFileBytes(paths[0]), was[0]);

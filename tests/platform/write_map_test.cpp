@@ -186,3 +186,37 @@ TEST_F(WriteMaps, AFileGrownThroughAnotherHandleIsMappedAgain) {
   EXPECT_EQ(now[300000], 'c');
   EXPECT_EQ(now.size(), 4096u + (1 << 20));
 }
+
+// Reads from the map serve what pread would: bytes written by any handle;
+// never past the map, with maps closed, or from the map of a file cut since
+// (reading there would end the program).
+TEST_F(WriteMaps, ReadsFromTheMapOnlyWhereItIsCurrent) {
+  Dense("f", 8192);
+  File f = Open("f");
+  ASSERT_EQ(f.WriteAt("mapped", 6, 100), 6u);
+  ASSERT_EQ(f.MappedLength(), 8192);
+  File other = OpenFile(dir_ / "f", Access::ReadWrite, Share::DenyNone, Disposition::OpenExisting);
+  ASSERT_EQ(other.WriteAt("pwrite", 6, 5000), 6u);
+  struct {
+    int64_t at;
+    size_t n;
+    bool mapped;
+    std::string want;
+  } cases[] = {
+      {100, 6, true, "mapped"}, {5000, 6, true, "pwrite"}, {8190, 2, true, Dense("g", 8192).substr(8190)},
+      {8190, 3, false, ""},     {-1, 1, false, ""},
+  };
+  for (const auto& c : cases) {
+    std::string got(c.n, '#');
+    EXPECT_EQ(f.ReadMapped(got.data(), c.n, c.at), c.mapped) << c.at;
+    EXPECT_EQ(got, c.mapped ? c.want : std::string(c.n, '#')) << c.at;
+  }
+  char b[6];
+  CloseWriteMaps();
+  EXPECT_FALSE(f.ReadMapped(b, 6, 100)) << "maps closed";
+  OpenWriteMaps(false);
+  EXPECT_TRUE(f.ReadMapped(b, 6, 100));
+  ASSERT_TRUE(other.Truncate(50));
+  EXPECT_FALSE(f.ReadMapped(b, 6, 100)) << "the file was cut";
+  EXPECT_EQ(f.ReadAt(b, 6, 100), 0u);
+}

@@ -75,20 +75,27 @@ void CSectionUndo::OnBeforeWrite(const plat::File& file, int64_t offset, size_t 
   }
   try {
     if (it == u.index_.end()) {
+      it = u.index_.emplace(path, uint32_t(u.paths_.size())).first;
+      u.paths_.push_back(path);
+      u.lengths_.push_back(kUnmeasured);
+      u.kept_.emplace_back();
+    }
+    const uint32_t f = it->second;
+    // A write inside the file's current map leaves its length as it is, so
+    // the length is asked for only before the first write that may change
+    // it: every write before that one left it as the section met it.
+    if (u.lengths_[f] == kUnmeasured && !file.MapHolds(offset, n)) {
       const int64_t length = file.Size();
       if (length < 0) {
         u.lost_ = true;
         return;
       }
-      it = u.index_.emplace(path, uint32_t(u.paths_.size())).first;
-      u.paths_.push_back(path);
-      u.lengths_.push_back(length);
-      u.kept_.emplace_back();
+      u.lengths_[f] = length;
     }
-    const uint32_t f = it->second;
     // Only what lies within the length the section first met comes back;
     // the rest is cut away.
-    const int64_t end = std::min(offset + int64_t(n), u.lengths_[f]);
+    const int64_t end =
+        u.lengths_[f] == kUnmeasured ? offset + int64_t(n) : std::min(offset + int64_t(n), u.lengths_[f]);
     if (end > offset && !u.Keep(file, f, offset, end)) u.lost_ = true;
   } catch (const std::bad_alloc&) {
     u.lost_ = true;
@@ -164,6 +171,7 @@ bool CSectionUndo::RollBack() {
         ok = false;
     }
     for (size_t i = 0; i < paths_.size(); ++i) {
+      if (lengths_[i] == kUnmeasured) continue;  // its length never moved
       const int64_t length = files[i].Size();
       if (length < 0 || (length > lengths_[i] && !files[i].Truncate(lengths_[i]))) ok = false;
     }

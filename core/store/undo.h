@@ -56,7 +56,10 @@ class CSectionUndo {
   bool lost_ = false;
   bool busy_ = false;
   std::vector<std::string> paths_;
-  std::vector<int64_t> lengths_;  // per path: the length the section first met
+  // Per path: the length the section first met; kUnmeasured while every
+  // write to it lay inside its write map (its length has not moved).
+  static constexpr int64_t kUnmeasured = -1;
+  std::vector<int64_t> lengths_;
   // Per path: the ranges already kept (start -> end, apart and not touching).
   // A range the section writes again keeps nothing more: its first bytes are
   // what goes back, and the write costs no read.

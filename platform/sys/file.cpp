@@ -209,8 +209,12 @@ bool File::StoreMapped(const void* buf, size_t n, int64_t offset) {
   return true;
 }
 
+bool File::MapHolds(int64_t offset, size_t n) const {
+  return map_ && mapsOpen && mapGen_ == mapGeneration && offset >= 0 && offset + int64_t(n) <= mapLen_;
+}
+
 bool File::ReadMapped(void* buf, size_t n, int64_t offset) const {
-  if (!map_ || !mapsOpen || mapGen_ != mapGeneration || offset < 0 || offset + int64_t(n) > mapLen_) return false;
+  if (!MapHolds(offset, n)) return false;
   std::memcpy(buf, map_ + offset, n);
   return true;
 }

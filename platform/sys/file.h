@@ -69,6 +69,10 @@ class File {
   // current and holds the whole range (the same page cache pread reads, with
   // no system call); false = not mapped there, nothing copied.
   bool ReadMapped(void* buf, size_t n, int64_t offset) const;
+  // True when [offset, offset + n) lies inside the handle's current write
+  // map: a write there is stored into it and leaves the file's length as it
+  // is (the map never reaches past the end).
+  bool MapHolds(int64_t offset, size_t n) const;
   bool Truncate(int64_t length);
   // Makes written data durable (fdatasync; mapped stores included).
   bool Sync();

@@ -47,9 +47,13 @@ TEST(SectionUndoTest, RollBackPutsBackWhatEveryWriteReplaced) {
       {"past the end, then over the old end", {{0, 60, 10}, {0, 50, 30}, {0, 70, 4}}},
       {"two files, interleaved", {{0, 0, 16}, {1, 8, 16}, {0, 8, 16}, {1, 0, 40}}},
       {"every byte, one at a time, then all of it", {{0, 63, 1}, {0, 0, 1}, {0, 31, 2}, {0, 0, 64}}},
+      {"inside, then over the end", {{0, 0, 16}, {0, 60, 20}, {0, 0, 70}}},
+      {"inside, then far past the end", {{0, 8, 8}, {0, 100, 4}, {1, 63, 1}, {1, 64, 1}}},
   };
-  // Through pwrite, and stored through write maps (the old bytes then come
-  // from the map).
+  // Through pwrite, and stored through write maps mapped before the section
+  // began, as a section of a view that goes on finds them (the old bytes then
+  // come from the map, and a file's length is asked for only at its first
+  // write past the map).
   for (bool mapped : {false, true})
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.label) + (mapped ? ", mapped" : ""));
@@ -68,6 +72,8 @@ TEST(SectionUndoTest, RollBackPutsBackWhatEveryWriteReplaced) {
       files[0].AllowWriteMap();
       files[1].AllowWriteMap();
       plat::OpenWriteMaps(true);
+      for (int f = 0; f < 2; ++f) ASSERT_EQ(files[f].WriteAt(was[f].data(), 1, 0), 1u);
+      if (MapsHere(dir.path())) ASSERT_EQ(files[0].MappedLength(), 64);
     }
     core::SectionUndo().Begin(dir.path());
     char fill = '0';
@@ -75,8 +81,6 @@ TEST(SectionUndoTest, RollBackPutsBackWhatEveryWriteReplaced) {
       const std::string bytes(w.n, fill++);
       ASSERT_EQ(files[w.file].WriteAt(bytes.data(), bytes.size(), w.offset), bytes.size());
     }
-    if (mapped && MapsHere(dir.path()))
-      EXPECT_GT(files[0].MappedLength(), 0) << "the first write was stored through a map";
     ASSERT_TRUE(core::SectionUndo().Undoable());
     EXPECT_TRUE(core::SectionUndo().RollBack());
     core::SectionUndo().End();

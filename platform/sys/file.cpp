@@ -92,6 +92,8 @@ File& File::operator=(File&& other) noexcept {
     known_ = std::exchange(other.known_, 0);
     triedAt_ = std::exchange(other.triedAt_, 0);
     mapGen_ = std::exchange(other.mapGen_, 0);
+    stored_ = std::move(other.stored_);
+    other.stored_.clear();
   }
   return *this;
 }
@@ -167,7 +169,12 @@ void File::Unmap() {
   if (map_) munmap(map_, size_t(mapLen_));
   map_ = nullptr;
   mapLen_ = 0;
+  stored_.clear();
 }
+
+namespace {
+constexpr int kPageShift = 12;
+}  // namespace
 
 void File::Map() {
   Unmap();
@@ -187,6 +194,7 @@ void File::Map() {
   if (m == MAP_FAILED) return;
   map_ = static_cast<uint8_t*>(m);
   mapLen_ = st.st_size;
+  stored_.assign(size_t(((mapLen_ - 1) >> kPageShift) / 64 + 1), 0);
 }
 
 bool File::StoreMapped(const void* buf, size_t n, int64_t offset) {
@@ -206,6 +214,8 @@ bool File::StoreMapped(const void* buf, size_t n, int64_t offset) {
     return false;
   }
   std::memcpy(map_ + offset, buf, n);
+  for (int64_t page = offset >> kPageShift; page <= (end - 1) >> kPageShift; ++page)
+    stored_[size_t(page) / 64] |= uint64_t(1) << (page % 64);
   return true;
 }
 
@@ -214,7 +224,9 @@ bool File::MapHolds(int64_t offset, size_t n) const {
 }
 
 bool File::ReadMapped(void* buf, size_t n, int64_t offset) const {
-  if (!MapHolds(offset, n)) return false;
+  if (n == 0 || !MapHolds(offset, n)) return false;
+  for (int64_t page = offset >> kPageShift; page <= (offset + int64_t(n) - 1) >> kPageShift; ++page)
+    if (!(stored_[size_t(page) / 64] >> (page % 64) & 1)) return false;
   std::memcpy(buf, map_ + offset, n);
   return true;
 }

@@ -30,6 +30,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "platform/sys/error.h"
 
@@ -66,8 +67,10 @@ class File {
   size_t ReadAt(void* buf, size_t n, int64_t offset) const;
   size_t WriteAt(const void* buf, size_t n, int64_t offset);
   // Copies [offset, offset + n) from the handle's write map when the map is
-  // current and holds the whole range (the same page cache pread reads, with
-  // no system call); false = not mapped there, nothing copied.
+  // current, holds the whole range and has been stored into on each of its
+  // pages (the same page cache pread reads, with no system call; a page the
+  // map has not touched yet costs a fault to read, and a second one for the
+  // write that follows, dearer than the pread); false = nothing copied.
   bool ReadMapped(void* buf, size_t n, int64_t offset) const;
   // True when [offset, offset + n) lies inside the handle's current write
   // map: a write there is stored into it and leaves the file's length as it
@@ -98,6 +101,7 @@ class File {
   int64_t known_ = 0;      // the file's length as far as this handle knows
   int64_t triedAt_ = 0;    // its length at the last try to map it (0 = none under mapGen_)
   uint64_t mapGen_ = 0;
+  std::vector<uint64_t> stored_;  // per page of the map: stored into through it
 };
 
 // Write maps. Between OpenWriteMaps and CloseWriteMaps the caller promises

@@ -188,23 +188,32 @@ TEST_F(WriteMaps, AFileGrownThroughAnotherHandleIsMappedAgain) {
 }
 
 // Reads from the map serve what pread would: bytes written by any handle;
-// never past the map, with maps closed, or from the map of a file cut since
-// (reading there would end the program).
+// only on pages the map has stored into (reading another first would cost
+// a fault of its own); never past the map, with maps closed, or from the map
+// of a file cut since (reading there would end the program).
 TEST_F(WriteMaps, ReadsFromTheMapOnlyWhereItIsCurrent) {
-  Dense("f", 8192);
+  Dense("f", 3 * 4096);
   File f = Open("f");
   ASSERT_EQ(f.WriteAt("mapped", 6, 100), 6u);
-  ASSERT_EQ(f.MappedLength(), 8192);
+  ASSERT_EQ(f.MappedLength(), 3 * 4096);
   File other = OpenFile(dir_ / "f", Access::ReadWrite, Share::DenyNone, Disposition::OpenExisting);
   ASSERT_EQ(other.WriteAt("pwrite", 6, 5000), 6u);
+  char page0[6];
+  EXPECT_FALSE(f.ReadMapped(page0, 6, 5000)) << "a page the map has not stored into";
+  ASSERT_EQ(f.WriteAt("x", 1, 4096), 1u);
+  ASSERT_EQ(f.WriteAt("y", 1, 8191), 1u);
   struct {
     int64_t at;
     size_t n;
     bool mapped;
     std::string want;
   } cases[] = {
-      {100, 6, true, "mapped"}, {5000, 6, true, "pwrite"}, {8190, 2, true, Dense("g", 8192).substr(8190)},
-      {8190, 3, false, ""},     {-1, 1, false, ""},
+      {100, 6, true, "mapped"},
+      {5000, 6, true, "pwrite"},
+      {8190, 2, true, Dense("g", 3 * 4096).substr(8190, 1) + "y"},
+      {8190, 3, false, ""},  // its third byte lies on a page not stored into
+      {3 * 4096 - 2, 3, false, ""},
+      {-1, 1, false, ""},
   };
   for (const auto& c : cases) {
     std::string got(c.n, '#');

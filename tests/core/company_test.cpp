@@ -838,10 +838,10 @@ TEST_F(CompanyTest, ChangeTheDiskDoesNotConfirmAsksForARebuild) {
   SetSyncFault([](const std::string& path, bool folder) {
     return !folder && path.size() >= 6 && path.compare(path.size() - 6, 6, "/probe") == 0;
   });
-  WriteSection section2(SectionId::kGroupAdd);
-  ASSERT_TRUE(section2.held());
+  WriteSection unsynced(SectionId::kGroupAdd);
+  ASSERT_TRUE(unsynced.held());
   ASSERT_EQ(table.Put(rec, 1, 0), 1);
-  EXPECT_FALSE(section2.End());
+  EXPECT_FALSE(unsynced.End());
   SetSyncFault(nullptr);
   EXPECT_TRUE(Global().RebuildPending());
   EXPECT_TRUE(plat::FileExists(Folder(folder) + "/" + CCompany::kRebuildMarker));

@@ -103,17 +103,17 @@ TEST_F(RecFileCache, AReaderSeesAnotherProcessCommitAtItsNextRead) {
   if (pid == 0) {
     core::Sync().CloseSync();
     if (!core::Sync().Open()) _exit(2);
-    core::WriteSection section2(core::SectionId::kAccount);
-    if (!section2.held()) _exit(2);
-    section2.End();
+    core::WriteSection section(core::SectionId::kAccount);
+    if (!section.held()) _exit(2);
+    section.End();
     core::Sync().CloseSync();
     _exit(0);
   }
   ASSERT_EQ(ReapChild(pid), 0);
-  core::WriteSection section3(core::SectionId::kStockValue);
-  ASSERT_TRUE(section3.held());
+  core::WriteSection section(core::SectionId::kStockValue);
+  ASSERT_TRUE(section.held());
   EXPECT_EQ(GenAt(t, 2), 7);
-  section3.End();
+  section.End();
 }
 
 TEST_F(RecFileCache, AnAppendWithoutACommitIsSeenByTheNextSection) {
@@ -256,8 +256,8 @@ TEST_F(RecFileCache, BatchWritesAreHeldUntilTheSectionEndsAndReadInside) {
   EXPECT_EQ(ReadFileBytes(Path("t")), want);
   EXPECT_EQ(ReadFileBytes(Path("t.ctr")), CounterBytes(5003));
   // Handing out the file, or closing it, writes back first as well.
-  core::WriteSection section2(core::SectionId::kAccount);
-  ASSERT_TRUE(section2.held());
+  core::WriteSection handed(core::SectionId::kAccount);
+  ASSERT_TRUE(handed.held());
   core::BeginNoFlush();
   ASSERT_EQ(t.Put(Bytes(TestRecords(5, 5003, 1)), 5003, 0), 1);
   EXPECT_EQ(t.GetFile().Size(), 5004 * kTestRec);
@@ -266,7 +266,7 @@ TEST_F(RecFileCache, BatchWritesAreHeldUntilTheSectionEndsAndReadInside) {
   EXPECT_EQ(ReadFileBytes(Path("t")), want + TestRecords(5, 5003, 1) + TestRecords(6, 5004, 1));
   EXPECT_EQ(ReadFileBytes(Path("t.ctr")), CounterBytes(5005));
   core::EndNoFlush();
-  section2.End();
+  handed.End();
 }
 
 // More than memory may hold in one section goes to the files early, in

@@ -72,13 +72,13 @@ TEST_F(RecFileLength, ANewSectionMeasuresWhatOthersWroteBetween) {
                                   plat::Disposition::OpenExisting);
     ASSERT_EQ(f.WriteAt(TestRecords(2, 3, 2).data(), 2 * kTestRec, 3 * kTestRec), size_t(2 * kTestRec));
   }
-  core::WriteSection section2(core::SectionId::kStockValue);
-  ASSERT_TRUE(section2.held());
+  core::WriteSection next(core::SectionId::kStockValue);
+  ASSERT_TRUE(next.held());
   EXPECT_EQ(t.GetCount(), 5);
   uint8_t part[4];
   EXPECT_EQ(t.GetP(part, 4, 0, 4, 0), 1);
   EXPECT_EQ(plat::GetI32(part, 0), 2);
-  section2.End();
+  next.End();
 }
 
 TEST_F(RecFileLength, ACheckPastTheKnownEndIsStillFatal) {

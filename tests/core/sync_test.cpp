@@ -172,17 +172,17 @@ TEST_F(SyncTest, BatchWorkWentThroughWriteMapsAtAFaultPerPage) {
   EXPECT_EQ(after.MappedLength(), 0) << "the section's stores after its batch work, before its commit";
   section.End();
   BeginNoFlush();
-  WriteSection section2(SectionId::kStockValue);
-  ASSERT_TRUE(section2.held());
+  WriteSection afterBatch(SectionId::kStockValue);
+  ASSERT_TRUE(afterBatch.held());
   store(before, 20000, 'd');
   EXPECT_EQ(before.MappedLength(), 0) << "batch work begun before the section";
-  section2.End();
+  afterBatch.End();
   EndNoFlush();
-  WriteSection section3(SectionId::kStockLots);
-  ASSERT_TRUE(section3.held());
+  WriteSection plain(SectionId::kStockLots);
+  ASSERT_TRUE(plain.held());
   store(journaled, 30000, 'e');
   EXPECT_EQ(journaled.MappedLength(), 65536) << "a section the journal records";
-  section3.End();
+  plain.End();
   EXPECT_TRUE(testing_support::ReadFileBytes(dir / "rows") == want);
 }
 
@@ -243,11 +243,11 @@ TEST_F(SyncTest, ReadAndWriteSectionsOfOneProgramDoNotBlockEachOther) {
   EXPECT_TRUE(AccessFree());
   // A read section inside a write section does not take our own flag for a
   // stopped writer.
-  WriteSection section2(SectionId::kMarkVouchers);
-  ASSERT_TRUE(section2.held());
+  WriteSection outer(SectionId::kMarkVouchers);
+  ASSERT_TRUE(outer.held());
   ASSERT_EQ(StartRead(), 1);
   EndRead();
-  section2.End();
+  outer.End();
 }
 
 // A write section inside a read section gives up the read lock; when the

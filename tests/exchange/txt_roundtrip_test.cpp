@@ -268,8 +268,8 @@ class RoundTripTest : public TxtCmdTest {
     model::CcSplit inherit;
     inherit.dcssType = 0;
     inheritGrp = AddGroup("Caf\xe9s \x80 M\xfcller", branch, &inherit);
-    core::WriteSection section2(core::SectionId::kAccount);
-    ASSERT_TRUE(section2.held());
+    core::WriteSection accounts(core::SectionId::kAccount);
+    ASSERT_TRUE(accounts.held());
     longName = "Stra\xdf" "e " + std::string(41, 'x') + " \xe9";
     ASSERT_EQ(longName.size(), 50u);
     longAcc = AddRow(longName, inheritGrp, [](model::AccRec& r) {
@@ -284,7 +284,7 @@ class RoundTripTest : public TxtCmdTest {
       it.unit[0] = {"Tin", 1, 1};
       r.SetItem(it);
     });
-    section2.End();
+    accounts.End();
     model::BatchRec batch;
     model::CBatchList::InitBatchRec(batch, core::MakeDate(b.firstMonth + 1, 3));
     batch.item = oil;

@@ -229,12 +229,12 @@ TEST_F(CacheTest, NumbersHeldInBatchWorkReachTheFileAtTheCommitOrFailIt) {
   host.ExpectMessage(61254);
   {
     testing_support::FileSizeLimit full(rlim_t(at) - 1);
-    core::WriteSection section2(core::SectionId::kAddVoucher);
-    ASSERT_TRUE(section2.held());
+    core::WriteSection refused(core::SectionId::kAddVoucher);
+    ASSERT_TRUE(refused.held());
     core::BeginNoFlush();
     ASSERT_EQ(vnum.Assign(v, 0), 1);
     core::EndNoFlush();
-    EXPECT_FALSE(section2.End()) << "the refused number was reported stored";
+    EXPECT_FALSE(refused.End()) << "the refused number was reported stored";
   }
   EXPECT_TRUE(fileSlot() == held);
   EXPECT_TRUE(core::Global().RebuildPending());

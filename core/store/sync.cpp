@@ -70,8 +70,6 @@ CSync& Sync() {
   return sync;
 }
 
-int StartCritical(int id) { return Sync().StartCritical(id); }
-int EndCritical() { return Sync().EndCritical(); }
 int StartRead() { return Sync().StartRead(); }
 int EndRead() { return Sync().EndRead(); }
 

@@ -56,6 +56,8 @@
 
 namespace core {
 
+class WriteSection;
+
 // File "sync", 40 bytes.
 struct SyncRec {
   static constexpr size_t kSize = 40;
@@ -118,8 +120,6 @@ class CSync {
   // Company close: releases every file.
   void CloseSync();
 
-  int StartCritical(int id);
-  int EndCritical();
   int StartRead();
   int EndRead();
 
@@ -159,6 +159,12 @@ class CSync {
   bool switched = false;
 
  private:
+  // Write sections, entered and ended only by WriteSection: every one is
+  // named from its table and ended on every return.
+  friend class WriteSection;
+  int StartCritical(int id);
+  int EndCritical();
+
   bool ReadRec(SyncRec& rec);
   bool WriteRec(int32_t flag, int32_t id, bool durable);
   // The stopped-writer test; false after the fatal stop was refused (tests).
@@ -199,9 +205,8 @@ class CSync {
 // The process's CSync.
 CSync& Sync();
 
-// The change sections of the open company (on Sync()).
-int StartCritical(int id);
-int EndCritical();
+// The read sections of the open company (on Sync()). Write sections are
+// entered only through core::WriteSection (core/store/section.h).
 int StartRead();
 int EndRead();
 

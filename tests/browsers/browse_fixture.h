@@ -22,6 +22,7 @@
 #include "model/groups/grp.h"
 #include "model/groups/grprec.h"
 #include "model/vouchers/buffer/voutype.h"
+#include "core/store/section.h"
 #include "core/values/textutil.h"
 #include "script/format/ksb_file.h"
 #include "script/script.h"
@@ -81,14 +82,14 @@ class BrowseReportsTest : public store_test::StoreTest {
     // The seeded stream, in one change section like the benchmark's.
     bookgen::VouGen gen(b, 7);
     model::CVoucher v(0);
-    core::StartCritical(1);
+    core::WriteSection section(core::SectionId::kBulkVouchers);
     for (int i = 0; i < VoucherCount(); ++i) {
       gen.Next(v);
       const int32_t id = Add(v);
       if (id >= 0) gen.Added(v, id);
       if ((i & 127) == 0) gen.Prune();
     }
-    core::EndCritical();
+    section.End();
     ReadPostings();
   }
   void TearDown() override {

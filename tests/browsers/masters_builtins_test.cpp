@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "browsers/br_builtins.h"
+#include "core/store/section.h"
 #include "core/store/sync.h"
 #include "model/accounts/acc.h"
 #include "model/groups/grp.h"
@@ -172,12 +173,13 @@ TEST_F(MastersBuiltinsTest, UnpairedEndExclusiveEndedTheCallersSection) {
   const std::vector<uint8_t> bytes = f.Serialize();
   script::CScript x;
   ASSERT_EQ(x.LoadBytes("excl", "excl.ksb", bytes.data(), bytes.size()), 1);
-  ASSERT_EQ(core::StartCritical(14), 1);
+  core::WriteSection section(core::SectionId::kOpen);
+  ASSERT_TRUE(section.held());
   const int depth = core::Sync().WriteDepth();
   x.RunCommand("stray");
   EXPECT_EQ(x.VarWord(x.FindVar("ended")), 0);
   EXPECT_EQ(core::Sync().WriteDepth(), depth);
-  core::EndCritical();
+  section.End();
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 
 #include "browsers/procs.h"
 #include "browsers/sort.h"
+#include "core/store/section.h"
 #include "core/values/company_context.h"
 #include "core/store/sync.h"
 #include "model/bills/batch.h"
@@ -39,7 +40,7 @@ class ProcTest : public StoreTest {
     bookgen::VouGen gen(b, 7);
     CVoucher v(Day(0, 1));
     // One change section without a sync per voucher, as a batch import.
-    core::StartCritical(1);
+    core::WriteSection section(core::SectionId::kBulkVouchers);
     core::BeginNoFlush();
     for (int i = 0; i < n; ++i) {
       gen.Next(v);
@@ -49,7 +50,7 @@ class ProcTest : public StoreTest {
       if (i % 50 == 0) gen.Prune();
     }
     core::EndNoFlush();
-    core::EndCritical();
+    section.End();
   }
   void Run(const std::vector<int>& types, int selector, int chosen, int32_t from, int32_t to) {
     br_test::RunSelector(run, types, selector, chosen, from, to);

@@ -11,6 +11,7 @@
 
 #include "core/company/audit.h"
 #include "core/company/company.h"
+#include "core/store/section.h"
 #include "core/values/date.h"
 #include "core/company/global.h"
 #include "core/company/password.h"
@@ -400,7 +401,9 @@ TEST_F(CompanyTest, ProgramKilledInsideASectionMakesTheNextOpenRebuild) {
   pid_t pid = fork();
   if (pid == 0) {
     ScriptedHost quiet;
-    if (OpenPlain(folder) != 1 || !StartCritical(23)) _exit(2);
+    if (OpenPlain(folder) != 1) _exit(2);
+    WriteSection section(SectionId::kAddVoucher);
+    if (!section) _exit(2);
     raise(SIGKILL);
     _exit(3);
   }
@@ -824,9 +827,10 @@ TEST_F(CompanyTest, ChangeTheDiskDoesNotConfirmAsksForARebuild) {
   uint8_t rec[8] = {1, 2, 3, 4, 5, 6, 7, 8};
 
   // A change the disk confirms ends as usual.
-  ASSERT_EQ(StartCritical(17), 1);
+  WriteSection section(SectionId::kGroupAdd);
+  ASSERT_TRUE(section.held());
   ASSERT_EQ(table.Put(rec, 0, 0), 1);
-  EXPECT_EQ(EndCritical(), 1);
+  EXPECT_TRUE(section.End());
   EXPECT_FALSE(Global().RebuildPending());
 
   ScriptedHost host;
@@ -834,9 +838,10 @@ TEST_F(CompanyTest, ChangeTheDiskDoesNotConfirmAsksForARebuild) {
   SetSyncFault([](const std::string& path, bool folder) {
     return !folder && path.size() >= 6 && path.compare(path.size() - 6, 6, "/probe") == 0;
   });
-  ASSERT_EQ(StartCritical(17), 1);
+  WriteSection unsynced(SectionId::kGroupAdd);
+  ASSERT_TRUE(unsynced.held());
   ASSERT_EQ(table.Put(rec, 1, 0), 1);
-  EXPECT_EQ(EndCritical(), 0);
+  EXPECT_FALSE(unsynced.End());
   SetSyncFault(nullptr);
   EXPECT_TRUE(Global().RebuildPending());
   EXPECT_TRUE(plat::FileExists(Folder(folder) + "/" + CCompany::kRebuildMarker));
@@ -858,11 +863,12 @@ TEST_F(CompanyTest, ABatchSectionWhoseHeldWritesTheDiskRefusedReportedSuccess) {
   const std::vector<uint8_t> recs(8 * 4000, 7);
   {
     testing_support::FileSizeLimit full(8192);
-    ASSERT_EQ(StartCritical(17), 1);
+    WriteSection section(SectionId::kGroupAdd);
+    ASSERT_TRUE(section.held());
     BeginNoFlush();
     ASSERT_EQ(table.PutN(recs.data(), 0, 4000, 0), 1);
     EndNoFlush();
-    EXPECT_EQ(EndCritical(), 0);
+    EXPECT_FALSE(section.End());
   }
   EXPECT_LT(plat::FileSize(Folder(folder) + "/probe"), int64_t(recs.size())) << "the disk took the whole batch";
   EXPECT_TRUE(Global().RebuildPending());
@@ -884,12 +890,13 @@ TEST_F(CompanyTest, ABatchSectionWhoseEarlyWriteBackTheDiskRefusedReportedSucces
   const std::vector<uint8_t> recs(8 * 4000, 7);
   {
     testing_support::FileSizeLimit full(8192);
-    ASSERT_EQ(StartCritical(17), 1);
+    WriteSection section(SectionId::kGroupAdd);
+    ASSERT_TRUE(section.held());
     BeginNoFlush();
     ASSERT_EQ(table.PutN(recs.data(), 0, 4000, 0), 1);
     table.Close();
     EndNoFlush();
-    EXPECT_EQ(EndCritical(), 0);
+    EXPECT_FALSE(section.End());
   }
   EXPECT_TRUE(Global().RebuildPending());
   EXPECT_TRUE(plat::FileExists(Folder(folder) + "/" + CCompany::kRebuildMarker));
@@ -1009,13 +1016,17 @@ TEST_F(CompanyTest, StartCriticalWentOnAfterItsFlagFailedToReachTheDisk) {
     return !isFolder && path.size() >= 5 && path.compare(path.size() - 5, 5, "/sync") == 0;
   });
   host.ExpectMessage(61255);
-  EXPECT_EQ(StartCritical(17), 0);
+  {
+    WriteSection refused(SectionId::kGroupAdd);
+    EXPECT_FALSE(refused.held());
+  }
   SetSyncFault(nullptr);
   EXPECT_EQ(Sync().WriteDepth(), 0);
   std::string sync = testing_support::ReadFileBytes(Folder(folder) + "/sync");
   EXPECT_EQ(plat::GetI32(reinterpret_cast<const uint8_t*>(sync.data()), 0), 0);
-  ASSERT_EQ(StartCritical(17), 1);
-  EXPECT_EQ(EndCritical(), 1);
+  WriteSection section(SectionId::kGroupAdd);
+  ASSERT_TRUE(section.held());
+  EXPECT_TRUE(section.End());
 }
 
 // The rebuild cleared its flag and the pending request although its files

@@ -16,6 +16,7 @@
 #include "core/store/journal.h"
 #include "core/company/password.h"
 #include "core/store/recfile.h"
+#include "core/store/section.h"
 #include "core/store/sync.h"
 #include "platform/sys/codec.h"
 #include "platform/sys/fs.h"
@@ -87,12 +88,13 @@ class JournalTest : public ::testing::Test {
   // A change section writing generation `gen` into every record of every
   // table (and whatever `more` does); its commit's result.
   bool Section(int32_t gen, const std::function<bool()>& more) {
-    if (StartCritical(7) != 1) return false;
+    WriteSection section(SectionId::kAudit);
+    if (!section.held()) return false;
     const std::string recs = TestRecords(gen, 0, kRecs);
     bool ok = true;
     for (auto& t : tables) ok = ok && t->PutN(reinterpret_cast<const uint8_t*>(recs.data()), 0, kRecs, 0) == 1;
     ok = ok && more();
-    return EndCritical() == 1 && ok;
+    return section.End() && ok;
   }
   std::string Table(const std::string& at, int k) const { return ReadFileBytes(plat::JoinPath(at, kTables[k])); }
   // The generation every table holds whole, or -1 for a mix.
@@ -423,10 +425,12 @@ TEST_F(JournalTest, TheCommitsOfTwoProgramsShareTheJournal) {
     if (Company().Open(folderName) == 1) {
       CRecFile tb("tb", testing_support::kTestRec, nullptr);
       const std::string recs = TestRecords(2, 0, kRecs);
-      if (tb.Open() == 1 && StartCritical(8) == 1 &&
-          tb.PutN(reinterpret_cast<const uint8_t*>(recs.data()), 0, kRecs, 0) == 1 && EndCritical() == 1 &&
-          Journal().counts().journaled == 1)
-        code = 0;
+      if (tb.Open() == 1) {
+        WriteSection section(SectionId::kDeleteMarked);
+        if (section && tb.PutN(reinterpret_cast<const uint8_t*>(recs.data()), 0, kRecs, 0) == 1 && section.End() &&
+            Journal().counts().journaled == 1)
+          code = 0;
+      }
     }
     // Gone without closing, as a program that stops: its record stays.
     _exit(code);
@@ -436,10 +440,11 @@ TEST_F(JournalTest, TheCommitsOfTwoProgramsShareTheJournal) {
   ASSERT_TRUE(WIFEXITED(status));
   ASSERT_EQ(WEXITSTATUS(status), 0);
   // This program's next section writes "ta" and "tc" only.
-  ASSERT_EQ(StartCritical(7), 1);
+  WriteSection section(SectionId::kAudit);
+  ASSERT_TRUE(section.held());
   const std::string recs = TestRecords(3, 0, kRecs);
   for (int k : {0, 2}) ASSERT_EQ(tables[size_t(k)]->PutN(reinterpret_cast<const uint8_t*>(recs.data()), 0, kRecs, 0), 1);
-  ASSERT_EQ(EndCritical(), 1);
+  ASSERT_TRUE(section.End());
   // The child's open wrote the journal back and emptied it; then each
   // program appended one record.
   EXPECT_EQ(Records(ReadFileBytes(JournalPath())).size(), 2u);
@@ -554,12 +559,13 @@ TEST_F(JournalTest, ACutInASectionThatSyncsItsFilesIsNeverRefilledByTheReplay) {
   const std::string recs = TestRecords(2, 0, kRecs);
   ASSERT_EQ(td.PutN(reinterpret_cast<const uint8_t*>(recs.data()), 0, kRecs, 0), 1);
   ASSERT_GT(WrittenFileCount(), 0);
-  ASSERT_EQ(StartCritical(7), 1);
+  WriteSection section(SectionId::kAudit);
+  ASSERT_TRUE(section.held());
   ASSERT_EQ(tables[2]->Truncate(0), 1);
   ASSERT_EQ(tables[2]->Open(), 1);
   // The power failure: the cut is on the disk (synced by the cut itself).
   const std::string copy = CopyOfFolder("Cut.cmp");
-  ASSERT_EQ(EndCritical(), 1);
+  ASSERT_TRUE(section.End());
   ASSERT_EQ(ReadFileBytes(plat::JoinPath(copy, "tc")), "");
   Replay(copy);
   EXPECT_EQ(ReadFileBytes(plat::JoinPath(copy, "tc")), "") << "the cut file was filled again";

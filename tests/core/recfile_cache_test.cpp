@@ -14,6 +14,7 @@
 
 #include "core/company/global.h"
 #include "core/store/recfile.h"
+#include "core/store/section.h"
 #include "core/store/sync.h"
 #include "platform/sys/fs.h"
 #include "tests/core/company_dir.h"
@@ -81,9 +82,10 @@ TEST_F(RecFileCache, AReaderSeesAnotherProcessCommitAtItsNextRead) {
     if (!core::Sync().Open()) _exit(2);
     core::CRecFile w("t", kTestRec);
     if (!w.Open()) _exit(3);
-    if (!core::StartCritical(1)) _exit(4);
+    core::WriteSection section(core::SectionId::kAccount);
+    if (!section.held()) _exit(4);
     if (!w.Put(Bytes(TestRecords(2, 1, 1)), 1, 0)) rc = 5;
-    if (!core::EndCritical()) rc = 6;
+    if (!section.End()) rc = 6;
     w.Close();
     core::Sync().CloseSync();
     _exit(rc);
@@ -100,15 +102,18 @@ TEST_F(RecFileCache, AReaderSeesAnotherProcessCommitAtItsNextRead) {
   ASSERT_GE(pid, 0);
   if (pid == 0) {
     core::Sync().CloseSync();
-    if (!core::Sync().Open() || !core::StartCritical(1)) _exit(2);
-    core::EndCritical();
+    if (!core::Sync().Open()) _exit(2);
+    core::WriteSection section(core::SectionId::kAccount);
+    if (!section.held()) _exit(2);
+    section.End();
     core::Sync().CloseSync();
     _exit(0);
   }
   ASSERT_EQ(ReapChild(pid), 0);
-  ASSERT_EQ(core::StartCritical(2), 1);
+  core::WriteSection section(core::SectionId::kStockValue);
+  ASSERT_TRUE(section.held());
   EXPECT_EQ(GenAt(t, 2), 7);
-  core::EndCritical();
+  section.End();
 }
 
 TEST_F(RecFileCache, AnAppendWithoutACommitIsSeenByTheNextSection) {
@@ -191,15 +196,16 @@ TEST_F(RecFileCache, OwnWritesThroughEveryHandleKeepTheCacheEqualToTheFile) {
   ASSERT_EQ(b.Open(), 1);
   std::mt19937 rng(44);
   int section = 0;  // 0 none, 1 read, 2 write
+  core::SectionSlot write;
   for (int step = 0; step < 4000; ++step) {
     if (step % 97 == 0) {
       if (section == 1) core::EndRead();
-      if (section == 2) core::EndCritical();
+      if (section == 2) write.reset();
       section = int(rng() % 3);
       if (section == 1) {
         ASSERT_EQ(core::StartRead(), 1);
       } else if (section == 2) {
-        ASSERT_EQ(core::StartCritical(1), 1);
+        ASSERT_TRUE(write.emplace(core::SectionId::kAccount).held());
       }
     }
     core::CRecFile& t = rng() % 2 ? a : b;
@@ -216,7 +222,7 @@ TEST_F(RecFileCache, OwnWritesThroughEveryHandleKeepTheCacheEqualToTheFile) {
     }
   }
   if (section == 1) core::EndRead();
-  if (section == 2) core::EndCritical();
+  if (section == 2) write.reset();
   EXPECT_EQ(ReadFileBytes(Path("t")), model);
 }
 
@@ -228,7 +234,8 @@ TEST_F(RecFileCache, BatchWritesAreHeldUntilTheSectionEndsAndReadInside) {
   WriteFileBytes(Path("t.ctr"), CounterBytes(3));
   core::CRecFile t("t", kTestRec);
   ASSERT_EQ(t.Open(), 1);
-  ASSERT_EQ(core::StartCritical(1), 1);
+  core::WriteSection section(core::SectionId::kAccount);
+  ASSERT_TRUE(section.held());
   core::BeginNoFlush();
   ASSERT_EQ(t.Put(Bytes(TestRecords(2, 1, 1)), 1, 0), 1);
   // Batch work called from batch work leaves it batch work.
@@ -243,13 +250,14 @@ TEST_F(RecFileCache, BatchWritesAreHeldUntilTheSectionEndsAndReadInside) {
   EXPECT_EQ(ReadFileBytes(Path("t")), TestRecords(1, 0, 3)) << "held until the commit point";
   EXPECT_EQ(ReadFileBytes(Path("t.ctr")), CounterBytes(3));
   core::EndNoFlush();
-  ASSERT_EQ(core::EndCritical(), 1);
+  ASSERT_TRUE(section.End());
   std::string want = TestRecords(1, 0, 1) + TestRecords(2, 1, 1) + TestRecords(1, 2, 1) + TestRecords(3, 3, 5000);
   want.replace(size_t(4000) * kTestRec, 4, TestRecords(4, 0, 1).substr(0, 4));
   EXPECT_EQ(ReadFileBytes(Path("t")), want);
   EXPECT_EQ(ReadFileBytes(Path("t.ctr")), CounterBytes(5003));
   // Handing out the file, or closing it, writes back first as well.
-  ASSERT_EQ(core::StartCritical(1), 1);
+  core::WriteSection handed(core::SectionId::kAccount);
+  ASSERT_TRUE(handed.held());
   core::BeginNoFlush();
   ASSERT_EQ(t.Put(Bytes(TestRecords(5, 5003, 1)), 5003, 0), 1);
   EXPECT_EQ(t.GetFile().Size(), 5004 * kTestRec);
@@ -258,7 +266,7 @@ TEST_F(RecFileCache, BatchWritesAreHeldUntilTheSectionEndsAndReadInside) {
   EXPECT_EQ(ReadFileBytes(Path("t")), want + TestRecords(5, 5003, 1) + TestRecords(6, 5004, 1));
   EXPECT_EQ(ReadFileBytes(Path("t.ctr")), CounterBytes(5005));
   core::EndNoFlush();
-  core::EndCritical();
+  handed.End();
 }
 
 // More than memory may hold in one section goes to the files early, in
@@ -269,7 +277,8 @@ TEST_F(RecFileCache, ABatchLargerThanTheHeldCapReachesTheFileWhole) {
   core::CRecFile t("t", kTestRec);
   ASSERT_EQ(t.Open(), 1);
   constexpr int32_t kChunk = 256 * 1024, kChunks = 24;  // 48 MiB in all
-  ASSERT_EQ(core::StartCritical(1), 1);
+  core::WriteSection section(core::SectionId::kAccount);
+  ASSERT_TRUE(section.held());
   core::BeginNoFlush();
   for (int32_t c = 0; c < kChunks; ++c)
     ASSERT_EQ(t.PutN(Bytes(TestRecords(c, c * kChunk, kChunk)), c * kChunk, kChunk, 0), 1);
@@ -277,7 +286,7 @@ TEST_F(RecFileCache, ABatchLargerThanTheHeldCapReachesTheFileWhole) {
   EXPECT_EQ(GenAt(t, 7), 0);
   EXPECT_EQ(GenAt(t, kChunks * kChunk - 1), kChunks - 1);
   core::EndNoFlush();
-  ASSERT_EQ(core::EndCritical(), 1);
+  ASSERT_TRUE(section.End());
   const std::string got = ReadFileBytes(Path("t"));
   ASSERT_EQ(got.size(), size_t(kChunks) * kChunk * kTestRec);
   for (int32_t c = 0; c < kChunks; ++c)
@@ -298,7 +307,9 @@ TEST_F(RecFileCache, AWriterKilledInsideABatchSectionLeavesTheRebuildFlag) {
     core::Sync().CloseSync();
     if (!core::Sync().Open()) _exit(2);
     core::CRecFile w("t", kTestRec);
-    if (!w.Open() || !core::StartCritical(1)) _exit(3);
+    if (!w.Open()) _exit(3);
+    core::WriteSection section(core::SectionId::kAccount);
+    if (!section.held()) _exit(3);
     core::BeginNoFlush();
     for (int32_t i = 0; i < 1000; ++i)
       if (!w.Put(Bytes(TestRecords(2, 3 + i, 1)), 3 + i, 0)) _exit(4);
@@ -334,12 +345,14 @@ TEST_F(RecFileCache, AReaderSeesAnotherProcessBatchCommitAtItsNextRead) {
     core::Sync().CloseSync();
     if (!core::Sync().Open()) _exit(2);
     core::CRecFile w("t", kTestRec);
-    if (!w.Open() || !core::StartCritical(1)) _exit(3);
+    if (!w.Open()) _exit(3);
+    core::WriteSection section(core::SectionId::kAccount);
+    if (!section.held()) _exit(3);
     core::BeginNoFlush();
     if (!w.Put(Bytes(TestRecords(2, 2, 1)), 2, 0)) rc = 4;
     if (!w.PutN(Bytes(TestRecords(2, 3, 700)), 3, 700, 0)) rc = 5;
     core::EndNoFlush();
-    if (!core::EndCritical()) rc = 6;
+    if (!section.End()) rc = 6;
     core::Sync().CloseSync();
     _exit(rc);
   }
@@ -364,11 +377,12 @@ TEST_F(RecFileCache, AHeldWriteRefusedAtWriteBackIsCounted) {
   host.ExpectMessage(61254);
   {
     FileSizeLimit full(64 * kTestRec);
-    ASSERT_EQ(core::StartCritical(1), 1);
+    core::WriteSection section(core::SectionId::kAccount);
+    ASSERT_TRUE(section.held());
     core::BeginNoFlush();
     t.PutN(Bytes(TestRecords(2, 3, 100)), 3, 100, 0);
     core::EndNoFlush();
-    EXPECT_EQ(core::EndCritical(), 0);
+    EXPECT_FALSE(section.End());
   }
   EXPECT_GT(core::RefusedWriteCount(), before);
   EXPECT_TRUE(core::Global().RebuildPending());
@@ -380,13 +394,14 @@ TEST_F(RecFileCache, AHeldWriteRefusedAtWriteBackIsCounted) {
   const uint64_t mid = core::RefusedWriteCount();
   {
     FileSizeLimit full(64 * kTestRec);
-    ASSERT_EQ(core::StartCritical(1), 1);
+    core::WriteSection section(core::SectionId::kAccount);
+    ASSERT_TRUE(section.held());
     core::BeginNoFlush();
     ASSERT_EQ(t.BeginRewrite(), 1);
     t.PutN(Bytes(TestRecords(3, 0, 100)), 0, 100, 0);
     EXPECT_EQ(t.EndRewrite(), 0);
     core::EndNoFlush();
-    core::EndCritical();
+    section.End();
   }
   EXPECT_GT(core::RefusedWriteCount(), mid);
   EXPECT_EQ(ReadFileBytes(Path("t")), old);
@@ -400,13 +415,14 @@ TEST_F(RecFileCache, ACountHeldInBatchWorkLandedOverALaterCountWrittenAtOnce) {
   WriteFileBytes(Path("t.ctr"), CounterBytes(3));
   core::CRecFile t("t", kTestRec);
   ASSERT_EQ(t.Open(), 1);
-  ASSERT_EQ(core::StartCritical(1), 1);
+  core::WriteSection section(core::SectionId::kAccount);
+  ASSERT_TRUE(section.held());
   core::BeginNoFlush();
   t.GetFile();  // a handle that trusts nothing: its records are written at once
   ASSERT_EQ(t.Put(Bytes(TestRecords(2, 3, 1)), 3, 0), 1);
   core::EndNoFlush();
   ASSERT_EQ(t.Put(Bytes(TestRecords(3, 4, 1)), 4, 0), 1);
-  ASSERT_EQ(core::EndCritical(), 1);
+  ASSERT_TRUE(section.End());
   EXPECT_EQ(ReadFileBytes(Path("t.ctr")), CounterBytes(5));
   t.Close();
   ASSERT_EQ(t.Open(), 1);
@@ -433,15 +449,16 @@ TEST_F(RecFileCache, HeldWritesThroughEveryHandleKeepReadsAndTheFileExact) {
   ASSERT_EQ(a.Open(), 1);
   ASSERT_EQ(b.Open(), 1);
   std::mt19937 rng(45);
-  ASSERT_EQ(core::StartCritical(1), 1);
+  core::SectionSlot section;
+  ASSERT_TRUE(section.emplace(core::SectionId::kAccount).held());
   core::BeginNoFlush();
   for (int step = 0; step < 3000; ++step) {
     if (step % 211 == 210) {
       core::EndNoFlush();
-      ASSERT_EQ(core::EndCritical(), 1);
+      ASSERT_TRUE(section->End());
       ASSERT_EQ(ReadFileBytes(Path("t")), model) << "step " << step;
       ASSERT_EQ(ReadFileBytes(Path("t.ctr")), CounterBytes(int32_t(model.size() / kRec)));
-      ASSERT_EQ(core::StartCritical(1), 1);
+      ASSERT_TRUE(section.emplace(core::SectionId::kAccount).held());
       core::BeginNoFlush();
     }
     core::CRecFile& t = rng() % 2 ? a : b;
@@ -472,7 +489,7 @@ TEST_F(RecFileCache, HeldWritesThroughEveryHandleKeepReadsAndTheFileExact) {
     }
   }
   core::EndNoFlush();
-  ASSERT_EQ(core::EndCritical(), 1);
+  ASSERT_TRUE(section->End());
   EXPECT_EQ(ReadFileBytes(Path("t")), model);
   EXPECT_EQ(ReadFileBytes(Path("t.ctr")), CounterBytes(int32_t(model.size() / kRec)));
 }
@@ -504,9 +521,10 @@ TEST_F(RecFileCache, AnotherProcessCommitsAreFollowedOrTheViewStartsOver) {
     return !append || w.PutN(Bytes(TestRecords(gen, count, n)), count, n, 0) == 1;
   };
   auto section = [&](const std::function<bool()>& work) {
-    if (core::StartCritical(1) != 1) return false;
+    core::WriteSection write(core::SectionId::kAccount);
+    if (!write.held()) return false;
     const bool ok = work();
-    return core::EndCritical() == 1 && ok;
+    return write.End() && ok;
   };
   int32_t gen = 100;
   auto serve = [&](Kind kind) {
@@ -583,13 +601,18 @@ TEST_F(RecFileCache, AnotherProcessCommitsAreFollowedOrTheViewStartsOver) {
     const bool nested = writing && round % 5 == 0;
     const bool batch = writing && round % 7 == 3;
     lastBatch = batch;
-    EXPECT_EQ(writing && !nested ? core::StartCritical(2) : core::StartRead(), 1);
+    core::SectionSlot write;
+    if (writing && !nested) {
+      EXPECT_TRUE(write.emplace(core::SectionId::kStockValue).held());
+    } else {
+      EXPECT_EQ(core::StartRead(), 1);
+    }
     const uint64_t view = core::Sync().CacheEpoch();
     readAll(round);
     // This program's own commit in between.
     if (writing) {
       if (nested) {
-        EXPECT_EQ(core::StartCritical(2), 1);
+        EXPECT_TRUE(write.emplace(core::SectionId::kStockValue).held());
       }
       if (batch) core::BeginNoFlush();
       EXPECT_EQ(t.Put(Bytes(TestRecords(-1, own, 1)), own, 0), 1);
@@ -598,13 +621,16 @@ TEST_F(RecFileCache, AnotherProcessCommitsAreFollowedOrTheViewStartsOver) {
       if (nested) {
         // Batch work holds its writes until the commit point.
         if (!batch) readAll(round);
-        core::EndCritical();
+        write.reset();
         readAll(round);
         core::EndRead();
         return view;
       }
     }
-    writing ? core::EndCritical() : core::EndRead();
+    if (writing)
+      write.reset();
+    else
+      core::EndRead();
     return view;
   };
   std::mt19937 pick(11);
@@ -652,10 +678,11 @@ TEST_F(RecFileCache, RecordsAppendedAfterAnotherProgramCutTheTableLand) {
     WriteFileBytes(Path(std::string(c.name) + ".ctr"), CounterBytes(kRecs));
     core::CRecFile t(c.name, kTestRec);
     ASSERT_EQ(t.Open(), 1);
-    ASSERT_EQ(core::StartCritical(2), 1);
+    core::WriteSection section(core::SectionId::kStockValue);
+    ASSERT_TRUE(section.held());
     ASSERT_EQ(t.Put(Bytes(TestRecords(2, kRecs - 1, 1)), kRecs - 1, 0), 1);
     ASSERT_EQ(t.Put(Bytes(TestRecords(2, 0, 1)), 0, 0), 1);
-    ASSERT_EQ(core::EndCritical(), 1);
+    ASSERT_TRUE(section.End());
     std::fflush(nullptr);
     const pid_t pid = fork();
     ASSERT_GE(pid, 0);
@@ -663,23 +690,26 @@ TEST_F(RecFileCache, RecordsAppendedAfterAnotherProgramCutTheTableLand) {
       core::Sync().CloseSync();
       if (!core::Sync().Open()) _exit(2);
       core::CRecFile w(c.name, kTestRec);
-      if (!w.Open() || core::StartCritical(1) != 1) _exit(3);
+      if (!w.Open()) _exit(3);
+      core::WriteSection section(core::SectionId::kAccount);
+      if (!section.held()) _exit(3);
       const int cut = w.Truncate(c.keep);
-      const int ended = core::EndCritical();
+      const bool ended = section.End();
       core::Sync().CloseSync();
-      _exit(cut == 1 && ended == 1 ? 0 : 4);
+      _exit(cut == 1 && ended ? 0 : 4);
     }
     ASSERT_EQ(ReapChild(pid), 0);
     ASSERT_EQ(ReadFileBytes(Path(c.name)).size(), size_t(c.keep) * kTestRec);
 
+    core::SectionSlot again;
     if (c.inSection) {
-      ASSERT_EQ(core::StartCritical(2), 1);
+      ASSERT_TRUE(again.emplace(core::SectionId::kStockValue).held());
     }
     EXPECT_EQ(t.GetCount(), c.keep);
     for (int32_t i = c.keep; i < c.keep + 3; ++i) EXPECT_EQ(t.Put(Bytes(TestRecords(3, i, 1)), i, 0), 1) << i;
     EXPECT_EQ(t.Put(Bytes(TestRecords(3, 1, 1)), 1, 0), 1);
     if (c.inSection) {
-      EXPECT_EQ(core::EndCritical(), 1);
+      EXPECT_TRUE(again->End());
     }
     const std::string want = TestRecords(2, 0, 1) + TestRecords(3, 1, 1) + TestRecords(1, 2, c.keep - 2) +
                              TestRecords(3, c.keep, 3);
@@ -704,7 +734,8 @@ TEST_F(RecFileCache, ABlockReusedFromAnotherFileShowsNoneOfItsBytes) {
   std::string model = TestRecords(1, 0, 3);
   for (const bool batch : {false, true}) {
     SCOPED_TRACE(batch ? "batch work" : "written at once");
-    ASSERT_EQ(core::StartCritical(1), 1);
+    core::WriteSection section(core::SectionId::kAccount);
+    ASSERT_TRUE(section.held());
     if (batch) core::BeginNoFlush();
     {
       core::CRecFile big("big", kTestRec);
@@ -731,7 +762,7 @@ TEST_F(RecFileCache, ABlockReusedFromAnotherFileShowsNoneOfItsBytes) {
     EXPECT_EQ(got, model);
     EXPECT_EQ(t.GetRaw(b, int32_t(model.size() / kTestRec)), 0) << "past the end";
     if (batch) core::EndNoFlush();
-    ASSERT_EQ(core::EndCritical(), 1);
+    ASSERT_TRUE(section.End());
     EXPECT_EQ(ReadFileBytes(Path("t")), model);
     // The counter counts the checked records only.
     model.resize(size_t(count + 1) * kTestRec);

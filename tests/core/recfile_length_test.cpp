@@ -5,6 +5,7 @@
 
 #include "core/company/global.h"
 #include "core/store/recfile.h"
+#include "core/store/section.h"
 #include "core/store/sync.h"
 #include "tests/core/company_dir.h"
 #include "tests/support/scripted_host.h"
@@ -41,7 +42,8 @@ TEST_F(RecFileLength, WritesThroughEveryHandleOfTheTableMoveTheKnownLength) {
   core::CRecFile a("t", kTestRec), b("t", kTestRec);
   ASSERT_EQ(a.Open(), 1);
   ASSERT_EQ(b.Open(), 1);
-  ASSERT_EQ(core::StartCritical(1), 1);
+  core::WriteSection section(core::SectionId::kAccount);
+  ASSERT_TRUE(section.held());
   EXPECT_EQ(a.GetCount(), 3);  // learnt
   EXPECT_EQ(b.GetCount(), 3);
   // Appends through the other handle, checked and raw.
@@ -53,46 +55,50 @@ TEST_F(RecFileLength, WritesThroughEveryHandleOfTheTableMoveTheKnownLength) {
   EXPECT_EQ(StampAt(a, 4), 4);
   ASSERT_EQ(a.PutN(Bytes(TestRecords(1, 5, 2)), 5, 2, 0), 1);
   EXPECT_EQ(b.GetCount(), 7);
-  core::EndCritical();
+  section.End();
   EXPECT_EQ(a.GetCount(), 7);
 }
 
 TEST_F(RecFileLength, ANewSectionMeasuresWhatOthersWroteBetween) {
   core::CRecFile t("t", kTestRec);
   ASSERT_EQ(t.Open(), 1);
-  ASSERT_EQ(core::StartCritical(1), 1);
+  core::WriteSection section(core::SectionId::kAccount);
+  ASSERT_TRUE(section.held());
   EXPECT_EQ(t.GetCount(), 3);
-  core::EndCritical();
+  section.End();
   // Another program appends two records between the sections.
   {
     plat::File f = plat::OpenFile(Path("t"), plat::Access::ReadWrite, plat::Share::DenyNone,
                                   plat::Disposition::OpenExisting);
     ASSERT_EQ(f.WriteAt(TestRecords(2, 3, 2).data(), 2 * kTestRec, 3 * kTestRec), size_t(2 * kTestRec));
   }
-  ASSERT_EQ(core::StartCritical(2), 1);
+  core::WriteSection next(core::SectionId::kStockValue);
+  ASSERT_TRUE(next.held());
   EXPECT_EQ(t.GetCount(), 5);
   uint8_t part[4];
   EXPECT_EQ(t.GetP(part, 4, 0, 4, 0), 1);
   EXPECT_EQ(plat::GetI32(part, 0), 2);
-  core::EndCritical();
+  next.End();
 }
 
 TEST_F(RecFileLength, ACheckPastTheKnownEndIsStillFatal) {
   core::CRecFile t("t", kTestRec);
   ASSERT_EQ(t.Open(), 1);
-  ASSERT_EQ(core::StartCritical(1), 1);
+  core::WriteSection section(core::SectionId::kAccount);
+  ASSERT_TRUE(section.held());
   EXPECT_EQ(t.GetCount(), 3);
   host.ExpectMessage(1411, core::kIdOk);
   uint8_t part[4];
   EXPECT_THROW(t.GetP(part, 3, 0, 4, 0), core::FatalStop);
   EXPECT_NE(ReadFileBytes(Path("postInfo")).find("CheckSizeP failed.\nindex=3, count=1"), std::string::npos);
-  core::EndCritical();
+  section.End();
 }
 
 TEST_F(RecFileLength, ATruncatedTableIsMeasuredAgain) {
   core::CRecFile t("t", kTestRec);
   ASSERT_EQ(t.Open(), 1);
-  ASSERT_EQ(core::StartCritical(1), 1);
+  core::WriteSection section(core::SectionId::kAccount);
+  ASSERT_TRUE(section.held());
   ASSERT_EQ(t.PutN(Bytes(TestRecords(1, 3, 3)), 3, 3, 0), 1);
   EXPECT_EQ(t.GetCount(), 6);
   ASSERT_EQ(t.Truncate(2), 1);
@@ -101,7 +107,7 @@ TEST_F(RecFileLength, ATruncatedTableIsMeasuredAgain) {
   host.ExpectMessage(1411, core::kIdOk);
   uint8_t part[4];
   EXPECT_THROW(t.GetP(part, 2, 0, 4, 0), core::FatalStop);
-  core::EndCritical();
+  section.End();
 }
 
 }  // namespace

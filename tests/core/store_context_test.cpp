@@ -11,6 +11,7 @@
 #include "core/store/context.h"
 #include "core/store/durability.h"
 #include "core/store/recfile.h"
+#include "core/store/section.h"
 #include "core/store/sync.h"
 #include "platform/sys/fs.h"
 #include "tests/core/company_dir.h"
@@ -57,13 +58,20 @@ TEST_F(StoreInGivenContext, OnlyOutermostSectionsAreHeard) {
     void (*run)();
     std::vector<std::string> expected;
   } cases[] = {
-      {"write section", [] { core::StartCritical(1), core::EndCritical(); }, {"started", "ended"}},
+      {"write section", [] { core::WriteSection section(core::SectionId::kAccount); }, {"started", "ended"}},
       {"nested write sections",
-       [] { core::StartCritical(1), core::StartCritical(2), core::EndCritical(), core::EndCritical(); },
+       [] {
+         core::WriteSection outer(core::SectionId::kAccount);
+         core::WriteSection inner(core::SectionId::kStockValue);
+       },
        {"started", "ended"}},
       {"read section", [] { core::StartRead(), core::EndRead(); }, {"started"}},
       {"write inside read",
-       [] { core::StartRead(), core::StartCritical(1), core::EndCritical(), core::EndRead(); },
+       [] {
+         core::StartRead();
+         { core::WriteSection section(core::SectionId::kAccount); }
+         core::EndRead();
+       },
        {"started", "ended"}},
   };
   for (const Case& c : cases) {
@@ -83,9 +91,10 @@ TEST_F(StoreInGivenContext, AnUnconfirmedCommitRequestsTheRebuildFromTheGivenCon
   ASSERT_EQ(t.Open(), 1);
   const std::string rec = testing_support::TestRecords(1, 0, 1);
   core::SetSyncFault([](const std::string&, bool) { return true; });
-  ASSERT_EQ(core::StartCritical(1), 1);
+  core::WriteSection section(core::SectionId::kAccount);
+  ASSERT_TRUE(section.held());
   ASSERT_EQ(t.Put(reinterpret_cast<const uint8_t*>(rec.data()), 0, 0), 1);
-  EXPECT_EQ(core::EndCritical(), 0);
+  EXPECT_FALSE(section.End());
   core::SetSyncFault(nullptr);
   EXPECT_TRUE(ctx.RebuildPending());
   EXPECT_EQ(ctx.RebuildReasonCode(), core::StoreContext::kRebuildErrorReport);

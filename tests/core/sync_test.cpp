@@ -95,17 +95,19 @@ TEST_F(SyncTest, NestedSectionsWriteTheFlagOnlyOutermost) {
   ScriptedHost host;
   ASSERT_EQ(Sync().Open(), 1);
   EXPECT_FALSE(Global().RebuildPending());
-  ASSERT_EQ(StartCritical(22), 1);
+  WriteSection section(SectionId::kAddVoucher);
+  ASSERT_TRUE(section.held());
   EXPECT_EQ(ReadSync().inSection, 1);
-  EXPECT_EQ(ReadSync().id, 22);
+  EXPECT_EQ(ReadSync().id, int(SectionId::kAddVoucher));
   EXPECT_EQ(ReadSync().computer, plat::ComputerName(31));
   EXPECT_FALSE(AccessFree());
-  ASSERT_EQ(StartCritical(25), 1);  // nested: nothing touched
-  EXPECT_EQ(ReadSync().id, 22);
-  EXPECT_EQ(EndCritical(), 1);
+  WriteSection inner(SectionId::kDeleteVoucher);
+  ASSERT_TRUE(inner.held());  // nested: nothing touched
+  EXPECT_EQ(ReadSync().id, int(SectionId::kAddVoucher));
+  EXPECT_TRUE(inner.End());
   EXPECT_EQ(ReadSync().inSection, 1);
   EXPECT_TRUE(FlushSuspended());
-  EXPECT_EQ(EndCritical(), 1);
+  EXPECT_TRUE(section.End());
   EXPECT_EQ(ReadSync().inSection, 0);
   EXPECT_EQ(ReadSync().id, 0);
   EXPECT_TRUE(AccessFree());
@@ -118,13 +120,15 @@ TEST_F(SyncTest, EndOfOutermostSectionSyncsWrittenFiles) {
   plat::File f = plat::OpenFile(dir / "table", plat::Access::ReadWrite, plat::Share::DenyNone,
                                 plat::Disposition::CreateAlways);
   WriteTracker mark(&f);
-  ASSERT_EQ(StartCritical(1), 1);
+  WriteSection section(SectionId::kAccount);
+  ASSERT_TRUE(section.held());
   f.WriteAt("x", 1, 0);
   mark.Written();
-  StartCritical(2);
-  EndCritical();
+  {
+    WriteSection inner(SectionId::kStockValue);
+  }
   EXPECT_TRUE(mark.Pending());
-  EndCritical();
+  section.End();
   EXPECT_FALSE(mark.Pending());
   EXPECT_EQ(WrittenFileCount(), 0);
 }
@@ -155,7 +159,8 @@ TEST_F(SyncTest, BatchWorkWentThroughWriteMapsAtAFaultPerPage) {
     want[size_t(at)] = c;
   };
   plat::File inside = open(), before = open(), after = open(), journaled = open();
-  ASSERT_EQ(StartCritical(1), 1);
+  WriteSection section(SectionId::kAccount);
+  ASSERT_TRUE(section.held());
   BeginNoFlush();
   BeginNoFlush();
   store(inside, 100, 'a');
@@ -165,17 +170,19 @@ TEST_F(SyncTest, BatchWorkWentThroughWriteMapsAtAFaultPerPage) {
   EndNoFlush();
   store(after, 9000, 'c');
   EXPECT_EQ(after.MappedLength(), 0) << "the section's stores after its batch work, before its commit";
-  EndCritical();
+  section.End();
   BeginNoFlush();
-  ASSERT_EQ(StartCritical(2), 1);
+  WriteSection afterBatch(SectionId::kStockValue);
+  ASSERT_TRUE(afterBatch.held());
   store(before, 20000, 'd');
   EXPECT_EQ(before.MappedLength(), 0) << "batch work begun before the section";
-  EndCritical();
+  afterBatch.End();
   EndNoFlush();
-  ASSERT_EQ(StartCritical(3), 1);
+  WriteSection plain(SectionId::kStockLots);
+  ASSERT_TRUE(plain.held());
   store(journaled, 30000, 'e');
   EXPECT_EQ(journaled.MappedLength(), 65536) << "a section the journal records";
-  EndCritical();
+  plain.End();
   EXPECT_TRUE(testing_support::ReadFileBytes(dir / "rows") == want);
 }
 
@@ -183,10 +190,11 @@ TEST_F(SyncTest, ExclusiveModeTakesNoLockButMarksTheSection) {
   ScriptedHost host;
   ASSERT_EQ(Sync().Open(), 1);
   Global().networkFlag = 0;
-  ASSERT_EQ(StartCritical(4), 1);
+  WriteSection section(SectionId::kAccountLock);
+  ASSERT_TRUE(section.held());
   EXPECT_TRUE(AccessFree());
   EXPECT_EQ(ReadSync().inSection, 1);
-  EndCritical();
+  section.End();
   EXPECT_EQ(ReadSync().inSection, 0);
 }
 
@@ -199,8 +207,11 @@ TEST_F(SyncTest, CancelInDataLockingLeavesTheDepth) {
                                     plat::Disposition::OpenExisting);
   ASSERT_TRUE(other.IsOpen());
   host.ExpectRetry(false);
-  EXPECT_EQ(StartCritical(1), 0);
-  EXPECT_EQ(Sync().WriteDepth(), 0);
+  {
+    WriteSection refused(SectionId::kAccount);
+    EXPECT_FALSE(refused.held());
+    EXPECT_EQ(Sync().WriteDepth(), 0);
+  }
   host.ExpectRetry(false);
   EXPECT_EQ(StartRead(), 0);
   EXPECT_EQ(Sync().ReadDepth(), 0);
@@ -217,10 +228,11 @@ TEST_F(SyncTest, ReadAndWriteSectionsOfOneProgramDoNotBlockEachOther) {
   EXPECT_TRUE(reader.IsOpen());
   reader.Close();
   EXPECT_FALSE(AccessFree());
-  ASSERT_EQ(StartCritical(8), 1);  // upgrades
+  WriteSection section(SectionId::kDeleteMarked);
+  ASSERT_TRUE(section.held());  // upgrades
   ASSERT_EQ(StartRead(), 1);       // inside the write section: no lock needed
   EXPECT_EQ(EndRead(), 1);
-  EXPECT_EQ(EndCritical(), 1);
+  EXPECT_TRUE(section.End());
   EXPECT_EQ(ReadSync().inSection, 0);
   // Back to the read lock: other readers may come, writers may not.
   reader = plat::OpenFile(dir / "access", plat::Access::Read, plat::Share::DenyWrite, plat::Disposition::OpenExisting);
@@ -231,10 +243,11 @@ TEST_F(SyncTest, ReadAndWriteSectionsOfOneProgramDoNotBlockEachOther) {
   EXPECT_TRUE(AccessFree());
   // A read section inside a write section does not take our own flag for a
   // stopped writer.
-  ASSERT_EQ(StartCritical(9), 1);
+  WriteSection outer(SectionId::kMarkVouchers);
+  ASSERT_TRUE(outer.held());
   ASSERT_EQ(StartRead(), 1);
   EndRead();
-  EndCritical();
+  outer.End();
 }
 
 // A write section inside a read section gives up the read lock; when the
@@ -247,7 +260,8 @@ TEST_F(SyncTest, ReadLockNotRetakenAfterWriteSectionTrustsNoCache) {
   CSync::SetRetryPolicy(2, 1);
   ASSERT_EQ(StartRead(), 1);
   EXPECT_NE(Sync().CacheEpoch(), 0u);
-  ASSERT_EQ(StartCritical(8), 1);
+  WriteSection section(SectionId::kDeleteMarked);
+  ASSERT_TRUE(section.held());
   // Another program holds "access" denying everything by the time the write
   // section ends (the file we hold is moved aside, as only POSIX allows).
   ASSERT_TRUE(plat::RenameFile(dir / "access", dir / "access.old"));
@@ -255,7 +269,7 @@ TEST_F(SyncTest, ReadLockNotRetakenAfterWriteSectionTrustsNoCache) {
                                     plat::Disposition::CreateAlways);
   ASSERT_TRUE(other.IsOpen());
   host.ExpectRetry(false);
-  EndCritical();
+  section.End();
   EXPECT_EQ(Sync().ReadDepth(), 1);
   EXPECT_EQ(Sync().CacheEpoch(), 0u);
   EXPECT_EQ(EndRead(), 1);
@@ -272,14 +286,15 @@ TEST_F(SyncTest, TwoWriterProcessesLoseNoUpdate) {
                                   plat::Disposition::OpenExisting);
     if (!f.IsOpen()) return 3;
     for (int i = 0; i < kRounds; ++i) {
-      if (!StartCritical(1)) return 4;
+      WriteSection section(SectionId::kAccount);
+      if (!section.held()) return 4;
       uint8_t b[4];
       if (f.ReadAt(b, 4, 0) != 4) return 5;
       int32_t v = plat::GetI32(b, 0);
       usleep(50);  // widen the window a lost update would need
       plat::PutI32(b, 0, v + 1);
       f.WriteAt(b, 4, 0);
-      EndCritical();
+      section.End();
     }
     Sync().CloseSync();
     return 0;
@@ -298,7 +313,9 @@ TEST_F(SyncTest, TwoWriterProcessesLoseNoUpdate) {
 TEST_F(SyncTest, WriterKilledInsideASectionForcesRebuild) {
   pid_t pid = fork();
   if (pid == 0) {
-    if (!Sync().Open() || !StartCritical(23)) _exit(2);
+    if (!Sync().Open()) _exit(2);
+    WriteSection section(SectionId::kAddVoucher);
+    if (!section) _exit(2);
     raise(SIGKILL);
     _exit(3);
   }
@@ -309,7 +326,7 @@ TEST_F(SyncTest, WriterKilledInsideASectionForcesRebuild) {
   EXPECT_EQ(Global().RebuildReasonCode(), 3);
   EXPECT_EQ(Global().RebuildDetail(), "computer [" + plat::ComputerName(31) + "],  id [23 add voucher]");
   // Any section before the rebuild stops the program.
-  EXPECT_THROW(StartCritical(1), FatalStop);
+  EXPECT_THROW({ WriteSection section(SectionId::kAccount); }, FatalStop);
   ASSERT_FALSE(host.seen().empty());
   EXPECT_NE(host.seen().back().text.find("KORVO has abruptly exited from some other computer. The data needs to "
                                          "be re-built.\n\nDetails : computer ["),
@@ -318,12 +335,14 @@ TEST_F(SyncTest, WriterKilledInsideASectionForcesRebuild) {
   EXPECT_TRUE(AccessFree());
   // The rebuild itself may enter, and clears the mark.
   Global().rebuildRunning = true;
-  ASSERT_EQ(StartCritical(10), 1);
+  WriteSection rebuild(SectionId::kRebuild);
+  ASSERT_TRUE(rebuild.held());
   Sync().ClearFlag();
-  EndCritical();
+  rebuild.End();
   Global().rebuildRunning = false;
-  EXPECT_EQ(StartCritical(1), 1);
-  EndCritical();
+  WriteSection section(SectionId::kAccount);
+  EXPECT_TRUE(section.held());
+  section.End();
 }
 
 // A scoped section ends on every way out of its holder: a return in the
@@ -420,15 +439,18 @@ TEST_F(SyncTest, WriterStoppedDuringTheOpenIsStillFound) {
   ASSERT_FALSE(Global().RebuildPending());
   pid_t pid = fork();
   if (pid == 0) {
-    if (!Sync().Open() || !StartCritical(23)) _exit(2);
+    if (!Sync().Open()) _exit(2);
+    WriteSection section(SectionId::kAddVoucher);
+    if (!section) _exit(2);
     raise(SIGKILL);
     _exit(3);
   }
   ASSERT_EQ(ReapChild(pid), 128 + SIGKILL);
   Global().rebuildRunning = true;
-  ASSERT_EQ(StartCritical(13), 1);
+  WriteSection open(SectionId::kOpen);
+  ASSERT_TRUE(open.held());
   Global().rebuildRunning = false;
-  EndCritical();
+  open.End();
   ASSERT_TRUE(Global().RebuildPending());
   EXPECT_EQ(Global().RebuildReasonCode(), 3);
   EXPECT_EQ(Global().RebuildDetail(), "computer [" + plat::ComputerName(31) + "],  id [23 add voucher]");
@@ -571,17 +593,20 @@ TEST_F(SyncTest, AccountListReloadsOnceAfterAnotherComputerChangedIt) {
   uint8_t b[4];
   plat::PutI32(b, 0, 2);
   other.WriteAt(b, 4, 0);
-  ASSERT_EQ(StartCritical(1), 1);
+  WriteSection section(SectionId::kAccount);
+  ASSERT_TRUE(section.held());
   EXPECT_EQ(reloads, 1);
   EXPECT_EQ(CAccVer::Get(), 2);
-  StartCritical(2);  // nested: no check
-  EndCritical();
+  {
+    WriteSection inner(SectionId::kStockValue);  // nested: no check
+  }
   CAccVer::Bump();  // our own change: the file follows, no reload
-  EndCritical();
+  section.End();
   ASSERT_EQ(StartRead(), 1);
   EndRead();
-  ASSERT_EQ(StartCritical(1), 1);
-  EndCritical();
+  WriteSection again(SectionId::kAccount);
+  ASSERT_TRUE(again.held());
+  again.End();
   EXPECT_EQ(reloads, 1);
   EXPECT_EQ(CAccVer::Get(), 3);
   std::string bytes = testing_support::ReadFileBytes(dir / "accver");
@@ -597,11 +622,15 @@ namespace {
 TEST_F(SyncTest, CloseSyncInsideASectionLeftFlushingSuspended) {
   ScriptedHost host;
   ASSERT_EQ(Sync().Open(), 1);
-  ASSERT_EQ(StartCritical(22), 1);
-  ASSERT_EQ(StartRead(), 1);
-  EXPECT_TRUE(FlushSuspended());
-  Sync().CloseSync();
-  EXPECT_FALSE(FlushSuspended());
+  {
+    // Dropped by the close: its end afterwards finds no section.
+    WriteSection dropped(SectionId::kAddVoucher);
+    ASSERT_TRUE(dropped.held());
+    ASSERT_EQ(StartRead(), 1);
+    EXPECT_TRUE(FlushSuspended());
+    Sync().CloseSync();
+    EXPECT_FALSE(FlushSuspended());
+  }
   ASSERT_EQ(Sync().Open(), 1);
   Sync().ClearFlag();  // the dropped section's flag, as a stopped writer leaves it
   Global().ClearRebuild();
@@ -641,9 +670,10 @@ std::function<int(Peer&)> Writer(const std::string& log, char name) {
     if (!Sync().Open()) return 2;
     p.Signal();
     p.Await();
-    if (!StartCritical(1)) return 3;
+    WriteSection section(SectionId::kAccount);
+    if (!section.held()) return 3;
     Append(log, name);
-    EndCritical();
+    section.End();
     Sync().CloseSync();
     return 0;
   };
@@ -659,14 +689,15 @@ TEST_F(SyncTest, WaitingWritersAreServedInTheOrderTheyCame) {
   const std::string log = dir / "log";
   Peer a(Writer(log, 'a')), b(Writer(log, 'b')), c(Writer(log, 'c'));
   for (Peer* p : {&a, &b, &c}) ASSERT_TRUE(p->Started() && p->Ready());
-  ASSERT_EQ(StartCritical(1), 1);
+  WriteSection section(SectionId::kAccount);
+  ASSERT_TRUE(section.held());
   int waiting = 0;
   for (Peer* p : {&a, &b, &c}) {
     p->Go();
     ASSERT_TRUE(WaitForWaiters(dir / "qlock", ++waiting));
   }
   Append(log, '-');
-  EndCritical();
+  section.End();
   for (Peer* p : {&a, &b, &c}) EXPECT_EQ(p->Finish(), 0);
   EXPECT_EQ(testing_support::ReadFileBytes(log), "-abc");
 }
@@ -719,7 +750,8 @@ TEST_F(SyncTest, KilledWaiterBlocksNobody) {
     plat::RemoveFile(log);
     Peer a(Writer(log, 'a')), b(Writer(log, 'b'));
     ASSERT_TRUE(a.Started() && a.Ready() && b.Started() && b.Ready());
-    ASSERT_EQ(StartCritical(1), 1);
+    WriteSection section(SectionId::kAccount);
+    ASSERT_TRUE(section.held());
     a.Go();
     ASSERT_TRUE(WaitForWaiters(dir / "qlock", 1));
     b.Go();
@@ -728,7 +760,7 @@ TEST_F(SyncTest, KilledWaiterBlocksNobody) {
     Peer& alive = killed == 0 ? b : a;
     EXPECT_EQ(dead.Kill(), 128 + SIGKILL);
     ASSERT_TRUE(WaitForWaiters(dir / "qlock", 1));
-    EndCritical();
+    section.End();
     EXPECT_EQ(alive.Finish(), 0);
     EXPECT_EQ(testing_support::ReadFileBytes(log), killed == 0 ? "b" : "a");
     Sync().CloseSync();
@@ -748,14 +780,16 @@ TEST_F(SyncTest, HolderThatDoesNotLetGoBringsTheQuestion) {
     CSync::SetRetryPolicy(2, 1);
     host.ExpectRetry(true);
     host.ExpectRetry(false);
-    if (StartCritical(1) != 0) return 3;
+    WriteSection section(SectionId::kAccount);
+    if (section.held()) return 3;
     return host.seen().size() == 2 ? 0 : 4;
   });
   ASSERT_TRUE(waiter.Started() && waiter.Ready());
-  ASSERT_EQ(StartCritical(1), 1);
+  WriteSection section(SectionId::kAccount);
+  ASSERT_TRUE(section.held());
   waiter.Go();
   EXPECT_EQ(waiter.Finish(), 0);
-  EndCritical();
+  section.End();
 }
 
 // Waiters that each count the other before them (tickets in "qlock" damaged,
@@ -775,13 +809,14 @@ TEST_F(SyncTest, DamagedTicketsDoNotDeadlockTheWaiters) {
   ASSERT_TRUE(putU64(0, 10));  // the next ticket: a takes 10 (slot 10), b 11 (slot 11)
   Peer a(Writer(log, 'a')), b(Writer(log, 'b'));
   ASSERT_TRUE(a.Started() && a.Ready() && b.Started() && b.Ready());
-  ASSERT_EQ(StartCritical(1), 1);
+  WriteSection section(SectionId::kAccount);
+  ASSERT_TRUE(section.held());
   a.Go();
   ASSERT_TRUE(WaitForWaiters(dir / "qlock", 1));
   b.Go();
   ASSERT_TRUE(WaitForWaiters(dir / "qlock", 2));
   ASSERT_TRUE(putU64(64 + 11 * 8, 0));  // b's ticket now reads smaller than a's
-  EndCritical();
+  section.End();
   EXPECT_EQ(a.Finish(), 0);
   EXPECT_EQ(b.Finish(), 0);
   const std::string order = testing_support::ReadFileBytes(log);
@@ -802,7 +837,10 @@ TEST_F(SyncTest, WaiterThatGaveUpLeavesTheQueue) {
     p.Await();
     CSync::SetRetryPolicy(2, 1);
     host.ExpectRetry(false);
-    if (StartCritical(1) != 0 || Sync().WriteDepth() != 0) return 3;
+    {
+      WriteSection refused(SectionId::kAccount);
+      if (refused || Sync().WriteDepth() != 0) return 3;
+    }
     p.Signal();
     p.Await();  // still running while the other waits
     Sync().CloseSync();
@@ -810,13 +848,14 @@ TEST_F(SyncTest, WaiterThatGaveUpLeavesTheQueue) {
   });
   Peer writer(Writer(log, 'w'));
   ASSERT_TRUE(quitter.Started() && quitter.Ready() && writer.Started() && writer.Ready());
-  ASSERT_EQ(StartCritical(1), 1);
+  WriteSection section(SectionId::kAccount);
+  ASSERT_TRUE(section.held());
   quitter.Go();
   ASSERT_TRUE(quitter.Ready());  // it gave up
   ASSERT_TRUE(WaitForWaiters(dir / "qlock", 0));
   writer.Go();
   ASSERT_TRUE(WaitForWaiters(dir / "qlock", 1));
-  EndCritical();
+  section.End();
   EXPECT_EQ(writer.Finish(), 0);
   EXPECT_EQ(testing_support::ReadFileBytes(log), "w");
   EXPECT_EQ(ReadSync().inSection, 0);
@@ -842,22 +881,31 @@ TEST_F(SyncTest, WaiterThatGaveUpFirstInLineHasItsLaterTurns) {
       const int tries = CSync::RetryTries(), pause = CSync::RetryPauseMs();
       CSync::SetRetryPolicy(2, 1);
       host.ExpectRetry(false);
-      if (StartCritical(1) != 0) return 3;
+      {
+        WriteSection refused(SectionId::kAccount);
+        if (refused) return 3;
+      }
       CSync::SetRetryPolicy(tries, pause);
       p.Signal();
       p.Await();
-      if (!(nextIsRead ? StartRead() : StartCritical(1))) return 4;
+      SectionSlot write;
+      if (nextIsRead ? !StartRead() : !write.emplace(SectionId::kAccount).held()) return 4;
       Append(log, nextIsRead ? 'r' : 'w');
-      nextIsRead ? EndRead() : EndCritical();
-      if (!StartCritical(1)) return 5;
+      if (nextIsRead)
+        EndRead();
+      else
+        write.reset();
+      WriteSection again(SectionId::kAccount);
+      if (!again) return 5;
       Append(log, 'W');
-      EndCritical();
+      again.End();
       Sync().CloseSync();
       return host.seen().size() == 1 ? 0 : 6;
     });
     Peer other(Writer(log, 'o'));
     ASSERT_TRUE(again.Started() && again.Ready() && other.Started() && other.Ready());
-    ASSERT_EQ(StartCritical(1), 1);
+    WriteSection section(SectionId::kAccount);
+    ASSERT_TRUE(section.held());
     again.Go();
     ASSERT_TRUE(again.Ready());  // it gave up
     ASSERT_TRUE(WaitForWaiters(dir / "qlock", 0));
@@ -866,7 +914,7 @@ TEST_F(SyncTest, WaiterThatGaveUpFirstInLineHasItsLaterTurns) {
     other.Go();
     ASSERT_TRUE(WaitForWaiters(dir / "qlock", 2));
     Append(log, '-');
-    EndCritical();
+    section.End();
     EXPECT_EQ(again.Finish(), 0);
     EXPECT_EQ(other.Finish(), 0);
     const std::string order = testing_support::ReadFileBytes(log);
@@ -908,12 +956,13 @@ TEST_F(SyncTest, OddQueueFileStillLetsSectionsRun) {
     plat::RemoveFile(log);
     Peer w(Writer(log, 'w'));
     ASSERT_TRUE(w.Started() && w.Ready());
-    ASSERT_EQ(StartCritical(1), 1);
+    WriteSection section(SectionId::kAccount);
+    ASSERT_TRUE(section.held());
     w.Go();
     EXPECT_EQ(StartRead(), 1);
     EXPECT_EQ(EndRead(), 1);
     Append(log, '-');
-    EXPECT_EQ(EndCritical(), 1);
+    EXPECT_TRUE(section.End());
     EXPECT_EQ(w.Finish(), 0);
     EXPECT_EQ(testing_support::ReadFileBytes(log), "-w");
     ASSERT_EQ(StartRead(), 1);

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <map>
 
+#include "core/store/section.h"
 #include "exchange/txt_ccconfig.h"
 #include "exchange/txtblocks.h"
 #include "exchange/txtimport.h"
@@ -134,7 +135,8 @@ class RoundTripTest : public TxtCmdTest {
 
   // Fills the generated company with one of each kind of data.
   void BuildCompany() {
-    ASSERT_TRUE(core::StartCritical(1));
+    core::WriteSection section(core::SectionId::kMasterTables);
+    ASSERT_TRUE(section.held());
     const int regions = AddGroup("Regions", model::kGrpCostCenter);
     const int east = AddRow("East", regions), west = AddRow("West", regions);
     const int repairs = AddGroup("Repairs", model::kGrpService);
@@ -179,7 +181,7 @@ class RoundTripTest : public TxtCmdTest {
       it.taxPurc[0] = {b.tax, 2.5};
       r.SetItem(it);
     });
-    core::EndCritical();
+    section.End();
     model::PrListDef wholesale;
     wholesale.name = "Wholesale";
     wholesale.percent = 12.5;
@@ -266,7 +268,8 @@ class RoundTripTest : public TxtCmdTest {
     model::CcSplit inherit;
     inherit.dcssType = 0;
     inheritGrp = AddGroup("Caf\xe9s \x80 M\xfcller", branch, &inherit);
-    ASSERT_TRUE(core::StartCritical(1));
+    core::WriteSection accounts(core::SectionId::kAccount);
+    ASSERT_TRUE(accounts.held());
     longName = "Stra\xdf" "e " + std::string(41, 'x') + " \xe9";
     ASSERT_EQ(longName.size(), 50u);
     longAcc = AddRow(longName, inheritGrp, [](model::AccRec& r) {
@@ -281,7 +284,7 @@ class RoundTripTest : public TxtCmdTest {
       it.unit[0] = {"Tin", 1, 1};
       r.SetItem(it);
     });
-    core::EndCritical();
+    accounts.End();
     model::BatchRec batch;
     model::CBatchList::InitBatchRec(batch, core::MakeDate(b.firstMonth + 1, 3));
     batch.item = oil;

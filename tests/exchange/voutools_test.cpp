@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/host/msgbox.h"
+#include "core/store/section.h"
 #include "core/store/sync.h"
 #include "exchange/voutools.h"
 #include "platform/sys/codec.h"
@@ -431,9 +432,10 @@ TEST_F(TxtCmdTest, CheckTodelNamesTheFirstVoucherWhoseReservedWordIsSet) {
     model::VouHdr h;
     ASSERT_TRUE(VouList().GetHdr(id, h));
     h.todel2 = 0xbeef0 + id;
-    ASSERT_TRUE(core::StartCritical(21));
+    core::WriteSection section(core::SectionId::kVoucherMarks);
+    ASSERT_TRUE(section.held());
     ASSERT_TRUE(VouList().PutHdr(id, h));
-    core::EndCritical();
+    section.End();
   }
   host.ExpectMessage(0);
   EXPECT_EQ(exchange::CheckTodel(), 2);

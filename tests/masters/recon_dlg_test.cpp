@@ -11,6 +11,7 @@
 #include "core/company/audit.h"
 #include "core/company/company.h"
 #include "core/company/global.h"
+#include "core/store/section.h"
 #include "core/store/sync.h"
 #include "dialogs/basedlg.h"
 #include "masters/consol/recondlg.h"
@@ -70,7 +71,8 @@ class ReconDlgTest : public ::testing::Test {
     core::Company().Close(0);
     EXPECT_EQ(core::Company().Create(h), 1);
     EXPECT_EQ(Open(h.folder), 1);
-    EXPECT_EQ(core::StartCritical(1), 1);  // one change section, as the dialogs' writes run
+    core::WriteSection section(core::SectionId::kMasterTables);
+    EXPECT_TRUE(section.held());  // one change section, as the dialogs' writes run
     model::GrpDef g;
     model::CGrpList::InitGrpDef(g);
     g.name = group;
@@ -83,7 +85,7 @@ class ReconDlgTest : public ::testing::Test {
     r.parent = grp;
     r.opBal = opening;
     EXPECT_GE(model::AccList().AddAcc(r), 0);
-    core::EndCritical();
+    section.End();
     return h.folder;
   }
   static int Open(const std::string& folder) { return core::Company().Open(folder); }

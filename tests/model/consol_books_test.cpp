@@ -17,6 +17,7 @@
 #include "core/company/audit.h"
 #include "core/company/company.h"
 #include "core/company/global.h"
+#include "core/store/section.h"
 #include "core/store/sync.h"
 #include "model/accounts/acc.h"
 #include "model/accounts/books_join.h"
@@ -136,7 +137,8 @@ class ConsolBooksTest : public ::testing::Test {
   // Creates the member's company, groups, accounts and vouchers.
   void MakeMember(GenMember& m) {
     m.folder = NewCompany(m.company, m.firstYear, false);
-    ASSERT_EQ(core::StartCritical(1), 1);
+    core::WriteSection section(core::SectionId::kBulkVouchers);
+    ASSERT_TRUE(section.held());
     const int branch = AddGroup("Branch Expenses", kGrpExpIndirect);
     ASSERT_GE(branch, kFirstUserGrp);
     ASSERT_GE(AddGroup("Travel", branch), kFirstUserGrp);
@@ -172,7 +174,7 @@ class ConsolBooksTest : public ::testing::Test {
       bookgen::VouGen::Line(v, rows[size_t(e.cr)], -e.amount);
       ASSERT_EQ(VouList().Add(v, {.skipAfterHook = true}), 1);
     }
-    core::EndCritical();
+    section.End();
   }
 
   // Random journal entries between the member's accounts from April of its
@@ -365,13 +367,14 @@ TEST_F(ConsolBooksTest, MembersThatCannotBeTakenInWholeAreRefusedBeforeAnythingI
     MakeMember(north);
     MakeMember(south);
     const std::string cons = NewCompany("Group Holdings", 2005, true);
-    ASSERT_EQ(core::StartCritical(1), 1);
+    core::WriteSection section(core::SectionId::kAccount);
+    ASSERT_TRUE(section.held());
     AccRec keep;
     CAccList::InitAccRec(keep);
     keep.name = "Keep Me";
     keep.parent = kGrpBank;
     ASSERT_GE(AccList().AddAcc(keep), 0);
-    core::EndCritical();
+    section.End();
     std::vector<std::string> log;
     // No 61207 for each account: the host fails the test on any message.
     EXPECT_EQ(Reconsolidate(cons, {{c.shortA, north.folder}, {c.shortB, south.folder}}, log), 0);

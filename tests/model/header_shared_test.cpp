@@ -9,6 +9,7 @@
 #include "core/company/company.h"
 #include "core/company/global.h"
 #include "core/company/password.h"
+#include "core/store/section.h"
 #include "core/store/sync.h"
 #include "core/values/company_context.h"
 #include "core/values/date.h"
@@ -179,8 +180,9 @@ TEST_F(SharedHeader, UnsavedChangeHereSurvivesTakingUpTheOthers) {
               return true;
             }),
             0);
-  ASSERT_EQ(core::StartCritical(1), 1);
-  core::EndCritical();
+  core::WriteSection section(core::SectionId::kAccount);
+  ASSERT_TRUE(section.held());
+  section.End();
   EXPECT_EQ(co.hdr.lockDate, LockDay() + 1) << "the lock date taken up at the section's start";
   EXPECT_EQ(co.hdr.users[kClerk].maskA, core::kRightBackup) << "the change made here";
   ASSERT_EQ(co.SaveHdr(), 1);

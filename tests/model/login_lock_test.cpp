@@ -72,10 +72,11 @@ TEST_F(LoginLockTest, ALoginWithoutTheLockWasMadeOnAStaleHeaderOutsideAnySection
         core::Company().Close(0);
         core::Global().networkFlag = 1;
         if (core::Company().Open(folder) != 1) return 11;
-        if (!core::StartCritical(5)) return 12;
+        core::WriteSection section(core::SectionId::kMasterTables);
+        if (!section.held()) return 12;
         p.Signal();
         p.Await();
-        core::EndCritical();
+        section.End();
         core::Company().Close(0);
         return 0;
       });

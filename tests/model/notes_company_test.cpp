@@ -7,6 +7,7 @@
 #include "core/company/company.h"
 #include "core/company/global.h"
 #include "core/company/password.h"
+#include "core/store/section.h"
 #include "core/store/sync.h"
 #include "model/accounts/acc.h"
 #include "model/accounts/books_join.h"
@@ -107,9 +108,10 @@ TEST_F(NotesCompanyTest, WatchesAreTheLoggedInUsersAndFollowEveryChangeSection) 
   EXPECT_EQ(value, "0.00 Dr");
   // A posting inside a change section shows at once.
   const int32_t day = CWatch::FreshItem().from + 4;
-  ASSERT_EQ(core::StartCritical(1), 1);
+  core::WriteSection section(core::SectionId::kAccount);
+  ASSERT_TRUE(section.held());
   ASSERT_EQ(AccList().PostAmount(day, bank, 125.5, -1, 0), 1);
-  ASSERT_EQ(core::EndCritical(), 1);
+  ASSERT_TRUE(section.End());
   ASSERT_EQ(Watch().GetItemText(0, caption, value), 1);
   EXPECT_EQ(value, "125.50 Dr");
   EXPECT_EQ(caption.rfind("Bank Two balance (", 0), 0u);

@@ -13,6 +13,7 @@
 #include <random>
 #include <vector>
 
+#include "core/store/section.h"
 #include "core/values/amount.h"
 #include "core/store/sync.h"
 #include "model/groups/grp.h"
@@ -186,7 +187,8 @@ class StockValueTest : public StockTest {
       openings.push_back({b.items[size_t(i)], q, q * rate});
     }
     const int expense = b.expenses[0];
-    ASSERT_EQ(core::StartCritical(1), 1);  // one commit for the whole year
+    core::WriteSection section(core::SectionId::kBulkVouchers);
+    ASSERT_TRUE(section.held());  // one commit for the whole year
     for (int n = 0; n < 260; ++n) {
       Mv mv;
       mv.date = Day(pick(12), 1 + pick(28));
@@ -255,7 +257,7 @@ class StockValueTest : public StockTest {
       ASSERT_GE(Add(v), 0) << "voucher " << n;
       moves.push_back(mv);
     }
-    core::EndCritical();
+    section.End();
     std::stable_sort(moves.begin(), moves.end(), [](const Mv& a, const Mv& b) { return a.date < b.date; });
   }
 

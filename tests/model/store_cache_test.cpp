@@ -11,6 +11,7 @@
 #include <set>
 
 #include "core/store/durability.h"
+#include "core/store/section.h"
 #include "core/store/sync.h"
 #include "model/accounts/acc.h"
 #include "model/vouchers/buffer/voutype.h"
@@ -51,7 +52,8 @@ class CacheTest : public StoreTest {
     bookgen::VouGen gen(b, 4242);
     CVoucher v(0);
     std::vector<int32_t> ids;
-    EXPECT_EQ(core::StartCritical(1), 1);
+    core::WriteSection section(core::SectionId::kBulkVouchers);
+    EXPECT_TRUE(section.held());
     acc.SuspendForwarding(1);
     for (int i = 0; i < 120; ++i) {
       gen.Next(v);
@@ -79,7 +81,7 @@ class CacheTest : public StoreTest {
       run.balances.push_back(acc.IsLive(r) ? acc.GetBal(r, -1) : 0.0);
       run.counts.push_back(acc.GetPostingCount(r));
     }
-    core::EndCritical();
+    section.End();
     EXPECT_EQ(acc.CachedRowCount(), 0u) << "rows left in the cache after the section";
     for (int m = 0; m < core::Company().hdr.booksCount; ++m) {
       char name[16];
@@ -143,8 +145,9 @@ TEST_F(CacheTest, ABatchSectionWritesEveryFileAsVouchersAddedOneByOne) {
     CVoucher v(0);
     // The section's first adds are made before batch work starts, so that
     // rows it holds already lie in the runs the batch reads.
+    core::SectionSlot section;
     if (batch) {
-      EXPECT_EQ(core::StartCritical(1), 1);
+      EXPECT_TRUE(section.emplace(core::SectionId::kBulkVouchers).held());
     }
     int added = 0;
     for (int i = 0; i < 150; ++i) {
@@ -159,7 +162,7 @@ TEST_F(CacheTest, ABatchSectionWritesEveryFileAsVouchersAddedOneByOne) {
     if (batch) {
       EXPECT_GT(AccList().CachedRowCount(), 0u) << "the batch ran without the cache";
       core::EndNoFlush();
-      EXPECT_EQ(core::EndCritical(), 1);
+      EXPECT_TRUE(section->End());
     }
     EXPECT_GT(added, 120);
     std::map<std::string, std::vector<uint8_t>> files;
@@ -202,7 +205,8 @@ TEST_F(CacheTest, NumbersHeldInBatchWorkReachTheFileAtTheCommitOrFailIt) {
   };
   const VNumSlot before = fileSlot();
 
-  ASSERT_EQ(core::StartCritical(1), 1);
+  core::WriteSection section(core::SectionId::kBulkVouchers);
+  ASSERT_TRUE(section.held());
   core::BeginNoFlush();
   ASSERT_EQ(vnum.Assign(v, 0), 1);
   const std::string first = v.hdr.vNum;
@@ -219,17 +223,18 @@ TEST_F(CacheTest, NumbersHeldInBatchWorkReachTheFileAtTheCommitOrFailIt) {
   ASSERT_EQ(vnum.Assign(v, 0), 1);
   ASSERT_EQ(vnum.ReadSlot(block, slot, held), 1);
   core::EndNoFlush();
-  ASSERT_EQ(core::EndCritical(), 1);
+  ASSERT_TRUE(section.End());
   EXPECT_TRUE(fileSlot() == held);
 
   host.ExpectMessage(61254);
   {
     testing_support::FileSizeLimit full(rlim_t(at) - 1);
-    ASSERT_EQ(core::StartCritical(1), 1);
+    core::WriteSection refused(core::SectionId::kAddVoucher);
+    ASSERT_TRUE(refused.held());
     core::BeginNoFlush();
     ASSERT_EQ(vnum.Assign(v, 0), 1);
     core::EndNoFlush();
-    EXPECT_EQ(core::EndCritical(), 0) << "the refused number was reported stored";
+    EXPECT_FALSE(refused.End()) << "the refused number was reported stored";
   }
   EXPECT_TRUE(fileSlot() == held);
   EXPECT_TRUE(core::Global().RebuildPending());
@@ -240,7 +245,8 @@ TEST_F(CacheTest, ForcedBalancesAndCountsReadInsideTheSectionSeeCachedWrites) {
   CAccList& acc = AccList();
   const int bank = b.banks[0], party = b.customers[0];
   const int32_t day = Day(1, 10);
-  ASSERT_EQ(core::StartCritical(1), 1);
+  core::WriteSection section(core::SectionId::kAddVoucher);
+  ASSERT_TRUE(section.held());
   const int before = acc.GetPostingCount(bank);
   CVoucher v = Pair(kVtJournal, day, bank, party, 250);
   ASSERT_GE(Add(v), 0);
@@ -263,7 +269,7 @@ TEST_F(CacheTest, ForcedBalancesAndCountsReadInsideTheSectionSeeCachedWrites) {
   EXPECT_EQ(row.dr[size_t(slot)], 250);
   EXPECT_EQ(row.flag[size_t(slot)], 1);
   EXPECT_EQ(row.forced[size_t(slot)], 1000);
-  core::EndCritical();
+  section.End();
   EXPECT_EQ(acc.GetPostingCount(bank), before + 1);
   EXPECT_EQ(acc.GetBal(bank, -1), 1000);
   EXPECT_EQ(acc.GetBal(party, -1), -250);
@@ -305,9 +311,10 @@ std::vector<OwnWrite> OwnPostingWrites(CAccList& acc, int bank, int party, int32
       {"a voucher added in a write section",
        [pair] {
          CVoucher v = pair;
-         ASSERT_EQ(core::StartCritical(1), 1);
+         core::WriteSection section(core::SectionId::kAddVoucher);
+         ASSERT_TRUE(section.held());
          ASSERT_NE(VouList().Add(v, {.skipAfterHook = true}), 0);
-         ASSERT_EQ(core::EndCritical(), 1);
+         ASSERT_TRUE(section.End());
        }},
       {"amounts posted outside any write section",
        [&acc, day, bank, party] {
@@ -378,7 +385,8 @@ TEST_F(CacheTest, RowsReadInsideAWriteSectionFollowThePassesThatWriteTheFiles) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    ASSERT_EQ(core::StartCritical(1), 1);
+    core::WriteSection section(core::SectionId::kAddVoucher);
+    ASSERT_TRUE(section.held());
     // Every month's row of both accounts read before the add.
     const double bankBefore = acc.GetBal(bank, -1), partyBefore = acc.GetBal(party, -1);
     const double dayBefore = acc.GetBal(bank, c.date);
@@ -389,7 +397,7 @@ TEST_F(CacheTest, RowsReadInsideAWriteSectionFollowThePassesThatWriteTheFiles) {
     EXPECT_EQ(acc.GetBal(bank, -1), bankBefore + 250);
     EXPECT_EQ(acc.GetBal(bank, c.date), dayBefore + 250);
     EXPECT_EQ(acc.GetBal(party, -1), partyBefore - 250);
-    core::EndCritical();
+    section.End();
     EXPECT_EQ(acc.GetBal(bank, -1), bankBefore + 250);
     EXPECT_EQ(acc.GetBal(party, -1), partyBefore - 250);
   }
@@ -420,7 +428,8 @@ TEST_F(CacheTest, RowsReadAfterAFullCacheWasWrittenBackInTheSectionSeeItsWrites)
     EXPECT_EQ(wroteBack, fills) << "the cache filled, or not, against the plan";
     return bal;
   };
-  ASSERT_EQ(core::StartCritical(1), 1);
+  core::WriteSection section(core::SectionId::kAddVoucher);
+  ASSERT_TRUE(section.held());
   std::vector<double> want = readAll(true);
   for (int month : {1, 6}) {
     CVoucher v = Pair(kVtJournal, Day(month, 5), bank, party, 250);
@@ -434,7 +443,7 @@ TEST_F(CacheTest, RowsReadAfterAFullCacheWasWrittenBackInTheSectionSeeItsWrites)
     for (size_t i = 0; i < got.size(); ++i)
       ASSERT_EQ(got[i], want[i]) << "month " << i / size_t(accounts) << " account " << i % size_t(accounts);
   }
-  core::EndCritical();
+  section.End();
   EXPECT_EQ(acc.CachedRowCount(), 0u);
   ASSERT_EQ(core::StartRead(), 1);
   EXPECT_TRUE(readAll(false) == want) << "the files after the section";
@@ -482,12 +491,13 @@ TEST_F(CacheTest, RowsKeptAcrossSectionsMatchTheVouchersOfBothPrograms) {
     return got;
   };
   auto addOwn = [&](const Move& mv) {
-    ASSERT_EQ(core::StartCritical(1), 1);
+    core::WriteSection section(core::SectionId::kAddVoucher);
+    ASSERT_TRUE(section.held());
     for (int r = 0; r < accounts; ++r)  // the runs serve the section's reads
       if (acc.IsLive(r)) acc.GetBal(r, Day(mv.month, 28));
     CVoucher v = Pair(kVtJournal, Day(mv.month, 5), mv.dr, mv.cr, mv.amt);
     ASSERT_GE(Add(v), 0);
-    ASSERT_EQ(core::EndCritical(), 1);
+    ASSERT_TRUE(section.End());
     book(mv);
   };
   EXPECT_TRUE(readAll() == want);
@@ -548,10 +558,11 @@ TEST_F(CacheTest, RowsKeptAcrossSectionsFollowAnotherProgramsCommits) {
     book(mv);
   };
   auto mine = [&](const Move& mv) {
-    ASSERT_EQ(core::StartCritical(1), 1);
+    core::WriteSection section(core::SectionId::kAddVoucher);
+    ASSERT_TRUE(section.held());
     CVoucher v = Pair(kVtJournal, Day(mv.month, 5), mv.dr, mv.cr, mv.amt);
     ASSERT_GE(Add(v), 0);
-    ASSERT_EQ(core::EndCritical(), 1);
+    ASSERT_TRUE(section.End());
     book(mv);
   };
   check("at the start");  // the rows of every month are kept from here
@@ -579,7 +590,8 @@ TEST_F(CacheTest, RowsKeptAcrossSectionsFollowAnotherProgramsCommits) {
     if (!core::Company().Open(folder)) _exit(2);
     bookgen::VouGen gen(books, 7);
     CVoucher v(0);
-    if (!core::StartCritical(1)) _exit(3);
+    core::WriteSection section(core::SectionId::kBulkVouchers);
+    if (!section.held()) _exit(3);
     for (int n = 0; n < 200; ++n) {
       gen.Next(v);
       if (!VouList().Add(v, {.skipAfterHook = true})) _exit(4);

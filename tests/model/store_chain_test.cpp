@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "core/store/section.h"
 #include "core/store/sync.h"
 #include "core/values/date.h"
 #include "model/accounts/acc.h"
@@ -79,7 +80,8 @@ class ChainTest : public StoreTest {
   }
 
   void Spoil(Damage d) {
-    ASSERT_EQ(core::StartCritical(1), 1);
+    core::WriteSection section(core::SectionId::kModifyVoucher);
+    ASSERT_TRUE(section.held());
     switch (d) {
       case Damage::kItself: ASSERT_EQ(VouList().SetNext(a_[0], a_[0]), 1); break;
       case Damage::kTwoCycle: ASSERT_EQ(VouList().SetNext(a_[2], a_[1]), 1); break;
@@ -99,7 +101,7 @@ class ChainTest : public StoreTest {
         break;
       }
     }
-    core::EndCritical();
+    section.End();
   }
 
   int RunWalk(Walk w) {
@@ -279,12 +281,13 @@ TEST_F(ChainTest, ADayChangedOnAnotherComputerDuringTheWalkEndedItSilently) {
   VouList().FreeParts(v);
   const int32_t moved = a_[1], to = day3_;
   const int status = InAnotherProcess(b.folder, [moved, to] {
-    if (core::StartCritical(1) != 1) return false;
+    core::WriteSection section(core::SectionId::kModifyVoucher);
+    if (!section.held()) return false;
     CVoucher w(0);
     if (VouList().Read(moved, w, kVpAll) != 1) return false;
     w.hdr.date = to;
     const bool done = VouList().Modify(moved, w) != 0;
-    return core::EndCritical() == 1 && done;
+    return section.End() && done;
   });
   ASSERT_EQ(status, 0) << "the other process stopped with " << status;
   host.ExpectMessage(61603);

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "core/store/section.h"
 #include "core/values/date.h"
 #include "core/store/sync.h"
 #include "model/accounts/acc.h"
@@ -258,12 +259,13 @@ TEST_F(StoreTest, CopiedVouchersAskForNamesPurgeAndStayWithinAHundred) {
 
   // A full list takes nothing more until one of its vouchers is deleted.
   std::vector<int32_t> more;
-  ASSERT_EQ(core::StartCritical(1), 1);
+  core::WriteSection section(core::SectionId::kBulkVouchers);
+  ASSERT_TRUE(section.held());
   for (int i = 0; i <= CCpVou::kMax; ++i) {
     CVoucher v = Pair(kVtContra, Day(0, 6), b.banks[0], b.cash, 1);
     more.push_back(Add(v));
   }
-  core::EndCritical();
+  section.End();
   for (int i = 0; i < CCpVou::kMax; ++i) {
     host.ExpectPrompt("V" + std::to_string(i));
     ASSERT_EQ(cp.CopyVoucher(more[size_t(i)]), 1);

@@ -19,6 +19,7 @@
 #include <tuple>
 
 #include "model/accounts/acc.h"
+#include "core/store/section.h"
 #include "core/store/sync.h"
 #include "platform/sys/fs.h"
 #include "tests/model/store_derived.h"
@@ -147,7 +148,8 @@ TEST_F(RebuildTest, ARebuildReproducesWhatPostingDerived) {
     std::map<int32_t, DocInfo> docInfo;
     CVoucher v(0);
     // One change section around the sequence: one commit instead of one per voucher.
-    ASSERT_EQ(core::StartCritical(1), 1);
+    core::WriteSection section(core::SectionId::kBulkVouchers);
+    ASSERT_TRUE(section.held());
     for (int step = 0; step < 400; ++step) {
       const int r = gen.Pick(100);
       if (r < 55 || ids.size() < 10) {
@@ -239,7 +241,7 @@ TEST_F(RebuildTest, ARebuildReproducesWhatPostingDerived) {
       }
       gen.Prune();
     }
-    core::EndCritical();
+    section.End();
     CheckAgainstVouchers("before the rebuild");
     const Books before = Snapshot();
     ASSERT_FALSE(before.bills.empty());
@@ -276,7 +278,8 @@ TEST_F(RebuildTest, ARebuildReproducesWhatPostingDerived) {
 TEST_F(RebuildTest, ARebuildOfBooksAddedInOrderLeavesEveryFileAsItWas) {
   bookgen::VouGen gen(b, 20261215u);
   CVoucher v(0);
-  ASSERT_EQ(core::StartCritical(1), 1);
+  core::WriteSection section(core::SectionId::kBulkVouchers);
+  ASSERT_TRUE(section.held());
   int added = 0;
   for (int i = 0; i < 600; ++i) {
     gen.Next(v);
@@ -285,7 +288,7 @@ TEST_F(RebuildTest, ARebuildOfBooksAddedInOrderLeavesEveryFileAsItWas) {
     gen.Prune();
     ++added;
   }
-  core::EndCritical();
+  section.End();
   ASSERT_GT(added, 500);
   // Most days hold several vouchers, so the day links are chains, not single entries.
   int chained = 0;
@@ -315,9 +318,10 @@ TEST_F(RebuildTest, ARebuildOfBooksAddedInOrderLeavesEveryFileAsItWas) {
   ASSERT_TRUE(before.count("voulist") && before.count("prboes") && before.count("t0000"));
   // The same-day links are derived: the rebuild must make them again, not
   // keep what it finds.
-  ASSERT_EQ(core::StartCritical(1), 1);
+  core::WriteSection cut(core::SectionId::kModifyVoucher);
+  ASSERT_TRUE(cut.held());
   for (int32_t id = 0; id < VouList().VouCount(); ++id) ASSERT_EQ(VouList().SetNext(id, -1), 1);
-  core::EndCritical();
+  cut.End();
   host.ExpectNotes(true);  // the rebuild shows its log
   ASSERT_EQ(core::Company().RebuildBooks(), 1);
   // Each day whose chain the cut links left short is told, and linked again.
@@ -338,14 +342,15 @@ TEST_F(RebuildTest, ARebuildOfBooksAddedInOrderLeavesEveryFileAsItWas) {
 TEST_F(RebuildTest, ARebuildWithRefusedWritesReportsFailureAndTheNextOpenRebuilds) {
   bookgen::VouGen gen(b, 20261216u);
   CVoucher v(0);
-  ASSERT_EQ(core::StartCritical(1), 1);
+  core::WriteSection section(core::SectionId::kBulkVouchers);
+  ASSERT_TRUE(section.held());
   for (int i = 0; i < 400; ++i) {
     gen.Next(v);
     if (!VouList().Add(v, {.skipAfterHook = true})) continue;
     gen.Added(v, VouList().VouCount() - 1);
     gen.Prune();
   }
-  core::EndCritical();
+  section.End();
   const std::vector<uint8_t> regTot = TrimZeroRecords(FileBytes("regTot"), kRegTotRecSize);
   const std::vector<uint8_t> posted = FileBytes("t0000");
   ASSERT_GT(regTot.size(), 8 * kRegTotRecSize);
@@ -404,14 +409,15 @@ class KilledInThePostingPass final : public core::Host {
 TEST_F(RebuildTest, ARebuildKilledInItsPostingPassIsDoneAgainByTheNextOpen) {
   bookgen::VouGen gen(b, 20261217u);
   CVoucher v(0);
-  ASSERT_EQ(core::StartCritical(1), 1);
+  core::WriteSection section(core::SectionId::kBulkVouchers);
+  ASSERT_TRUE(section.held());
   for (int i = 0; i < 300; ++i) {
     gen.Next(v);
     if (!VouList().Add(v, {.skipAfterHook = true})) continue;
     gen.Added(v, VouList().VouCount() - 1);
     gen.Prune();
   }
-  core::EndCritical();
+  section.End();
   const Books before = Snapshot();
   const std::vector<uint8_t> headers = FileBytes("voulist"), days = FileBytes("prboes");
   const int32_t count = VouList().VouCount();

@@ -5,6 +5,7 @@
 
 #include "core/company/audit.h"
 #include "core/company/company.h"
+#include "core/store/section.h"
 #include "core/values/date.h"
 #include "core/company/global.h"
 #include "core/company/password.h"
@@ -116,11 +117,12 @@ TEST_F(VoucherCompany, VoucherAndItsNumberSurviveAReopen) {
   v.lines[1].amt = -500;
   v.remark = "cash received";
   v.cusData = "x\ty";
-  ASSERT_EQ(core::StartCritical(23), 1);
+  core::WriteSection section(core::SectionId::kAddVoucher);
+  ASSERT_TRUE(section.held());
   ASSERT_EQ(VNum().Assign(v, 0), 1);
   const int32_t id = VouList().Records().WriteNew(v);
   ASSERT_EQ(VouList().LinkDay(id, v.hdr.date), 1);
-  core::EndCritical();
+  section.End();
   EXPECT_EQ(id, 0);
   EXPECT_EQ(v.hdr.vNum, "Rcpt0001");
 

@@ -11,6 +11,7 @@
 #include "browsers/ui/browsedlg.h"
 #include "core/company/company.h"
 #include "core/host/msgbox.h"
+#include "core/store/section.h"
 #include "core/values/date.h"
 #include "model/accounts/acc.h"
 #include "model/groups/grprec.h"
@@ -39,13 +40,14 @@ class AdjustedBillKeysTest : public ProgramFixture {
     ASSERT_EQ(OpenNewCompany("Bill Traders"), 1);
     core::Company().CurUser().confirmAccept = 0;
     core::Company().CurUser().confirmDiscard = 0;
-    ASSERT_TRUE(core::StartCritical(1));
+    core::WriteSection section(core::SectionId::kAccount);
+    ASSERT_TRUE(section.held());
     party = bookgen::AddLedgerAccount("Anand Stores", model::kGrpDebtors);
     bank = bookgen::AddLedgerAccount("Union Bank", model::kGrpBank);
     sales = bookgen::AddLedgerAccount("Trade Sales", model::kGrpSales);
     purchases = bookgen::AddLedgerAccount("Trade Purchases", model::kGrpPurchase);
     supplier = bookgen::AddLedgerAccount("Krishna Mills", model::kGrpCreditors);
-    core::EndCritical();
+    section.End();
     model::AccRec r;
     model::CAccList::InitAccRec(r);
     r.name = "Brass";

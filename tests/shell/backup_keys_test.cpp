@@ -12,6 +12,7 @@
 #include "core/company/company.h"
 #include "core/company/global.h"
 #include "core/host/msgbox.h"
+#include "core/store/section.h"
 #include "exchange/bkup.h"
 #include "exchange/bkuinfo.h"
 #include "exchange/restore_list.h"
@@ -303,10 +304,11 @@ TEST_P(RestoreWorkByKeysTest, QuestionNamesItAndEnterKeepsTheCompany) {
   const std::string stem = exchange::CBkup::Stem(folder);
   const std::string dir = plat::JoinPath(core::Global().DataPath(), folder);
   const std::string archive = home_ / ("KORVO901.BKU/" + stem + ".bku");
-  ASSERT_TRUE(core::StartCritical(1));
+  core::WriteSection section(core::SectionId::kAccount);
+  ASSERT_TRUE(section.held());
   rent = bookgen::AddLedgerAccount("Rent", model::kGrpExpIndirect);
   capital = bookgen::AddLedgerAccount("Capital", model::kGrpCapital);
-  core::EndCritical();
+  section.End();
   for (int day = 1; day <= 3; ++day) Journal(day, 100.0 * day);
   const int32_t month = core::Company().hdr.firstMonth;
 

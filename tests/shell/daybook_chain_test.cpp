@@ -10,6 +10,7 @@
 #include "browsers/ui/browsedlg.h"
 #include "core/company/company.h"
 #include "core/host/msgbox.h"
+#include "core/store/section.h"
 #include "core/store/sync.h"
 #include "core/values/date.h"
 #include "model/groups/grprec.h"
@@ -45,10 +46,11 @@ class DayBookChainTest : public ProgramFixture {
 
 TEST_F(DayBookChainTest, ALoopingDayChainFroze) {
   ASSERT_EQ(OpenNewCompany("Loop Traders"), 1);
-  ASSERT_TRUE(core::StartCritical(1));
+  core::WriteSection section(core::SectionId::kAccount);
+  ASSERT_TRUE(section.held());
   const int rent = bookgen::AddLedgerAccount("Rent", model::kGrpExpIndirect);
   const int capital = bookgen::AddLedgerAccount("Capital", model::kGrpCapital);
-  core::EndCritical();
+  section.End();
   const int32_t day = core::MakeDate(core::Company().hdr.firstMonth, 4);
   int32_t ids[3] = {};
   for (int i = 0; i < 3; ++i) {
@@ -63,9 +65,10 @@ TEST_F(DayBookChainTest, ALoopingDayChainFroze) {
     ids[i] = model::VouList().VouCount() - 1;
   }
   // The second voucher of the day names itself as the next.
-  ASSERT_EQ(core::StartCritical(1), 1);
+  core::WriteSection damage(core::SectionId::kModifyVoucher);
+  ASSERT_TRUE(damage.held());
   ASSERT_EQ(model::VouList().SetNext(ids[1], ids[1]), 1);
-  core::EndCritical();
+  damage.End();
 
   const int dayBook = MenuCommand({"Browsers", "Registers", "Day Book"});
   ASSERT_NE(dayBook, 0);

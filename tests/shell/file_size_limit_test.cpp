@@ -17,6 +17,7 @@
 #include "core/company/company.h"
 #include "core/company/global.h"
 #include "core/company/password.h"
+#include "core/store/section.h"
 #include "model/accounts/acc.h"
 #include "model/accounts/postrow.h"
 #include "model/vouchers/store/voulist.h"
@@ -70,10 +71,11 @@ int AddVoucherUnderALimit(const std::string& programFolder) {
   h.name = "Limited Traders";
   core::ApplyPreset(h.users[0], core::kPresetAdmin);
   if (core::Company().Create(h) != 1 || core::Company().Open(h.folder) != 1) return kNoCompany;
-  if (!core::StartCritical(1)) return kNoCompany;
+  core::WriteSection section(core::SectionId::kAccount);
+  if (!section.held()) return kNoCompany;
   const int rent = AddAccount("Rent", model::kGrpExpIndirect);
   const int bank = AddAccount("Union Bank", model::kGrpBank);
-  core::EndCritical();
+  section.End();
   const int32_t day = core::MakeDate(core::Company().hdr.firstMonth, 5);
   model::CVoucher first = Journal(day, rent, bank, 700);
   if (rent < 0 || bank < 0 || !model::VouList().Add(first, {.skipAfterHook = true})) return kNoFirstVoucher;
@@ -156,9 +158,10 @@ int PostPastTheLimit(const std::string& programFolder) {
   // An account far down the list: the month's posting file holds its row
   // (every account gets its opening there), at an offset past the limit
   // set below, while the voucher's own records lie well before it.
-  if (!core::StartCritical(1)) return kRowNoVoucher;
+  core::WriteSection section(core::SectionId::kAccount);
+  if (!section.held()) return kRowNoVoucher;
   for (int i = 0; i < 40; ++i) AddAccount(("Expense " + std::to_string(i)).c_str(), model::kGrpExpIndirect);
-  core::EndCritical();
+  section.End();
   const int late = AddAccount("Late Supplies", model::kGrpExpIndirect);
   const std::string rows = model::CAccList::PostFileName(day >> 8);
   const int64_t at = int64_t(late) * int64_t(model::kPostRowSize);
@@ -240,9 +243,10 @@ int ChangePastTheLimit(const std::string& programFolder, Change change) {
   if (core::Company().Create(h) != 1 || core::Company().Open(h.folder) != 1) return kRowNoCompany;
   const int rent = AddAccount("Rent", model::kGrpExpIndirect);
   const int bank = AddAccount("Union Bank", model::kGrpBank);
-  if (!core::StartCritical(1)) return kRowNoVoucher;
+  core::WriteSection section(core::SectionId::kAccount);
+  if (!section.held()) return kRowNoVoucher;
   for (int i = 0; i < 40; ++i) AddAccount(("Expense " + std::to_string(i)).c_str(), model::kGrpExpIndirect);
-  core::EndCritical();
+  section.End();
   const int late = AddAccount("Late Supplies", model::kGrpExpIndirect);
   const int32_t day = core::MakeDate(core::Company().hdr.firstMonth, 5);
   // The voucher changed below posts to `late` (or, for the move, to `rent`).
@@ -316,9 +320,10 @@ int FiveJournalsPastTheLimit(const std::string& programFolder) {
   core::ApplyPreset(h.users[0], core::kPresetAdmin);
   if (core::Company().Create(h) != 1 || core::Company().Open(h.folder) != 1) return kRowNoCompany;
   const int bank = AddAccount("Union Bank", model::kGrpBank);
-  if (!core::StartCritical(1)) return kRowNoVoucher;
+  core::WriteSection section(core::SectionId::kAccount);
+  if (!section.held()) return kRowNoVoucher;
   for (int i = 0; i < 40; ++i) AddAccount(("Expense " + std::to_string(i)).c_str(), model::kGrpExpIndirect);
-  core::EndCritical();
+  section.End();
   const int late = AddAccount("Late Supplies", model::kGrpExpIndirect);
   const int32_t day = core::MakeDate(core::Company().hdr.firstMonth, 5);
   const std::string rows = model::CAccList::PostFileName(day >> 8);

@@ -13,6 +13,7 @@
 #include "core/company/company.h"
 #include "core/company/comphdr.h"
 #include "core/company/password.h"
+#include "core/store/section.h"
 #include "core/store/sync.h"
 #include "ids/dialogs/masters.h"
 #include "ids/dialogs/shell.h"
@@ -60,14 +61,15 @@ class ReconMemberLoginTest : public ProgramFixture {
     }
     EXPECT_EQ(core::Company().Create(h), 1);
     EXPECT_EQ(core::Company().Open(h.folder), 1);
-    EXPECT_EQ(core::StartCritical(1), 1);
+    core::WriteSection section(core::SectionId::kAccount);
+    EXPECT_TRUE(section.held());
     model::AccRec r;
     model::CAccList::InitAccRec(r);
     r.name = secret ? "Vault" : "Till";
     r.parent = model::kGrpCash;
     r.opBal = secret ? 700 : 250;
     EXPECT_GE(model::AccList().AddAcc(r), 0);
-    core::EndCritical();
+    section.End();
     core::Company().Close(0);
     return h.folder;
   }

@@ -12,6 +12,7 @@
 #include "core/company/company.h"
 #include "core/company/global.h"
 #include "core/company/password.h"
+#include "core/store/section.h"
 #include "core/store/sync.h"
 #include "model/accounts/acc.h"
 #include "model/notes/stdrem.h"
@@ -173,9 +174,10 @@ TEST_F(StartUpTest, SectionEndRefreshesWatchValuesThenTheWindow) {
   ASSERT_EQ(Open(NewCompany()), 1);
   PutPages(1);
   int cash = model::AccList().FindByName("Cash", -1);
-  ASSERT_TRUE(core::StartCritical(1));
+  core::WriteSection section(core::SectionId::kAccount);
+  ASSERT_TRUE(section.held());
   model::AccList().PostAmount(core::Company().hdr.curDate, cash, 125.5, -1, 0);
-  core::EndCritical();
+  section.End();
   std::string caption, value;
   ASSERT_EQ(model::Watch().GetItemText(0, caption, value), 1);
   EXPECT_EQ(value, "125.50 Dr");

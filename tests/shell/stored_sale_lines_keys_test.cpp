@@ -9,6 +9,7 @@
 
 #include "browsers/ui/browsedlg.h"
 #include "core/company/company.h"
+#include "core/store/section.h"
 #include "core/values/date.h"
 #include "ids/dialogs/vouentry.h"
 #include "model/accounts/acc.h"
@@ -37,12 +38,13 @@ class StoredSaleLinesKeysTest : public ProgramFixture {
     ASSERT_EQ(OpenNewCompany("Line Traders"), 1);
     core::Company().CurUser().confirmAccept = 0;
     core::Company().CurUser().confirmDiscard = 0;
-    ASSERT_TRUE(core::StartCritical(1));
+    core::WriteSection section(core::SectionId::kAccount);
+    ASSERT_TRUE(section.held());
     const int party = bookgen::AddLedgerAccount("Anand Stores", model::kGrpDebtors);
     const int sales = bookgen::AddLedgerAccount("Trade Sales", model::kGrpSales);
     const int freight = bookgen::AddLedgerAccount("Freight", model::kGrpIncIndirect);
     const int packing = bookgen::AddLedgerAccount("Packing", model::kGrpIncIndirect);
-    core::EndCritical();
+    section.End();
     int items[2];
     for (int i = 0; i < 2; ++i) {
       model::AccRec r;

@@ -17,6 +17,7 @@
 
 #include "core/host/child_task.h"
 #include "core/host/msgbox.h"
+#include "core/store/section.h"
 #include "core/store/sync.h"
 #include "exchange/restore_list.h"
 #include "exchange/zipfile.h"
@@ -67,10 +68,11 @@ class RestoreCausesTest : public testing_support::ProgramFixture {
     comp = plat::JoinPath(data, folder);
     stem = exchange::CBkup::Stem(folder);
     ui.archive = stem + ".bku";
-    ASSERT_TRUE(core::StartCritical(1));
+    core::WriteSection section(core::SectionId::kAccount);
+    ASSERT_TRUE(section.held());
     rent = bookgen::AddLedgerAccount("Rent", model::kGrpExpIndirect);
     capital = bookgen::AddLedgerAccount("Capital", model::kGrpCapital);
-    core::EndCritical();
+    section.End();
     for (int day = 1; day <= 3; ++day) Journal(day, 100.0 * day);
     core::Company().Close(0);
     ASSERT_EQ(bkup.BackupComp(exchange::CBkup::BackupDest(drive), comp, stem, folder, 1), 1);
@@ -235,9 +237,10 @@ class RestoreWorkAfterTest : public RestoreCausesTest {
     } else if (what == "deleted") {
       EXPECT_EQ(model::VouList().Delete(id), 1);
     } else if (what == "custom value") {
-      EXPECT_TRUE(core::StartCritical(1));
+      core::WriteSection section(core::SectionId::kModifyVoucher);
+      EXPECT_TRUE(section.held());
       JournalsPayee(id, "Mr Das", false);
-      core::EndCritical();
+      section.End();
     }
     const int32_t month = core::Company().hdr.firstMonth;
     const int day = (v.hdr.date & 0xFF) + 1;
@@ -294,9 +297,10 @@ TEST_P(RestoreWorkAfterEach, IsNamedAndNoKeepsTheCompany) {
   const std::string work = GetParam().work ? GetParam().work : GetParam().done;
   if (work == "custom value") {
     ASSERT_EQ(core::Company().Open(folder), 1);
-    ASSERT_TRUE(core::StartCritical(1));
+    core::WriteSection section(core::SectionId::kModifyVoucher);
+    ASSERT_TRUE(section.held());
     JournalsPayee(0, "Mr Rao", true);
-    core::EndCritical();
+    section.End();
     core::Company().Close(0);
     ASSERT_EQ(bkup.BackupComp(exchange::CBkup::BackupDest(drive), comp, stem, folder, 1), 1);
   }
@@ -335,9 +339,10 @@ struct MasterWork {
 
 // `change` inside a write section of its own, as the program's save makes.
 void InSection(const std::function<void()>& change) {
-  ASSERT_TRUE(core::StartCritical(1));
+  core::WriteSection section(core::SectionId::kMasterTables);
+  ASSERT_TRUE(section.held());
   change();
-  core::EndCritical();
+  section.End();
 }
 
 // Data > Accounts (`command`) or Data > Items: Alt+A, the new one's name
@@ -624,9 +629,10 @@ class RestoreMastersAfterEach : public RestoreWorkAfterTest, public testing::Wit
 TEST_P(RestoreMastersAfterEach, IsNamedAndNoKeepsTheCompany) {
   if (GetParam().before) {
     ASSERT_EQ(core::Company().Open(folder), 1);
-    ASSERT_TRUE(core::StartCritical(1));
+    core::WriteSection section(core::SectionId::kMasterTables);
+    ASSERT_TRUE(section.held());
     GetParam().before(rent, capital);
-    core::EndCritical();
+    section.End();
     core::Company().Close(0);
     ASSERT_EQ(bkup.BackupComp(exchange::CBkup::BackupDest(drive), comp, stem, folder, 1), 1);
   }
@@ -719,9 +725,10 @@ TEST_F(RestoreWorkAfterTest, EveryKindSetUpThenOpenedAndClosedSinceAsksNothing) 
     type->sale.selAmt = -250;
     type->sale.selPerc = 12.5;
     type->sale.runTotal = 250;
-    ASSERT_TRUE(core::StartCritical(1));
+    core::WriteSection section(core::SectionId::kCustomValues);
+    ASSERT_TRUE(section.held());
     EXPECT_EQ(model::CusVou().Save(), 1);
-    core::EndCritical();
+    section.End();
   }
   core::Company().Close(0);
   testing_support::ScriptedHost answers;
@@ -854,9 +861,10 @@ class RestoreLineValueEach : public RestoreWorkAfterTest, public testing::WithPa
     model::CVoucher v(0);
     ASSERT_EQ(model::VouList().Read(id, v, model::kVpAll), 1);
     (itemLine ? v.itemCusData[0] : v.lineCusData[0]) = value;
-    ASSERT_TRUE(core::StartCritical(1));
+    core::WriteSection section(core::SectionId::kModifyVoucher);
+    ASSERT_TRUE(section.held());
     EXPECT_EQ(model::VouList().Modify(id, v), 1);
-    core::EndCritical();
+    section.End();
     ASSERT_EQ(model::VouList().Read(id, v, model::kVpAll), 1);
     EXPECT_EQ(itemLine ? v.itemCusData[0] : v.lineCusData[0], value);
   }
@@ -865,7 +873,8 @@ class RestoreLineValueEach : public RestoreWorkAfterTest, public testing::WithPa
 TEST_P(RestoreLineValueEach, TextDecides) {
   const LineValueCase& c = GetParam();
   ASSERT_EQ(core::Company().Open(folder), 1);
-  ASSERT_TRUE(core::StartCritical(1));
+  core::WriteSection section(core::SectionId::kAddVoucher);
+  ASSERT_TRUE(section.held());
   const int customer = bookgen::AddLedgerAccount("Customer", model::kGrpDebtors);
   const int sales = bookgen::AddLedgerAccount("Sales", model::kGrpSales);
   const int item = bookgen::AddLedgerAccount("Item", model::kGrpItems);
@@ -892,7 +901,7 @@ TEST_P(RestoreLineValueEach, TextDecides) {
   v.hdr.amtParty = 40;
   v.itemCusData[0] = v.lineCusData[0] = "CHQ-1111";
   ASSERT_EQ(model::VouList().Add(v, {.skipAfterHook = true}), 1);
-  core::EndCritical();
+  section.End();
   const int32_t id = model::VouList().VouCount() - 1;
   const int32_t was = Handle(id, c.itemLine);
   ASSERT_GE(was, 0);

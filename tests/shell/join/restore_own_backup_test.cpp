@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "core/store/section.h"
 #include "core/values/amount.h"
 #include "model/accounts/acc.h"
 #include "model/custom/cusdata.h"
@@ -47,12 +48,13 @@ class RestoreOwnBackupTest : public testing_support::ProgramFixture {
     folder = core::Company().hdr.folder;
     comp = plat::JoinPath(core::Global().DataPath(), folder);
     ui.archive = exchange::CBkup::Stem(folder) + ".bku";
-    ASSERT_TRUE(core::StartCritical(1));
+    core::WriteSection section(core::SectionId::kAccount);
+    ASSERT_TRUE(section.held());
     for (int i = 0; i < 4; ++i)
       expenses.push_back(bookgen::AddLedgerAccount("Expense " + std::to_string(i), model::kGrpExpIndirect));
     capital = bookgen::AddLedgerAccount("Capital", model::kGrpCapital);
     item = bookgen::AddLedgerAccount("Item", model::kGrpItems);
-    core::EndCritical();
+    section.End();
   }
 
   // The open company as the user left it, closed, backed up by the backup
@@ -271,11 +273,12 @@ class OwnCompanyCase : public RestoreOwnBackupTest {
   // Bills settled in part and in full, the settlement and a bill deleted,
   // and new bills and settlements taking the rows set free.
   void BillsSettledAndDeleted() {
-    ASSERT_TRUE(core::StartCritical(1));
+    core::WriteSection section(core::SectionId::kAccount);
+    ASSERT_TRUE(section.held());
     const int customer = bookgen::AddLedgerAccount("Customer", model::kGrpDebtors);
     const int bank = bookgen::AddLedgerAccount("Bank", model::kGrpBank);
     const int sales = bookgen::AddLedgerAccount("Sales", model::kGrpSales);
-    core::EndCritical();
+    section.End();
     const int32_t day = core::MakeDate(core::Company().hdr.firstMonth, 5);
     auto bill = [&](double amt) {
       model::CVoucher v(0);
@@ -407,9 +410,10 @@ TEST_F(RestoreOwnBackupTest, OwnBackupOfACompanyLeftByARefusedWriteRestores) {
     v.hdr.next = -1;
     bookgen::VouGen::Line(v, expenses[0], 5);
     bookgen::VouGen::Line(v, capital, -5);
-    ASSERT_TRUE(core::StartCritical(1));
+    core::WriteSection section(core::SectionId::kAddVoucher);
+    ASSERT_TRUE(section.held());
     EXPECT_EQ(model::VouList().Add(v, {.skipAfterHook = true}), 0);
-    core::EndCritical();
+    section.End();
   }
   ASSERT_EQ(refusal.MessageIds(), std::vector<int>{61253}) << "no write was refused";
   core::Company().Close(0);
@@ -464,10 +468,11 @@ namespace own_backup_test {
 // company's own backup was refused (its rebuild reported the voucher). It
 // restores, and opens with every voucher the restore says it keeps.
 TEST_F(RestoreOwnBackupTest, OwnBackupOfACompanyWithAPartyFirstServiceVoucherRestores) {
-  ASSERT_TRUE(core::StartCritical(1));
+  core::WriteSection section(core::SectionId::kAccount);
+  ASSERT_TRUE(section.held());
   const int repairs = bookgen::AddLedgerAccount("Repairs", model::kGrpService);
   const int party = bookgen::AddLedgerAccount("Party", model::kGrpDebtors);
-  core::EndCritical();
+  section.End();
   Journal(0, 25);
   model::CVoucher v(0);
   model::CVouList::InitVoucher(v);

@@ -18,6 +18,7 @@
 
 #include "core/company/comphdr.h"
 #include "core/host/msgbox.h"
+#include "core/store/section.h"
 #include "model/accounts/acc.h"
 #include "model/vouchers/store/voulist.h"
 #include "shell/open_check.h"
@@ -54,10 +55,11 @@ class RestoreRunsTest : public testing_support::ProgramFixture {
     folder = core::Company().hdr.folder;
     comp = plat::JoinPath(data, folder);
     ui.archive = exchange::CBkup::Stem(folder) + ".bku";
-    ASSERT_TRUE(core::StartCritical(1));
+    core::WriteSection section(core::SectionId::kAccount);
+    ASSERT_TRUE(section.held());
     const int rent = bookgen::AddLedgerAccount("Rent", model::kGrpExpIndirect);
     const int capital = bookgen::AddLedgerAccount("Capital", model::kGrpCapital);
-    core::EndCritical();
+    section.End();
     for (int day = 1; day <= 3; ++day) {
       model::CVoucher v(0);
       model::CVouList::InitVoucher(v);

@@ -18,6 +18,7 @@
 
 #include "core/company/comphdr.h"
 #include "core/host/msgbox.h"
+#include "core/store/section.h"
 #include "core/store/sync.h"
 #include "core/store/recfile.h"
 #include "exchange/restore_words.h"
@@ -142,7 +143,8 @@ class RestoreTablesTest : public testing_support::ProgramFixture {
     bookgen::Books b;
     b.folder = folder;
     b.firstMonth = core::Company().hdr.firstMonth;
-    ASSERT_TRUE(core::StartCritical(1));
+    core::WriteSection section(core::SectionId::kAccount);
+    ASSERT_TRUE(section.held());
     b.sales = bookgen::AddLedgerAccount("Sales Account", model::kGrpSales);
     b.purchase = bookgen::AddLedgerAccount("Purchase Account", model::kGrpPurchase);
     b.tax = bookgen::AddLedgerAccount("Output Tax", model::kGrpTaxes);
@@ -154,7 +156,7 @@ class RestoreTablesTest : public testing_support::ProgramFixture {
     b.items.push_back(bookgen::AddLedgerAccount("Item", model::kGrpItems));
     item = b.items.back();
     const int repairs = bookgen::AddLedgerAccount("Repairs", model::kGrpService);
-    core::EndCritical();
+    section.End();
     {
       // A service voucher: its head on line 0, its party on line 1.
       model::CVoucher v(0);

@@ -67,6 +67,35 @@ bool Dispatch(CTxtCmd& r, int32_t k, VouImport& vou) {
   }
 }
 
+// A write section whose informing messages are held while it lasts and told
+// once it has ended, on every way out: an exception passing through still
+// ends the section first and then tells what was held.
+class HeldSection {
+ public:
+  HeldSection() = default;
+  HeldSection(const HeldSection&) = delete;
+  HeldSection& operator=(const HeldSection&) = delete;
+  ~HeldSection() { End(); }
+  // False when the section could not be had; what was held is told then.
+  bool Begin(core::SectionId id) {
+    held_.emplace();
+    if (section_.emplace(id)) return true;
+    End();
+    return false;
+  }
+  bool open() const { return section_.has_value(); }
+  // Ends the section and tells what was held; a second call does nothing.
+  void End() {
+    section_.reset();
+    if (held_) held_->Tell();
+    held_.reset();
+  }
+
+ private:
+  std::optional<HeldMessages> held_;  // ends after the section
+  core::SectionSlot section_;
+};
+
 // A run of voucher blocks goes in as one change section with balance
 // forwarding suspended (the closing rebuild settles the balances); any other
 // block, the end of the file or a failure ends the run. What the run has to
@@ -76,30 +105,17 @@ class VoucherRun {
  public:
   ~VoucherRun() { End(); }
   void Begin() {
-    if (section_) return;
-    held_.emplace();
-    if (!section_.emplace(core::SectionId::kImportRun)) {
-      section_.reset();
-      Tell();
-      return;
-    }
-    model::AccList().SuspendForwarding(1);
+    if (section_.open()) return;
+    if (section_.Begin(core::SectionId::kImportRun)) model::AccList().SuspendForwarding(1);
   }
   void End() {
-    if (!section_) return;
+    if (!section_.open()) return;
     model::AccList().SuspendForwarding(0);
-    section_.reset();
-    Tell();
+    section_.End();
   }
 
  private:
-  void Tell() {
-    if (held_) held_->Tell();
-    held_.reset();
-  }
-
-  std::optional<HeldMessages> held_;  // ends after the section
-  core::SectionSlot section_;
+  HeldSection section_;
 };
 
 // A run of numbering series blocks is kept in memory and saved once when
@@ -146,19 +162,13 @@ class CompanyBlock {
   bool seen() const { return seen_; }
   void Begin() {
     seen_ = true;
-    held_.emplace();
-    section_.emplace(core::SectionId::kImportCompany);
+    section_.Begin(core::SectionId::kImportCompany);
   }
-  void End() {
-    section_.reset();
-    if (held_) held_->Tell();
-    held_.reset();
-  }
+  void End() { section_.End(); }
 
  private:
   bool seen_ = false;
-  std::optional<HeldMessages> held_;  // ends after the section
-  core::SectionSlot section_;
+  HeldSection section_;
 };
 
 // Reads the file's top-level blocks to its end, a stop or a failure

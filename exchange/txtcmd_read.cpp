@@ -152,13 +152,17 @@ int CTxtCmd::OpenRead(const std::string& path, int silent) {
   // A file that begins with a company block writes nothing into the open
   // company: the block makes and opens a new one before anything else is
   // read. Its safety copy would put back what cannot change.
-  safetyCopy_ = !silent && core::Company().isOpen && !BeginsWithCompanyBlock();
-  if (safetyCopy_ && !Bkup().SafetyBackup()) {
-    safetyCopy_ = 0;
-    fclose(fp_);
-    fp_ = nullptr;
-    core::Global().importing = 0;
-    return 0;
+  // Marked only once whole: a backup that failed or threw leaves nothing
+  // for a failure to put back.
+  safetyCopy_ = 0;
+  if (!silent && core::Company().isOpen && !BeginsWithCompanyBlock()) {
+    if (!Bkup().SafetyBackup()) {
+      fclose(fp_);
+      fp_ = nullptr;
+      core::Global().importing = 0;
+      return 0;
+    }
+    safetyCopy_ = 1;
   }
   core::Global().importing = 1;
   return 1;

@@ -4,7 +4,9 @@
 #include "exchange/txtimport.h"
 
 #include <cstdio>
+#include <exception>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "core/company/company.h"
@@ -67,6 +69,35 @@ bool Dispatch(CTxtCmd& r, int32_t k, VouImport& vou) {
   }
 }
 
+// A write section whose informing messages are held while it lasts and told
+// once it has ended, on every way out: an exception passing through still
+// ends the section first and then tells what was held.
+class HeldSection {
+ public:
+  HeldSection() = default;
+  HeldSection(const HeldSection&) = delete;
+  HeldSection& operator=(const HeldSection&) = delete;
+  ~HeldSection() { End(); }
+  // False when the section could not be had; what was held is told then.
+  bool Begin(core::SectionId id) {
+    held_.emplace();
+    if (section_.emplace(id)) return true;
+    End();
+    return false;
+  }
+  bool open() const { return section_.has_value(); }
+  // Ends the section and tells what was held; a second call does nothing.
+  void End() {
+    section_.reset();
+    if (held_) held_->Tell();
+    held_.reset();
+  }
+
+ private:
+  std::optional<HeldMessages> held_;  // ends after the section
+  core::SectionSlot section_;
+};
+
 // A run of voucher blocks goes in as one change section with balance
 // forwarding suspended (the closing rebuild settles the balances); any other
 // block, the end of the file or a failure ends the run. What the run has to
@@ -76,30 +107,17 @@ class VoucherRun {
  public:
   ~VoucherRun() { End(); }
   void Begin() {
-    if (section_) return;
-    held_.emplace();
-    if (!section_.emplace(core::SectionId::kImportRun)) {
-      section_.reset();
-      Tell();
-      return;
-    }
-    model::AccList().SuspendForwarding(1);
+    if (section_.open()) return;
+    if (section_.Begin(core::SectionId::kImportRun)) model::AccList().SuspendForwarding(1);
   }
   void End() {
-    if (!section_) return;
+    if (!section_.open()) return;
     model::AccList().SuspendForwarding(0);
-    section_.reset();
-    Tell();
+    section_.End();
   }
 
  private:
-  void Tell() {
-    if (held_) held_->Tell();
-    held_.reset();
-  }
-
-  std::optional<HeldMessages> held_;  // ends after the section
-  core::SectionSlot section_;
+  HeldSection section_;
 };
 
 // A run of numbering series blocks is kept in memory and saved once when
@@ -146,19 +164,13 @@ class CompanyBlock {
   bool seen() const { return seen_; }
   void Begin() {
     seen_ = true;
-    held_.emplace();
-    section_.emplace(core::SectionId::kImportCompany);
+    section_.Begin(core::SectionId::kImportCompany);
   }
-  void End() {
-    section_.reset();
-    if (held_) held_->Tell();
-    held_.reset();
-  }
+  void End() { section_.End(); }
 
  private:
   bool seen_ = false;
-  std::optional<HeldMessages> held_;  // ends after the section
-  core::SectionSlot section_;
+  HeldSection section_;
 };
 
 // Reads the file's top-level blocks to its end, a stop or a failure
@@ -187,10 +199,14 @@ void ReadBlocks(CTxtCmd& r, int silent, VouImport& vou, CompanyBlock& company) {
       if (r.IsStopped()) break;
     }
     saveSeries();
-  } catch (const CImpException&) {
+  } catch (...) {
     // What was read stays, as when each series was saved at once; saved
-    // before the safety copy may put the company back.
-    series.End();
+    // before the safety copy may put the company back. A save that fails
+    // in turn does not replace the exception on its way out.
+    try {
+      series.End();
+    } catch (...) {
+    }
     throw;
   }
 }
@@ -247,6 +263,74 @@ int ImportOpenFile(CTxtCmd& r, int silent, CompanyBlock& company, std::vector<st
   }
 }
 
+// What an import sets for its span, put back on every way out: the
+// progress indicator, the no-flush span, the open file with the importing
+// state and the safety copy, the company block's section, a silent import's
+// log. An exception that is none of the import's own leaves the program as
+// a refused import does: the file closed and the books put back from the
+// safety copy, then the span ended as after any import; the exception
+// comes out unchanged.
+class ImportSpan {
+ public:
+  ImportSpan(CTxtCmd& r, const std::string& path, int silent) : r_(r), path_(path), silent_(silent) {
+    core::GetHost().ProgressPush("Importing data ...");
+    core::BeginNoFlush();
+    noFlush_ = true;
+  }
+  ImportSpan(const ImportSpan&) = delete;
+  ImportSpan& operator=(const ImportSpan&) = delete;
+  ~ImportSpan() {
+    if (std::uncaught_exceptions() > exceptions_) {
+      // The file as a failed import closes it; then the rest of the span.
+      // A step failing in turn cannot stop the others or replace the
+      // exception on its way out.
+      Quietly([&] { r_.CloseRead(1, silent_ || company.seen()); });
+      Quietly([&] { EndNoFlush(); });
+      Quietly([&] { Log(); });
+      Quietly([&] { company.End(); });
+      Quietly([] { core::GetHost().ProgressReset(); });
+      return;
+    }
+    core::GetHost().ProgressReset();
+  }
+  // The no-flush span and the log end, then the company block's section
+  // (what it held is told after it); the closing rebuild comes after.
+  void End() {
+    EndNoFlush();
+    Log();
+    company.End();
+  }
+
+  CompanyBlock company;
+  std::vector<std::string> log;  // what a silent import leaves in its log
+
+ private:
+  template <class F>
+  static void Quietly(F step) noexcept {
+    try {
+      step();
+    } catch (...) {
+    }
+  }
+  void EndNoFlush() {
+    if (!noFlush_) return;
+    noFlush_ = false;
+    core::EndNoFlush();
+  }
+  void Log() {
+    if (!silent_ || logged_) return;
+    logged_ = true;
+    WriteLog(LogPath(path_), log);
+  }
+
+  CTxtCmd& r_;
+  const std::string path_;
+  const int silent_;
+  const int exceptions_ = std::uncaught_exceptions();
+  bool noFlush_ = false;
+  bool logged_ = false;
+};
+
 }  // namespace
 
 int ImportTxtCmdFile(const std::string& path, int silent, const ImportOptionsAsk& askOptions, bool closingRebuild) {
@@ -257,26 +341,19 @@ int ImportTxtCmdFile(const std::string& path, int silent, const ImportOptionsAsk
     g.importKeepExisting = 1;
     g.importOverwrite = 0;
   }
-  core::Host& host = core::GetHost();
-  host.ProgressPush("Importing data ...");
   CTxtCmd& r = TxtCmd();
   r.pendingLock = 0;
   int result = 0;
-  CompanyBlock company;
-  std::vector<std::string> log;  // what a silent import leaves in its log
   const uint64_t refusedBefore = core::RefusedWriteCount();
-  core::BeginNoFlush();
+  ImportSpan span(r, path, silent);
   // Unreadable, or no safety copy: nothing was read.
-  if (r.OpenRead(path, silent)) result = ImportOpenFile(r, silent, company, log);
-  core::EndNoFlush();
-  if (silent) WriteLog(LogPath(path), log);
-  company.End();
+  if (r.OpenRead(path, silent)) result = ImportOpenFile(r, silent, span.company, span.log);
+  span.End();
   if (closingRebuild && core::Company().isOpen) core::Company().RebuildBooks();
   // A write the disk refused (a full disk), the held writes of batch work
   // written back at a run's end or by the closing rebuild included, left
   // records out: no success.
   if (core::RefusedWriteCount() != refusedBefore) result = 0;
-  host.ProgressReset();
   return result;
 }
 
@@ -285,7 +362,15 @@ void JoinTxtCmd(core::Joins& joins) {
   // that a failing file leaves the books as they were.
   joins.Fill(core::Company().hooks.importTxtCmdFile, [](const std::string& path) {
     if (!Bkup().SafetyBackup()) return 0;
-    const int ok = ImportTxtCmdFile(path, 1);
+    // An exception that is none of the import's own puts the books back
+    // as a failed file does, and still comes out.
+    int ok = 0;
+    try {
+      ok = ImportTxtCmdFile(path, 1);
+    } catch (...) {
+      Bkup().SafetyRestore();
+      throw;
+    }
     if (ok) Bkup().SafetyDelete();
     else Bkup().SafetyRestore();
     return ok;

@@ -22,6 +22,9 @@ using ImportOptionsAsk = std::function<bool()>;
 // silent one writes it to its log, the file's name with ".log" for its
 // extension. `closingRebuild` false leaves the rebuild of the books to the
 // caller (the restore's check, which rebuilds once after all its files).
+// An exception from elsewhere (no memory, a company's script) comes out
+// unchanged once the import has closed the file and ended its span as a
+// failed import does, the books put back from its safety copy.
 int ImportTxtCmdFile(const std::string& path, int silent, const ImportOptionsAsk& askOptions = {},
                      bool closingRebuild = true);
 

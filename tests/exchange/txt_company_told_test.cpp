@@ -2,12 +2,21 @@
 // of the file, a run of voucher blocks to the run's end. What it has to say
 // is told once the section has ended, so no message box waits on a person
 // while every other computer's write waits.
+#include <filesystem>
+#include <functional>
+#include <new>
+#include <stdexcept>
 #include <string>
+#include <typeinfo>
 #include <utility>
 #include <vector>
 
+#include "core/host/msgbox.h"
+#include "core/store/journal.h"
+#include "core/store/recfile.h"
 #include "core/store/sync.h"
 #include "exchange/txtimport.h"
+#include "model/groups/grp.h"
 #include "tests/exchange/txtcmd_fixture.h"
 
 namespace txt_test {
@@ -83,6 +92,169 @@ TEST_F(TxtCmdTest, VoucherRunShowedItsMessagesInsideItsWriteSection) {
     }
     EXPECT_EQ(ids, (std::vector<int>{61220, 1401}));
     EXPECT_EQ(core::Sync().WriteDepth(), 0);
+  }
+}
+
+
+// An exception that is none of the import's own (no memory, a company's
+// script or a cash counter's importer failing) passes through the import;
+// what the import held to tell until its write section ended is told all
+// the same, once, after the section.
+TEST_F(TxtCmdTest, ForeignExceptionLeavingTheImportDroppedItsHeldMessages) {
+  const std::string company = "CompBeg Cmd\n  Name Str Told Co\n  FirstYear Int 2025\n  FirstMon Int 3\nCompEnd Cmd\n";
+  const std::string voucher = "VouBeg Cmd\n  Date Date 10/04/2025\n  Voutype vtype Journal\n" + Line("Cash", "5.00") +
+                              Line("Profit and Loss Account", "-5.00") + "VouEnd Cmd\n";
+  const std::string said = "Checked by the company's script";
+  const auto say = [&] { core::GetHost().Message(0, said, core::kMbOk | core::kMbIconInformation); };
+  // The script says its word on the first voucher added and fails on the
+  // second; the cash counter's importer says it and fails at once.
+  const auto scriptFailing = [&](std::function<void()> fail) {
+    return [say, fail, added = 0](model::CVoucher&, int32_t) mutable {
+      if (++added == 1) say();
+      else fail();
+    };
+  };
+  const std::function<void()> noMemory = [] { throw std::bad_alloc(); };
+  const std::function<void()> scriptError = [] { throw std::runtime_error("the script stopped"); };
+  const struct {
+    const char* what;
+    std::string text;
+    bool script;  // else the cash counter block fails
+    std::function<void()> fail;
+    const std::type_info& thrown;
+  } cases[] = {
+      {"the open company's voucher run, a script failing", voucher + voucher, true, scriptError,
+       typeid(std::runtime_error)},
+      {"a company block's voucher run, no memory", company + voucher + voucher, true, noMemory, typeid(std::bad_alloc)},
+      {"a company block, a cash counter block failing", company + "CcBeg Cmd\nCcEnd Cmd\n", false, scriptError,
+       typeid(std::runtime_error)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    exchange::CTxtCmd& r = exchange::TxtCmd();
+    if (c.script) {
+      model::VouList().hooks.afterAdd = scriptFailing(c.fail);
+    } else {
+      r.seams.importCashCounter = [&](exchange::CTxtCmd&) {
+        say();
+        c.fail();
+      };
+    }
+    WriteDepthAtEachBox watch;
+    watch.AllowMessage(0);
+    const std::type_info* thrown = nullptr;
+    try {
+      ImportTxtCmdFile(Write("foreign.txt", c.text), 0, [] { return true; });
+    } catch (const std::exception& e) {
+      thrown = &typeid(e);
+    }
+    ASSERT_NE(thrown, nullptr) << "the exception did not come out of the import";
+    EXPECT_EQ(*thrown, c.thrown);
+    EXPECT_EQ(watch.boxes, (std::vector<std::pair<int, int>>{{0, 0}})) << "told once, outside the write section";
+    for (const auto& s : watch.seen()) EXPECT_EQ(s.text, said);
+    EXPECT_EQ(core::Sync().WriteDepth(), 0);
+    model::VouList().hooks.afterAdd = nullptr;
+    r.seams.importCashCounter = nullptr;
+  }
+}
+
+// The handles this process holds open on `path`.
+int OpenHandles(const std::string& path) {
+  int n = 0;
+  for (const auto& fd : std::filesystem::directory_iterator("/proc/self/fd")) {
+    std::error_code ec;
+    if (std::filesystem::read_symlink(fd.path(), ec) == path) ++n;
+  }
+  return n;
+}
+
+// Follows the depth of the progress indicator.
+class ProgressDepth : public testing_support::ScriptedHost {
+ public:
+  int depth = 0;
+  void ProgressPush(const std::string& text) override {
+    ++depth;
+    ScriptedHost::ProgressPush(text);
+  }
+  void ProgressPop() override { --depth; }
+  void ProgressReset() override { depth = 0; }
+};
+
+// An exception that is none of the import's own left the import's state
+// on: the no-flush span (every later write committed without a sync), the
+// importing state, the file open, the progress shown, and the books as the
+// failed import left them. It now leaves them as a refused import does,
+// and still comes out.
+TEST_F(TxtCmdTest, ForeignExceptionLeftTheImportsNoFlushFileAndBooksBehind) {
+  core::Joins joins;
+  exchange::JoinTxtCmd(joins);
+  const std::string company = "CompBeg Cmd\n  Name Str Left Co\n  FirstYear Int 2025\n  FirstMon Int 3\nCompEnd Cmd\n";
+  const std::string account = "AccBeg Cmd\n  Name Str Foreign Gone\n  ParentGrp Grp Sundry Debtors\nAccEnd Cmd\n";
+  const std::string voucher = "VouBeg Cmd\n  Date Date 10/04/2025\n  Voutype vtype Journal\n" + Line("Cash", "5.00") +
+                              Line("Profit and Loss Account", "-5.00") + "VouEnd Cmd\n";
+  const std::string counter = "CcBeg Cmd\nCcEnd Cmd\n";
+  enum How { kAsked, kWaiting, kSilent };
+  const struct {
+    const char* what;
+    How how;  // a person's import, a waiting file the open imports, a silent import
+    std::string text;
+    bool script;  // the company's script fails on the second voucher; else the cash counter block
+    bool noMemory;
+    bool kept;  // the account read before the throw stays, as after the import's own failure
+  } cases[] = {
+      {"a person's import, a script failing", kAsked, account + voucher + voucher, true, false, false},
+      {"a person's import, no memory in a cash counter block", kAsked, account + counter, false, true, false},
+      {"a waiting file, a script failing", kWaiting, account + voucher + voucher, true, false, false},
+      {"a silent import, no memory", kSilent, account + counter, false, true, true},
+      {"a company block, a script failing", kAsked, company + account + voucher + voucher, true, false, true},
+  };
+  int later = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    exchange::CTxtCmd& r = exchange::TxtCmd();
+    const auto fail = [&c] {
+      if (c.noMemory) throw std::bad_alloc();
+      throw std::runtime_error("the script stopped");
+    };
+    if (c.script) {
+      model::VouList().hooks.afterAdd = [fail, added = 0](model::CVoucher&, int32_t) mutable {
+        if (++added == 2) fail();
+      };
+    } else {
+      r.seams.importCashCounter = [fail](exchange::CTxtCmd&) { fail(); };
+    }
+    ProgressDepth watch;
+    const std::string path = Write("left.txt", c.text);
+    const int32_t lastDate = model::VouList().LastVoucherDate();
+    const std::type_info* thrown = nullptr;
+    try {
+      if (c.how == kAsked) ImportTxtCmdFile(path, 0, [] { return true; });
+      else if (c.how == kWaiting) core::Company().hooks.importTxtCmdFile(path);
+      else ImportTxtCmdFile(path, 1);
+    } catch (const std::exception& e) {
+      thrown = &typeid(e);
+    }
+    model::VouList().hooks.afterAdd = nullptr;
+    r.seams.importCashCounter = nullptr;
+    ASSERT_NE(thrown, nullptr) << "the exception did not come out of the import";
+    EXPECT_EQ(*thrown, c.noMemory ? typeid(std::bad_alloc) : typeid(std::runtime_error));
+    EXPECT_FALSE(core::IsNoFlush()) << "the import's no-flush span stayed on";
+    EXPECT_EQ(core::Global().importing, 0);
+    EXPECT_FALSE(r.IsOpen());
+    EXPECT_EQ(OpenHandles(path), 0) << "the file stayed open";
+    EXPECT_EQ(watch.depth, 0) << "the progress indicator stayed";
+    EXPECT_EQ(core::Sync().WriteDepth(), 0);
+    ASSERT_TRUE(core::Company().isOpen);
+    EXPECT_EQ(model::AccList().FindByName("Foreign Gone", 0) >= 0, c.kept) << "the books are not as a failure leaves them";
+    // The first voucher went in before the script failed on the second.
+    if (c.script && !c.kept) EXPECT_EQ(model::VouList().LastVoucherDate(), lastDate) << "the voucher stayed";
+    // A later change is made durable at its commit (journaled, or its
+    // files synced), as any other: the import's commits leave the syncs to
+    // the import's end.
+    const auto durable = [] { return core::Journal().counts().journaled + core::Journal().counts().direct; };
+    const uint64_t before = durable();
+    ASSERT_GE(bookgen::AddLedgerAccount("Later " + std::to_string(++later), model::kGrpDebtors), 0);
+    EXPECT_GT(durable(), before) << "a later change was committed without a sync";
   }
 }
 

@@ -57,7 +57,7 @@ const char* SectionName(int id) {
 }
 
 WriteSection::WriteSection(SectionId id, Quiet quiet) {
-  held_ = Sync().StartCritical(int(id)) != 0;
+  held_ = Sync().StartCritical({}, int(id)) != 0;
   quiet_ = held_ && quiet == Quiet::kYes;
   if (quiet_) EnterQuiet();
 }
@@ -67,7 +67,7 @@ bool WriteSection::End() {
   held_ = false;
   if (quiet_) LeaveQuiet();
   quiet_ = false;
-  return Sync().EndCritical() != 0;
+  return Sync().EndCritical({}) != 0;
 }
 
 }  // namespace core

@@ -287,7 +287,7 @@ void CSync::CheckStoppedWriter() {
                  detail);
 }
 
-int CSync::StartCritical(int id) {
+int CSync::StartCritical(SectionKey, int id) {
   if (++writeDepth_ > 1) return 1;
   if (StoreCtx().networkFlag) {
     // A read section of this program gives way to the write lock (a deny-all
@@ -347,7 +347,7 @@ bool CSync::RollBackSection() {
   return ok;
 }
 
-int CSync::EndCritical() {
+int CSync::EndCritical(SectionKey) {
   if (writeDepth_ <= 0) return 1;
   if (--writeDepth_ > 0) return 1;
   // Commit point: the records held by write-back caches reach their files

@@ -158,12 +158,16 @@ class CSync {
   bool IsOpen() const { return sync_.IsOpen(); }
   bool switched = false;
 
+  // Write sections, entered and ended only by WriteSection, the one maker of
+  // the key: every one is named from its table and ended on every return.
+  class SectionKey {
+    friend class WriteSection;
+    SectionKey() = default;
+  };
+  int StartCritical(SectionKey, int id);
+  int EndCritical(SectionKey);
+
  private:
-  // Write sections, entered and ended only by WriteSection: every one is
-  // named from its table and ended on every return.
-  friend class WriteSection;
-  int StartCritical(int id);
-  int EndCritical();
 
   bool ReadRec(SyncRec& rec);
   bool WriteRec(int32_t flag, int32_t id, bool durable);

@@ -217,20 +217,20 @@ const Sample kDlg215{"", 215, []([[maybe_unused]] int variant) -> std::unique_pt
 const Sample kDlg216{"", 216, []([[maybe_unused]] int variant) -> std::unique_ptr<ui::Dialog> {
   static model::CusVouRec rec;
   rec = SampleTypes().Slot(0);
-  return std::make_unique<masters::CEdCusVouDef>(rec, 0, false);
+  return std::make_unique<masters::CEdCusVouDef>(rec, masters::CusVouSlot{.slot = 0, .isNew = false});
 }};
 
 const Sample kDlg217{"", 217, [](int variant) -> std::unique_ptr<ui::Dialog> {
   static model::CusVouRec rec;
   rec = SampleTypes().Slot(1);
   if (variant == 1) rec.isFixed = 0;  // restricted accounts
-  return std::make_unique<masters::CEdCusVouDefFa>(rec, 1, false);
+  return std::make_unique<masters::CEdCusVouDefFa>(rec, masters::CusVouSlot{.slot = 1, .isNew = false});
 }};
 
 const Sample kDlg309{"", 309, []([[maybe_unused]] int variant) -> std::unique_ptr<ui::Dialog> {
   static model::CusVouRec rec;
   rec = SampleTypes().Slot(2);
-  return std::make_unique<masters::CEdCusVouOth>(rec, 2, false);
+  return std::make_unique<masters::CEdCusVouOth>(rec, masters::CusVouSlot{.slot = 2, .isNew = false});
 }};
 
 // 0 a sundry entry based on the amount, 1 a formula, 2 a rounding entry,
@@ -261,7 +261,8 @@ const Sample kDlg218{"", 218, [](int variant) -> std::unique_ptr<ui::Dialog> {
     default: e = s.sundries[0]; break;
   }
   int type = variant == 3 ? model::kVtPayment : model::kVtSales;
-  return std::make_unique<masters::CEdCusVouSund>(e, caption, type, variant == 4, variant != 4, mode, 0);
+  return std::make_unique<masters::CEdCusVouSund>(
+      e, caption, type, masters::SundParts{.firstLine = variant == 4, .amountPart = variant != 4}, mode, 0);
 }};
 
 // Numbering: the standard series and a yearly invoice series; variant 1 of

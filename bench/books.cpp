@@ -273,8 +273,8 @@ void StockValuations(Run& run, int32_t yearEnd) {
   r.parent = model::kGrpStock;
   const int stockAcc = acc.AddAcc(r);
   for (int item : run.books.items) {
-    model::PrList().SetPrice(0, item, 0, 1, run.gen->Quarter(40, 800));
-    model::PrList().SetPrice(0, item, 0, 0, run.gen->Quarter(20, 600));
+    model::PrList().SetPrice({.item = item, .side = model::kSalePrice}, run.gen->Quarter(40, 800));
+    model::PrList().SetPrice({.item = item, .side = model::kPurchasePrice}, run.gen->Quarter(20, 600));
   }
   const core::DateRange year{core::MakeDate(run.books.firstMonth, 1), yearEnd};
   struct Method {

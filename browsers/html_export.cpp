@@ -123,14 +123,14 @@ int WriteBrowserHtml(const HtmlExport& in, exchange::CHtmlExp& h) {
       uint32_t f = 0;
       if (IsAmountType(c.type)) {
         const double v = GetCellAmt(run, r, i, &f);
-        const int bold = (f & kCellBold) ? 1 : 0;
+        const bool bold = (f & kCellBold) != 0;
         int kinds[3];
         const int n = CellPartKinds(c, v, f, in.companyDecimals, kinds);
         // A blank or separator cell shows nothing, as in the grid.
         const bool blank = f & (kCellBlank | kCellSeparator);
         for (int k = 0; k < n; ++k, ++at) {
-          if (kinds[k] == 0 || blank) h.TextCell(at, "", bold, 0);
-          else h.AmtCell(at, Shown(in, v), bold, 0);
+          if (kinds[k] == 0 || blank) h.TextCell(at, "", {.bold = bold, .highlight = false});
+          else h.AmtCell(at, Shown(in, v), {.bold = bold, .highlight = false});
         }
         continue;
       }
@@ -140,7 +140,7 @@ int WriteBrowserHtml(const HtmlExport& in, exchange::CHtmlExp& h) {
       value.resize(std::max<size_t>(value.size(), 8));
       CellText(c, f, value.data(), in.pct, t);
       const std::string text = (f & (kCellBlank | kCellSeparator)) ? std::string() : t.text[0];
-      h.TextCell(at++, text.c_str(), (f & kCellBold) ? 1 : 0, 0);
+      h.TextCell(at++, text.c_str(), {.bold = (f & kCellBold) != 0, .highlight = false});
     }
     h.EndRow();
     if (in.progress) in.progress(r);
@@ -153,7 +153,7 @@ int WriteBrowserHtml(const HtmlExport& in, exchange::CHtmlExp& h) {
       const BrCol& c = run.cols[size_t(i)];
       if (!Visible(c)) continue;
       if (!IsAmountType(c.type)) {
-        h.TextCell(at++, "", 0, 1);
+        h.TextCell(at++, "", {.bold = false, .highlight = true});
         continue;
       }
       int kinds[3];
@@ -161,8 +161,8 @@ int WriteBrowserHtml(const HtmlExport& in, exchange::CHtmlExp& h) {
       const int n = line == 0 ? TotalPartKinds(c, kinds, amounts) : NetPartKinds(c, in.companyDecimals, kinds, amounts);
       const bool total = (c.flags & kColTotal) && TotalShown(c);
       for (int k = 0; k < n; ++k, ++at) {
-        if (!total || kinds[k] == 0) h.TextCell(at, "", 0, 1);
-        else h.AmtCell(at, Shown(in, amounts[k]), 0, 1);
+        if (!total || kinds[k] == 0) h.TextCell(at, "", {.bold = false, .highlight = true});
+        else h.AmtCell(at, Shown(in, amounts[k]), {.bold = false, .highlight = true});
       }
     }
     h.EndRow();

@@ -110,14 +110,14 @@ void BrProcCashBankLed(BrRun& run) {
   });
 }
 
-void BrProcRecoPending(BrRun& run, bool credits, bool debits) {
+void BrProcRecoPending(BrRun& run, DrCrSides sides) {
   const int acc = run.chosen;
   const Period p = RunPeriod(run);
   double total = 0;
   ForEachAccVoucher(acc, p.from, p.to, run.def.vouSel, [&](const AccVoucher& v) {
     const double a = v.sum;
     if (v.hdr.reConDate >= 0) return;
-    if (!(a < 0 ? credits : debits)) return;
+    if (!(a < 0 ? sides.credit : sides.debit)) return;
     total += a;
     LedgerHeader(run, v, 2);
     SetCellText(run, 3, 0, v.hdr.vNum);
@@ -189,9 +189,9 @@ void PendingOfParty(BrRun& run) { BrProcPendingDocs(run, -1, run.chosen, kLines)
 constexpr SelectorRow kSelectorTable[] = {
     {kSelTrialBal, BrProcTrialBal},
     {kSelRecoCleared, BrProcRecoCleared},
-    {kSelRecoPending, [](BrRun& r) { BrProcRecoPending(r, true, true); }},
-    {kSelRecoPendingCredits, [](BrRun& r) { BrProcRecoPending(r, true, false); }},
-    {kSelRecoPendingDebits, [](BrRun& r) { BrProcRecoPending(r, false, true); }},
+    {kSelRecoPending, [](BrRun& r) { BrProcRecoPending(r, {.debit = true, .credit = true}); }},
+    {kSelRecoPendingCredits, [](BrRun& r) { BrProcRecoPending(r, {.debit = false, .credit = true}); }},
+    {kSelRecoPendingDebits, [](BrRun& r) { BrProcRecoPending(r, {.debit = true, .credit = false}); }},
     {kSelGrpTrialBal, BrProcGrpTrialBal},
     {kSelGrpTrialBal2, BrProcGrpTrialBal},
     {kSelTradingPLT, [](BrRun& r) { BrProcTradingPLT(r, false); }},
@@ -202,14 +202,14 @@ constexpr SelectorRow kSelectorTable[] = {
     {kSelBalSheetT2, [](BrRun& r) { BrProcBalSheetT(r, false); }},
     {kSelBalSheetV, [](BrRun& r) { BrProcBalSheetV(r, false); }},
     {kSelBalSheetV2, [](BrRun& r) { BrProcBalSheetV(r, false); }},
-    {kSelTradingPLTCostCentre, [](BrRun& r) { BrProcTradingPLT(r, false, 1); }},
-    {kSelTradingPLTCostCentre2, [](BrRun& r) { BrProcTradingPLT(r, false, 1); }},
-    {kSelTradingPLVCostCentre, [](BrRun& r) { BrProcTradingPLV(r, false, 1); }},
-    {kSelTradingPLVCostCentre2, [](BrRun& r) { BrProcTradingPLV(r, false, 1); }},
-    {kSelTradingPLTCostGroup, [](BrRun& r) { BrProcTradingPLT(r, false, 2); }},
-    {kSelTradingPLTCostGroup2, [](BrRun& r) { BrProcTradingPLT(r, false, 2); }},
-    {kSelTradingPLVCostGroup, [](BrRun& r) { BrProcTradingPLV(r, false, 2); }},
-    {kSelTradingPLVCostGroup2, [](BrRun& r) { BrProcTradingPLV(r, false, 2); }},
+    {kSelTradingPLTCostCentre, [](BrRun& r) { BrProcTradingPLT(r, false, kChosenCostCentre); }},
+    {kSelTradingPLTCostCentre2, [](BrRun& r) { BrProcTradingPLT(r, false, kChosenCostCentre); }},
+    {kSelTradingPLVCostCentre, [](BrRun& r) { BrProcTradingPLV(r, false, kChosenCostCentre); }},
+    {kSelTradingPLVCostCentre2, [](BrRun& r) { BrProcTradingPLV(r, false, kChosenCostCentre); }},
+    {kSelTradingPLTCostGroup, [](BrRun& r) { BrProcTradingPLT(r, false, kChosenCostGroup); }},
+    {kSelTradingPLTCostGroup2, [](BrRun& r) { BrProcTradingPLT(r, false, kChosenCostGroup); }},
+    {kSelTradingPLVCostGroup, [](BrRun& r) { BrProcTradingPLV(r, false, kChosenCostGroup); }},
+    {kSelTradingPLVCostGroup2, [](BrRun& r) { BrProcTradingPLV(r, false, kChosenCostGroup); }},
     {kSelRecPayT, BrProcRecPayT},
     {kSelRecPayT2, BrProcRecPayT},
     {kSelRecPayV, BrProcRecPayV},
@@ -222,11 +222,11 @@ constexpr SelectorRow kSelectorTable[] = {
     {kSelTradingPLTPrev2, [](BrRun& r) { BrProcTradingPLT(r, true); }},
     {kSelTradingPLVPrev, [](BrRun& r) { BrProcTradingPLV(r, true); }},
     {kSelTradingPLVPrev2, [](BrRun& r) { BrProcTradingPLV(r, true); }},
-    {kSelCashFlowTop, [](BrRun& r) { BrProcFlowTree(r, true, 2); }},
-    {kSelCashFlowExpanded, [](BrRun& r) { BrProcFlowTree(r, true, 1); }},
-    {kSelCashFlowGroup, [](BrRun& r) { BrProcFlowTree(r, true, 0); }},
-    {kSelGrpDrCrTop, [](BrRun& r) { BrProcFlowTree(r, false, 2); }},
-    {kSelGrpDrCrExpanded, [](BrRun& r) { BrProcFlowTree(r, false, 1); }},
+    {kSelCashFlowTop, [](BrRun& r) { BrProcFlowTree(r, {.cashFlow = true, .view = FlowTreeAsk::kTopLevel}); }},
+    {kSelCashFlowExpanded, [](BrRun& r) { BrProcFlowTree(r, {.cashFlow = true, .view = FlowTreeAsk::kAllOpen}); }},
+    {kSelCashFlowGroup, [](BrRun& r) { BrProcFlowTree(r, {.cashFlow = true, .view = FlowTreeAsk::kChosenOpen}); }},
+    {kSelGrpDrCrTop, [](BrRun& r) { BrProcFlowTree(r, {.cashFlow = false, .view = FlowTreeAsk::kTopLevel}); }},
+    {kSelGrpDrCrExpanded, [](BrRun& r) { BrProcFlowTree(r, {.cashFlow = false, .view = FlowTreeAsk::kAllOpen}); }},
     {kSelAccLedger, BrProcAccLed},
     {kSelCashBankLedger, BrProcCashBankLed},
     {kSelBillsOfPeriod, [](BrRun& r) { BrProcOsbList(r, {.source = OsbListAsk::kOfPeriod}); }},
@@ -237,9 +237,9 @@ constexpr SelectorRow kSelectorTable[] = {
     {kSelOpenBills, [](BrRun& r) { BrProcOsbList(r, {.source = OsbListAsk::kOpen}); }},
     {kSelGroupOpenBills, [](BrRun& r) { BrProcOsbList(r, {.group = r.chosen, .source = OsbListAsk::kOpen}); }},
     {kSelBillsStatement, BrProcOsbAll},
-    {kSelAgeingDebit, [](BrRun& r) { BrProcOsAgeing(r, true, false); }},
-    {kSelAgeingCredit, [](BrRun& r) { BrProcOsAgeing(r, false, true); }},
-    {kSelAgeingBoth, [](BrRun& r) { BrProcOsAgeing(r, true, true); }},
+    {kSelAgeingDebit, [](BrRun& r) { BrProcOsAgeing(r, {.debit = true, .credit = false}); }},
+    {kSelAgeingCredit, [](BrRun& r) { BrProcOsAgeing(r, {.debit = false, .credit = true}); }},
+    {kSelAgeingBoth, [](BrRun& r) { BrProcOsAgeing(r, {.debit = true, .credit = true}); }},
     {kSelPendingAny, PendingOfType<-1, false>},
     {kSelPendingQuotationOut, PendingOfType<model::kVtQuotationOut, false>},
     {kSelPendingPOIn, PendingOfType<model::kVtPOIn, false>},

@@ -95,15 +95,31 @@ inline constexpr int kReportSelectorCount = 75;
 // 1 when a procedure ran, 0 for an unknown or not yet provided selector.
 int InternalBr(BrRun& run, int selector);
 
+// The sides a procedure takes: debit and credit entries or bills; both
+// unless said.
+struct DrCrSides {
+  bool debit = true;
+  bool credit = true;
+};
+// Which cost centre a trading statement covers: none, the chosen cost
+// centre or the chosen cost-centre group.
+enum CostScope : int { kNoCostCentre = 0, kChosenCostCentre = 1, kChosenCostGroup = 2 };
+// A tree of groups with their movements: cash flow or the groups' debits
+// and credits; the chosen group open, every group open or the top level.
+struct FlowTreeAsk {
+  enum View { kChosenOpen = 0, kAllOpen = 1, kTopLevel = 2 };
+  bool cashFlow = false;
+  View view = kChosenOpen;
+};
+
 // The procedures, by family (arguments as the selector table gives them).
 void BrProcTrialBal(BrRun& run);
 void BrProcAccLed(BrRun& run);
 void BrProcCashBankLed(BrRun& run);
-void BrProcRecoPending(BrRun& run, bool credits, bool debits);
+void BrProcRecoPending(BrRun& run, DrCrSides sides);
 void BrProcRecoCleared(BrRun& run);
-// costCentre: 0 none, 1 the chosen cost centre, 2 the chosen cost-centre group.
-void BrProcTradingPLT(BrRun& run, bool prevYear, int costCentre = 0);
-void BrProcTradingPLV(BrRun& run, bool prevYear, int costCentre = 0);
+void BrProcTradingPLT(BrRun& run, bool prevYear, CostScope costCentre = kNoCostCentre);
+void BrProcTradingPLV(BrRun& run, bool prevYear, CostScope costCentre = kNoCostCentre);
 void BrProcRecPayT(BrRun& run);
 void BrProcRecPayV(BrRun& run);
 void BrProcBalSheetT(BrRun& run, bool prevYear);
@@ -118,7 +134,7 @@ struct OsbListAsk {
   Source source = kOfPeriod;
 };
 void BrProcOsbList(BrRun& run, const OsbListAsk& ask);
-void BrProcOsAgeing(BrRun& run, bool debit, bool credit);
+void BrProcOsAgeing(BrRun& run, DrCrSides sides);
 // The bills statement of the parties whose work mark is set.
 void BrProcOsbAll(BrRun& run);
 void BrProcGrpTrialBal(BrRun& run);
@@ -127,8 +143,6 @@ void BrProcGrpTrialBal(BrRun& run);
 void BrProcPendingDocs(BrRun& run, int type, int party, bool itemLines);
 void BrProcBatches(BrRun& run);
 void BrProcStockProjection(BrRun& run);
-// Cash flow (cashFlow) or group debits and credits over the group tree;
-// mode 0 the chosen group open, 1 fully expanded, 2 top level.
-void BrProcFlowTree(BrRun& run, bool cashFlow, int mode);
+void BrProcFlowTree(BrRun& run, FlowTreeAsk ask);
 
 }  // namespace browsers

@@ -129,7 +129,7 @@ bool PendingAt(const model::VouHdr& h, int32_t asOn, double& pending) {
 // any), on the sides asked for by what was pending then (less than zero is
 // a credit), in (date, id) order: of the bills open now those made by that
 // date, and the bills settled since by adjustments made after it.
-std::vector<int32_t> OpenBillsAt(int32_t asOn, int party, bool debit, bool credit, int group) {
+std::vector<int32_t> OpenBillsAt(int32_t asOn, int party, DrCrSides sides, int group) {
   model::CVouList& vl = model::VouList();
   std::set<int32_t> candidates;
   for (const auto& [owner, id] : model::Osb().OpenBillsByParty()) candidates.insert(id);
@@ -149,7 +149,7 @@ std::vector<int32_t> OpenBillsAt(int32_t asOn, int party, bool debit, bool credi
     if (party >= 0 && h.party != party) continue;
     if (group >= 0 && !Acc().IsUnder(h.party, group)) continue;
     if (!PendingAt(h, asOn, pending)) continue;
-    if (!(core::AmtLt(pending, 0, dec) ? credit : debit)) continue;
+    if (!(core::AmtLt(pending, 0, dec) ? sides.credit : sides.debit)) continue;
     byDate.emplace_back(h.date, id);
   }
   std::sort(byDate.begin(), byDate.end());
@@ -159,9 +159,9 @@ std::vector<int32_t> OpenBillsAt(int32_t asOn, int party, bool debit, bool credi
 }
 
 // The bills of OpenBillsAt by party, each party's in (date, id) order.
-std::map<int32_t, std::vector<int32_t>> BillsByParty(int32_t asOn, bool debit, bool credit) {
+std::map<int32_t, std::vector<int32_t>> BillsByParty(int32_t asOn, DrCrSides sides) {
   std::map<int32_t, std::vector<int32_t>> byParty;
-  for (int32_t id : OpenBillsAt(asOn, -1, debit, credit, -1)) byParty[model::VouList().GetParty(id)].push_back(id);
+  for (int32_t id : OpenBillsAt(asOn, -1, sides, -1)) byParty[model::VouList().GetParty(id)].push_back(id);
   return byParty;
 }
 
@@ -203,7 +203,7 @@ void BrProcOsbList(BrRun& run, const OsbListAsk& ask) {
   const bool ofPeriod = ask.source == OsbListAsk::kOfPeriod;
   const Period p = MakePeriod(run.range[0], run.range[1]);
   const std::vector<int32_t> bills =
-      ofPeriod ? PeriodBills(party, p) : OpenBillsAt(p.to, party, ask.debit, ask.credit, group);
+      ofPeriod ? PeriodBills(party, p) : OpenBillsAt(p.to, party, {.debit = ask.debit, .credit = ask.credit}, group);
   double pendingSum = 0;
   auto rows = std::make_unique<BillRows>();
   // Days and Overdue count to the as-on date the heading shows, as the
@@ -262,7 +262,7 @@ void BrProcOsbAll(BrRun& run) {
   // Days and Overdue count to it, as the ageing counts to it.
   const int32_t asOn = MakePeriod(run.range[0], run.range[1]).to;
   rows->daysTo = rows->asOn = asOn;
-  const std::map<int32_t, std::vector<int32_t>> byParty = BillsByParty(asOn, true, true);
+  const std::map<int32_t, std::vector<int32_t>> byParty = BillsByParty(asOn, {.debit = true, .credit = true});
   const std::vector<int32_t> none;
   for (int32_t a : StatementParties(byParty)) {
     const auto found = byParty.find(a);
@@ -301,12 +301,12 @@ void BrProcOsbAll(BrRun& run) {
   }
 }
 
-void BrProcOsAgeing(BrRun& run, bool debit, bool credit) {
+void BrProcOsAgeing(BrRun& run, DrCrSides sides) {
   const Period p = MakePeriod(run.range[0], run.range[1]);
   const core::CompHdr& hdr = core::Company().hdr;
   const int n = std::clamp(hdr.osbSlabCount, 0, int(hdr.osbSlab.size()));
   // The bills as they stood at the as-on date, as the statement shows them.
-  const std::map<int32_t, std::vector<int32_t>> byParty = BillsByParty(p.to, debit, credit);
+  const std::map<int32_t, std::vector<int32_t>> byParty = BillsByParty(p.to, sides);
   Acc().FilterByKind(0);
   core::ListboxServer& names = Acc().NameIndex();
   for (int vis = 0; vis < names.VisibleCount(); ++vis) {

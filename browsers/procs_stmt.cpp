@@ -13,7 +13,7 @@ namespace {
 Period RunPeriod(const BrRun& run) { return MakePeriod(run.range[0], run.range[1]); }
 
 // One statement row on `side` at the side's next row.
-void Line(BrRun& run, int32_t next[2], int side, bool three, uint32_t labelFlags, int32_t label, uint32_t amtFlags,
+void Line(BrRun& run, int32_t next[2], StmtSide side, bool three, uint32_t labelFlags, int32_t label, uint32_t amtFlags,
           double a = 0, double a2 = 0) {
   BrWriteSideCells(run, three ? 1 : 0, next, side, 0, {{labelFlags, label, 0}, {amtFlags, 0, a}, {amtFlags, 0, a2}});
 }
@@ -23,11 +23,11 @@ void BlankRow(BrRun& run, int32_t next[2]) {
   next[0] = next[1] = run.table.RowCount();
 }
 
-void Separator(BrRun& run, int32_t next[2], int side, bool three) {
+void Separator(BrRun& run, int32_t next[2], StmtSide side, bool three) {
   Line(run, next, side, three, kCellBlank, 0, kCellSeparator);
 }
 
-void TotalRow(BrRun& run, int32_t next[2], int side, bool three, double t, double t2) {
+void TotalRow(BrRun& run, int32_t next[2], StmtSide side, bool three, double t, double t2) {
   Line(run, next, side, three, kCellBold, MakeLabel(kLabelTotal, 0), kCellBold, t, t2);
 }
 
@@ -43,7 +43,8 @@ void TotalsBlock(BrRun& run, int32_t next[2], const TotalsLook& look, double t, 
   const bool three = look.three;
   const int32_t at = std::max(next[0], next[1]);
   next[0] = next[1] = at;
-  for (int side = 0; side <= (look.bothSides ? 1 : 0); ++side) {
+  for (StmtSide side : {kLeftSide, kRightSide}) {
+    if (side == kRightSide && !look.bothSides) break;
     Separator(run, next, side, three);
     TotalRow(run, next, side, three, t, t2);
     Separator(run, next, side, three);
@@ -52,28 +53,28 @@ void TotalsBlock(BrRun& run, int32_t next[2], const TotalsLook& look, double t, 
 }
 
 void WriteSides(BrRun& run, const Period& p, int32_t next[2], const Sides& s, bool prev, bool twoSided) {
-  for (const SideLine& l : s.left) BrWriteSideRow(run, p, next, l, 0, prev);
-  for (const SideLine& l : s.right) BrWriteSideRow(run, p, next, l, twoSided ? 1 : 0, prev);
+  for (const SideLine& l : s.left) BrWriteSideRow(run, p, next, l, kLeftSide, prev);
+  for (const SideLine& l : s.right) BrWriteSideRow(run, p, next, l, twoSided ? kRightSide : kLeftSide, prev);
   next[0] = next[1] = std::max(next[0], next[1]);
 }
 
 void Heading(BrRun& run, int32_t next[2], bool three, int32_t label) {
   BlankRow(run, next);
-  Line(run, next, 0, three, kCellBold, label, kCellBlank);
+  Line(run, next, kLeftSide, three, kCellBold, label, kCellBlank);
   next[1] = next[0];
   BlankRow(run, next);
 }
 
 // The chosen cost centre's (or cost-centre group's) shares in accum.
-bool CostCentre(BrRun& run, const Period& p, int costCentre) {
-  if (costCentre == 0) return false;
-  BrCostCentreAccum(p, run.chosen, costCentre == 2);
+bool CostCentre(BrRun& run, const Period& p, CostScope costCentre) {
+  if (costCentre == kNoCostCentre) return false;
+  BrCostCentreAccum(p, run.chosen, costCentre == kChosenCostGroup);
   return true;
 }
 
 }  // namespace
 
-void BrProcTradingPLT(BrRun& run, bool prevYear, int costCentre) {
+void BrProcTradingPLT(BrRun& run, bool prevYear, CostScope costCentre) {
   const Period p = RunPeriod(run);
   const bool cc = CostCentre(run, p, costCentre);
   int32_t next[2] = {0, 0};
@@ -92,7 +93,7 @@ void BrProcTradingPLT(BrRun& run, bool prevYear, int costCentre) {
   TotalsBlock(run, next, {.bothSides = true, .three = prevYear}, left, left2);
 }
 
-void BrProcTradingPLV(BrRun& run, bool prevYear, int costCentre) {
+void BrProcTradingPLV(BrRun& run, bool prevYear, CostScope costCentre) {
   const Period p = RunPeriod(run);
   const bool cc = CostCentre(run, p, costCentre);
   int32_t next[2] = {0, 0};
@@ -100,18 +101,18 @@ void BrProcTradingPLV(BrRun& run, bool prevYear, int costCentre) {
   Sides trading;
   TradingTotals t;
   BrTradingSides(p, trading, t, cc, prevYear);
-  for (const SideLine& l : trading.left) BrWriteSideRow(run, p, next, l, 0, prevYear);
+  for (const SideLine& l : trading.left) BrWriteSideRow(run, p, next, l, kLeftSide, prevYear);
   TotalsBlock(run, next, {.three = prevYear}, t.left, t.left2);
-  for (const SideLine& l : trading.right) BrWriteSideRow(run, p, next, l, 0, prevYear);
+  for (const SideLine& l : trading.right) BrWriteSideRow(run, p, next, l, kLeftSide, prevYear);
   TotalsBlock(run, next, {.three = prevYear}, t.left, t.left2);
-  Line(run, next, 0, prevYear, kCellBold, MakeLabel(kLabelCredit, 0), kCellBlank);
+  Line(run, next, kLeftSide, prevYear, kCellBold, MakeLabel(kLabelCredit, 0), kCellBlank);
   BlankRow(run, next);
   Sides pl;
   double left = 0, left2 = 0;
   BrPLSides(p, t.gross, t.gross2, pl, left, left2, cc, prevYear);
-  for (const SideLine& l : pl.left) BrWriteSideRow(run, p, next, l, 0, prevYear);
+  for (const SideLine& l : pl.left) BrWriteSideRow(run, p, next, l, kLeftSide, prevYear);
   TotalsBlock(run, next, {.three = prevYear}, left, left2);
-  for (const SideLine& l : pl.right) BrWriteSideRow(run, p, next, l, 0, prevYear);
+  for (const SideLine& l : pl.right) BrWriteSideRow(run, p, next, l, kLeftSide, prevYear);
   TotalsBlock(run, next, {.three = prevYear}, left, left2);
 }
 
@@ -121,8 +122,8 @@ void BrProcBalSheetT(BrRun& run, bool prevYear) {
   Sides s;
   double total = 0, total2 = 0;
   BrBalSheetSides(p, s, total, total2, prevYear);
-  for (const SideLine& l : s.left) BrWriteSideRow(run, p, next, l, 0, prevYear);
-  for (const SideLine& l : s.right) BrWriteSideRow(run, p, next, l, 1, prevYear);
+  for (const SideLine& l : s.left) BrWriteSideRow(run, p, next, l, kLeftSide, prevYear);
+  for (const SideLine& l : s.right) BrWriteSideRow(run, p, next, l, kRightSide, prevYear);
 }
 
 void BrProcBalSheetV(BrRun& run, bool prevYear) {
@@ -132,10 +133,10 @@ void BrProcBalSheetV(BrRun& run, bool prevYear) {
   double total = 0, total2 = 0;
   BrBalSheetSides(p, s, total, total2, prevYear);
   Heading(run, next, prevYear, MakeLabel(kLabelLiabilities, 0));
-  for (const SideLine& l : s.left) BrWriteSideRow(run, p, next, l, 0, prevYear);
+  for (const SideLine& l : s.left) BrWriteSideRow(run, p, next, l, kLeftSide, prevYear);
   TotalsBlock(run, next, {.three = prevYear}, total, total2);
   Heading(run, next, prevYear, MakeLabel(kLabelAssets, 0));
-  for (const SideLine& l : s.right) BrWriteSideRow(run, p, next, l, 0, prevYear);
+  for (const SideLine& l : s.right) BrWriteSideRow(run, p, next, l, kLeftSide, prevYear);
   TotalsBlock(run, next, {.three = prevYear}, total, total2);
 }
 
@@ -145,8 +146,8 @@ void BrProcRecPayT(BrRun& run) {
   double total = 0;
   BrRecPaySides(p, s, total);
   int32_t next[2] = {0, 0};
-  for (const SideLine& l : s.left) BrWriteSideRow(run, p, next, l, 0, false);
-  for (const SideLine& l : s.right) BrWriteSideRow(run, p, next, l, 1, false);
+  for (const SideLine& l : s.left) BrWriteSideRow(run, p, next, l, kLeftSide, false);
+  for (const SideLine& l : s.right) BrWriteSideRow(run, p, next, l, kRightSide, false);
 }
 
 void BrProcRecPayV(BrRun& run) {
@@ -156,10 +157,10 @@ void BrProcRecPayV(BrRun& run) {
   BrRecPaySides(p, s, total);
   int32_t next[2] = {0, 0};
   Heading(run, next, false, MakeLabel(kLabelReceipts, 0));
-  for (const SideLine& l : s.left) BrWriteSideRow(run, p, next, l, 0, false);
+  for (const SideLine& l : s.left) BrWriteSideRow(run, p, next, l, kLeftSide, false);
   TotalsBlock(run, next, {}, total, 0);
   Heading(run, next, false, MakeLabel(kLabelPayments, 0));
-  for (const SideLine& l : s.right) BrWriteSideRow(run, p, next, l, 0, false);
+  for (const SideLine& l : s.right) BrWriteSideRow(run, p, next, l, kLeftSide, false);
   TotalsBlock(run, next, {}, total, 0);
 }
 

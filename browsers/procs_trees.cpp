@@ -191,21 +191,20 @@ void BrProcGrpTrialBal(BrRun& run) {
   }
 }
 
-// mode 0: the chosen group open; 1: every group open; 2: top level only.
-void BrProcFlowTree(BrRun& run, bool cashFlow, int mode) {
+void BrProcFlowTree(BrRun& run, FlowTreeAsk ask) {
   const Period p = MakePeriod(run.range[0], run.range[1]);
   int root = model::kGrpLedger;
-  if (mode == 0) {
+  if (ask.view == FlowTreeAsk::kChosenOpen) {
     root = run.chosen;
     if (root < 0 || root >= kExpandMapSize) return;
     run.expand[size_t(root)] = 3;
   } else {
-    std::fill(run.expand.begin(), run.expand.end(), mode == 1 ? 3 : 0);
+    std::fill(run.expand.begin(), run.expand.end(), ask.view == FlowTreeAsk::kAllOpen ? 3 : 0);
     run.expand[model::kGrpLedger] = 3;
   }
   Acc().FilterByKind(0);
   Grp().ShowAllNames();
-  if (cashFlow) BrCashFlowAccum(p);
+  if (ask.cashFlow) BrCashFlowAccum(p);
   else BrGrpDrCrAccum(p);
   std::vector<int32_t> entries;
   GrpTreeList(root, entries, 0, run.expand.data());

@@ -324,7 +324,7 @@ void BrDropPending(BrRun& run) {
   run.pending.passed = 0;
 }
 
-int BrWriteSideCells(BrRun& run, int threeCols, int32_t next[2], int side, int negate,
+int BrWriteSideCells(BrRun& run, int threeCols, int32_t next[2], StmtSide side, int negate,
                      const std::vector<SideCell>& cells) {
   const int m = threeCols ? 3 : 2;
   if (side < 0 || side > 1 || (side + 1) * m > run.ColCount()) return 0;

@@ -107,7 +107,10 @@ struct SideCell {
   int32_t label = 0;   // the label cell (first of the side)
   double amount = 0;   // amount cells
 };
-int BrWriteSideCells(BrRun& run, int threeCols, int32_t next[2], int side, int negate,
+// The side of a two-sided statement a line goes to (a one-sided statement
+// writes everything on the left).
+enum StmtSide : int { kLeftSide = 0, kRightSide = 1 };
+int BrWriteSideCells(BrRun& run, int threeCols, int32_t next[2], StmtSide side, int negate,
                      const std::vector<SideCell>& cells);
 
 // Readers of the table (the window's GetCell and GetRowFlags).

@@ -336,10 +336,10 @@ int SortTable(BrRun& run, const std::vector<int>& displayOrder, int32_t maxRun) 
   return 1;
 }
 
-void SetSortKey(BrDef& def, int column, int ascending, int explicitKey) {
+void SetSortKey(BrDef& def, int column, SortKeyAsk ask) {
   auto& k = def.sortKeys;
-  if (explicitKey || ascending) {
-    k[0] = {column, ascending};
+  if (ask.explicitKey || ask.ascending) {
+    k[0] = {column, ask.ascending ? 1 : 0};
     k[1] = k[2] = SortKey{};
     return;
   }

@@ -44,7 +44,14 @@ SortSpec MakeSortSpec(const BrRun& run, const std::vector<int>& displayOrder);
 // `maxRun` > 0 caps the rows per run.
 int SortTable(BrRun& run, const std::vector<int>& displayOrder, int32_t maxRun = 0);
 
+// How SetSortKey changes the keys: a sort command (`explicitKey`) makes
+// the column the one key in the order asked for; a header click (neither)
+// turns the column's order round or puts the column first.
+struct SortKeyAsk {
+  bool ascending = false;
+  bool explicitKey = false;
+};
 // Changes the sort keys as the header click and the sort commands do.
-void SetSortKey(BrDef& def, int column, int ascending, int explicitKey);
+void SetSortKey(BrDef& def, int column, SortKeyAsk ask);
 
 }  // namespace browsers

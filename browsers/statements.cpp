@@ -269,7 +269,7 @@ void GetTradingAcc(const Period& p, script::StmtSides& out) {
   AddTotals(out);
 }
 
-void BrWriteSideRow(BrRun& run, const Period& p, int32_t next[2], const SideLine& line, int side, bool prevYear) {
+void BrWriteSideRow(BrRun& run, const Period& p, int32_t next[2], const SideLine& line, StmtSide side, bool prevYear) {
   const bool prev = prevYear && p.HasPrev();
   const Period q = p.Prev();
   const int three = prevYear ? 1 : 0;

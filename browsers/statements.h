@@ -68,6 +68,6 @@ void GetTradingPL(const Period& p, script::StmtSides& out);
 void GetTradingAcc(const Period& p, script::StmtSides& out);
 
 // Writes `line` on `side` and, for group labels, its expansion.
-void BrWriteSideRow(BrRun& run, const Period& p, int32_t next[2], const SideLine& line, int side, bool prevYear);
+void BrWriteSideRow(BrRun& run, const Period& p, int32_t next[2], const SideLine& line, StmtSide side, bool prevYear);
 
 }  // namespace browsers

@@ -14,18 +14,17 @@ namespace ctl = dlgid::accept;
 constexpr int kIntDigits = 9;  // any 9 digits fit an int32
 }  // namespace
 
-CAcceptDlg::CAcceptDlg(int mode, const std::string& caption, int firstKey, int maxLength, const char* initialText,
-                       double amountIn, int32_t integerIn, bool hasDrCr, int decimals, ui::WindowHandle parent)
+CAcceptDlg::CAcceptDlg(int mode, const std::string& caption, const AcceptAsk& ask, ui::WindowHandle parent)
     : CBaseDlg(ctl::kDialog, parent, "DLG_ACCEPT.HTM"),
-      amount(amountIn),
-      integer(integerIn),
+      amount(ask.amount),
+      integer(ask.integer),
       m_mode(mode),
-      m_maxLength(std::clamp(maxLength, 1, kTextCapacity)),
+      m_maxLength(std::clamp(ask.maxLength, 1, kTextCapacity)),
       m_caption(caption),
-      m_hasDrCr(hasDrCr),
-      m_decimals(decimals),
-      m_firstKey(firstKey) {
-  if (initialText) text = std::string(initialText).substr(0, size_t(m_maxLength - 1));
+      m_hasDrCr(ask.hasDrCr),
+      m_decimals(ask.decimals),
+      m_firstKey(ask.firstKey) {
+  if (ask.initialText) text = std::string(ask.initialText).substr(0, size_t(m_maxLength - 1));
 }
 
 bool CAcceptDlg::OnInitDialog() {
@@ -102,21 +101,22 @@ void CAcceptDlg::OnOK() {
 }
 
 int AskText(const std::string& caption, std::string& text, int size) {
-  CAcceptDlg dlg(CAcceptDlg::kText, caption, -1, size, text.c_str(), 0, 0, false, -1);
+  CAcceptDlg dlg(CAcceptDlg::kText, caption, {.maxLength = size, .initialText = text.c_str()});
   if (dlg.DoModal() != ui::kIdOk) return 0;
   text = dlg.text;
   return 1;
 }
 
 int AskAmount(const std::string& caption, double& amount, bool hasDrCr, int decimals, int firstKey) {
-  CAcceptDlg dlg(CAcceptDlg::kAmount, caption, firstKey, 0, nullptr, amount, 0, hasDrCr, decimals);
+  CAcceptDlg dlg(CAcceptDlg::kAmount, caption,
+                 {.firstKey = firstKey, .amount = amount, .hasDrCr = hasDrCr, .decimals = decimals});
   if (dlg.DoModal() != ui::kIdOk) return 0;
   amount = dlg.amount;
   return 1;
 }
 
 int AskDate(const std::string& caption, core::PackedDate& date) {
-  CAcceptDlg dlg(CAcceptDlg::kDate, caption, -1, 0, nullptr, 0, 0, false, -1);
+  CAcceptDlg dlg(CAcceptDlg::kDate, caption);
   dlg.date = date;
   if (dlg.DoModal() != ui::kIdOk) return 0;
   date = dlg.date;
@@ -124,7 +124,7 @@ int AskDate(const std::string& caption, core::PackedDate& date) {
 }
 
 int AskInt(const std::string& caption, int32_t& value) {
-  CAcceptDlg dlg(CAcceptDlg::kInt, caption, -1, 0, nullptr, 0, value, false, -1);
+  CAcceptDlg dlg(CAcceptDlg::kInt, caption, {.integer = value});
   if (dlg.DoModal() != ui::kIdOk) return 0;
   value = dlg.integer;
   return 1;

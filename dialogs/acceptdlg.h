@@ -11,6 +11,18 @@
 
 namespace dialogs {
 
+// What CAcceptDlg asks for beyond its mode and caption; the defaults are
+// the plain prompt's.
+struct AcceptAsk {
+  int firstKey = -1;                // an amount's first key typed ahead, -1 none
+  int maxLength = 0;                // text: the length with the terminator
+  const char* initialText = nullptr;
+  double amount = 0;
+  int32_t integer = 0;
+  bool hasDrCr = false;             // an amount with its Dr/Cr side
+  int decimals = -1;                // an amount's decimals, -1 the company's
+};
+
 class CAcceptDlg : public CBaseDlg {
  public:
   enum Mode : int { kText = 0, kAmount = 1, kDate = 2, kInt = 4 };
@@ -18,8 +30,7 @@ class CAcceptDlg : public CBaseDlg {
   // terminator as the callers' buffers do.
   static constexpr int kTextCapacity = 500;
 
-  CAcceptDlg(int mode, const std::string& caption, int firstKey, int maxLength, const char* initialText, double amount,
-             int32_t integer, bool hasDrCr, int decimals, ui::WindowHandle parent = nullptr);
+  CAcceptDlg(int mode, const std::string& caption, const AcceptAsk& ask = {}, ui::WindowHandle parent = nullptr);
 
   // Results after IDOK; the caller sets `date` before DoModal in date mode.
   std::string text;

@@ -49,17 +49,17 @@ void PaintDlgBackground(ui::DC& dc, const ui::Dialog& dialog, int tileStyle, boo
   }
 }
 
-void DrawBevel(const ui::Rect& rect, ui::DC& dc, bool fill, bool sunken, bool blackOutline, bool grey, int width) {
+void DrawBevel(const ui::Rect& rect, ui::DC& dc, const BevelLook& look) {
   ui::Rect r = rect;
-  if (fill) dc.FillSolid(r, 0xC0C0C0);
-  if (blackOutline) {
+  if (look.fill) dc.FillSolid(r, 0xC0C0C0);
+  if (look.blackOutline) {
     dc.FrameRect(r, 0x000000);
     r = ui::Rect{r.left + 1, r.top + 1, r.right - 1, r.bottom - 1};
   }
   const ui::ColorRef white = 0xFFFFFF, dark = 0x808080;
-  ui::ColorRef topLeft = grey ? dark : sunken ? dark : white;
-  ui::ColorRef bottomRight = grey ? dark : sunken ? white : dark;
-  for (int i = 0; i < width && r.Width() > 0 && r.Height() > 0; ++i) {
+  ui::ColorRef topLeft = look.grey ? dark : look.sunken ? dark : white;
+  ui::ColorRef bottomRight = look.grey ? dark : look.sunken ? white : dark;
+  for (int i = 0; i < look.width && r.Width() > 0 && r.Height() > 0; ++i) {
     dc.FillSolid(ui::Rect{r.left, r.top, r.right, r.top + 1}, topLeft);
     dc.FillSolid(ui::Rect{r.left, r.top, r.left + 1, r.bottom}, topLeft);
     dc.FillSolid(ui::Rect{r.left, r.bottom - 1, r.right, r.bottom}, bottomRight);

@@ -13,10 +13,17 @@ namespace dialogs {
 // button face inside group box 1193 when the dialog has one.
 void PaintDlgBackground(ui::DC& dc, const ui::Dialog& dialog, int tileStyle, bool emblem);
 
-// Rings of one pixel inside `r`: raised (white top-left, grey bottom-right),
-// sunken (exchanged) or all grey; optionally filled light grey first and
-// outlined in black.
-void DrawBevel(const ui::Rect& r, ui::DC& dc, bool fill, bool sunken, bool blackOutline, bool grey, int width);
+// How DrawBevel draws: `width` rings of one pixel, raised (white top-left,
+// grey bottom-right), sunken (exchanged) or all grey; optionally filled light
+// grey first and outlined in black.
+struct BevelLook {
+  bool fill = false;
+  bool sunken = false;
+  bool blackOutline = false;
+  bool grey = false;
+  int width = 1;
+};
+void DrawBevel(const ui::Rect& r, ui::DC& dc, const BevelLook& look);
 
 // The financial-year badge at (x, y): "%04d-%02d" of the first calendar year
 // of the year and the next, or "%04d " when the year starts in January, white

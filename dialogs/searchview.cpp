@@ -107,7 +107,7 @@ void CSearchView::DrawHeader(ui::DC& dc, const ui::Dialog::HeaderDraw& header) {
   int inset = dc.GetTextExtent("0").cx;
   for (size_t i = 0; i < header.columns.size(); ++i) {
     ui::Rect c = header.columns[i];
-    DrawBevel(ui::Rect{c.left, c.top, c.right - 1, c.bottom - 2}, dc, false, false, false, false, 1);
+    DrawBevel(ui::Rect{c.left, c.top, c.right - 1, c.bottom - 2}, dc, {});
     ui::Rect text{c.left + inset, c.top, c.right - inset, c.bottom - 2};
     dc.DrawText(header.titles[i], text, (header.rightAligned[i] ? ui::kDtRight : ui::kDtLeft) | ui::kDtVCenter |
                                           ui::kDtSingleLine | ui::kDtNoPrefix | ui::kDtEndEllipsis);

@@ -115,7 +115,8 @@ void CHtmlExp::EndTable() { Put("</TABLE>\n"); }
 
 void CHtmlExp::PutPara(const std::string& text) { Put("<p>" + HtmlEscape(text) + "</p>\n"); }
 
-void CHtmlExp::TextCell(int, const char* text, int bold, int highlight) {
+void CHtmlExp::TextCell(int, const char* text, CellLook look) {
+  const bool bold = look.bold, highlight = look.highlight;
   if (!text) return;
   const HtmlScheme& s = Scheme();
   if (!*text) {
@@ -131,7 +132,8 @@ void CHtmlExp::TextCell(int, const char* text, int bold, int highlight) {
   Put(x + HtmlEscape(text) + (bold ? "</STRONG>" : "") + "</FONT></TD>\n");
 }
 
-void CHtmlExp::AmtCell(int col, double amount, int bold, int highlight) {
+void CHtmlExp::AmtCell(int col, double amount, CellLook look) {
+  const bool bold = look.bold, highlight = look.highlight;
   const HtmlScheme& s = Scheme();
   const int dec = core::CompanyCtx().decimals;
   if (core::AmtEq(amount, 0, dec) && core::Company().GetHideZeros()) {

@@ -69,10 +69,16 @@ class CHtmlExp {
   void SetCols(std::vector<HtmlCol> cols);
   // A data row (0) or a header-coloured row (1, totals).
   void BeginRow(int header);
+  // How a cell is written: in bold, and in the highlight colour (totals)
+  // rather than the link colour.
+  struct CellLook {
+    bool bold = false;
+    bool highlight = false;
+  };
   // One text cell; a null text writes nothing. The column carries no meaning.
-  void TextCell(int col, const char* text, int bold, int highlight);
+  void TextCell(int col, const char* text, CellLook look);
   // One amount cell formatted by the column's kind.
-  void AmtCell(int col, double amount, int bold, int highlight);
+  void AmtCell(int col, double amount, CellLook look);
   void EndRow();
   // A whole data row, one value per column.
   void AddRow(const std::vector<Value>& values);

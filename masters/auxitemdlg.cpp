@@ -99,7 +99,7 @@ void CAuxItemDlg::EditUnit(int index) {
   m_work.unit[0].name = GetText(ctl::Primary).substr(0, 15);
   int digits = ReadDigits(GetText(ctl::Digits));
   if (digits >= 0 && digits <= 4) m_work.unit[0].digits = digits;
-  CSecUnitDlg dlg(copy, m_work.unit[0].name, adding, m_work.unit[0].digits, Handle());
+  CSecUnitDlg dlg(copy, m_work.unit[0].name, m_work.unit[0].digits, Handle());
   if (dlg.DoModal() != ui::kIdOk) return;
   unit = copy;
   if (adding) ++m_work.secUnitCount;

@@ -139,7 +139,7 @@ void CEdAccDlg::OnNewGroup() {
   model::CGrpList::InitGrpDef(def);
   def.kind = m_kind;
   def.parent = m_group.GetSelId();
-  CEdGrp dlg(def, -1, m_kind, Handle());
+  CEdGrp dlg(def, kNewMaster, m_kind, Handle());
   if (dlg.DoModal() == ui::kIdOk) {
     int added = model::GrpList().AddGrp(def, 0);
     if (added >= 0) {

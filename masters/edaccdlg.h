@@ -7,6 +7,7 @@
 #include "dialogs/editctl.h"
 #include "dialogs/listctl.h"
 #include "masters/masterutil.h"
+#include "masters/masterkind.h"
 #include "model/accounts/accrec.h"
 #include "platform/ui/dc.h"
 
@@ -14,8 +15,8 @@ namespace masters {
 
 class CEdAccDlg : public dialogs::CBaseDlg {
  public:
-  // index -1: a new entry; kind 0 account, 1 item, 2 cost centre. `prices`
-  // go to Item Information and come back changed.
+  // index kNewMaster: a new entry; `kind` a MasterKind. `prices` go to Item
+  // Information and come back changed.
   CEdAccDlg(model::AccRec& rec, int index, int kind, ItemPrices& prices, bool internal,
             ui::WindowHandle parent = nullptr);
 

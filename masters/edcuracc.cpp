@@ -16,11 +16,11 @@ int EditCurAcc(int account, ui::WindowHandle parent) {
   const int kind = a.GetKind(account);
   const uint32_t right = kind == 1 ? core::kRightItemEdit : core::kRightAccEdit;
   if (!core::Company().HasRight(right, 0, {.change = true, .tell = true})) return 0;
-  ItemPrices prices{model::PrList().GetPrice(0, account, 0, 1), model::PrList().GetPrice(0, account, 0, 0)};
+  ItemPrices prices{model::PrList().GetPrice({.item = account, .side = model::kSalePrice}), model::PrList().GetPrice({.item = account, .side = model::kPurchasePrice})};
   CEdAccDlg dlg(rec, account, kind, prices, model::CAccList::IsInternalAcc(account) != 0, parent);
   if (dlg.DoModal() != ui::kIdOk || a.ModifyAcc(account, rec) != 1) return 0;
-  model::PrList().SetPrice(0, account, 0, 1, prices.sale);
-  model::PrList().SetPrice(0, account, 0, 0, prices.purchase);
+  model::PrList().SetPrice({.item = account, .side = model::kSalePrice}, prices.sale);
+  model::PrList().SetPrice({.item = account, .side = model::kPurchasePrice}, prices.purchase);
   return 1;
 }
 

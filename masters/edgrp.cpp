@@ -94,7 +94,7 @@ void CEdGrp::OnNewGroup() {
   model::CGrpList::InitGrpDef(def);
   def.kind = m_kind;
   def.parent = m_parent.GetSelId();
-  CEdGrp sub(def, -1, m_kind, Handle());
+  CEdGrp sub(def, kNewMaster, m_kind, Handle());
   if (sub.DoModal() != ui::kIdOk) return;
   int added = model::GrpList().AddGrp(def, 0);
   if (added < 0) return;

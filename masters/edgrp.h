@@ -4,13 +4,14 @@
 
 #include "dialogs/basedlg.h"
 #include "dialogs/listctl.h"
+#include "masters/masterkind.h"
 #include "model/groups/grprec.h"
 
 namespace masters {
 
 class CEdGrp : public dialogs::CBaseDlg {
  public:
-  // index -1: a new group. Predefined groups (below 60) end at once with Cancel.
+  // index kNewMaster: a new group; `kind` a MasterKind. Predefined groups (below 60) end at once with Cancel.
   CEdGrp(model::GrpDef& def, int index, int kind, ui::WindowHandle parent = nullptr);
 
  protected:

@@ -148,11 +148,11 @@ void CFindAccDlg::OnEdit() {
   if (!core::Sync().BeginExclusive()) return;
   model::AccRec rec;
   if (a.GetAcc(id, rec)) {
-    ItemPrices prices{model::PrList().GetPrice(0, id, 0, 1), model::PrList().GetPrice(0, id, 0, 0)};
+    ItemPrices prices{model::PrList().GetPrice({.item = id, .side = model::kSalePrice}), model::PrList().GetPrice({.item = id, .side = model::kPurchasePrice})};
     CEdAccDlg dlg(rec, id, m_items, prices, model::CAccList::IsInternalAcc(id) != 0, Handle());
     if (dlg.DoModal() == ui::kIdOk && a.ModifyAcc(id, rec) == 1) {
-      model::PrList().SetPrice(0, id, 0, 1, prices.sale);
-      model::PrList().SetPrice(0, id, 0, 0, prices.purchase);
+      model::PrList().SetPrice({.item = id, .side = model::kSalePrice}, prices.sale);
+      model::PrList().SetPrice({.item = id, .side = model::kPurchasePrice}, prices.purchase);
     }
   }
   core::Sync().EndExclusive();

@@ -36,7 +36,7 @@ int ReadDigits(const std::string& text) {
 
 // ---- Secondary Units
 
-CSecUnitDlg::CSecUnitDlg(model::ItemUnit& unit, const std::string& primaryName, bool, int primaryDigits,
+CSecUnitDlg::CSecUnitDlg(model::ItemUnit& unit, const std::string& primaryName, int primaryDigits,
                          ui::WindowHandle parent)
     : CBaseDlg(dlgid::sec_unit::kDialog, parent, "DLG_SECUNIT.HTM"), m_unit(unit), m_primary(primaryName),
       m_primaryDigits(primaryDigits) {}

@@ -13,7 +13,7 @@ namespace masters {
 
 class CSecUnitDlg : public dialogs::CBaseDlg {
  public:
-  CSecUnitDlg(model::ItemUnit& unit, const std::string& primaryName, bool isNew, int primaryDigits,
+  CSecUnitDlg(model::ItemUnit& unit, const std::string& primaryName, int primaryDigits,
               ui::WindowHandle parent = nullptr);
 
  protected:

@@ -201,7 +201,7 @@ void CLstAcc::OnAdd() {
       model::CGrpList::InitGrpDef(def);
       def.kind = m_kind;
       def.parent = m_lastParent;
-      CEdGrp dlg(def, -1, m_kind, Handle());
+      CEdGrp dlg(def, kNewMaster, m_kind, Handle());
       if (dlg.DoModal() != ui::kIdOk) return;
       m_lastParent = def.parent;
       model::GrpList().AddGrp(def, 0);
@@ -210,13 +210,13 @@ void CLstAcc::OnAdd() {
       model::CAccList::InitAccRec(rec);
       if (m_lastParent >= 0) rec.parent = m_lastParent;
       ItemPrices prices;
-      CEdAccDlg dlg(rec, -1, m_kind, prices, false, Handle());
+      CEdAccDlg dlg(rec, kNewMaster, m_kind, prices, false, Handle());
       if (dlg.DoModal() != ui::kIdOk) return;
       m_lastParent = rec.parent;
       int added = model::AccList().AddAcc(rec);
       if (added >= 0 && m_kind == 1) {
-        model::PrList().SetPrice(0, added, 0, 1, prices.sale);
-        model::PrList().SetPrice(0, added, 0, 0, prices.purchase);
+        model::PrList().SetPrice({.item = added, .side = model::kSalePrice}, prices.sale);
+        model::PrList().SetPrice({.item = added, .side = model::kPurchasePrice}, prices.purchase);
       }
       if (added >= 0) m_view.SetCurId(added);
     }
@@ -242,11 +242,11 @@ void CLstAcc::OnEdit() {
       model::CAccList& a = model::AccList();
       model::AccRec rec;
       if (a.GetAcc(id, rec)) {
-        ItemPrices prices{model::PrList().GetPrice(0, id, 0, 1), model::PrList().GetPrice(0, id, 0, 0)};
+        ItemPrices prices{model::PrList().GetPrice({.item = id, .side = model::kSalePrice}), model::PrList().GetPrice({.item = id, .side = model::kPurchasePrice})};
         CEdAccDlg dlg(rec, id, m_kind, prices, model::CAccList::IsInternalAcc(id) != 0, Handle());
         if (dlg.DoModal() == ui::kIdOk && a.ModifyAcc(id, rec) == 1 && m_kind == 1) {
-          model::PrList().SetPrice(0, id, 0, 1, prices.sale);
-          model::PrList().SetPrice(0, id, 0, 0, prices.purchase);
+          model::PrList().SetPrice({.item = id, .side = model::kSalePrice}, prices.sale);
+          model::PrList().SetPrice({.item = id, .side = model::kPurchasePrice}, prices.purchase);
         }
       }
     }

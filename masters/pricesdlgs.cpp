@@ -33,9 +33,9 @@ const char* PriceSideTitle(int side) { return side ? "Sales Prices" : "Purchase 
 
 // ---- CEdPrices
 
-CEdPrices::CEdPrices(int slot, int side, ui::WindowHandle parent)
+CEdPrices::CEdPrices(int slot, model::PriceSide side, ui::WindowHandle parent)
     : CBaseDlg(dlgid::ed_prices::kDialog, parent, "DLG_EDPRICES.HTM", {.arrowList = &m_view}), m_slot(slot),
-      m_side(side ? 1 : 0) {}
+      m_side(side) {}
 
 std::string CEdPrices::CellText(int entry, int col) const {
   model::CAccList& a = model::AccList();
@@ -43,7 +43,7 @@ std::string CEdPrices::CellText(int entry, int col) const {
   if (id < 0) return {};
   if (col == 0) return a.GetAccName(id);
   if (col == 1)
-    return core::Trim(core::AmtTextRaw(model::PrList().GetPrice(m_slot, id, 0, m_side), core::CompanyCtx().decimals));
+    return core::Trim(core::AmtTextRaw(model::PrList().GetPrice({.list = m_slot, .item = id, .side = m_side}), core::CompanyCtx().decimals));
   model::AccRec rec;
   return a.GetAcc(id, rec) ? rec.Item().unit[0].name : std::string();
 }
@@ -82,7 +82,7 @@ void CEdPrices::OnEdit() {
   int row = m_view.GetSelRow();
   int item = m_view.GetSelId();
   if (item < 0) return;
-  if (m_side == 1 && !model::PrList().CanEditPrices(m_slot)) return;
+  if (m_side == model::kSalePrice && !model::PrList().CanEditPrices(m_slot)) return;
   CEdItemPrices dlg(m_slot, item, m_side, first, Handle());
   if (dlg.DoModal() != ui::kIdOk) return;
   Invalidate();
@@ -92,9 +92,9 @@ void CEdPrices::OnEdit() {
 
 // ---- CEdItemPrices
 
-CEdItemPrices::CEdItemPrices(int slot, int item, int side, int firstChar, ui::WindowHandle parent)
+CEdItemPrices::CEdItemPrices(int slot, int item, model::PriceSide side, int firstChar, ui::WindowHandle parent)
     : CBaseDlg(dlgid::ed_item_prices::kDialog, parent, "DLG_PRICES.HTM"), m_slot(slot), m_item(item),
-      m_side(side ? 1 : 0), m_firstChar(firstChar) {}
+      m_side(side), m_firstChar(firstChar) {}
 
 bool CEdItemPrices::OnInitDialog() {
   CBaseDlg::OnInitDialog();
@@ -110,7 +110,7 @@ bool CEdItemPrices::OnInitDialog() {
     SetText(kUnitName[u], info.unit[size_t(u)].name);
     m_price[u].Attach(*this, kPriceEdit[u]);
     m_price[u].Setup(-1, decimals);
-    m_price[u].SetAmount(model::PrList().GetPrice(m_slot, m_item, u, m_side));
+    m_price[u].SetAmount(model::PrList().GetPrice({.list = m_slot, .item = m_item, .unit = u, .side = m_side}));
     On(kPriceEdit[u], ui::kEnSetFocus, [this, u] { SetEditSel(kPriceEdit[u], 0, -1); });
   }
   SetWindowText(std::string(PriceSideTitle(m_side)) + " for '" + rec.name + "' in '" + ListName(m_slot) + "'");
@@ -126,7 +126,7 @@ bool CEdItemPrices::OnInitDialog() {
 }
 
 void CEdItemPrices::OnOK() {
-  for (int u = 0; u < m_units; ++u) model::PrList().SetPrice(m_slot, m_item, u, m_side, m_price[u].GetAmount());
+  for (int u = 0; u < m_units; ++u) model::PrList().SetPrice({.list = m_slot, .item = m_item, .unit = u, .side = m_side}, m_price[u].GetAmount());
   EndDialog(ui::kIdOk);
 }
 

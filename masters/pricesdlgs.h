@@ -5,13 +5,13 @@
 #include "dialogs/basedlg.h"
 #include "dialogs/editctl.h"
 #include "dialogs/searchview.h"
+#include "model/stock/prlist.h"
 
 namespace masters {
 
 class CEdPrices : public dialogs::CBaseDlg {
  public:
-  // side 1 sale, 0 purchase.
-  CEdPrices(int slot, int side, ui::WindowHandle parent = nullptr);
+  CEdPrices(int slot, model::PriceSide side, ui::WindowHandle parent = nullptr);
   int OnKey(int key) override;
 
  protected:
@@ -22,21 +22,24 @@ class CEdPrices : public dialogs::CBaseDlg {
   std::string CellText(int entry, int col) const;
 
   int m_slot;
-  int m_side;
+  model::PriceSide m_side;
   int m_firstChar = -1;
   dialogs::CSearchView m_view;
 };
 
 class CEdItemPrices : public dialogs::CBaseDlg {
  public:
-  CEdItemPrices(int slot, int item, int side, int firstChar, ui::WindowHandle parent = nullptr);
+  // `firstChar`: a key typed ahead into the first price, -1 none.
+  CEdItemPrices(int slot, int item, model::PriceSide side, int firstChar, ui::WindowHandle parent = nullptr);
 
  protected:
   bool OnInitDialog() override;
   void OnOK() override;
 
  private:
-  int m_slot, m_item, m_side, m_firstChar;
+  int m_slot, m_item;
+  model::PriceSide m_side;
+  int m_firstChar;
   int m_units = 1;  // shown units: the primary and the secondary ones
   dialogs::CAmtEdit m_price[4];
 };

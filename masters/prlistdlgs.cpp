@@ -32,8 +32,8 @@ bool CEdPrList::OnInitDialog() {
   OnClick(dlgid::ed_pr_list::Add, [this] { OnAdd(); });
   OnClick(dlgid::ed_pr_list::Edit, [this] { OnEdit(); });
   OnClick(dlgid::ed_pr_list::Delete, [this] { OnDelete(); });
-  OnClick(dlgid::ed_pr_list::Sales, [this] { OnPrices(1); });
-  OnClick(dlgid::ed_pr_list::Purchases, [this] { OnPrices(0); });
+  OnClick(dlgid::ed_pr_list::Sales, [this] { OnPrices(model::kSalePrice); });
+  OnClick(dlgid::ed_pr_list::Purchases, [this] { OnPrices(model::kPurchasePrice); });
   On(dlgid::ed_pr_list::List, ui::kDblClick, [this] { OnEdit(); });
   OnClick(dialogs::kNextFieldId, [this] {
     if (ui::CurrentKeyMods().ctrl || FocusId() == ui::kIdOk) EndDialog(ui::kIdOk);
@@ -101,7 +101,7 @@ void CEdPrList::OnDelete() {
   Refill();
 }
 
-void CEdPrList::OnPrices(int side) {
+void CEdPrList::OnPrices(model::PriceSide side) {
   int slot = SelectedSlot();
   if (slot < 0) return;
   CEdPrices dlg(slot, side, Handle());

@@ -6,6 +6,7 @@
 #include "dialogs/basedlg.h"
 #include "dialogs/editctl.h"
 #include "dialogs/searchview.h"
+#include "model/stock/prlist.h"
 #include "model/stock/stockrecs.h"
 
 namespace masters {
@@ -24,7 +25,7 @@ class CEdPrList : public dialogs::CBaseDlg {
   void OnAdd();
   void OnEdit();
   void OnDelete();
-  void OnPrices(int side);
+  void OnPrices(model::PriceSide side);
 
   core::ListboxServer m_names;
   dialogs::CSearchView m_view;

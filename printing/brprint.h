@@ -98,8 +98,17 @@ class BrPrintRun {
   void SendControl(int slot);
   void BuildRuleLine(int fill, int left, int colBorder, int subBorder, int right);
   void DrawRuleLine();
-  void BeginLine(bool bars, bool subBars);
-  void PutCellText(int column, int width, uint8_t attr, const std::string& text, bool right);
+  // The rule a table line starts from: blank, the columns' bars, or the
+  // columns' and their sub-columns' bars.
+  enum class LineBars { kNone, kColumns, kSubColumns };
+  void BeginLine(LineBars bars);
+  // A cell's text: its print attribute (2 bold) and whether it is set
+  // against the right edge.
+  struct CellLook {
+    uint8_t attr = 0;
+    bool right = false;
+  };
+  void PutCellText(int column, int width, const std::string& text, CellLook look);
   void EndLine();
   // Page printers: fills the table width from half-line `from` of the
   // current line, `halfLines` half lines high.

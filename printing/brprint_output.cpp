@@ -217,27 +217,27 @@ void BrPrintRun::DrawRuleLine() {
   }
 }
 
-void BrPrintRun::BeginLine(bool bars, bool subBars) {
-  int v = bars ? 10 : 0;
-  BuildRuleLine(0, v, v, bars && subBars ? 10 : 0, v);
+void BrPrintRun::BeginLine(LineBars bars) {
+  int v = bars != LineBars::kNone ? 10 : 0;
+  BuildRuleLine(0, v, v, bars == LineBars::kSubColumns ? 10 : 0, v);
   DrawRuleLine();
 }
 
-void BrPrintRun::PutCellText(int column, int width, uint8_t attr, const std::string& text, bool right) {
+void BrPrintRun::PutCellText(int column, int width, const std::string& text, CellLook look) {
   if (Graphic()) {
     if (!Drawing() || width <= 0) return;
     const PageMetrics& m = layout_.Metrics();
     opt_.target->Text(text.substr(0, size_t(width)), m.originX + column * m.charW, LineY(), width * m.charW, m.lineH,
-                      right ? 2 : 0, color_);
+                      look.right ? 2 : 0, color_);
     return;
   }
   int len = int(text.size());
-  int at = right && len <= width ? column + width - len : column;
+  int at = look.right && len <= width ? column + width - len : column;
   for (int i = 0; i < std::min(len, width); ++i) {
     int p = at + i;
     if (p < 0 || p >= cpl_) continue;
     line_[size_t(p)] = text[size_t(i)];
-    lineAttr_[size_t(p)] = char(attr);
+    lineAttr_[size_t(p)] = char(look.attr);
   }
 }
 
@@ -279,7 +279,7 @@ void BrPrintRun::WriteLine() {
 void BrPrintRun::MarginLines(int n) {
   if (f_.windows) return;  // margins of page printers are not lines
   for (int i = 0; i < n; ++i) {
-    BeginLine(false, false);
+    BeginLine(LineBars::kNone);
     EndLine();
   }
 }

@@ -121,7 +121,7 @@ void BrPrintRun::EndPage(bool final) {
   if (titlesOpen_ && !final) {
     if (columns) {
       while (curLine_ < LinesOnPage() - reserve_) {
-        BeginLine(true, true);
+        BeginLine(LineBars::kSubColumns);
         WriteLine();
       }
       PrintTotals();
@@ -133,7 +133,7 @@ void BrPrintRun::EndPage(bool final) {
     }
     if (final && !opt_.footerNote.empty()) PrintNote(opt_.footerNote);
     while (curLine_ < LinesOnPage()) {
-      BeginLine(false, false);
+      BeginLine(LineBars::kNone);
       WriteLine();
     }
   }
@@ -204,7 +204,7 @@ void BrPrintRun::PrintRow(int row) {
           if (!sectionOpen_) StartSection(false);
         } else {
           if (!sectionOpen_) StartSection(false);
-          BeginLine(false, false);
+          BeginLine(LineBars::kNone);
           WriteLine();
         }
         break;
@@ -263,7 +263,7 @@ void BrPrintRun::PrintRow(int row) {
   color_ = f_.body.color;
   for (int k = 0; k < h; ++k) {
     if (f_.altFill && curLine_ % 2 == 1) FillLines(0, 2, f_.attrs.altFill);
-    BeginLine(true, true);
+    BeginLine(LineBars::kSubColumns);
     for (size_t b = 0; b < band.size(); ++b) {
       const PrnCol& c = cols_[size_t(band[b])];
       if (cells[b].flags & brflags::kCellSeparator) {
@@ -276,7 +276,7 @@ void BrPrintRun::PrintRow(int row) {
       for (int s = 0; s < c.subCols && s < 3; ++s) {
         const std::vector<std::string>& pieces = cells[b].pieces[s];
         if (size_t(k) < pieces.size())
-          PutCellText(c.x + (c.width + 1) * s, c.width, attr, pieces[size_t(k)], right);
+          PutCellText(c.x + (c.width + 1) * s, c.width, pieces[size_t(k)], {.attr = attr, .right = right});
       }
     }
     WriteLine();
@@ -292,7 +292,7 @@ void BrPrintRun::PrintTitles() {
   DrawRuleLine();
   WriteLine();
   for (int t = 0; t < 2; ++t) {
-    BeginLine(true, false);
+    BeginLine(LineBars::kColumns);
     for (int i : BandColumns()) {
       const PrnCol& c = cols_[size_t(i)];
       std::string title = src_.ColumnTitle(c.column);
@@ -300,17 +300,17 @@ void BrPrintRun::PrintTitles() {
       uint32_t cf = src_.ColumnFlags(c.column);
       if (c.subCols == 1 && c.blank && c.title > c.width) {
         // An empty column narrowed below its title's word gives it up.
-        if (t == 0) PutCellText(c.x, c.width, 0, AbbreviatedTitle(title, c.width), right);
+        if (t == 0) PutCellText(c.x, c.width, AbbreviatedTitle(title, c.width), {.right = right});
       } else if (c.subCols == 1) {
         std::vector<std::string> pieces = WrapLines(title, c.width);
-        if (size_t(t) < pieces.size()) PutCellText(c.x, c.width, 0, pieces[size_t(t)], right);
+        if (size_t(t) < pieces.size()) PutCellText(c.x, c.width, pieces[size_t(t)], {.right = right});
       } else if (t == 0) {
-        PutCellText(c.x, c.width * c.subCols + c.subCols - 1, 0, title, right);
+        PutCellText(c.x, c.width * c.subCols + c.subCols - 1, title, {.right = right});
       } else if (cf & brflags::kColDrCr) {
         bool inOut = IsInOutType(c.type);
         int first = (cf & brflags::kColSubAmt) ? 1 : 0;
-        PutCellText(c.x + (c.width + 1) * first, c.width, 0, inOut ? "In" : "Debit", true);
-        PutCellText(c.x + (c.width + 1) * (first + 1), c.width, 0, inOut ? "Out" : "Credit", true);
+        PutCellText(c.x + (c.width + 1) * first, c.width, inOut ? "In" : "Debit", {.right = true});
+        PutCellText(c.x + (c.width + 1) * (first + 1), c.width, inOut ? "Out" : "Credit", {.right = true});
       }
     }
     WriteLine();
@@ -333,14 +333,14 @@ void BrPrintRun::PrintTotals() {
   DrawRuleLine();
   WriteLine();
   for (int line = 0; line < 2; ++line) {
-    BeginLine(true, false);
+    BeginLine(LineBars::kColumns);
     for (int i : BandColumns()) {
       const PrnCol& c = cols_[size_t(i)];
       if (!(src_.ColumnFlags(c.column) & brflags::kColTotal)) continue;
       std::string texts[3];
       src_.FormatAmtCell(c.column, DebitTotal(c.column), CreditTotal(c.column), texts, line);
       for (int s = 0; s < c.subCols && s < 3; ++s)
-        if (!texts[s].empty()) PutCellText(c.x + (c.width + 1) * s, c.width, 0, texts[s], true);
+        if (!texts[s].empty()) PutCellText(c.x + (c.width + 1) * s, c.width, texts[s], {.right = true});
     }
     WriteLine();
   }
@@ -363,8 +363,8 @@ void BrPrintRun::PrintNote(const std::string& text) {
   n = std::min(n, std::max(0, LinesOnPage() - curLine_));
   color_ = 0;
   for (int i = 0; i < n; ++i) {
-    BeginLine(false, false);
-    PutCellText(0, cpl_, 0, lines[size_t(i)], false);
+    BeginLine(LineBars::kNone);
+    PutCellText(0, cpl_, lines[size_t(i)], {.right = false});
     WriteLine();
   }
 }
@@ -395,7 +395,7 @@ void BrPrintRun::PrintBandText(int band, int top) {
   const Band& b = f_.bands[size_t(band)];
   const PageMetrics& m = layout_.Metrics();
   for (int l = 0; l < b.Used(); ++l) {
-    BeginLine(false, false);
+    BeginLine(LineBars::kNone);
     for (int cell = 0; cell < 3; ++cell) {
       std::string text;
       int attr = 0;

@@ -164,7 +164,7 @@ int CReport::Start(RptFormat* format, int setFormat, int view) {
     cur_->make = kMakePlain;
     style_ = vert ? 1 : 0;
   } else {
-    style_ = LineStyle(vert, ascii);
+    style_ = LineStyle({.verticalLines = vert, .asciiLines = ascii});
   }
   if (setFormat) SetFormat(cur_);
   attrs_ = 0;

@@ -74,10 +74,16 @@ std::string UnitName(int item, int unit, int* digits) {
   return u.name;
 }
 
-void BaseVoucherValue(Value& val, const PrnCtx& ctx, const RVarEntry& e, int levels, int what) {
+// The field of a base voucher a variable shows.
+enum BaseField { kBaseNumber, kBaseRef, kBaseDate };
+
+// `field` of the voucher `levels` steps back along the line's bases.
+void BaseVoucherValue(Value& val, const PrnCtx& ctx, const RVarEntry& e, int levels, BaseField field) {
   model::CVoucher base;
   if (e.itemLine < 0 || !ReadBaseVoucher(*ctx.voucher, e.itemLine, levels, base)) return;
-  val.text = what == 0 ? base.hdr.vNum : what == 1 ? base.hdr.ref : std::string(core::DateText(base.hdr.date));
+  val.text = field == kBaseNumber ? base.hdr.vNum
+              : field == kBaseRef  ? base.hdr.ref
+                                   : std::string(core::DateText(base.hdr.date));
 }
 
 // The value of a variable is found in steps from the company outward to the
@@ -279,15 +285,15 @@ void ItemValue(Value& val, int code, const PrnCtx& ctx, const model::ISplit& lin
       if (base != 0 && std::isfinite(base)) val.Amount((is->amt - base) * 100 / base);
       return;
     }
-    case kR_bVnum: BaseVoucherValue(val, ctx, e, 1, 0); return;
-    case kR_bbVnum: BaseVoucherValue(val, ctx, e, 2, 0); return;
-    case kR_bbbVnum: BaseVoucherValue(val, ctx, e, 3, 0); return;
-    case kR_bRef: BaseVoucherValue(val, ctx, e, 1, 1); return;
-    case kR_bbRef: BaseVoucherValue(val, ctx, e, 2, 1); return;
-    case kR_bbbRef: BaseVoucherValue(val, ctx, e, 3, 1); return;
-    case kR_bDate: BaseVoucherValue(val, ctx, e, 1, 2); return;
-    case kR_bbDate: BaseVoucherValue(val, ctx, e, 2, 2); return;
-    case kR_bbbDate: BaseVoucherValue(val, ctx, e, 3, 2); return;
+    case kR_bVnum: BaseVoucherValue(val, ctx, e, 1, kBaseNumber); return;
+    case kR_bbVnum: BaseVoucherValue(val, ctx, e, 2, kBaseNumber); return;
+    case kR_bbbVnum: BaseVoucherValue(val, ctx, e, 3, kBaseNumber); return;
+    case kR_bRef: BaseVoucherValue(val, ctx, e, 1, kBaseRef); return;
+    case kR_bbRef: BaseVoucherValue(val, ctx, e, 2, kBaseRef); return;
+    case kR_bbbRef: BaseVoucherValue(val, ctx, e, 3, kBaseRef); return;
+    case kR_bDate: BaseVoucherValue(val, ctx, e, 1, kBaseDate); return;
+    case kR_bbDate: BaseVoucherValue(val, ctx, e, 2, kBaseDate); return;
+    case kR_bbbDate: BaseVoucherValue(val, ctx, e, 3, kBaseDate); return;
     default: return;
   }
 }

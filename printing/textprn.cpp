@@ -117,9 +117,9 @@ const int32_t kLineChars[kLineStyleCount][16] = {
     {' ', 'x', 'x', 0xBF, 'x', 0xC4, 0xDA, 0xC2, 'x', 0xD9, 0xB3, 0xB4, 0xC0, 0xC1, 0xC3, 0xC5},
 };
 
-int LineStyle(bool verticalLines, bool asciiLines) {
-  if (asciiLines) return verticalLines ? 1 : 0;
-  return verticalLines ? 3 : 2;
+int LineStyle(RuleLook look) {
+  if (look.asciiLines) return look.verticalLines ? 1 : 0;
+  return look.verticalLines ? 3 : 2;
 }
 
 }  // namespace printing

@@ -38,7 +38,12 @@ bool ColumnModeCompressesWide(int mode);
 enum LineDir : int { kDirLeft = 1, kDirDown = 2, kDirRight = 4, kDirUp = 8 };
 constexpr int kLineStyleCount = 4;
 extern const int32_t kLineChars[kLineStyleCount][16];
+// A format's rule settings: with vertical rules or not, ASCII or graphic.
+struct RuleLook {
+  bool verticalLines = false;
+  bool asciiLines = false;
+};
 // The style of a format's settings: graphic unless ASCII, with or without vertical rules.
-int LineStyle(bool verticalLines, bool asciiLines);
+int LineStyle(RuleLook look);
 
 }  // namespace printing

@@ -30,7 +30,7 @@ void CAboutDlg::OnPaint(ui::DC& dc) { dc.FillSolid(ClientRect(), ui::Rgb(192, 19
 void CAboutDlg::PaintPicture(ui::DC& dc, const ui::Rect& r) {
   dc.FillSolid(r, ui::Rgb(192, 192, 192));
   ui::Rect inner{r.left + 8, r.top + 8, r.right - 8, r.bottom - 8};
-  dialogs::DrawBevel(inner, dc, true, false, false, false, 2);
+  dialogs::DrawBevel(inner, dc, {.fill = true, .width = 2});
   dc.SetBkTransparent(true);
   dc.SelectFont(ui::Font("Liberation Sans", -40, 700));
   ui::Rect title{inner.left, inner.top + 16, inner.right, inner.top + 70};

@@ -18,13 +18,12 @@ constexpr int kActionButtons[] = {ctl::AssignVoucher, ctl::MenuOption, ctl::Save
 constexpr int kRows = 152;
 }  // namespace
 
-CHotKeysDlg::CHotKeysDlg(CHotKeys& keys, const ui::MenuItem& menu, bool pickMode, bool showButtons,
-                         ui::WindowHandle parent)
+CHotKeysDlg::CHotKeysDlg(CHotKeys& keys, const ui::MenuItem& menu, Ask ask, ui::WindowHandle parent)
     : dialogs::CBaseDlg(ctl::kDialog, parent, "DLG_HOTKEYS.HTM", {.arrowList = &m_view}),
       m_keys(keys),
       m_menu(menu),
-      m_pick(pickMode),
-      m_showButtons(!pickMode || showButtons) {
+      m_pick(ask.pickMode),
+      m_showButtons(!ask.pickMode || ask.showButtons) {
   pickSavedBrowser = [] { return browsers::SelectSavedBrowser(SavedBrowserKeyText); };
   pickCustomType = [] {
     int slot = -1;

@@ -16,8 +16,13 @@ namespace shell {
 class CHotKeysDlg : public dialogs::CBaseDlg {
  public:
   // `menu`: the live main menu for "&Menu Option".
-  CHotKeysDlg(CHotKeys& keys, const ui::MenuItem& menu, bool pickMode, bool showButtons = true,
-              ui::WindowHandle parent = nullptr);
+  // How the dialog opens: to pick a key's slot (`pickMode`) rather than to
+  // assign actions, and in pick mode whether the action buttons show.
+  struct Ask {
+    bool pickMode = false;
+    bool showButtons = true;
+  };
+  CHotKeysDlg(CHotKeys& keys, const ui::MenuItem& menu, Ask ask, ui::WindowHandle parent = nullptr);
   // The slot chosen in pick mode (0 none).
   int ChosenSlot() const { return m_slot; }
   // The pickers of "Saved &Browser" and "Cus&tom Voucher" (the company's

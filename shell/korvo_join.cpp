@@ -110,7 +110,7 @@ void JoinMainView(CKorvoApp& app, core::Joins& joins) {
   CKorvoApp* a = &app;
   joins.Fill(view.pickSlot, [a] {
     ui::MenuItem menu = a->Frame().Bars().MenuTree();
-    CHotKeysDlg dlg(HotKeys(), menu, true, false);
+    CHotKeysDlg dlg(HotKeys(), menu, {.pickMode = true, .showButtons = false});
     if (dlg.DoModal() != ui::kIdOk) return 0;
     HotKeys().Save();
     return dlg.ChosenSlot();

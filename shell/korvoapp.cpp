@@ -96,7 +96,7 @@ void CKorvoApp::CustomizeKeyboard() {
   // keys leaves the company's files as they were.
   std::vector<uint8_t> before(kHotKeyRecSize), after(kHotKeyRecSize);
   HotKeys().Encode(before.data());
-  CHotKeysDlg dlg(HotKeys(), menu, false);
+  CHotKeysDlg dlg(HotKeys(), menu, {.pickMode = false});
   dlg.DoModal();
   HotKeys().Encode(after.data());
   if (after != before) HotKeys().Save();

@@ -20,7 +20,7 @@ ui::Font HeadingFont() { return dialogs::Metrics().headingFont; }
 bool Inside(const ui::Rect& r, int x, int y) { return x >= r.left && x < r.right && y >= r.top && y < r.bottom; }
 
 // A raised box with light-grey face and a black outline.
-void RaisedBox(ui::DC& dc, const ui::Rect& r) { dialogs::DrawBevel(r, dc, true, false, true, false, 2); }
+void RaisedBox(ui::DC& dc, const ui::Rect& r) { dialogs::DrawBevel(r, dc, {.fill = true, .blackOutline = true, .width = 2}); }
 
 // The user's current set; a damaged word counts as the nearest set, so that
 // what is shown is what the clicks change.
@@ -146,7 +146,7 @@ void CMainView::PaintShortcuts(ui::DC& dc, const ui::Rect& client, int B) {
   for (int i = 0; i < 2; ++i) {
     ui::Rect r = i ? layout_.rightArrow : layout_.leftArrow;
     bool active = i ? set < kShortcutSets - 1 : set > 0;
-    dialogs::DrawBevel(r, dc, true, false, false, false, 1);
+    dialogs::DrawBevel(r, dc, {.fill = true});
     dc.SetTextColor(active ? kBlack : ui::Rgb(160, 160, 160));
     dc.DrawText(i ? ">" : "<", r, ui::kDtCenter | ui::kDtVCenter | ui::kDtSingleLine | ui::kDtNoPrefix);
   }

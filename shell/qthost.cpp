@@ -45,7 +45,8 @@ bool CQtHost::RetryLocking(const std::string& path) {
 }
 
 bool CQtHost::Prompt(const std::string& caption, const std::string& label, std::string& value) {
-  dialogs::CAcceptDlg dlg(dialogs::CAcceptDlg::kText, caption, -1, dialogs::CAcceptDlg::kTextCapacity, value.c_str(), 0, 0, false, -1);
+  dialogs::CAcceptDlg dlg(dialogs::CAcceptDlg::kText, caption,
+                          {.maxLength = dialogs::CAcceptDlg::kTextCapacity, .initialText = value.c_str()});
   if (label != caption) dlg.label = label;
   if (dlg.DoModal() != ui::kIdOk) return false;
   value = dlg.text;

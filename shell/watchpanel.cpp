@@ -22,7 +22,7 @@ enum class Arrow { kLeft, kRight, kUp, kDown };
 
 // A flat button with a small triangle, grey when the button does nothing.
 void ArrowButton(ui::DC& dc, const ui::Rect& r, Arrow dir, bool active) {
-  dialogs::DrawBevel(r, dc, true, false, false, false, 1);
+  dialogs::DrawBevel(r, dc, {.fill = true});
   ui::ColorRef c = active ? ui::Rgb(0, 0, 0) : kGrey;
   dc.SelectPen(c);
   dc.SelectBrush(c);
@@ -36,7 +36,7 @@ void ArrowButton(ui::DC& dc, const ui::Rect& r, Arrow dir, bool active) {
 }
 
 void CheckBox(ui::DC& dc, const ui::Rect& r, bool ticked) {
-  dialogs::DrawBevel(r, dc, true, false, false, false, 1);
+  dialogs::DrawBevel(r, dc, {.fill = true});
   if (!ticked) return;
   dc.SelectPen(ui::Rgb(0, 0, 0), 2);
   int w = r.Width();
@@ -72,7 +72,7 @@ void CMainView::PaintWatches(ui::DC& dc, const ui::Rect& client, int B) {
   // The header line with the page's name and the five buttons.
   ui::Rect header{X, rowsTop - TH / 2 - TH - 2, right, rowsTop - TH / 2};
   layout_.watchHeader = header;
-  dialogs::DrawBevel(header, dc, true, false, true, false, 2);
+  dialogs::DrawBevel(header, dc, {.fill = true, .blackOutline = true, .width = 2});
   std::string name;
   watch.GetPageName(name);
   dc.SetTextColor(kNavy);
@@ -98,7 +98,7 @@ void CMainView::PaintWatches(ui::DC& dc, const ui::Rect& client, int B) {
   if (shown == 0) return;
   ui::Rect rows{X, rowsTop, right, rowsTop + shown * rowHeight};
   dialogs::Skin().FillStyle(5, dc, rows);
-  dialogs::DrawBevel(ui::Rect{rows.left - 1, rows.top - 1, rows.right + 1, rows.bottom + 1}, dc, false, true, false, false, 1);
+  dialogs::DrawBevel(ui::Rect{rows.left - 1, rows.top - 1, rows.right + 1, rows.bottom + 1}, dc, {.sunken = true});
   dc.SelectPen(dialogs::Skin().GetTextColor(6));
   dc.SelectFont(ui::Font::DialogFont());
   dc.SetTextColor(ui::Rgb(0, 0, 0));

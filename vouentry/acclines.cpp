@@ -85,7 +85,7 @@ void CAccLinesDlg::OnModify() {
   }
   const int row = list_.GetSelRow();
   if (row < 0 || row >= vouBuf->hdr.cASplit) return;
-  CASplit dlg(*vouBuf, origVou, row, locked || audited, false, nullptr, Handle());
+  CASplit dlg(*vouBuf, origVou, row, {.newLine = false, .readOnly = locked || audited}, nullptr, Handle());
   if (dlg.DoModal() == ui::kIdOk) OnLineModified(row);
   RefreshList();
 }
@@ -128,7 +128,7 @@ int RunFixedEntries(model::CVoucher& v, const model::CusVouRec& cus, ui::WindowH
     work[size_t(i)].selAcc = v.lines[size_t(i)].acc;
     work[size_t(i)].selAmt = v.lines[size_t(i)].amt;
   }
-  CEdVouSund dlg(work.data(), count, v, v.hdr.cASplit, true, true, parent);
+  CEdVouSund dlg(work.data(), count, v, {.prefilled = v.hdr.cASplit, .journal = true, .takeDefaults = true}, parent);
   if (dlg.DoModal() != ui::kIdOk) return 0;
   if (count >= model::kMaxASplit) {
     core::MsgBoxIdWarn(57687);

@@ -29,14 +29,14 @@ constexpr int kMsgSideFixed = 61492;
 int Dec() { return core::CompanyCtx().decimals; }
 }  // namespace
 
-CASplit::CASplit(model::CVoucher& v, const model::CVoucher* orig, int line, bool readOnly, bool newLine,
-                 const model::CusVouRec* cus, ui::WindowHandle parent)
+CASplit::CASplit(model::CVoucher& v, const model::CVoucher* orig, int line, LineAsk ask, const model::CusVouRec* cus,
+                 ui::WindowHandle parent)
     : CBaseDlg(ctl::kDialog, parent, "DLG_ASPLIT.HTM", {.scriptPanel = true}),
       v_(v),
       orig_(orig),
       line_(line),
-      readOnly_(readOnly),
-      newLine_(newLine),
+      readOnly_(ask.readOnly),
+      newLine_(ask.newLine),
       cus_(cus),
       saved_(v, line) {}
 
@@ -247,7 +247,7 @@ void CASplit::OnOK() {
   scriptAmt_ = amt;
   v_.lineDescr[size_t(line_)] = core::Trim(descr);
   {
-    CCSplit cost(v_, line_, newLine_, readOnly_, Handle());
+    CCSplit cost(v_, line_, {.newLine = newLine_, .readOnly = readOnly_}, Handle());
     cost.DoModal();
   }
   {

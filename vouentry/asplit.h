@@ -14,14 +14,15 @@
 #include "model/custom/cusrec.h"
 #include "model/vouchers/buffer/voucher.h"
 #include "vouentry/hidden_account.h"
+#include "vouentry/ccsplit.h"
 #include "vouentry/linecopy.h"
 
 namespace vouentry {
 
 class CASplit : public dialogs::CBaseDlg {
  public:
-  CASplit(model::CVoucher& v, const model::CVoucher* orig, int line, bool readOnly, bool newLine,
-          const model::CusVouRec* cus, ui::WindowHandle parent = nullptr);
+  CASplit(model::CVoucher& v, const model::CVoucher* orig, int line, LineAsk ask, const model::CusVouRec* cus,
+          ui::WindowHandle parent = nullptr);
 
   // The guidance text of a type's line 0 or 1 ("" for others).
   static const char* Guidance(int type, int line);

@@ -64,12 +64,12 @@ std::vector<double> DefaultShares(const model::CcSplit& def, double lineAmt) {
 }
 }  // namespace
 
-CCSplit::CCSplit(model::CVoucher& v, int line, bool newLine, bool readOnly, ui::WindowHandle parent)
+CCSplit::CCSplit(model::CVoucher& v, int line, LineAsk ask, ui::WindowHandle parent)
     : CBaseDlg(ctl::kDialog, parent, "DLG_CSPLIT.HTM"),
       v_(v),
       line_(line),
-      newLine_(newLine),
-      readOnly_(readOnly),
+      newLine_(ask.newLine),
+      readOnly_(ask.readOnly),
       lineAmt_(v.lines[size_t(line)].amt),
       rows_(v.costSplits[size_t(line)]) {
   for (const model::CSplit& r : rows_) total_ += r.amt;
@@ -183,13 +183,12 @@ void CCSplit::OnOK() {
   EndDialog(ui::kIdOk);
 }
 
-CLstCSplit::CLstCSplit(model::CVoucher& v, int first, int count, bool isNew, bool readOnly, ui::WindowHandle parent)
+CLstCSplit::CLstCSplit(model::CVoucher& v, int first, int count, LineAsk ask, ui::WindowHandle parent)
     : CBaseDlg(lst::kDialog, parent, "DLG_LST_CSPLIT.HTM"),
       v_(v),
       first_(first),
       count_(count),
-      isNew_(isNew),
-      readOnly_(readOnly) {}
+      ask_(ask) {}
 
 bool CLstCSplit::OnInitDialog() {
   CBaseDlg::OnInitDialog();
@@ -211,7 +210,7 @@ bool CLstCSplit::OnInitDialog() {
 void CLstCSplit::OnEdit() {
   const int row = list_.GetSelRow();
   if (row < 0 || row >= count_ || first_ + row >= model::kMaxASplit) return;
-  CCSplit dlg(v_, first_ + row, isNew_, readOnly_, Handle());
+  CCSplit dlg(v_, first_ + row, ask_, Handle());
   dlg.DoModal();
 }
 

@@ -15,9 +15,16 @@
 
 namespace vouentry {
 
+// How a line's dialog opens: for a line just added (a cost-centre split is
+// proposed from the account's default) and whether it only shows.
+struct LineAsk {
+  bool newLine = false;
+  bool readOnly = false;
+};
+
 class CCSplit : public dialogs::CBaseDlg {
  public:
-  CCSplit(model::CVoucher& v, int line, bool newLine, bool readOnly, ui::WindowHandle parent = nullptr);
+  CCSplit(model::CVoucher& v, int line, LineAsk ask, ui::WindowHandle parent = nullptr);
 
   // 1 when a split applies to the line's account (option on, cost centres
   // exist, the account under Revenue Accounts).
@@ -48,7 +55,8 @@ class CCSplit : public dialogs::CBaseDlg {
 
 class CLstCSplit : public dialogs::CBaseDlg {
  public:
-  CLstCSplit(model::CVoucher& v, int first, int count, bool isNew, bool readOnly, ui::WindowHandle parent = nullptr);
+  // Each of the lines `first`..`first + count - 1` opens CCSplit with `ask`.
+  CLstCSplit(model::CVoucher& v, int first, int count, LineAsk ask, ui::WindowHandle parent = nullptr);
 
  protected:
   bool OnInitDialog() override;
@@ -58,7 +66,7 @@ class CLstCSplit : public dialogs::CBaseDlg {
 
   model::CVoucher& v_;
   int first_, count_;
-  bool isNew_, readOnly_;
+  LineAsk ask_;
   dialogs::CSearchView list_;
 };
 

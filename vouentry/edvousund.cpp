@@ -29,16 +29,16 @@ constexpr int kSignText[] = {1111, 1125, 1113, 1114, 1115, 1126, 1116, 1117, 112
 int CEdVouSund::AmtId(int r) { return kAmt[r]; }
 int CEdVouSund::SignTextId(int r) { return kSignText[r]; }
 
-CEdVouSund::CEdVouSund(model::CusVouEntry* entries, int count, const model::CVoucher& v, int prefilled, bool journal,
-                       bool takeDefaults, ui::WindowHandle parent)
+CEdVouSund::CEdVouSund(model::CusVouEntry* entries, int count, const model::CVoucher& v, SundAsk ask,
+                       ui::WindowHandle parent)
     : CBaseDlg(ctl::kDialog, parent, "DLG_ED_VOUSUND.HTM", {.cornerEmblem = false}),
       src_(entries),
       count_(std::clamp(count, 0, model::kCusVouMaxEntries)),
       v_(v),
-      prefilled_(prefilled),
-      journal_(journal),
-      takeDefaults_(takeDefaults),
-      calc_(work_, count_, v, journal) {
+      prefilled_(ask.prefilled),
+      journal_(ask.journal),
+      takeDefaults_(ask.takeDefaults),
+      calc_(work_, count_, v, ask.journal) {
   for (int m = 0; m < count_; ++m) work_[size_t(m)] = entries[m];
 }
 

@@ -18,11 +18,21 @@
 
 namespace vouentry {
 
+// How CEdVouSund starts: in journal mode (the first balancing entry
+// balances the voucher; the first two rows list the accounts of the
+// voucher's type), and whether the entries from `prefilled` on start from
+// their default accounts and amounts.
+struct SundAsk {
+  int prefilled = 0;
+  bool journal = false;
+  bool takeDefaults = false;
+};
+
 class CEdVouSund : public dialogs::CBaseDlg {
  public:
   static constexpr int kRows = 12;
-  CEdVouSund(model::CusVouEntry* entries, int count, const model::CVoucher& v, int prefilled, bool journal,
-             bool takeDefaults, ui::WindowHandle parent = nullptr);
+  CEdVouSund(model::CusVouEntry* entries, int count, const model::CVoucher& v, SundAsk ask,
+             ui::WindowHandle parent = nullptr);
 
   const model::CusVouEntry& Working(int m) const { return work_[size_t(m)]; }
   int FirstShown() const { return first_; }

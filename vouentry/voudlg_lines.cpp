@@ -33,7 +33,7 @@ int CVouDlg::AddAccountLine(std::optional<int32_t> acc, double amt) {
   ClearAccountLine(*vouBuf, n);
   if (acc) vouBuf->lines[size_t(n)].acc = *acc;
   vouBuf->lines[size_t(n)].amt = amt;
-  CASplit dlg(*vouBuf, origVou, n, locked || audited, true, cusVou, Handle());
+  CASplit dlg(*vouBuf, origVou, n, {.newLine = true, .readOnly = locked || audited}, cusVou, Handle());
   return dlg.DoModal() == ui::kIdOk ? 1 : 0;
 }
 

@@ -62,7 +62,7 @@ bool CVouEdit::OnInitDialog() {
   OnClick(ctl::CostInd, [this] {
     const int row = list_.GetSelRow();
     if (row < 0 || row >= vouBuf->hdr.cASplit) return;
-    CCSplit dlg(*vouBuf, row, false, locked || audited, Handle());
+    CCSplit dlg(*vouBuf, row, {.newLine = false, .readOnly = locked || audited}, Handle());
     dlg.DoModal();
     UpdateIndicators();
   });

@@ -261,11 +261,11 @@ void VouLayout::PlaceSection(const VPrnSection& s) {
   usedLines_ += n;
 }
 
-void VouLayout::LoopAccounts(const VPrnSection& s, int from, bool skipCooked) {
+void VouLayout::LoopAccounts(const VPrnSection& s, AccLoop loop) {
   const model::CVoucher& v = *ctx_.voucher;
   const int n = std::min<int>(v.hdr.cASplit, int(v.lines.size()));
-  for (int i = from; i < n; ++i) {
-    if (skipCooked && v.lines[size_t(i)].isCoocked) continue;
+  for (int i = loop.from; i < n; ++i) {
+    if (loop.skipCooked && v.lines[size_t(i)].isCoocked) continue;
     ctx_.accEntry = i;
     ++ctx_.serialNo;
     PlaceSection(s);
@@ -319,9 +319,9 @@ int VouLayout::PrintCopy() {
     if (i + 1 == f_.surface.size() && s.loopType == kLoopNone && f_.isBottomLoop)
       SkipTo(pageLen_ - f_.footer.height - s.height - m_.tableBottom);
     switch (s.loopType) {
-      case kLoopAccEnt: LoopAccounts(s, 0, false); break;
-      case kLoopAccButFirst: LoopAccounts(s, 1, false); break;
-      case kLoopSundEnt: LoopAccounts(s, 1, true); break;
+      case kLoopAccEnt: LoopAccounts(s, {.from = 0, .skipCooked = false}); break;
+      case kLoopAccButFirst: LoopAccounts(s, {.from = 1, .skipCooked = false}); break;
+      case kLoopSundEnt: LoopAccounts(s, {.from = 1, .skipCooked = true}); break;
       case kLoopItemEmt: LoopItems(s, 0); break;
       case kLoopItemsDr: LoopItems(s, 1); break;
       case kLoopItemsCr: LoopItems(s, -1); break;

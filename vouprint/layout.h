@@ -36,7 +36,13 @@ class VouLayout {
   void DrawSection(const VPrnSection& s, int available, bool blank);
   int TextLines(const VPrnText& t, int max);
   int SectionLines(const VPrnSection& s);
-  void LoopAccounts(const VPrnSection& s, int from, bool skipCooked);
+  // Which account lines a loop prints: from line `from` on, leaving out
+  // the lines the entry dialogs built themselves (`skipCooked`).
+  struct AccLoop {
+    int from = 0;
+    bool skipCooked = false;
+  };
+  void LoopAccounts(const VPrnSection& s, AccLoop loop);
   void LoopItems(const VPrnSection& s, int sign);
   const VPrnSection& Header() const;
 

@@ -38,7 +38,7 @@ class TextDevice : public VouDevice {
     chars_.assign(size_t(width_) * size_t(len_), ' ');
     attrs_.assign(chars_.size(), 0);
     bold_ = under_ = italic_ = false;
-    style_ = printing::LineStyle(f.isVertical != 0, f.isAscBorder != 0);
+    style_ = printing::LineStyle({.verticalLines = f.isVertical != 0, .asciiLines = f.isAscBorder != 0});
     compressed_ = f.format == kFmtTextCompress;
     const std::string folder = out_.programFolder.empty() ? core::Global().ProgramPath() : out_.programFolder;
     if (spool_.Create(folder, 4)) return 1;

@@ -295,7 +295,7 @@ const std::vector<CBrowseDlg::Command> CBrowseDlg::kCommands = {
      [](W& w, int id) {
        BrDef& d = w.Def();
        if (!(d.flags & kBrSort) || w.cmdCol_ < 0) return;
-       SetSortKey(d, w.cmdCol_, id == cmd::SortAscending ? 1 : 0, 1);
+       SetSortKey(d, w.cmdCol_, {.ascending = id == cmd::SortAscending, .explicitKey = true});
        SortRows(w.ctx_->run, w.order_);
        w.Invalidate();
      }},

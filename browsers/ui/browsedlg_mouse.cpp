@@ -154,7 +154,7 @@ void CBrowseDlg::OnGridLeftDown(const ui::MouseEvent& e, int row, int col) {
   }
   if (e.y < headerBottom) {
     if (col >= 0 && (d.flags & kBrSort)) {
-      SetSortKey(d, col, 0, 0);
+      SetSortKey(d, col, {.ascending = false, .explicitKey = false});
       if (SortRows(ctx_->run, order_) == 1 || d.sortOnShow) Invalidate();
     }
     return;

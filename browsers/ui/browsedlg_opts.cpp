@@ -126,7 +126,7 @@ void CBrowseDlg::OnDailyBalances() {
   // Its list offers every account's figures: the right of the ledgers.
   if (!MayOpen(NeedOfGroup(kDailyBalances), 1)) return;
   const int kind = model::GrpList().GetKind(group ? index : model::AccList().GetGroup(index));
-  CDailyBalDlg(index, kind, group, 0).DoModal();
+  CDailyBalDlg({.index = index, .kind = kind, .isGroup = group, .monthPos = 0}).DoModal();
   if (type == kColTypeAccount) EndDialog(kEndAccBal);
 }
 

@@ -28,10 +28,12 @@ std::string DrCrText(double v) { return core::Trim(core::AmtTextDrCr(v, core::Co
 
 }  // namespace
 
-CDailyBalDlg::CDailyBalDlg(int index, int kind, bool isGroup, int monthPos)
-    : CBaseDlg(ctl::kDialog, nullptr, "DLG_BALANCES.HTM"), kind_(kind), month_(monthPos < 0 || monthPos > 11 ? 0 : monthPos) {
-  subject_.index = index;
-  subject_.group = isGroup;
+CDailyBalDlg::CDailyBalDlg(const DailyBalAsk& ask)
+    : CBaseDlg(ctl::kDialog, nullptr, "DLG_BALANCES.HTM"),
+      kind_(ask.kind),
+      month_(ask.monthPos < 0 || ask.monthPos > 11 ? 0 : ask.monthPos) {
+  subject_.index = ask.index;
+  subject_.group = ask.isGroup;
 }
 
 core::ListboxServer& CDailyBalDlg::List() {

@@ -12,11 +12,19 @@
 
 namespace browsers {
 
+// Whose daily balances CDailyBalDlg shows: an account or a group, its kind
+// (0 account, 1 item, 2 cost centre, 4 service head) and the month first
+// shown (0 to 11 within the current year).
+struct DailyBalAsk {
+  int index = -1;
+  int kind = 0;
+  bool isGroup = false;
+  int monthPos = 0;
+};
+
 class CDailyBalDlg : public dialogs::CBaseDlg {
  public:
-  // `kind` 0 account, 1 item, 2 cost centre, 4 service head; `monthPos` 0
-  // to 11 within the current year.
-  CDailyBalDlg(int index, int kind, bool isGroup, int monthPos);
+  explicit CDailyBalDlg(const DailyBalAsk& ask);
 
   int MonthPos() const { return month_; }
   bool BalancesView() const { return balances_; }

@@ -131,13 +131,13 @@ bool CSync::ReadRec(SyncRec& rec) {
   return true;
 }
 
-bool CSync::WriteRec(int32_t flag, int32_t id, bool durable) {
-  me_.inSection = flag;
-  me_.id = id;
+bool CSync::WriteRec(const RecMark& mark) {
+  me_.inSection = mark.inSection ? 1 : 0;
+  me_.id = mark.id;
   uint8_t buf[SyncRec::kSize];
   me_.Encode(buf);
   if (sync_.WriteAt(buf, sizeof buf, 0) != sizeof buf) return false;
-  return !durable || SyncFile(sync_);
+  return !mark.durable || SyncFile(sync_);
 }
 
 int CSync::Create() {
@@ -314,8 +314,8 @@ int CSync::StartCritical(SectionKey, int id) {
   // the commit counter moved on other programs would keep what they read
   // before this section's writes: nothing is written in this section. The
   // flag goes back to 0 where it can.
-  if ((sync_.IsOpen() && !WriteRec(1, id, true)) || !SeeCommits(true)) {
-    WriteRec(0, 0, true);
+  if ((sync_.IsOpen() && !WriteRec({.inSection = true, .id = id, .durable = true})) || !SeeCommits(true)) {
+    WriteRec({.inSection = false, .durable = true});
     ReleaseWriteLock();
     if (StoreCtx().networkFlag && readDepth_ > 0) TakeReadLock();
     --writeDepth_;
@@ -372,7 +372,7 @@ int CSync::EndCritical(SectionKey) {
     if (StoreCtx().keepRebuildRequest) StoreCtx().keepRebuildRequest();
     MsgBoxId(61254);
   }
-  WriteRec(0, 0, false);
+  WriteRec({.inSection = false, .durable = false});
   // The lock goes whatever the mode now is (a switch to exclusive use may
   // have happened inside the section). A read section around it keeps its
   // turn: no writer of this build comes in before the read lock is back.
@@ -468,6 +468,6 @@ void CSync::EndExclusive() {
   switched = false;
 }
 
-void CSync::ClearFlag() { WriteRec(0, 0, true); }
+void CSync::ClearFlag() { WriteRec({.inSection = false, .durable = true}); }
 
 }  // namespace core

@@ -170,7 +170,14 @@ class CSync {
  private:
 
   bool ReadRec(SyncRec& rec);
-  bool WriteRec(int32_t flag, int32_t id, bool durable);
+  // This program's record in "sync": whether a write section is running
+  // (and the section's id), and whether the write waits for the disk.
+  struct RecMark {
+    bool inSection = false;
+    int32_t id = 0;
+    bool durable = false;
+  };
+  bool WriteRec(const RecMark& mark);
   // The stopped-writer test; false after the fatal stop was refused (tests).
   void CheckStoppedWriter();
   // "access" after this program's turn in the queue (core/store/sync_queue.h);

@@ -62,14 +62,14 @@ std::string CusVouEntryAmount(const model::CusVouEntry& e) {
   }
 }
 
-CusVouDefDlg::CusVouDefDlg(int templateId, const char* help, model::CusVouRec& rec, int slot, bool isNew,
+CusVouDefDlg::CusVouDefDlg(int templateId, const char* help, model::CusVouRec& rec, CusVouSlot at,
                            ui::WindowHandle parent)
     : CBaseDlg(templateId, parent, help),
       m_copy(rec),
       m_rec(rec),
-      m_slot(slot),
-      m_new(isNew),
-      m_uses(model::CusVou().GetUseCount(slot)) {}
+      m_slot(at.slot),
+      m_new(at.isNew),
+      m_uses(model::CusVou().GetUseCount(at.slot)) {}
 
 void CusVouDefDlg::FillSeries(int32_t select) {
   m_series.reset(model::VNum().FillList(m_copy.vouType));
@@ -125,8 +125,8 @@ void CusVouDefDlg::OnOK() {
 
 // ---- Sales/purchase ----------------------------------------------------------
 
-CEdCusVouDef::CEdCusVouDef(model::CusVouRec& rec, int slot, bool isNew, ui::WindowHandle parent)
-    : CusVouDefDlg(dlgid::ed_cus_vou_def::kDialog, "DLG_ED_CUSVOUDEF.HTM", rec, slot, isNew, parent) {}
+CEdCusVouDef::CEdCusVouDef(model::CusVouRec& rec, CusVouSlot at, ui::WindowHandle parent)
+    : CusVouDefDlg(dlgid::ed_cus_vou_def::kDialog, "DLG_ED_CUSVOUDEF.HTM", rec, at, parent) {}
 
 bool CEdCusVouDef::OnInitDialog() {
   CusVouDefDlg::OnInitDialog();
@@ -179,7 +179,7 @@ void CEdCusVouDef::Restriction(bool party) {
   e.amtType = 1;
   std::string caption = party ? "Party Restrictions" : outward ? "Sale Account Restrictions"
                                                                : "Purchase Account Restrictions";
-  CEdCusVouSund dlg(e, caption, m_copy.vouType, true, false, CEdCusVouSund::kRestrict, m_uses);
+  CEdCusVouSund dlg(e, caption, m_copy.vouType, {.firstLine = true, .amountPart = false}, CEdCusVouSund::kRestrict, m_uses);
   dlg.DoModal();
 }
 
@@ -197,21 +197,21 @@ void CEdCusVouDef::EditSundry(int row, bool isNew) {
     model::GrpList().NameList().UncheckAll();
     for (int v = 0; v < model::GrpList().NameList().VisibleCount(); ++v) model::GrpList().NameList().SetCheck(v, true);
     model::GrpList().GetSelSet(e.grpList.data(), 1);
-    CEdCusVouSund dlg(e, "", m_copy.vouType, false, true, CEdCusVouSund::kSundry, m_uses);
+    CEdCusVouSund dlg(e, "", m_copy.vouType, {.firstLine = false, .amountPart = true}, CEdCusVouSund::kSundry, m_uses);
     if (dlg.DoModal() != ui::kIdOk) return;
     m_copy.sundries[size_t(m_copy.sundCount++)] = e;
     Refill(m_copy.sundCount - 1);
     return;
   }
   if (row < 0 || row >= m_copy.sundCount) return;
-  CEdCusVouSund dlg(m_copy.sundries[size_t(row)], "", m_copy.vouType, false, true, CEdCusVouSund::kSundry, m_uses);
+  CEdCusVouSund dlg(m_copy.sundries[size_t(row)], "", m_copy.vouType, {.firstLine = false, .amountPart = true}, CEdCusVouSund::kSundry, m_uses);
   if (dlg.DoModal() == ui::kIdOk) Refill(row);
 }
 
 // ---- Journal -------------------------------------------------------------------
 
-CEdCusVouDefFa::CEdCusVouDefFa(model::CusVouRec& rec, int slot, bool isNew, ui::WindowHandle parent)
-    : CusVouDefDlg(dlgid::ed_cus_vou_def_fa::kDialog, "DLG_ED_CUSVOUDEFFA.HTM", rec, slot, isNew, parent) {}
+CEdCusVouDefFa::CEdCusVouDefFa(model::CusVouRec& rec, CusVouSlot at, ui::WindowHandle parent)
+    : CusVouDefDlg(dlgid::ed_cus_vou_def_fa::kDialog, "DLG_ED_CUSVOUDEFFA.HTM", rec, at, parent) {}
 
 bool CEdCusVouDefFa::OnInitDialog() {
   CusVouDefDlg::OnInitDialog();
@@ -238,7 +238,7 @@ bool CEdCusVouDefFa::OnInitDialog() {
     int row = m_view.GetSelRow();
     if (row < 0 || row >= m_copy.entryCount) return;
     model::CusVouEntry& e = m_copy.entries[size_t(row)];
-    CEdCusVouSund dlg(e, e.signType == 1 ? "Edit Cr Entry" : "Edit Dr Entry", m_copy.vouType, false, true,
+    CEdCusVouSund dlg(e, e.signType == 1 ? "Edit Cr Entry" : "Edit Dr Entry", m_copy.vouType, {.firstLine = false, .amountPart = true},
                       CEdCusVouSund::kJournal, m_uses);
     if (dlg.DoModal() == ui::kIdOk) Refill(row);
   };
@@ -287,7 +287,7 @@ void CEdCusVouDefFa::AddEntry(int sign) {
   model::CusVouEntry e;
   model::CCusVou::InitEntry(e);
   e.signType = sign;
-  CEdCusVouSund dlg(e, sign ? "Add Cr Entry" : "Add Dr Entry", m_copy.vouType, false, true, CEdCusVouSund::kJournal,
+  CEdCusVouSund dlg(e, sign ? "Add Cr Entry" : "Add Dr Entry", m_copy.vouType, {.firstLine = false, .amountPart = true}, CEdCusVouSund::kJournal,
                     m_uses);
   if (dlg.DoModal() != ui::kIdOk) return;
   m_copy.entries[size_t(m_copy.entryCount++)] = e;
@@ -298,7 +298,7 @@ void CEdCusVouDefFa::StoreFamily() { m_copy.isFixed = GetCheck(dlgid::ed_cus_vou
 
 // ---- Other ---------------------------------------------------------------------
 
-CEdCusVouOth::CEdCusVouOth(model::CusVouRec& rec, int slot, bool isNew, ui::WindowHandle parent)
-    : CusVouDefDlg(dlgid::ed_cus_vou_oth::kDialog, "DLG_ED_CUSVOUOTH.HTM", rec, slot, isNew, parent) {}
+CEdCusVouOth::CEdCusVouOth(model::CusVouRec& rec, CusVouSlot at, ui::WindowHandle parent)
+    : CusVouDefDlg(dlgid::ed_cus_vou_oth::kDialog, "DLG_ED_CUSVOUOTH.HTM", rec, at, parent) {}
 
 }  // namespace masters

@@ -16,10 +16,15 @@
 
 namespace masters {
 
+// The definition a dialog edits: its slot, and whether it is being added.
+struct CusVouSlot {
+  int slot = 0;
+  bool isNew = false;
+};
+
 class CusVouDefDlg : public dialogs::CBaseDlg {
  public:
-  CusVouDefDlg(int templateId, const char* help, model::CusVouRec& rec, int slot, bool isNew,
-               ui::WindowHandle parent);
+  CusVouDefDlg(int templateId, const char* help, model::CusVouRec& rec, CusVouSlot at, ui::WindowHandle parent);
   const model::CusVouRec& Copy() const { return m_copy; }
 
  protected:
@@ -40,7 +45,7 @@ class CusVouDefDlg : public dialogs::CBaseDlg {
 
 class CEdCusVouDef : public CusVouDefDlg {
  public:
-  CEdCusVouDef(model::CusVouRec& rec, int slot, bool isNew, ui::WindowHandle parent = nullptr);
+  CEdCusVouDef(model::CusVouRec& rec, CusVouSlot at, ui::WindowHandle parent = nullptr);
 
  protected:
   bool OnInitDialog() override;
@@ -54,7 +59,7 @@ class CEdCusVouDef : public CusVouDefDlg {
 
 class CEdCusVouDefFa : public CusVouDefDlg {
  public:
-  CEdCusVouDefFa(model::CusVouRec& rec, int slot, bool isNew, ui::WindowHandle parent = nullptr);
+  CEdCusVouDefFa(model::CusVouRec& rec, CusVouSlot at, ui::WindowHandle parent = nullptr);
 
  protected:
   bool OnInitDialog() override;
@@ -69,7 +74,7 @@ class CEdCusVouDefFa : public CusVouDefDlg {
 
 class CEdCusVouOth : public CusVouDefDlg {
  public:
-  CEdCusVouOth(model::CusVouRec& rec, int slot, bool isNew, ui::WindowHandle parent = nullptr);
+  CEdCusVouOth(model::CusVouRec& rec, CusVouSlot at, ui::WindowHandle parent = nullptr);
 };
 
 // The row texts of an entry in the definition lists: the sign column

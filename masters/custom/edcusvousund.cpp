@@ -56,15 +56,15 @@ int PickGroupSet(int vouType, int side, bool firstLine, model::GrpSet& set, bool
   return 1;
 }
 
-CEdCusVouSund::CEdCusVouSund(model::CusVouEntry& entry, const std::string& caption, int vouType, bool firstLine,
-                             bool amountPart, int mode, int32_t useCount, ui::WindowHandle parent)
+CEdCusVouSund::CEdCusVouSund(model::CusVouEntry& entry, const std::string& caption, int vouType, SundParts parts,
+                             int mode, int32_t useCount, ui::WindowHandle parent)
     : CBaseDlg(ctl::kDialog, parent, "DLG_ED_CUSVOUSUND.HTM"),
       m_copy(entry),
       m_entry(entry),
       m_caption(caption),
       m_type(model::IsVouType(vouType) ? vouType : 0),
-      m_first(firstLine),
-      m_amount(amountPart),
+      m_first(parts.firstLine),
+      m_amount(parts.amountPart),
       m_mode(mode),
       m_uses(useCount) {}
 

@@ -12,12 +12,19 @@
 
 namespace masters {
 
+// Which parts of an entry CEdCusVouSund edits: the first line's (the
+// restriction of a definition) and the amount's.
+struct SundParts {
+  bool firstLine = false;
+  bool amountPart = false;
+};
+
 class CEdCusVouSund : public dialogs::CBaseDlg {
  public:
   // What the caller shows of an entry.
   enum Mode { kSundry = 0, kJournal = 1, kRestrict = 2 };
-  CEdCusVouSund(model::CusVouEntry& entry, const std::string& caption, int vouType, bool firstLine,
-                bool amountPart, int mode, int32_t useCount, ui::WindowHandle parent = nullptr);
+  CEdCusVouSund(model::CusVouEntry& entry, const std::string& caption, int vouType, SundParts parts, int mode,
+                int32_t useCount, ui::WindowHandle parent = nullptr);
 
  protected:
   bool OnInitDialog() override;

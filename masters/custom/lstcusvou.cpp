@@ -73,15 +73,15 @@ void CLstCusVou::Refill(int slot) {
 bool CLstCusVou::RunDefinition(model::CusVouRec& rec, int slot, bool isNew) {
   switch (rec.Family()) {
     case model::kCvfSales: {
-      CEdCusVouDef dlg(rec, slot, isNew);
+      CEdCusVouDef dlg(rec, {.slot = slot, .isNew = isNew});
       return dlg.DoModal() == ui::kIdOk;
     }
     case model::kCvfJournal: {
-      CEdCusVouDefFa dlg(rec, slot, isNew);
+      CEdCusVouDefFa dlg(rec, {.slot = slot, .isNew = isNew});
       return dlg.DoModal() == ui::kIdOk;
     }
     default: {
-      CEdCusVouOth dlg(rec, slot, isNew);
+      CEdCusVouOth dlg(rec, {.slot = slot, .isNew = isNew});
       return dlg.DoModal() == ui::kIdOk;
     }
   }

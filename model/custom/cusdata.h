@@ -167,7 +167,13 @@ class CCusData {
   int ReadDefs();
   int AppendField(int place, const std::string& name, int32_t type);
   const CusFldDef* FieldNamed(int place, const std::string& name, int& index) const;
-  double SumLines(const CVoucher& v, const std::string& name, bool items, bool credit) const;
+  // Which lines SumLines adds up: item lines or account lines, on the
+  // credit side or the debit side.
+  struct LineSum {
+    bool items = false;
+    bool credit = false;
+  };
+  double SumLines(const CVoucher& v, const std::string& name, LineSum which) const;
   // Rows of the places of `kinds`: "<field> (<place>)", id = place * 64 + field.
   std::vector<std::pair<std::string, int32_t>> FieldRows(uint32_t kinds);
   int ExtendHist();

@@ -102,7 +102,8 @@ int CCusData::FindISplitField(const CVoucher& v, int line, const std::string& na
   return index;
 }
 
-double CCusData::SumLines(const CVoucher& v, const std::string& name, bool items, bool credit) const {
+double CCusData::SumLines(const CVoucher& v, const std::string& name, LineSum which) const {
+  const bool items = which.items, credit = which.credit;
   const int n = items ? LineCount(v.hdr.cISplit, v.items.size(), v.itemCusData.size())
                       : LineCount(v.hdr.cASplit, v.lines.size(), v.lineCusData.size());
   const int creditBase = items ? kCusPlaceICr : kCusPlaceACr;
@@ -120,10 +121,10 @@ double CCusData::SumLines(const CVoucher& v, const std::string& name, bool items
   return sum;
 }
 
-double CCusData::SumASplitDr(const CVoucher& v, const std::string& name) const { return SumLines(v, name, false, false); }
-double CCusData::SumASplitCr(const CVoucher& v, const std::string& name) const { return SumLines(v, name, false, true); }
-double CCusData::SumISplitDr(const CVoucher& v, const std::string& name) const { return SumLines(v, name, true, false); }
-double CCusData::SumISplitCr(const CVoucher& v, const std::string& name) const { return SumLines(v, name, true, true); }
+double CCusData::SumASplitDr(const CVoucher& v, const std::string& name) const { return SumLines(v, name, {.items = false, .credit = false}); }
+double CCusData::SumASplitCr(const CVoucher& v, const std::string& name) const { return SumLines(v, name, {.items = false, .credit = true}); }
+double CCusData::SumISplitDr(const CVoucher& v, const std::string& name) const { return SumLines(v, name, {.items = true, .credit = false}); }
+double CCusData::SumISplitCr(const CVoucher& v, const std::string& name) const { return SumLines(v, name, {.items = true, .credit = true}); }
 
 std::vector<std::pair<std::string, std::string>> CCusData::FieldsOfAccount(int account) {
   std::vector<std::pair<std::string, std::string>> out;

@@ -251,13 +251,15 @@ int CPrList::PutRec(int list, int item, const PrRec& rec) {
   return core::PutRecord<kPrRecSize>(prlist_, at, rec);
 }
 
-void CPrList::SetPrice(int list, int item, int unit, int isSale, double value) {
+void CPrList::SetPrice(const PriceOf& at, double value) {
+  const int item = at.item, unit = at.unit;
+  int list = at.list;
   if (item == -1) return;
   if (!InUse(list)) list = 0;
   if (RecIndex(list, item, unit) < 0) return;
   PrRec r;
   if (!GetRec(list, item, r)) return;
-  (isSale ? r.salePr : r.purcPr)[size_t(unit)] = value;
+  (at.side == kSalePrice ? r.salePr : r.purcPr)[size_t(unit)] = value;
   PutRec(list, item, r);
 }
 
@@ -285,8 +287,8 @@ double CPrList::Rounded(const PrListDef& def, double x) const {
 
 // A stored price or percentage that is no amount (a damaged record) gives
 // no price rather than a figure that would spread into values and balances.
-double CPrList::GetPrice(int list, int item, int unit, int isSale) {
-  const double price = ComputePrice(list, item, unit, isSale);
+double CPrList::GetPrice(const PriceOf& at) {
+  const double price = ComputePrice(at.list, at.item, at.unit, at.side == kSalePrice ? 1 : 0);
   return IsStoredFigure(price) ? price : 0;
 }
 
@@ -328,7 +330,7 @@ int CPrList::ListOfParty(int party) const {
 }
 
 double CPrList::GetItemPrice(int party, int item, int unit, int isSale) {
-  return GetPrice(ListOfParty(party), item, unit, isSale);
+  return GetPrice({.list = ListOfParty(party), .item = item, .unit = unit, .side = SideOf(isSale)});
 }
 
 void CPrList::LearnPrice(int party, int item, int unit, int isSale, double value) {
@@ -342,7 +344,7 @@ void CPrList::LearnPrice(int party, int item, int unit, int isSale, double value
   // and inside a change section so that other users see it whole.
   if (core::Company().readOnly) return;
   core::WriteSection section(core::SectionId::kPriceList);
-  if (section) SetPrice(list, item, unit, isSale, value);
+  if (section) SetPrice({.list = list, .item = item, .unit = unit, .side = SideOf(isSale)}, value);
 }
 
 int CPrList::CanEditPrices(int list) const {

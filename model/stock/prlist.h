@@ -25,6 +25,19 @@
 
 namespace model {
 
+// The side of an item's price.
+enum PriceSide : int { kPurchasePrice = 0, kSalePrice = 1 };
+inline PriceSide SideOf(int isSale) { return isSale ? kSalePrice : kPurchasePrice; }
+
+// Which price SetPrice and GetPrice take: the item's price in a list (0 the
+// default list), for a unit (0-3), on a side; every call names its side.
+struct PriceOf {
+  int list = 0;
+  int item = -1;
+  int unit = 0;
+  PriceSide side = kSalePrice;
+};
+
 class CPrList {
  public:
   static constexpr int kMaxLists = 10;
@@ -65,8 +78,8 @@ class CPrList {
   // outside 0-3 reads as zero prices and is never written.
   int GetRec(int list, int item, PrRec& out);
   int PutRec(int list, int item, const PrRec& rec);
-  void SetPrice(int list, int item, int unit, int isSale, double value);
-  double GetPrice(int list, int item, int unit, int isSale);
+  void SetPrice(const PriceOf& at, double value);
+  double GetPrice(const PriceOf& at);
   double GetItemPrice(int party, int item, int unit, int isSale);
   void LearnPrice(int party, int item, int unit, int isSale, double value);
   int CanEditPrices(int list) const;

@@ -48,8 +48,8 @@ void JoinStock(core::Joins& joins) {
                      {{"prodHdr", int32_t(kProdDefSize)}, {"prodItem", int32_t(kProdItemSize)}});
   CAccList& acc = AccList();
   joins.Fill(acc.dialogs.setCommonPrices, [](int item, double sale, double purc) {
-    PrList().SetPrice(0, item, 0, 1, sale);
-    PrList().SetPrice(0, item, 0, 0, purc);
+    PrList().SetPrice({.item = item, .side = kSalePrice}, sale);
+    PrList().SetPrice({.item = item, .side = kPurchasePrice}, purc);
   });
   joins.Hold(acc.AddSlotReuseHook([](int row) { PrList().ClearItem(row); }));
   joins.Hold(acc.AddUseCheck([](int row, std::string&) { return Pack().FindItem(row) >= 0 ? 61228 : 0; }));

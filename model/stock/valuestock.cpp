@@ -57,7 +57,7 @@ int ValueStockByPrice(CAccList& acc, int method, int32_t /*date*/, int stockAcco
   std::vector<int> priced;
   for (int r = 0; r < acc.GetRecCount(); ++r) {
     if (acc.GetKind(r) != kKindItem) continue;
-    double price = PrList().GetPrice(0, r, 0, isSale);
+    double price = PrList().GetPrice({.item = r, .side = SideOf(isSale)});
     if (price == 0) {
       AccRec rec;
       if (acc.GetAcc(r, rec) && !core::AmtEq(rec.opBal, 0, 4))

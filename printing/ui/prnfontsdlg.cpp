@@ -75,7 +75,7 @@ bool CPrnFontsDlg::OnInitDialog() {
   });
   SetOwnerDraw(ctl::AltSwatch, [this](ui::DC& dc, const ui::Rect& r) {
     dc.FillSolid(r, attrs_.altFill);
-    dialogs::DrawBevel(r, dc, false, true, false, false, 1);
+    dialogs::DrawBevel(r, dc, {.sunken = true});
   });
   return true;
 }
@@ -110,7 +110,7 @@ void CPrnFontsDlg::PaintSample(ui::DC& dc, const ui::Rect& r, uint32_t back, uin
                          (style & kRptItalic) != 0));
   dc.SetTextColor(text);
   dc.DrawText("Sample", r, ui::kDtCenter | ui::kDtVCenter | ui::kDtSingleLine | ui::kDtNoPrefix);
-  dialogs::DrawBevel(r, dc, false, true, false, false, 2);
+  dialogs::DrawBevel(r, dc, {.sunken = true, .width = 2});
 }
 
 void CPrnFontsDlg::OnOK() {

@@ -10,10 +10,11 @@ namespace printing {
 
 namespace ctl = dlgid::rpt_type;
 
-CRptTypeDlg::CRptTypeDlg(const std::string& reportText, bool selectedVoucher, bool allVouchers,
-                         ui::WindowHandle parent)
-    : CBaseDlg(ctl::kDialog, parent, "DLG_RPTTYPE.HTM"), text_(reportText), selected_(selectedVoucher),
-      all_(allVouchers) {}
+CRptTypeDlg::CRptTypeDlg(const std::string& reportText, RptTypeAsk ask, ui::WindowHandle parent)
+    : CBaseDlg(ctl::kDialog, parent, "DLG_RPTTYPE.HTM"),
+      text_(reportText),
+      selected_(ask.selectedVoucher),
+      all_(ask.allVouchers) {}
 
 bool CRptTypeDlg::OnInitDialog() {
   CBaseDlg::OnInitDialog();

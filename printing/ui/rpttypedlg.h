@@ -11,10 +11,15 @@
 
 namespace printing {
 
+// The voucher choices CRptTypeDlg offers besides the report.
+struct RptTypeAsk {
+  bool selectedVoucher = false;
+  bool allVouchers = false;
+};
+
 class CRptTypeDlg : public dialogs::CBaseDlg {
  public:
-  CRptTypeDlg(const std::string& reportText, bool selectedVoucher, bool allVouchers,
-              ui::WindowHandle parent = nullptr);
+  CRptTypeDlg(const std::string& reportText, RptTypeAsk ask, ui::WindowHandle parent = nullptr);
   // The id of the chosen entry (after OK).
   int Result() const { return result_; }
 

@@ -22,7 +22,9 @@ class CScriptForm : public dialogs::CBaseDlg {
   static const std::array<int, kEdits> kEditIds;
   static const std::array<int, kCombos> kComboIds;
 
-  // `focusField`: the field to focus, -1 the first that is not a label.
+  // The `focusField` that asks for the first field that is not a label.
+  static constexpr int kFirstField = -1;
+  // Form `form` of the script, `focusField` focused.
   CScriptForm(CScript& script, int form, int focusField);
 
  protected:

@@ -273,8 +273,8 @@ TEST_F(BrowseImportsTest, GeneratedWorkbooksImportOnceAndTheBooksStillBalance) {
     EXPECT_EQ(rec.code, "P" + std::to_string(1000 + i));
     EXPECT_NEAR(rec.opBal, i % 7, 1e-9);
     EXPECT_EQ(model::GrpList().GetName(rec.parent), "Range " + std::to_string(i % 10 + 1));
-    EXPECT_NEAR(model::PrList().GetPrice(0, item, 0, 1), 10 + i * 0.25, 1e-9);
-    EXPECT_NEAR(model::PrList().GetPrice(0, item, 0, 0), 8 + i * 0.25, 1e-9);
+    EXPECT_NEAR(model::PrList().GetPrice({.item = item, .side = model::kSalePrice}), 10 + i * 0.25, 1e-9);
+    EXPECT_NEAR(model::PrList().GetPrice({.item = item, .side = model::kPurchasePrice}), 8 + i * 0.25, 1e-9);
   }
   EXPECT_LT(acc.FindByName("Client X", 0), 0);
   for (const auto& [name, op] : opening) {
@@ -488,9 +488,9 @@ TEST_F(BrowseImportsTest, PricesTheBooksDoNotTakeAreRefusedNotCountedAdded) {
   core::Company().readOnly = false;
   EXPECT_EQ(refusedRun, "Item Prices: 0 added, 0 already present, 1 refused\nRow 2: the prices of Bolt were not taken");
   const int item = model::AccList().FindByName("Bolt", 1);
-  EXPECT_NEAR(model::PrList().GetPrice(0, item, 0, 1), 0, 1e-9);
+  EXPECT_NEAR(model::PrList().GetPrice({.item = item, .side = model::kSalePrice}), 0, 1e-9);
   EXPECT_EQ(Run("cmdUpdPrlist", prices), "Item Prices: 1 added, 0 already present, 0 refused");
-  EXPECT_NEAR(model::PrList().GetPrice(0, item, 0, 1), 10.10, 1e-9);
+  EXPECT_NEAR(model::PrList().GetPrice({.item = item, .side = model::kSalePrice}), 10.10, 1e-9);
   EXPECT_EQ(Run("cmdUpdPrlist", prices), "Item Prices: 0 added, 1 already present, 0 refused");
 }
 

@@ -96,7 +96,7 @@ TEST_F(ClearedBalanceTest, BalanceIsTheRunningSumFromTheOpeningAfterOpeningSortA
     if (HasFailure()) return;
 
     // A sort on the amount, largest first: the balance follows the new order.
-    SetSortKey(run.def, kAmount, 0, 1);
+    SetSortKey(run.def, kAmount, {.ascending = false, .explicitKey = true});
     ASSERT_EQ(SortRows(run, order), 1);
     std::vector<ClearedEntry> byAmount = InPeriod();
     std::stable_sort(byAmount.begin(), byAmount.end(),
@@ -106,7 +106,7 @@ TEST_F(ClearedBalanceTest, BalanceIsTheRunningSumFromTheOpeningAfterOpeningSortA
 
     // Back on the date; then the earliest cleared entry re-dated to the last
     // day of the period moves to the end and the balances under it change.
-    SetSortKey(run.def, kDate, 1, 1);
+    SetSortKey(run.def, kDate, {.ascending = true, .explicitKey = true});
     SortRows(run, order);
     std::vector<ClearedEntry> rows = InPeriod();
     ASSERT_GE(rows.size(), 3u);

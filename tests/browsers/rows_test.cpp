@@ -139,7 +139,7 @@ TEST_F(RowsTest, FailedGroupNotWrittenByBlankRowOrSideCells) {
   SetCellAmt(run, 1, 0, 5);
   BrAddRow(1, run);
   int32_t next[2] = {1, 0};
-  EXPECT_EQ(BrWriteSideCells(run, 0, next, 0, 0, {{0, 0x30003, 0}, {0, 0, 300}}), 1);
+  EXPECT_EQ(BrWriteSideCells(run, 0, next, kLeftSide, 0, {{0, 0x30003, 0}, {0, 0, 300}}), 1);
   EXPECT_EQ(run.table.RowCount(), 2);
   EXPECT_DOUBLE_EQ(GetCellAmt(run, 1, 1), 300);
 }
@@ -147,8 +147,8 @@ TEST_F(RowsTest, FailedGroupNotWrittenByBlankRowOrSideCells) {
 TEST_F(RowsTest, RightSideLineLandsInRowZeroKeepingLeftCells) {
   Start({{8}, {5, 0, kColTotal}, {8}, {5, 0, kColTotal}});
   int32_t next[2] = {0, 0};
-  for (int i = 0; i < 3; ++i) ASSERT_EQ(BrWriteSideCells(run, 0, next, 0, 0, {{0, 0x30000 + i, 0}, {0, 0, 10.0 * (i + 1)}}), 1);
-  ASSERT_EQ(BrWriteSideCells(run, 0, next, 1, 1, {{0, 0x30009, 0}, {0, 0, -99}}), 1);
+  for (int i = 0; i < 3; ++i) ASSERT_EQ(BrWriteSideCells(run, 0, next, kLeftSide, 0, {{0, 0x30000 + i, 0}, {0, 0, 10.0 * (i + 1)}}), 1);
+  ASSERT_EQ(BrWriteSideCells(run, 0, next, kRightSide, 1, {{0, 0x30009, 0}, {0, 0, -99}}), 1);
   ASSERT_EQ(run.table.RowCount(), 3);
   EXPECT_EQ(GetCellInt(run, 0, 0), 0x30000);
   EXPECT_DOUBLE_EQ(GetCellAmt(run, 0, 1), 10);

@@ -216,21 +216,21 @@ TEST_F(SortTest, SortWithoutTemporaryFileLeavesTableAndSaysSo) {
 TEST(SortKeyTest, HeaderClicksRotateKeys) {
   BrDef d;
   const int A = 1, B = 2, C = 3;
-  SetSortKey(d, A, 0, 0);
-  SetSortKey(d, B, 0, 0);
-  SetSortKey(d, C, 0, 0);
+  SetSortKey(d, A, {.ascending = false, .explicitKey = false});
+  SetSortKey(d, B, {.ascending = false, .explicitKey = false});
+  SetSortKey(d, C, {.ascending = false, .explicitKey = false});
   EXPECT_EQ(d.sortKeys[0].column, C);
   EXPECT_EQ(d.sortKeys[1].column, B);
   EXPECT_EQ(d.sortKeys[2].column, A);
-  SetSortKey(d, C, 0, 0);
+  SetSortKey(d, C, {.ascending = false, .explicitKey = false});
   EXPECT_EQ(d.sortKeys[0].column, C);
   EXPECT_EQ(d.sortKeys[0].ascending, 0) << "a second click flips the direction";
-  SetSortKey(d, B, 0, 0);
+  SetSortKey(d, B, {.ascending = false, .explicitKey = false});
   EXPECT_EQ(d.sortKeys[0].column, B);
   EXPECT_EQ(d.sortKeys[0].ascending, 1);
   EXPECT_EQ(d.sortKeys[1].column, C);
   EXPECT_EQ(d.sortKeys[2].column, A);
-  SetSortKey(d, A, 0, 1);  // Sort Descending
+  SetSortKey(d, A, {.ascending = false, .explicitKey = true});  // Sort Descending
   EXPECT_EQ(d.sortKeys[0].column, A);
   EXPECT_EQ(d.sortKeys[0].ascending, 0);
   EXPECT_EQ(d.sortKeys[1].column, -1);

@@ -295,8 +295,8 @@ TEST_F(SkinTest, BevelsAndTheCornerEmblem) {
   ui::Bitmap image = ui::Bitmap::Create(40, 40, 0x123456);
   {
     ui::DC dc(image);
-    dialogs::DrawBevel(ui::Rect{0, 0, 20, 20}, dc, true, false, false, false, 2);
-    dialogs::DrawBevel(ui::Rect{20, 0, 40, 20}, dc, false, true, true, false, 1);
+    dialogs::DrawBevel(ui::Rect{0, 0, 20, 20}, dc, {.fill = true, .width = 2});
+    dialogs::DrawBevel(ui::Rect{20, 0, 40, 20}, dc, {.sunken = true, .blackOutline = true});
     dialogs::DrawCornerEmblem(dc, 0, 20, 20);
   }
   EXPECT_EQ(image.Pixel(0, 0), 0xFFFFFFu);   // raised: white top-left

@@ -55,20 +55,20 @@ class HtmlExpTest : public ::testing::Test {
   static void WriteTable(CHtmlExp& h) {
     h.SetCols({{"Account", 0, 50}, {"Balance", 1, 25}, {"Net <x>", 2, 25}});
     h.BeginRow(0);
-    h.TextCell(0, "   Cash", 0, 0);
-    h.AmtCell(1, 1234567.5, 0, 0);
-    h.AmtCell(2, -10, 0, 1);
+    h.TextCell(0, "   Cash", {.bold = false, .highlight = false});
+    h.AmtCell(1, 1234567.5, {.bold = false, .highlight = false});
+    h.AmtCell(2, -10, {.bold = false, .highlight = true});
     h.EndRow();
     h.BeginRow(0);
-    h.TextCell(0, "A<B & C", 1, 0);
-    h.AmtCell(1, 0, 0, 0);  // a zero amount with Hide Zeros on
-    h.AmtCell(2, -2.5, 1, 1);
+    h.TextCell(0, "A<B & C", {.bold = true, .highlight = false});
+    h.AmtCell(1, 0, {.bold = false, .highlight = false});  // a zero amount with Hide Zeros on
+    h.AmtCell(2, -2.5, {.bold = true, .highlight = true});
     h.EndRow();
-    h.TextCell(0, nullptr, 0, 0);  // writes nothing
+    h.TextCell(0, nullptr, {.bold = false, .highlight = false});  // writes nothing
     h.BeginRow(1);
-    h.TextCell(0, "", 0, 0);
-    h.AmtCell(1, 1234567.5, 1, 1);
-    h.AmtCell(2, -12.5, 1, 1);
+    h.TextCell(0, "", {.bold = false, .highlight = false});
+    h.AmtCell(1, 1234567.5, {.bold = true, .highlight = true});
+    h.AmtCell(2, -12.5, {.bold = true, .highlight = true});
     h.EndRow();
     h.EndTable();
   }
@@ -116,7 +116,7 @@ TEST_F(HtmlExpTest, ZeroIsWrittenWhenHideZerosIsOff) {
   ASSERT_EQ(h.Begin("", ""), 1);
   h.SetCols({{"Amt", 1, 100}});
   h.BeginRow(0);
-  h.AmtCell(0, 0, 0, 0);
+  h.AmtCell(0, 0, {.bold = false, .highlight = false});
   h.EndRow();
   ASSERT_EQ(h.Finish(), 1);
   EXPECT_NE(ReadFileBytes(path).find("<TD align=\"RIGHT\"><FONT COLOR=#0000FF>0.00 Dr</FONT></TD>"), std::string::npos);
@@ -214,7 +214,7 @@ TEST_F(HtmlExpTest, PageNotWrittenWholeIsRemovedAndReported) {
   h.SetCols({{"Account", 0, 100}});
   for (int i = 0; i < 200; ++i) {
     h.BeginRow(0);
-    h.TextCell(0, "a long enough account name", 0, 0);
+    h.TextCell(0, "a long enough account name", {.bold = false, .highlight = false});
     h.EndRow();
   }
   const int finished = h.Finish();

@@ -36,7 +36,7 @@ TEST_F(CusVouDlgTest, PaymentInFixedModeOffersCreditFirstThenDebit) {
   model::CusVouRec rec;
   rec.vouType = model::kVtPayment;
   rec.isFixed = 1;
-  masters::CEdCusVouDefFa dlg(rec, 0, true);
+  masters::CEdCusVouDefFa dlg(rec, {.slot = 0, .isNew = true});
   script.Expect(217, [this](DialogDriver& d) {
     ui::Dialog& w = d.dialog();
     EXPECT_TRUE(w.IsEnabled(kAddCr));
@@ -72,7 +72,7 @@ TEST_F(CusVouDlgTest, PaymentInFixedModeOffersCreditFirstThenDebit) {
 TEST_F(CusVouDlgTest, OnlyTheThirdJournalEntryOnCanBeDeleted) {
   DefineJournal(0, "Fixed", 1, {b.cash, b.sales, b.purchase});
   model::CusVouRec rec = *cv().GetDef(0);
-  masters::CEdCusVouDefFa dlg(rec, 0, false);
+  masters::CEdCusVouDefFa dlg(rec, {.slot = 0, .isNew = false});
   script.Expect(217, [](DialogDriver& d) {
     d.Select(kList, 1);
     d.Click(kDelete);
@@ -91,7 +91,7 @@ TEST_F(CusVouDlgTest, SalesWithVouchersEditsButAddsNoSundry) {
   DefineSales(0, "Shop", model::kVtSales, {b.sales});
   cv().AddUse(0);
   model::CusVouRec rec = *cv().GetDef(0);
-  masters::CEdCusVouDef dlg(rec, 0, false);
+  masters::CEdCusVouDef dlg(rec, {.slot = 0, .isNew = false});
   script.Expect(216, [this](DialogDriver& d) {
     EXPECT_FALSE(d.dialog().IsEnabled(kAddDr));
     EXPECT_FALSE(d.dialog().IsEnabled(kDelete));
@@ -120,7 +120,7 @@ TEST_F(CusVouDlgTest, RoundingEntryOfSalesTakesItsSignFromTheDirection) {
     model::CusVouEntry e;
     model::CCusVou::InitEntry(e);
     e.signType = 2;
-    masters::CEdCusVouSund dlg(e, "", model::kVtSales, false, true, masters::CEdCusVouSund::kSundry, 0);
+    masters::CEdCusVouSund dlg(e, "", model::kVtSales, {.firstLine = false, .amountPart = true}, masters::CEdCusVouSund::kSundry, 0);
     script.Expect(218, [&c](DialogDriver& d) {
       d.Click(1293);
       EXPECT_FALSE(d.dialog().IsEnabled(1013));
@@ -139,7 +139,7 @@ TEST_F(CusVouDlgTest, ZeroAmountAndMissingSignAreRefused) {
   model::CusVouEntry e;
   model::CCusVou::InitEntry(e);
   e.signType = 2;
-  masters::CEdCusVouSund dlg(e, "", model::kVtSales, false, true, masters::CEdCusVouSund::kSundry, 0);
+  masters::CEdCusVouSund dlg(e, "", model::kVtSales, {.firstLine = false, .amountPart = true}, masters::CEdCusVouSund::kSundry, 0);
   host.ExpectMessage(57682);
   host.ExpectMessage(57731);
   script.Expect(218, [](DialogDriver& d) {

@@ -24,7 +24,7 @@ class EdAccTest : public MastersTest {
     model::CAccList::InitAccRec(rec);
     rec.parent = group;
     masters::ItemPrices prices;
-    masters::CEdAccDlg dlg(rec, -1, kind, prices, false);
+    masters::CEdAccDlg dlg(rec, masters::kNewMaster, kind, prices, false);
     script.Expect(kEdAcc, std::move(action));
     return dlg.DoModal();
   }
@@ -85,7 +85,7 @@ TEST_F(EdAccTest, LockedDataShowsEachNoticeAndSavesANewAccountWithZeroOpening) {
     model::AccRec existing;
     ASSERT_EQ(model::AccList().GetAcc(c.account, existing), 1);
     masters::ItemPrices prices;
-    masters::CEdAccDlg dlg(existing, c.account, 0, prices, false);
+    masters::CEdAccDlg dlg(existing, c.account, masters::kAccountKind, prices, false);
     script.Expect(kEdAcc, [&c](DialogDriver& d) {
       EXPECT_EQ(d.Text(kNotice), c.text);
       EXPECT_EQ(d.dialog().IsEnabled(kGroup), !c.posted);
@@ -162,7 +162,7 @@ TEST_F(EdAccTest, APredefinedGroupIsNotEdited) {
   model::GrpDef def;
   ASSERT_EQ(model::GrpList().GetGrpDef(model::kGrpDebtors, def), 1);
   model::GrpDef before = def;
-  masters::CEdGrp dlg(def, model::kGrpDebtors, 0);
+  masters::CEdGrp dlg(def, model::kGrpDebtors, masters::kAccountKind);
   EXPECT_EQ(dlg.DoModal(), ui::kIdCancel);
   EXPECT_EQ(def.name, before.name);
 }
@@ -185,7 +185,7 @@ TEST_F(EdAccTest, ARefusedEditStoredThePricesAndReportedSuccess) {
   def.name = "Spare Parts";
   def.parent = group;
   ASSERT_GE(model::GrpList().AddGrp(def, 0), 0);
-  const double sale = model::PrList().GetPrice(0, item, 0, 1), purchase = model::PrList().GetPrice(0, item, 0, 0);
+  const double sale = model::PrList().GetPrice({.item = item, .side = model::kSalePrice}), purchase = model::PrList().GetPrice({.item = item, .side = model::kPurchasePrice});
   const std::string name = model::AccList().GetAccName(item);
   for (const bool agree : {false, true}) {
     SCOPED_TRACE(agree ? "move agreed" : "move declined");
@@ -203,12 +203,12 @@ TEST_F(EdAccTest, ARefusedEditStoredThePricesAndReportedSuccess) {
     EXPECT_EQ(model::AccList().GetAccName(item), name);
     if (!agree) {
       EXPECT_EQ(model::AccList().GetGroup(item), group);
-      EXPECT_DOUBLE_EQ(model::PrList().GetPrice(0, item, 0, 1), sale) << "the refused edit kept the prices";
-      EXPECT_DOUBLE_EQ(model::PrList().GetPrice(0, item, 0, 0), purchase);
+      EXPECT_DOUBLE_EQ(model::PrList().GetPrice({.item = item, .side = model::kSalePrice}), sale) << "the refused edit kept the prices";
+      EXPECT_DOUBLE_EQ(model::PrList().GetPrice({.item = item, .side = model::kPurchasePrice}), purchase);
     }
   }
-  EXPECT_DOUBLE_EQ(model::PrList().GetPrice(0, item, 0, 1), 911);
-  EXPECT_DOUBLE_EQ(model::PrList().GetPrice(0, item, 0, 0), 733);
+  EXPECT_DOUBLE_EQ(model::PrList().GetPrice({.item = item, .side = model::kSalePrice}), 911);
+  EXPECT_DOUBLE_EQ(model::PrList().GetPrice({.item = item, .side = model::kPurchasePrice}), 733);
   EXPECT_NE(model::AccList().GetGroup(item), group);
 }
 

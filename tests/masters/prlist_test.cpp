@@ -78,7 +78,7 @@ TEST_F(PrListTest, ABasedListStoresNoLearningOfSalePrices) {
 
 TEST_F(PrListTest, SalePricesOfAListBasedOnPurchasePricesAreRefused) {
   int slot = AddList("Wholesale", model::kPrBasedOnPurc | model::kPrRound, 10);
-  masters::CEdPrices dlg(slot, 1);
+  masters::CEdPrices dlg(slot, model::kSalePrice);
   host.ExpectMessage(1530);
   script.Expect(288, [](DialogDriver& d) {
     EXPECT_EQ(d.dialog().GetWindowText(), "Sales Prices for 'Wholesale'");
@@ -99,7 +99,7 @@ TEST_F(PrListTest, TypingFourOpensTheItemsPricesWithIt) {
   rec.SetItem(info);
   ASSERT_EQ(model::AccList().ModifyAcc(b.items[0], rec), 1);
   std::string name = rec.name;
-  masters::CEdPrices dlg(0, 0);
+  masters::CEdPrices dlg(0, model::kPurchasePrice);
   script.Expect(288, [&](DialogDriver& d) {
     int row = RowOf(d, name);
     ASSERT_GE(row, 0);
@@ -120,8 +120,8 @@ TEST_F(PrListTest, TypingFourOpensTheItemsPricesWithIt) {
     d.Click(1);
   });
   dlg.DoModal();
-  EXPECT_DOUBLE_EQ(model::PrList().GetPrice(0, b.items[0], 0, 0), 45);
-  EXPECT_DOUBLE_EQ(model::PrList().GetPrice(0, b.items[0], 1, 0), 520);
+  EXPECT_DOUBLE_EQ(model::PrList().GetPrice({.item = b.items[0], .side = model::kPurchasePrice}), 45);
+  EXPECT_DOUBLE_EQ(model::PrList().GetPrice({.item = b.items[0], .unit = 1, .side = model::kPurchasePrice}), 520);
 }
 
 }  // namespace

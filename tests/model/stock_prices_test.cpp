@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "platform/sys/codec.h"
 #include "tests/model/stock_fixture.h"
@@ -50,8 +51,8 @@ TEST_F(PriceListTest, NewCompanyHasTheDefaultListOnly) {
   EXPECT_EQ(name, "** Deleted Price List");
   for (int i : b.items)
     for (int u = 0; u < 4; ++u) {
-      EXPECT_EQ(PrList().GetPrice(0, i, u, 1), 0);
-      EXPECT_EQ(PrList().GetPrice(0, i, u, 0), 0);
+      EXPECT_EQ(PrList().GetPrice({.item = i, .unit = u, .side = model::kSalePrice}), 0);
+      EXPECT_EQ(PrList().GetPrice({.item = i, .unit = u, .side = model::kPurchasePrice}), 0);
     }
   // "prNames": ten 80-byte slots, slot 0 in use with its name at offset 4;
   // "prlist": one block of 15,000 64-byte records.
@@ -68,8 +69,8 @@ TEST_F(PriceListTest, NewCompanyHasTheDefaultListOnly) {
 TEST_F(PriceListTest, PricesAreStoredAtTheirRecord) {
   const int list = AddList("Wholesale");
   ASSERT_EQ(list, 1);
-  PrList().SetPrice(list, item(), 2, 1, 12.5);
-  PrList().SetPrice(list, item(), 3, 0, 7.25);
+  PrList().SetPrice({.list = list, .item = item(), .unit = 2, .side = model::kSalePrice}, 12.5);
+  PrList().SetPrice({.list = list, .item = item(), .unit = 3, .side = model::kPurchasePrice}, 7.25);
   const std::vector<uint8_t> bytes = FileBytes("prlist");
   ASSERT_EQ(bytes.size(), 2 * size_t(CPrList::kBlock) * model::kPrRecSize);
   const uint8_t* rec = bytes.data() + (size_t(CPrList::kBlock) + size_t(item())) * model::kPrRecSize;
@@ -98,8 +99,8 @@ TEST_F(PriceListTest, ListRoundingRoundedPricesNearATieTheWrongWay) {
       ASSERT_EQ(PrList().Modify(list, def), 1);
       for (const step_round::Case& c : cases) {
         if (c.mode != mode || c.step != step) continue;
-        PrList().SetPrice(list, item(), 0, 0, std::stod(c.value));
-        const double got = PrList().GetPrice(list, item(), 0, 1);
+        PrList().SetPrice({.list = list, .item = item(), .side = model::kPurchasePrice}, std::stod(c.value));
+        const double got = PrList().GetPrice({.list = list, .item = item(), .side = model::kSalePrice});
         if (got != std::stod(c.want)) {
           ++differences;
           ADD_FAILURE() << "mode " << mode << " " << c.value << " to " << step << ": " << got << ", want " << c.want;
@@ -122,31 +123,31 @@ TEST_F(PriceListTest, PercentOfALargePriceRoundedAPaisaHigh) {
     const int list = AddList("Large " + std::to_string(c.pctTenThousandths), model::kPrBasedOnPurc | model::kPrRound,
                              double(c.pctTenThousandths) / 10000, 0.01);
     ASSERT_GE(list, 1);
-    PrList().SetPrice(list, item(), 0, 0, double(c.pricePaise) / 100);
+    PrList().SetPrice({.list = list, .item = item(), .side = model::kPurchasePrice}, double(c.pricePaise) / 100);
     // paise x (pct / 10^4) / 100 = paise x pct / 10^6
     const int64_t num = c.pricePaise * c.pctTenThousandths;
     const int64_t want = (2 * num + 1000000) / 2000000;
-    EXPECT_EQ(PrList().GetPrice(list, item(), 0, 1), double(want) / 100) << c.pricePaise;
+    EXPECT_EQ(PrList().GetPrice({.list = list, .item = item(), .side = model::kSalePrice}), double(want) / 100) << c.pricePaise;
   }
 }
 
 // Computed sale prices, each list rounding with its own step and direction.
 TEST_F(PriceListTest, ComputedSalePricesApplyPercentAndRounding) {
-  PrList().SetPrice(0, item(), 0, 1, 9.05);
+  PrList().SetPrice({.item = item(), .side = model::kSalePrice}, 9.05);
   const int up = AddList("Retail", model::kPrBasedOnDef | model::kPrRoundUp, 110, 1);
-  EXPECT_DOUBLE_EQ(PrList().GetPrice(up, item(), 0, 1), 10);  // 9.955 up to 10
+  EXPECT_DOUBLE_EQ(PrList().GetPrice({.list = up, .item = item(), .side = model::kSalePrice}), 10);  // 9.955 up to 10
   const int down = AddList("Trade", model::kPrBasedOnDef | model::kPrRoundDown, 110, 1);
-  EXPECT_DOUBLE_EQ(PrList().GetPrice(down, item(), 0, 1), 9);
+  EXPECT_DOUBLE_EQ(PrList().GetPrice({.list = down, .item = item(), .side = model::kSalePrice}), 9);
   const int none = AddList("Exact", model::kPrBasedOnDef | model::kPrRound, 200, 0);
-  EXPECT_DOUBLE_EQ(PrList().GetPrice(none, item(), 0, 1), 18.1);
+  EXPECT_DOUBLE_EQ(PrList().GetPrice({.list = none, .item = item(), .side = model::kSalePrice}), 18.1);
 
   // A list on its own purchase prices; purchase prices stay the stored ones.
   const int own = AddList("Cost Plus", model::kPrBasedOnPurc | model::kPrRound, 125, 0.5);
-  PrList().SetPrice(own, item(), 0, 0, 8.3);
-  PrList().SetPrice(own, item(), 0, 1, 99);  // never read
-  EXPECT_DOUBLE_EQ(PrList().GetPrice(own, item(), 0, 1), 10.5);  // 10.375 to the nearest 0.5
-  EXPECT_DOUBLE_EQ(PrList().GetPrice(own, item(), 0, 0), 8.3);
-  EXPECT_DOUBLE_EQ(PrList().GetPrice(up, item(), 0, 0), 0);  // stored purchase price of "Retail"
+  PrList().SetPrice({.list = own, .item = item(), .side = model::kPurchasePrice}, 8.3);
+  PrList().SetPrice({.list = own, .item = item(), .side = model::kSalePrice}, 99);  // never read
+  EXPECT_DOUBLE_EQ(PrList().GetPrice({.list = own, .item = item(), .side = model::kSalePrice}), 10.5);  // 10.375 to the nearest 0.5
+  EXPECT_DOUBLE_EQ(PrList().GetPrice({.list = own, .item = item(), .side = model::kPurchasePrice}), 8.3);
+  EXPECT_DOUBLE_EQ(PrList().GetPrice({.list = up, .item = item(), .side = model::kPurchasePrice}), 0);  // stored purchase price of "Retail"
 
   // The default list itself on its purchase prices: a list on the default
   // list applies both percentages, each with its own rounding.
@@ -156,10 +157,10 @@ TEST_F(PriceListTest, ComputedSalePricesApplyPercentAndRounding) {
   def.percent = 120;
   def.roundTo = 0.5;
   ASSERT_EQ(PrList().Modify(0, def), 1);
-  PrList().SetPrice(0, item(), 0, 0, 8.1);
-  EXPECT_DOUBLE_EQ(PrList().GetPrice(0, item(), 0, 1), 9.5);     // 9.72 to 9.5
-  EXPECT_DOUBLE_EQ(PrList().GetPrice(down, item(), 0, 1), 10);   // 9.5 x 1.1 = 10.45 down to 10
-  EXPECT_DOUBLE_EQ(PrList().GetPrice(up, item(), 0, 1), 11);     // 10.45 up to 11
+  PrList().SetPrice({.item = item(), .side = model::kPurchasePrice}, 8.1);
+  EXPECT_DOUBLE_EQ(PrList().GetPrice({.item = item(), .side = model::kSalePrice}), 9.5);     // 9.72 to 9.5
+  EXPECT_DOUBLE_EQ(PrList().GetPrice({.list = down, .item = item(), .side = model::kSalePrice}), 10);   // 9.5 x 1.1 = 10.45 down to 10
+  EXPECT_DOUBLE_EQ(PrList().GetPrice({.list = up, .item = item(), .side = model::kSalePrice}), 11);     // 10.45 up to 11
 }
 
 // A list not in use, a party without a list or no party reads and writes
@@ -168,14 +169,14 @@ TEST_F(PriceListTest, PartiesAndFreeSlotsUseTheDefaultList) {
   const int list = AddList("Dealers");
   const int party = b.customers[0];
   SetPartyList(party, list);
-  PrList().SetPrice(0, item(), 1, 1, 5);
-  PrList().SetPrice(list, item(), 1, 1, 4);
+  PrList().SetPrice({.item = item(), .unit = 1, .side = model::kSalePrice}, 5);
+  PrList().SetPrice({.list = list, .item = item(), .unit = 1, .side = model::kSalePrice}, 4);
   EXPECT_DOUBLE_EQ(PrList().GetItemPrice(party, item(), 1, 1), 4);
   EXPECT_DOUBLE_EQ(PrList().GetItemPrice(b.customers[1], item(), 1, 1), 5);
   EXPECT_DOUBLE_EQ(PrList().GetItemPrice(-1, item(), 1, 1), 5);
-  PrList().SetPrice(7, item(), 1, 1, 6);  // slot 7 is free
-  EXPECT_DOUBLE_EQ(PrList().GetPrice(0, item(), 1, 1), 6);
-  EXPECT_DOUBLE_EQ(PrList().GetPrice(7, item(), 1, 1), 6);
+  PrList().SetPrice({.list = 7, .item = item(), .unit = 1, .side = model::kSalePrice}, 6);  // slot 7 is free
+  EXPECT_DOUBLE_EQ(PrList().GetPrice({.item = item(), .unit = 1, .side = model::kSalePrice}), 6);
+  EXPECT_DOUBLE_EQ(PrList().GetPrice({.list = 7, .item = item(), .unit = 1, .side = model::kSalePrice}), 6);
 }
 
 // saleNoLearn keeps the list's sale prices while purchases are learned.
@@ -183,16 +184,16 @@ TEST_F(PriceListTest, SaleNoLearnKeepsSalePricesWhilePurchasesLearn) {
   const int list = AddList("Fixed", model::kPrSaleNoLearn);
   const int party = b.customers[0];
   SetPartyList(party, list);
-  PrList().SetPrice(list, item(), 0, 1, 20);
+  PrList().SetPrice({.list = list, .item = item(), .side = model::kSalePrice}, 20);
   PrList().LearnPrice(party, item(), 0, 1, 23);
   PrList().LearnPrice(party, item(), 0, 0, 14);
-  EXPECT_DOUBLE_EQ(PrList().GetPrice(list, item(), 0, 1), 20);
-  EXPECT_DOUBLE_EQ(PrList().GetPrice(list, item(), 0, 0), 14);
+  EXPECT_DOUBLE_EQ(PrList().GetPrice({.list = list, .item = item(), .side = model::kSalePrice}), 20);
+  EXPECT_DOUBLE_EQ(PrList().GetPrice({.list = list, .item = item(), .side = model::kPurchasePrice}), 14);
   // The default list learns both.
   PrList().LearnPrice(b.customers[1], item(), 0, 1, 23);
-  EXPECT_DOUBLE_EQ(PrList().GetPrice(0, item(), 0, 1), 23);
+  EXPECT_DOUBLE_EQ(PrList().GetPrice({.item = item(), .side = model::kSalePrice}), 23);
   PrList().LearnPrice(b.customers[1], -1, 0, 1, 30);  // no item: nothing
-  EXPECT_DOUBLE_EQ(PrList().GetPrice(0, item(), 0, 1), 23);
+  EXPECT_DOUBLE_EQ(PrList().GetPrice({.item = item(), .side = model::kSalePrice}), 23);
 }
 
 TEST_F(PriceListTest, AnEleventhListIsRefused) {
@@ -224,7 +225,7 @@ TEST_F(PriceListTest, NameChecks) {
 // party names cannot be deleted, nor can the default list.
 TEST_F(PriceListTest, DeletingAndReusingASlot) {
   const int list = AddList("Old");
-  PrList().SetPrice(list, item(), 0, 1, 42);
+  PrList().SetPrice({.list = list, .item = item(), .side = model::kSalePrice}, 42);
   SetPartyList(b.customers[0], list);
   EXPECT_EQ(PrList().Delete(list), 0);
   SetPartyList(b.customers[0], 0);
@@ -232,7 +233,7 @@ TEST_F(PriceListTest, DeletingAndReusingASlot) {
   ASSERT_EQ(PrList().Delete(list), 1);
   EXPECT_EQ(PrList().Find("Old"), -1);
   ASSERT_EQ(AddList("New"), list);
-  EXPECT_EQ(PrList().GetPrice(list, item(), 0, 1), 0);
+  EXPECT_EQ(PrList().GetPrice({.list = list, .item = item(), .side = model::kSalePrice}), 0);
 }
 
 // A deleted account's row taken by a new item starts with zero prices in
@@ -245,42 +246,70 @@ TEST_F(PriceListTest, ReusedAccountRowStartsWithZeroPrices) {
   r.parent = model::kGrpItems;
   const int row = AccList().AddAcc(r);
   ASSERT_GE(row, 0);
-  PrList().SetPrice(0, row, 0, 1, 11);
-  PrList().SetPrice(list, row, 2, 0, 13);
+  PrList().SetPrice({.item = row, .side = model::kSalePrice}, 11);
+  PrList().SetPrice({.list = list, .item = row, .unit = 2, .side = model::kPurchasePrice}, 13);
   ASSERT_EQ(AccList().DeleteAcc(row), 1);
   r.name = "Newcomer";
   ASSERT_EQ(AccList().AddAcc(r), row);
-  EXPECT_EQ(PrList().GetPrice(0, row, 0, 1), 0);
-  EXPECT_EQ(PrList().GetPrice(list, row, 2, 0), 0);
+  EXPECT_EQ(PrList().GetPrice({.item = row, .side = model::kSalePrice}), 0);
+  EXPECT_EQ(PrList().GetPrice({.list = list, .item = row, .unit = 2, .side = model::kPurchasePrice}), 0);
+}
+
+// Each list, unit and side names a price of its own: a table of distinct
+// prices written through SetPrice reads back one for one through GetPrice,
+// so no option is taken for another.
+TEST_F(PriceListTest, EachListUnitAndSideKeepsItsOwnPrice) {
+  const int second = AddList("Second");
+  ASSERT_EQ(second, 1);
+  struct Case {
+    model::PriceOf at;
+    double price;
+  };
+  std::vector<Case> cases;
+  for (int list : {0, second})
+    for (int unit = 0; unit < CPrList::kUnits; ++unit)
+      for (model::PriceSide side : {model::kSalePrice, model::kPurchasePrice})
+        cases.push_back({{.list = list, .item = item(), .unit = unit, .side = side},
+                         100 * list + 10 * unit + (side == model::kSalePrice ? 1 : 2)});
+  for (const Case& c : cases) PrList().SetPrice(c.at, c.price);
+  for (const Case& c : cases)
+    EXPECT_EQ(PrList().GetPrice(c.at), c.price) << "list " << c.at.list << " unit " << c.at.unit << " side " << c.at.side;
+  // The sale price sits before the purchase price in the stored record.
+  const std::vector<uint8_t> bytes = FileBytes("prlist");
+  const uint8_t* rec = bytes.data() + size_t(item()) * model::kPrRecSize;
+  EXPECT_EQ(plat::GetF64(rec, 8), 11);
+  EXPECT_EQ(plat::GetF64(rec, 40), 12);
+  // The other items keep no price.
+  EXPECT_EQ(PrList().GetPrice({.item = b.items[0], .side = model::kSalePrice}), 0);
 }
 
 // The import and script path: one unit's two prices, the other units kept;
 // a list outside 0-9, a free slot or a unit outside 0-3 is refused.
 TEST_F(PriceListTest, SettingOneUnitKeepsTheOthers) {
-  PrList().SetPrice(0, item(), 0, 1, 3);
-  PrList().SetPrice(0, item(), 2, 0, 4);
+  PrList().SetPrice({.item = item(), .side = model::kSalePrice}, 3);
+  PrList().SetPrice({.item = item(), .unit = 2, .side = model::kPurchasePrice}, 4);
   ASSERT_EQ(PrList().SetUnitPrices(0, item(), 1, 7, 6), 1);
-  EXPECT_EQ(PrList().GetPrice(0, item(), 0, 1), 3);
-  EXPECT_EQ(PrList().GetPrice(0, item(), 2, 0), 4);
-  EXPECT_EQ(PrList().GetPrice(0, item(), 1, 1), 7);
-  EXPECT_EQ(PrList().GetPrice(0, item(), 1, 0), 6);
+  EXPECT_EQ(PrList().GetPrice({.item = item(), .side = model::kSalePrice}), 3);
+  EXPECT_EQ(PrList().GetPrice({.item = item(), .unit = 2, .side = model::kPurchasePrice}), 4);
+  EXPECT_EQ(PrList().GetPrice({.item = item(), .unit = 1, .side = model::kSalePrice}), 7);
+  EXPECT_EQ(PrList().GetPrice({.item = item(), .unit = 1, .side = model::kPurchasePrice}), 6);
   const size_t before = FileBytes("prlist").size();
   EXPECT_EQ(PrList().SetUnitPrices(10, item(), 0, 1, 1), 0);
   EXPECT_EQ(PrList().SetUnitPrices(-1, item(), 0, 1, 1), 0);
   EXPECT_EQ(PrList().SetUnitPrices(5, item(), 0, 1, 1), 0);
   EXPECT_EQ(PrList().SetUnitPrices(0, item(), 4, 1, 1), 0);
   EXPECT_EQ(PrList().SetUnitPrices(0, CPrList::kBlock, 0, 1, 1), 0);
-  PrList().SetPrice(0, item(), 4, 1, 99);
+  PrList().SetPrice({.item = item(), .unit = 4, .side = model::kSalePrice}, 99);
   EXPECT_EQ(FileBytes("prlist").size(), before);
-  EXPECT_EQ(PrList().GetPrice(0, item(), 4, 1), 0);
+  EXPECT_EQ(PrList().GetPrice({.item = item(), .unit = 4, .side = model::kSalePrice}), 0);
 }
 
 // The Edit Account dialog's common prices go to the default list, unit 0.
 TEST_F(PriceListTest, CommonPricesOfTheItemDialog) {
   ASSERT_TRUE(AccList().dialogs.setCommonPrices);
   AccList().dialogs.setCommonPrices(item(), 15.5, 11.25);
-  EXPECT_EQ(PrList().GetPrice(0, item(), 0, 1), 15.5);
-  EXPECT_EQ(PrList().GetPrice(0, item(), 0, 0), 11.25);
+  EXPECT_EQ(PrList().GetPrice({.item = item(), .side = model::kSalePrice}), 15.5);
+  EXPECT_EQ(PrList().GetPrice({.item = item(), .side = model::kPurchasePrice}), 11.25);
 }
 
 TEST_F(PriceListTest, ListsForCombosAndPickers) {
@@ -323,7 +352,7 @@ TEST_F(PriceListTest, CompanyWithoutTheDefaultListDoesNotOpen) {
 // use at the next open, so prices can be set again.
 TEST_F(PriceListTest, EmptiedPriceFileIsExtendedAtOpen) {
   const int list = AddList("Second");
-  PrList().SetPrice(list, item(), 0, 1, 5);
+  PrList().SetPrice({.list = list, .item = item(), .side = model::kSalePrice}, 5);
   core::Company().Close(0);
   core::Global().SetCompanyPath(Folder());
   {
@@ -333,9 +362,9 @@ TEST_F(PriceListTest, EmptiedPriceFileIsExtendedAtOpen) {
   core::Global().SetCompanyPath("");
   ASSERT_EQ(core::Company().Open(b.folder), 1);
   EXPECT_EQ(FileBytes("prlist").size(), 2 * size_t(CPrList::kBlock) * model::kPrRecSize);
-  EXPECT_EQ(PrList().GetPrice(list, item(), 0, 1), 0);
-  PrList().SetPrice(list, item(), 0, 1, 6);
-  EXPECT_EQ(PrList().GetPrice(list, item(), 0, 1), 6);
+  EXPECT_EQ(PrList().GetPrice({.list = list, .item = item(), .side = model::kSalePrice}), 0);
+  PrList().SetPrice({.list = list, .item = item(), .side = model::kSalePrice}, 6);
+  EXPECT_EQ(PrList().GetPrice({.list = list, .item = item(), .side = model::kSalePrice}), 6);
 }
 
 

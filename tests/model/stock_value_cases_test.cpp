@@ -181,7 +181,7 @@ TEST_F(StockCasesTest, RangeFromTheFirstDaySetsTheOpeningStock) {
 // each day (A at 10; B has neither a price nor an opening).
 TEST_F(StockCasesTest, SalePriceValuesTheBookQuantityAcrossYears) {
   Build();
-  model::PrList().SetPrice(0, a, 0, 1, 10);
+  model::PrList().SetPrice({.item = a, .side = model::kSalePrice}, 10);
   const core::DateRange range{Day(7, 20), Day(14, 10)};
   ASSERT_EQ(AccList().ValueStock(3, range.to, 0, stockAcc, &range), 1);
   EXPECT_DOUBLE_EQ(AccList().GetAccum(a), 10);
@@ -201,10 +201,10 @@ TEST_F(StockCasesTest, SalePriceValuesTheBookQuantityAcrossYears) {
 // account's balances stay numbers.
 TEST_F(StockCasesTest, DamagedPriceKeepsNanOutOfTheStockAccount) {
   Build();
-  model::PrList().SetPrice(0, a, 0, 1, std::nan(""));
-  model::PrList().SetPrice(0, bb, 0, 1, std::numeric_limits<double>::infinity());
-  EXPECT_EQ(model::PrList().GetPrice(0, a, 0, 1), 0);
-  EXPECT_EQ(model::PrList().GetPrice(0, bb, 0, 1), 0);
+  model::PrList().SetPrice({.item = a, .side = model::kSalePrice}, std::nan(""));
+  model::PrList().SetPrice({.item = bb, .side = model::kSalePrice}, std::numeric_limits<double>::infinity());
+  EXPECT_EQ(model::PrList().GetPrice({.item = a, .side = model::kSalePrice}), 0);
+  EXPECT_EQ(model::PrList().GetPrice({.item = bb, .side = model::kSalePrice}), 0);
   const core::DateRange range{Day(0, 1), Day(2, 10)};
   ASSERT_EQ(AccList().ValueStock(3, range.to, 0, stockAcc, &range), 1);
   EXPECT_DOUBLE_EQ(AccList().GetAccum(a), 5);  // the opening's 50 for 10
@@ -219,8 +219,8 @@ TEST_F(StockCasesTest, DamagedPriceKeepsNanOutOfTheStockAccount) {
   d.flags = model::kPrBasedOnDef;
   d.percent = std::nan("");
   ASSERT_EQ(model::PrList().Add(d), 1);
-  model::PrList().SetPrice(0, a, 0, 1, 8);
-  EXPECT_EQ(model::PrList().GetPrice(model::PrList().Find("Damaged"), a, 0, 1), 0);
+  model::PrList().SetPrice({.item = a, .side = model::kSalePrice}, 8);
+  EXPECT_EQ(model::PrList().GetPrice({.list = model::PrList().Find("Damaged"), .item = a, .side = model::kSalePrice}), 0);
 }
 
 }  // namespace

@@ -400,8 +400,8 @@ TEST_F(StockValueTest, PriceMethodsValueAtTheDefaultListsPrices) {
   for (size_t i = 1; i < b.items.size(); ++i) {
     sale[b.items[i]] = 10 + 1.25 * double(i);
     purc[b.items[i]] = 7 + 0.5 * double(i);
-    pr.SetPrice(0, b.items[i], 0, 1, sale[b.items[i]]);
-    pr.SetPrice(0, b.items[i], 0, 0, purc[b.items[i]]);
+    pr.SetPrice({.item = b.items[i], .side = model::kSalePrice}, sale[b.items[i]]);
+    pr.SetPrice({.item = b.items[i], .side = model::kPurchasePrice}, purc[b.items[i]]);
   }
   // Item 0 has an opening of 10 at 45 and no price: 4.5.
   sale[b.items[0]] = purc[b.items[0]] = core::RoundDec(45.0 / 10, 2);
@@ -494,7 +494,7 @@ TEST_F(StockValueTest, RefusedChangeSectionClearsTheRegisters) {
   const int item = b.items[1];
   CVoucher a = Trade(model::kVtPurchase, Day(0, 3), b.suppliers[0], item, 4, 5);
   ASSERT_GE(Add(a), 0);
-  model::PrList().SetPrice(0, item, 0, 1, 12);
+  model::PrList().SetPrice({.item = item, .side = model::kSalePrice}, 12);
   AccList().SetAccum(item, 777);
   const int tries = core::CSync::RetryTries(), pause = core::CSync::RetryPauseMs();
   core::CSync::SetRetryPolicy(2, 1);

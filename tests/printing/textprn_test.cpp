@@ -74,16 +74,16 @@ TEST(TextPrnTest, ColumnModes) {
 
 TEST(TextPrnTest, LineCharacters) {
   using printing::kLineChars;
-  int box = printing::LineStyle(true, false);
+  int box = printing::LineStyle({.verticalLines = true, .asciiLines = false});
   EXPECT_EQ(box, 3);
   EXPECT_EQ(kLineChars[box][printing::kDirRight | printing::kDirDown], 0xDA);
   EXPECT_EQ(kLineChars[box][printing::kDirLeft | printing::kDirRight | printing::kDirDown], 0xC2);
   EXPECT_EQ(kLineChars[box][printing::kDirLeft | printing::kDirDown], 0xBF);
   EXPECT_EQ(kLineChars[box][printing::kDirUp | printing::kDirDown], 0xB3);
   EXPECT_EQ(kLineChars[box][15], 0xC5);
-  EXPECT_EQ(kLineChars[printing::LineStyle(false, true)][10], ' ');
-  EXPECT_EQ(kLineChars[printing::LineStyle(true, true)][15], '+');
-  EXPECT_EQ(kLineChars[printing::LineStyle(false, false)][5], 0xC4);
+  EXPECT_EQ(kLineChars[printing::LineStyle({.verticalLines = false, .asciiLines = true})][10], ' ');
+  EXPECT_EQ(kLineChars[printing::LineStyle({.verticalLines = true, .asciiLines = true})][15], '+');
+  EXPECT_EQ(kLineChars[printing::LineStyle({.verticalLines = false, .asciiLines = false})][5], 0xC4);
 }
 
 TEST(SpoolTest, TakenNumbersAreSkipped) {

@@ -71,7 +71,7 @@ class CounterKeysTest : public ProgramFixture {
     info.unit[0].digits = digits;
     r.SetItem(info);
     const int item = model::AccList().AddAcc(r);
-    model::PrList().SetPrice(0, item, 0, 1, price);
+    model::PrList().SetPrice({.item = item, .side = model::kSalePrice}, price);
     return item;
   }
   // The user's default configuration: items by code into the sales account,

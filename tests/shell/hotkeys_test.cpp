@@ -152,7 +152,7 @@ TEST_F(HotKeysTest, DispatchRunsTheSlotsAction) {
 
 TEST_F(HotKeysTest, TheDialogAssignsClearsAndRefusesReservedKeys) {
   ModalScript script;
-  shell::CHotKeysDlg dlg(keys, menu, false);
+  shell::CHotKeysDlg dlg(keys, menu, {.pickMode = false});
   dlg.pickCustomType = [] { return -1; };  // the user cancels the pick
   keys.slots[2] = {shell::kHkCustom, 7, ""};
   script.Expect(276, [&](DialogDriver& d) {
@@ -194,7 +194,7 @@ TEST_F(HotKeysTest, TheDialogAssignsClearsAndRefusesReservedKeys) {
 
 TEST_F(HotKeysTest, PickModeChoosesOnlyBoundKeys) {
   ModalScript script;
-  shell::CHotKeysDlg dlg(keys, menu, true, false);
+  shell::CHotKeysDlg dlg(keys, menu, {.pickMode = true, .showButtons = false});
   script.Expect(276, [&](DialogDriver& d) {
     EXPECT_FALSE(d.dialog().IsVisible(1671));
     d.Select(1004, 0);  // A: unbound

@@ -127,8 +127,8 @@ TEST_F(MastersTest, DataMenuAddsAGroupThreeAccountsAndAnItemThatSurviveReopening
   EXPECT_DOUBLE_EQ(info.unit[1].ratio, 12);
   ASSERT_EQ(info.taxSaleCount, 2);
   EXPECT_EQ(model::AccList().GetAccName(info.taxSale[1].acc), "SGST 6%");
-  EXPECT_DOUBLE_EQ(model::PrList().GetPrice(0, item, 0, 1), 45);
-  EXPECT_DOUBLE_EQ(model::PrList().GetPrice(0, item, 0, 0), 38.5);
+  EXPECT_DOUBLE_EQ(model::PrList().GetPrice({.item = item, .side = model::kSalePrice}), 45);
+  EXPECT_DOUBLE_EQ(model::PrList().GetPrice({.item = item, .side = model::kPurchasePrice}), 38.5);
   for (int i = 0; i < 3; ++i) {
     int acc = model::AccList().FindByName(names[i], 0);
     ASSERT_GE(acc, 0) << names[i];

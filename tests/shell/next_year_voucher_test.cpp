@@ -115,7 +115,7 @@ TEST_F(NextYearVoucherTest, CounterSaleInTheYearWithoutBooksIsStoredAfterTheBook
   r.SetItem(info);
   const int pen = model::AccList().AddAcc(r);
   ASSERT_GE(pen, 0);
-  model::PrList().SetPrice(0, pen, 0, 1, 12.5);
+  model::PrList().SetPrice({.item = pen, .side = model::kSalePrice}, 12.5);
   model::CcConfigRec cfg = model::CcConfigRec::Fresh();
   cfg.name = "Front";
   cfg.accSale = sales;

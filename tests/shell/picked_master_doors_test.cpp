@@ -149,7 +149,7 @@ void PickedMasterDoorTest::AtDoor(Door only) {
         ASSERT_EQ(model::AccList().GetAcc(party, r), 1);
         r.code = "SB" + std::to_string(n);
         ASSERT_EQ(model::AccList().ModifyAcc(party, r), 1);
-        model::PrList().SetPrice(0, party, 0, 1, 10);
+        model::PrList().SetPrice({.item = party, .side = model::kSalePrice}, 10);
       }
       ASSERT_GE(party, 0);
       CVoucher first(core::Company().hdr.curDate);

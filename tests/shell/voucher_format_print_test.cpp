@@ -78,7 +78,7 @@ class VoucherFormatPrintTest : public ProgramFixture {
     r.SetItem(info);
     pen = model::AccList().AddAcc(r);
     ASSERT_GE(pen, 0);
-    model::PrList().SetPrice(0, pen, 0, 1, 12.5);
+    model::PrList().SetPrice({.item = pen, .side = model::kSalePrice}, 12.5);
   }
   void TearDown() override {
     for (const std::string& f : script.Failures()) ADD_FAILURE() << f;
@@ -157,7 +157,7 @@ class VoucherFormatPrintTest : public ProgramFixture {
     info.unit[0].digits = digits;
     r.SetItem(info);
     const int item = model::AccList().AddAcc(r);
-    if (item >= 0) model::PrList().SetPrice(0, item, 0, 1, price);
+    if (item >= 0) model::PrList().SetPrice({.item = item, .side = model::kSalePrice}, price);
     return item;
   }
 

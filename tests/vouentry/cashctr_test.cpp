@@ -45,7 +45,7 @@ class CounterTest : public EntryTest {
     model::AccList().GetAcc(item, r);
     r.code = code;
     model::AccList().ModifyAcc(item, r);
-    model::PrList().SetPrice(0, item, 0, 1, price);
+    model::PrList().SetPrice({.item = item, .side = model::kSalePrice}, price);
     return item;
   }
   // Configuration `slot` on the sales and cash accounts; `discount` names

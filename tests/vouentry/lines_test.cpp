@@ -81,7 +81,7 @@ TEST_F(LinesTest, DefaultSplitOfKindOneIsProposedWithTheFocusOnOk) {
     EXPECT_EQ(d.FocusId(), ui::kIdOk);
     d.Click(ui::kIdOk);
   });
-  vouentry::CCSplit dlg(v, 0, true, false);
+  vouentry::CCSplit dlg(v, 0, {.newLine = true, .readOnly = false});
   EXPECT_EQ(dlg.DoModal(), ui::kIdOk);
   ASSERT_EQ(v.CostCount(0), 2);
   EXPECT_EQ(v.costSplits[0][0].cost, ccA);
@@ -93,7 +93,7 @@ TEST_F(LinesTest, DefaultSplitOfKindTwoIsStoredWithoutWaiting) {
   const int acc = b.expenses[0];
   SetDefault(acc, 2, {{ccA, 2500}, {ccB, 5000}});  // 75 % assigned
   model::CVoucher v = OneLine(acc, 800);
-  vouentry::CCSplit dlg(v, 0, true, false);
+  vouentry::CCSplit dlg(v, 0, {.newLine = true, .readOnly = false});
   EXPECT_EQ(dlg.DoModal(), ui::kIdOk);
   ASSERT_EQ(v.CostCount(0), 2);
   EXPECT_DOUBLE_EQ(v.costSplits[0][0].amt, 200);
@@ -132,7 +132,7 @@ TEST_F(LinesTest, DefaultSplitSharesOffTheDecimalsAreStoredOnThemAndAddUpToTheLi
     }
     SetDefault(acc, 2, shares);
     model::CVoucher v = OneLine(acc, double(c.line) / 100);
-    vouentry::CCSplit dlg(v, 0, true, false);
+    vouentry::CCSplit dlg(v, 0, {.newLine = true, .readOnly = false});
     EXPECT_EQ(dlg.DoModal(), ui::kIdOk);
     ASSERT_EQ(v.CostCount(0), int(c.percents.size()));
     int64_t sum = 0;
@@ -167,7 +167,7 @@ TEST_F(LinesTest, SharesOfACreditLineAreStoredNegativeAndTheRestIsProposed) {
       EXPECT_NE(d.dialog().GetItemText(kCc, i), "Centre A") << "a used centre leaves the list";
     d.Click(ui::kIdOk);
   });
-  vouentry::CCSplit dlg(v, 0, true, false);
+  vouentry::CCSplit dlg(v, 0, {.newLine = true, .readOnly = false});
   dlg.DoModal();
   ASSERT_EQ(v.CostCount(0), 1);
   EXPECT_DOUBLE_EQ(v.costSplits[0][0].amt, -200);
@@ -183,7 +183,7 @@ TEST_F(LinesTest, PercentTypedInTheAmountIsTakenOfTheLine) {
     EXPECT_EQ(d.Text(kAmount), "250.00");
     d.Click(ui::kIdCancel);
   });
-  vouentry::CCSplit dlg(v, 0, true, false);
+  vouentry::CCSplit dlg(v, 0, {.newLine = true, .readOnly = false});
   EXPECT_EQ(dlg.DoModal(), ui::kIdCancel);
   EXPECT_EQ(v.CostCount(0), 0) << "Cancel stores nothing";
 }
@@ -191,7 +191,7 @@ TEST_F(LinesTest, PercentTypedInTheAmountIsTakenOfTheLine) {
 TEST_F(LinesTest, BalanceSheetAccountNeverOpensTheSplit) {
   model::CVoucher v = OneLine(b.banks[0], 100);
   v.costSplits[0].push_back(model::CSplit{100, ccA});
-  vouentry::CCSplit dlg(v, 0, true, false);
+  vouentry::CCSplit dlg(v, 0, {.newLine = true, .readOnly = false});
   EXPECT_EQ(dlg.DoModal(), ui::kIdCancel);
   EXPECT_EQ(v.CostCount(0), 1) << "the old split stays";
 }
@@ -304,7 +304,7 @@ TEST_F(LinesTest, TypedAccountIsTheLinesByEnterEscOrTab) {
       d.Type("100");
       d.Click(ui::kIdOk);
     });
-    vouentry::CASplit dlg(v, nullptr, 0, false, true, nullptr);
+    vouentry::CASplit dlg(v, nullptr, 0, {.newLine = true, .readOnly = false}, nullptr);
     ASSERT_EQ(dlg.DoModal(), ui::kIdOk);
     EXPECT_EQ(v.lines[0].acc, b.customers.at(1));
     EXPECT_DOUBLE_EQ(std::fabs(v.lines[0].amt), 100);
@@ -343,7 +343,7 @@ TEST_F(LinesTest, ClosingKeptThePreviousAccountsBalanceAfterAnotherWasPicked) {
     EXPECT_EQ(d.Text(1462), "Closing: 700.00 Dr") << "the account the line names now";
     d.Key(ui::kVkEscape);
   });
-  vouentry::CASplit dlg(v, nullptr, 0, false, true, nullptr);
+  vouentry::CASplit dlg(v, nullptr, 0, {.newLine = true, .readOnly = false}, nullptr);
   dlg.DoModal();
   EXPECT_TRUE(script.Failures().empty()) << script.Failures()[0];
 }
@@ -376,7 +376,7 @@ TEST_F(LinesTest, CalculatorResultBelowZeroInTheLineAmountIsRefusedNotSaved) {
       EXPECT_EQ(d.Text(kAmount).find('-'), std::string::npos) << d.Text(kAmount);
       d.Click(ui::kIdOk);
     });
-    vouentry::CASplit dlg(v, nullptr, 0, false, true, nullptr);
+    vouentry::CASplit dlg(v, nullptr, 0, {.newLine = true, .readOnly = false}, nullptr);
     ASSERT_EQ(dlg.DoModal(), ui::kIdOk);
     EXPECT_EQ(host.MessageIds().size() - shown, size_t(c.refused ? 1 : 0));
     EXPECT_DOUBLE_EQ(std::fabs(v.lines[0].amt), c.amount);

@@ -131,7 +131,7 @@ TEST_F(StockVoucherTest, ProductionItemSearchKeepsTheWholeItemList) {
     d.Click(ui::kIdCancel);
   });
   vouentry::ClearItemLine(vou, 0);
-  vouentry::CVouProdItem dlg(vou, nullptr, nullptr, 0, 0, 0);
+  vouentry::CVouProdItem dlg(vou, nullptr, nullptr, {.consume = false, .line = 0, .readOnly = false});
   dlg.DoModal();
   EXPECT_TRUE(script.Failures().empty()) << script.Failures()[0];
 }

@@ -24,7 +24,7 @@ TEST_F(EntryTest, ProductionItemStoresConsumedNegativeAndShowsItPositive) {
     d.Click(ui::kIdOk);
   });
   {
-    vouentry::CVouProdItem dlg(vou, nullptr, nullptr, 1, 0, 0);
+    vouentry::CVouProdItem dlg(vou, nullptr, nullptr, {.consume = true, .line = 0, .readOnly = false});
     ASSERT_EQ(dlg.DoModal(), ui::kIdOk);
   }
   EXPECT_DOUBLE_EQ(vou.items[0].qty, -4);
@@ -35,7 +35,7 @@ TEST_F(EntryTest, ProductionItemStoresConsumedNegativeAndShowsItPositive) {
     EXPECT_EQ(ComboText(d, kProdItem), "Flour");
     d.Click(ui::kIdCancel);
   });
-  vouentry::CVouProdItem dlg(vou, nullptr, nullptr, 1, 0, 0);
+  vouentry::CVouProdItem dlg(vou, nullptr, nullptr, {.consume = true, .line = 0, .readOnly = false});
   EXPECT_EQ(dlg.DoModal(), ui::kIdCancel);
 }
 
@@ -55,7 +55,7 @@ TEST_F(EntryTest, ProductionItemRefusesNoItemAndZeroQuantity) {
     EXPECT_EQ(d.FocusId(), kProdQty);
     d.Click(ui::kIdCancel);
   });
-  vouentry::CVouProdItem dlg(vou, nullptr, nullptr, 0, 0, 0);
+  vouentry::CVouProdItem dlg(vou, nullptr, nullptr, {.consume = false, .line = 0, .readOnly = false});
   EXPECT_EQ(dlg.DoModal(), ui::kIdCancel);
   EXPECT_EQ(vou.items[0].item, -1);
 }
@@ -82,7 +82,7 @@ TEST_F(EntryTest, PackagingItemOffersThePackedItemsAndCancelKeepsTheNewBatch) {
       d.SetText(kPkgQty, "10");
       d.Click(ui::kIdOk);
     });
-    vouentry::CVouPkgItem dlg(vou, nullptr, nullptr, 1, unpack, oil, 0);
+    vouentry::CVouPkgItem dlg(vou, nullptr, nullptr, {.line = 1, .unpack = unpack != 0, .looseItem = oil, .readOnly = false});
     ASSERT_EQ(dlg.DoModal(), ui::kIdOk);
     EXPECT_EQ(vou.items[1].item, can1);
     EXPECT_DOUBLE_EQ(vou.items[1].qty, unpack ? -10 : 10);
@@ -99,7 +99,7 @@ TEST_F(EntryTest, PackagingItemOffersThePackedItemsAndCancelKeepsTheNewBatch) {
     d.SetText(1000, "CAN-7");
     d.Click(ui::kIdOk);
   });
-  vouentry::CVouPkgItem dlg(vou, nullptr, nullptr, 1, 1, oil, 0);
+  vouentry::CVouPkgItem dlg(vou, nullptr, nullptr, {.line = 1, .unpack = true, .looseItem = oil, .readOnly = false});
   EXPECT_EQ(dlg.DoModal(), ui::kIdCancel);
   EXPECT_EQ(vou.batches[1], before.batches[1]);
   EXPECT_EQ(vou.newBatch[1], 0);

@@ -213,7 +213,7 @@ TEST_F(ItemLineTest, OkRefusesLinesWithoutItemOrQuantityAndAsksForFreeGoods) {
 
 TEST_F(ItemLineTest, RateComesFromThePriceListAndOkLearnsIt) {
   const int item = AddItem("Soap");
-  model::PrList().SetPrice(0, item, 0, 1, 42.5);
+  model::PrList().SetPrice({.item = item, .side = model::kSalePrice}, 42.5);
   Fresh(model::kVtSales).hdr.party = b.customers[0];
   script.Expect(152, [&](DialogDriver& d) {
     SelectText(d, kName, "Soap");
@@ -230,7 +230,7 @@ TEST_F(ItemLineTest, RateComesFromThePriceListAndOkLearnsIt) {
 
 TEST_F(ItemLineTest, LearnPriceIsNeverWrittenOnAReadOnlyOpen) {
   const int item = AddItem("Soap");
-  model::PrList().SetPrice(0, item, 0, 1, 42.5);
+  model::PrList().SetPrice({.item = item, .side = model::kSalePrice}, 42.5);
   core::Company().readOnly = true;
   model::PrList().LearnPrice(b.customers[0], item, 0, 1, 99);
   core::Company().readOnly = false;
@@ -417,8 +417,8 @@ TEST_F(ItemLineTest, StockLineTookOutAStoredVersionThatNeverPosted) {
 // with its own price, on the first line and on the second.
 TEST_F(ItemLineTest, TypedItemCommittedByEnterEscOrTabTakesItsOwnRate) {
   const int quince = AddItem("Quince"), quinoa = AddItem("Quinoa");
-  model::PrList().SetPrice(0, quince, 0, 1, 1000);
-  model::PrList().SetPrice(0, quinoa, 0, 1, 40);
+  model::PrList().SetPrice({.item = quince, .side = model::kSalePrice}, 1000);
+  model::PrList().SetPrice({.item = quinoa, .side = model::kSalePrice}, 40);
   host.AllowMessage(61191);  // no stock of either
   struct Line {
     const char* typed;

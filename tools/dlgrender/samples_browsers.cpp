@@ -330,7 +330,8 @@ int SampleCash() {
 }
 const Sample kDaily("", dlgid::daily_bal::kDialog, [](int variant) -> std::unique_ptr<ui::Dialog> {
   const int cash = SampleCash();
-  return std::make_unique<browsers::CDailyBalDlg>(cash, 0, false, variant == 1 ? 1 : 10);
+  return std::make_unique<browsers::CDailyBalDlg>(
+      browsers::DailyBalAsk{.index = cash, .kind = 0, .isGroup = false, .monthPos = variant == 1 ? 1 : 10});
 });
 }  // namespace
 }  // namespace dlgrender

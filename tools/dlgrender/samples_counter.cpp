@@ -62,7 +62,7 @@ struct CounterBooks {
       info.unit[0].ratio = 1;
       r.SetItem(info);
       model::AccList().ModifyAcc(books.items[i], r);
-      model::PrList().SetPrice(0, books.items[i], 0, 1, goods[i].price);
+      model::PrList().SetPrice({.item = books.items[i], .side = model::kSalePrice}, goods[i].price);
     }
     const int32_t day = core::CompanyCtx().curDate;
     for (int n = 0; n < 9; ++n) {

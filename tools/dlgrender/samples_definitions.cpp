@@ -160,12 +160,18 @@ const Sample kDlg310{"", 310, [](int variant) -> std::unique_ptr<ui::Dialog> {
 
 // Custom voucher types: "Counter Sale" (Sales with a discount, a tax and a
 // rounding entry) and "Petty Cash" (Payment with fixed entries).
-model::CusVouEntry SampleEntry(const char* prompt, int amtType, int sign) {
+// An entry's amount rule and sign, as the definition stores them.
+struct EntryKind {
+  int amtType = 0;
+  int signType = 0;
+};
+
+model::CusVouEntry SampleEntry(const char* prompt, EntryKind kind) {
   model::CusVouEntry e;
   model::CCusVou::InitEntry(e);
   e.prompt = prompt;
-  e.amtType = amtType;
-  e.signType = sign;
+  e.amtType = kind.amtType;
+  e.signType = kind.signType;
   return e;
 }
 
@@ -181,13 +187,13 @@ model::CCusVou& SampleTypes() {
   s.vouType = model::kVtSales;
   model::CCusVou::InitEntry(s.party);
   model::CCusVou::InitEntry(s.sale);
-  s.sundries[0] = SampleEntry("Discount", 2, 0);
+  s.sundries[0] = SampleEntry("Discount", {.amtType = 2, .signType = 0});
   s.sundries[0].mulFactor = 2.5;
-  s.sundries[1] = SampleEntry("Sales Tax", 2, 1);
+  s.sundries[1] = SampleEntry("Sales Tax", {.amtType = 2, .signType = 1});
   s.sundries[1].isItemTax = 1;
-  s.sundries[2] = SampleEntry("Freight", 1, 1);
+  s.sundries[2] = SampleEntry("Freight", {.amtType = 1, .signType = 1});
   s.sundries[2].amt = 150;
-  s.sundries[3] = SampleEntry("Round Off", 3, 2);
+  s.sundries[3] = SampleEntry("Round Off", {.amtType = 3, .signType = 2});
   s.sundries[3].roundTo = 1;
   s.sundCount = 4;
   model::CusVouRec& p = t.Slot(1);
@@ -196,10 +202,10 @@ model::CCusVou& SampleTypes() {
   p.inUse = 1;
   p.vouType = model::kVtPayment;
   p.isFixed = 1;
-  p.entries[0] = SampleEntry("Paid From", 0, 1);
-  p.entries[1] = SampleEntry("Expense", 1, 0);
+  p.entries[0] = SampleEntry("Paid From", {.amtType = 0, .signType = 1});
+  p.entries[1] = SampleEntry("Expense", {.amtType = 1, .signType = 0});
   p.entries[1].isEditAmt = 1;
-  p.entries[2] = SampleEntry("Tea and Snacks", 1, 0);
+  p.entries[2] = SampleEntry("Tea and Snacks", {.amtType = 1, .signType = 0});
   p.entries[2].amt = 40;
   p.entryCount = 3;
   model::CusVouRec& o = t.Slot(2);
@@ -217,20 +223,20 @@ const Sample kDlg215{"", 215, []([[maybe_unused]] int variant) -> std::unique_pt
 const Sample kDlg216{"", 216, []([[maybe_unused]] int variant) -> std::unique_ptr<ui::Dialog> {
   static model::CusVouRec rec;
   rec = SampleTypes().Slot(0);
-  return std::make_unique<masters::CEdCusVouDef>(rec, 0, false);
+  return std::make_unique<masters::CEdCusVouDef>(rec, masters::CusVouSlot{.slot = 0, .isNew = false});
 }};
 
 const Sample kDlg217{"", 217, [](int variant) -> std::unique_ptr<ui::Dialog> {
   static model::CusVouRec rec;
   rec = SampleTypes().Slot(1);
   if (variant == 1) rec.isFixed = 0;  // restricted accounts
-  return std::make_unique<masters::CEdCusVouDefFa>(rec, 1, false);
+  return std::make_unique<masters::CEdCusVouDefFa>(rec, masters::CusVouSlot{.slot = 1, .isNew = false});
 }};
 
 const Sample kDlg309{"", 309, []([[maybe_unused]] int variant) -> std::unique_ptr<ui::Dialog> {
   static model::CusVouRec rec;
   rec = SampleTypes().Slot(2);
-  return std::make_unique<masters::CEdCusVouOth>(rec, 2, false);
+  return std::make_unique<masters::CEdCusVouOth>(rec, masters::CusVouSlot{.slot = 2, .isNew = false});
 }};
 
 // 0 a sundry entry based on the amount, 1 a formula, 2 a rounding entry,
@@ -261,7 +267,8 @@ const Sample kDlg218{"", 218, [](int variant) -> std::unique_ptr<ui::Dialog> {
     default: e = s.sundries[0]; break;
   }
   int type = variant == 3 ? model::kVtPayment : model::kVtSales;
-  return std::make_unique<masters::CEdCusVouSund>(e, caption, type, variant == 4, variant != 4, mode, 0);
+  return std::make_unique<masters::CEdCusVouSund>(
+      e, caption, type, masters::SundParts{.firstLine = variant == 4, .amountPart = variant != 4}, mode, 0);
 }};
 
 // Numbering: the standard series and a yearly invoice series; variant 1 of

@@ -21,20 +21,20 @@ namespace {
 const Sample kDlg132{"", 132, []([[maybe_unused]] int variant) -> std::unique_ptr<ui::Dialog> {
   switch (variant) {
     case 1:
-      return std::make_unique<dialogs::CAcceptDlg>(dialogs::CAcceptDlg::kAmount, "Closing Balance", -1, 0, nullptr,
-                                                 -15250.5, 0, true, -1);
+      return std::make_unique<dialogs::CAcceptDlg>(dialogs::CAcceptDlg::kAmount, "Closing Balance",
+                                                 dialogs::AcceptAsk{.amount = -15250.5, .hasDrCr = true});
     case 2: {
-      auto dlg = std::make_unique<dialogs::CAcceptDlg>(dialogs::CAcceptDlg::kDate, "Stock Check Date", -1, 0, nullptr,
-                                                     0, 0, false, -1);
+      auto dlg = std::make_unique<dialogs::CAcceptDlg>(dialogs::CAcceptDlg::kDate, "Stock Check Date");
       dlg->date = core::MakeDate(core::CompanyCtx().firstMonth + 5, 30);
       return dlg;
     }
     case 4:
-      return std::make_unique<dialogs::CAcceptDlg>(dialogs::CAcceptDlg::kInt, "Number of Copies", -1, 0, nullptr, 0, 2,
-                                                 false, -1);
+      return std::make_unique<dialogs::CAcceptDlg>(dialogs::CAcceptDlg::kInt, "Number of Copies",
+                                                 dialogs::AcceptAsk{.integer = 2});
     default:
-      return std::make_unique<dialogs::CAcceptDlg>(dialogs::CAcceptDlg::kText, "Enter new name", -1, 52,
-                                                 "Shree Ganesh Enterprises", 0, 0, false, -1);
+      return std::make_unique<dialogs::CAcceptDlg>(
+          dialogs::CAcceptDlg::kText, "Enter new name",
+          dialogs::AcceptAsk{.maxLength = 52, .initialText = "Shree Ganesh Enterprises"});
   }
 }};
 

@@ -63,8 +63,8 @@ struct SampleBooks {
     wholesale.roundTo = 0.5;
     model::PrList().Add(wholesale);
     for (size_t i = 0; i < books.items.size(); ++i) {
-      model::PrList().SetPrice(0, books.items[i], 0, 1, 40 + 7.5 * double(i));
-      model::PrList().SetPrice(0, books.items[i], 0, 0, 32 + 6.25 * double(i));
+      model::PrList().SetPrice({.item = books.items[i], .side = model::kSalePrice}, 40 + 7.5 * double(i));
+      model::PrList().SetPrice({.item = books.items[i], .side = model::kPurchasePrice}, 32 + 6.25 * double(i));
     }
     model::AccRec item;
     model::AccList().GetAcc(books.items[0], item);
@@ -111,23 +111,23 @@ const Sample kDlg138{"", 138, [](int variant) -> std::unique_ptr<ui::Dialog> {
       rec = Record(s.books.items[0]);
       rec.code = "ITM-001";
       rec.descr = "Steel tumbler, 250 ml";
-      return std::make_unique<masters::CEdAccDlg>(rec, s.books.items[0], 1, prices, false);
+      return std::make_unique<masters::CEdAccDlg>(rec, s.books.items[0], masters::kItemKind, prices, false);
     case 2:  // a cost centre
       rec = Record(s.costCentre);
-      return std::make_unique<masters::CEdAccDlg>(rec, s.costCentre, 2, prices, false);
+      return std::make_unique<masters::CEdAccDlg>(rec, s.costCentre, masters::kCostCentreKind, prices, false);
     case 4:  // a new item (Create Item)
       model::CAccList::InitAccRec(rec);
       rec.parent = model::kGrpItems;
-      return std::make_unique<masters::CEdAccDlg>(rec, -1, 1, prices, false);
+      return std::make_unique<masters::CEdAccDlg>(rec, masters::kNewMaster, masters::kItemKind, prices, false);
     case 3:  // a new account while the data is locked
       core::Company().hdr.lockDate = core::MakeDate(core::Company().hdr.firstMonth + 3, 1);
       model::CAccList::InitAccRec(rec);
       rec.parent = model::kGrpDebtors;
-      return std::make_unique<masters::CEdAccDlg>(rec, -1, 0, prices, false);
+      return std::make_unique<masters::CEdAccDlg>(rec, masters::kNewMaster, masters::kAccountKind, prices, false);
     default:  // an existing party account
       rec = Record(s.books.customers[0]);
       rec.descr = "Wholesale customer, Pune";
-      return std::make_unique<masters::CEdAccDlg>(rec, s.books.customers[0], 0, prices, false);
+      return std::make_unique<masters::CEdAccDlg>(rec, s.books.customers[0], masters::kAccountKind, prices, false);
   }
 }};
 
@@ -137,7 +137,7 @@ const Sample kDlg139{"", 139, [](int variant) -> std::unique_ptr<ui::Dialog> {
   model::CGrpList::InitGrpDef(def);
   def.name = "Branch Debtors";
   def.parent = variant == 1 ? model::kGrpExpIndirect : model::kGrpDebtors;
-  return std::make_unique<masters::CEdGrp>(def, -1, 0);
+  return std::make_unique<masters::CEdGrp>(def, masters::kNewMaster, masters::kAccountKind);
 }};
 
 const Sample kDlg202{"", 202, [](int) -> std::unique_ptr<ui::Dialog> {
@@ -266,7 +266,7 @@ const Sample kDlg200{"", 200, [](int) -> std::unique_ptr<ui::Dialog> {
 
 const Sample kDlg203{"", 203, [](int) -> std::unique_ptr<ui::Dialog> {
   static model::ItemUnit unit{"Box", 12, 0};
-  return std::make_unique<masters::CSecUnitDlg>(unit, "Nos", false, 0);
+  return std::make_unique<masters::CSecUnitDlg>(unit, "Nos", 0);
 }};
 
 const Sample kDlg221{"", 221, [](int) -> std::unique_ptr<ui::Dialog> {
@@ -289,11 +289,11 @@ const Sample kDlg205{"", 205, [](int) -> std::unique_ptr<ui::Dialog> {
 
 const Sample kDlg288{"", 288, [](int variant) -> std::unique_ptr<ui::Dialog> {
   Books();
-  return std::make_unique<masters::CEdPrices>(0, variant == 1 ? 0 : 1);
+  return std::make_unique<masters::CEdPrices>(0, variant == 1 ? model::kPurchasePrice : model::kSalePrice);
 }};
 
 const Sample kDlg224{"", 224, [](int) -> std::unique_ptr<ui::Dialog> {
-  return std::make_unique<masters::CEdItemPrices>(0, Books().books.items[0], 1, -1);
+  return std::make_unique<masters::CEdItemPrices>(0, Books().books.items[0], model::kSalePrice, -1);
 }};
 
 const Sample kDlg337{"", 337, [](int) -> std::unique_ptr<ui::Dialog> {

@@ -155,7 +155,7 @@ const Sample kPrnOpt("", dlgid::prn_opt::kDialog, [](int variant) -> std::unique
 });
 
 const Sample kRptType("", dlgid::rpt_type::kDialog, [](int) -> std::unique_ptr<ui::Dialog> {
-  return std::make_unique<printing::CRptTypeDlg>("Print &Day Book", true, false);
+  return std::make_unique<printing::CRptTypeDlg>("Print &Day Book", printing::RptTypeAsk{.selectedVoucher = true});
 });
 
 // A ledger of eight columns that prints in three column bands on A4.

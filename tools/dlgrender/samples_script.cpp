@@ -71,7 +71,8 @@ struct ScriptHolder {
 
 class SampleForm : public ScriptHolder, public script::CScriptForm {
  public:
-  SampleForm() : CScriptForm(s, 0, -1) {}
+  static constexpr int kForm = 0;  // the sample's one form
+  SampleForm() : CScriptForm(s, kForm, kFirstField) {}
 };
 class SamplePanel : public ScriptHolder, public script::CScriptPanelDlg {
  public:

@@ -24,7 +24,7 @@ namespace {
 const Sample kDlg276{"", 276, []([[maybe_unused]] int variant) -> std::unique_ptr<ui::Dialog> {
   static shell::CHotKeys keys;
   keys.slots[5] = shell::HotKeySlot{shell::kHkVoucher, 4, ""};
-  return std::make_unique<shell::CHotKeysDlg>(keys, SampleMenu(), false);
+  return std::make_unique<shell::CHotKeysDlg>(keys, SampleMenu(), shell::CHotKeysDlg::Ask{.pickMode = false});
 }};
 
 

@@ -125,17 +125,17 @@ const Sample kDlg321{"", 321, [](int) -> std::unique_ptr<ui::Dialog> {
 const Sample kDlg143{"", 143, [](int) -> std::unique_ptr<ui::Dialog> {
   Books();
   Payment().lineDescr[1] = "Stationery and printing";
-  return std::make_unique<vouentry::CASplit>(Payment(), nullptr, 1, false, false, nullptr);
+  return std::make_unique<vouentry::CASplit>(Payment(), nullptr, 1, vouentry::LineAsk{}, nullptr);
 }};
 
 const Sample kDlg145{"", 145, [](int) -> std::unique_ptr<ui::Dialog> {
   Books();
-  return std::make_unique<vouentry::CCSplit>(Payment(), 1, false, false);
+  return std::make_unique<vouentry::CCSplit>(Payment(), 1, vouentry::LineAsk{});
 }};
 
 const Sample kDlg303{"", 303, [](int) -> std::unique_ptr<ui::Dialog> {
   Books();
-  return std::make_unique<vouentry::CLstCSplit>(Payment(), 1, 2, false, false);
+  return std::make_unique<vouentry::CLstCSplit>(Payment(), 1, 2, vouentry::LineAsk{});
 }};
 
 const Sample kDlg146{"", 146, [](int) -> std::unique_ptr<ui::Dialog> {
@@ -172,7 +172,8 @@ const Sample kDlg220{"", 220, [](int) -> std::unique_ptr<ui::Dialog> {
   e[1].isEditPerc = 1;
   e[1].signType = 1;
   e[2].amtType = 0;
-  return std::make_unique<vouentry::CEdVouSund>(e.data(), 3, v, 0, true, true);
+  return std::make_unique<vouentry::CEdVouSund>(
+      e.data(), 3, v, vouentry::SundAsk{.prefilled = 0, .journal = true, .takeDefaults = true});
 }};
 
 }  // namespace

@@ -50,7 +50,7 @@ struct EntryBooks {
     info.secUnitCount = 1;
     item.SetItem(info);
     model::AccList().ModifyAcc(books.items[0], item);
-    model::PrList().SetPrice(0, books.items[0], 0, 1, 18);
+    model::PrList().SetPrice({.item = books.items[0], .side = model::kSalePrice}, 18);
     model::AccRec t;
     model::CAccList::InitAccRec(t);
     t.name = "Output VAT 12.5%";
@@ -151,7 +151,8 @@ const Sample kDlg165{"", 165, [](int) -> std::unique_ptr<ui::Dialog> {
   v.items[1].qty = v.items[1].secQty = -4;
   v.itemDescr[1] = "Returned from the counter";
   v.hdr.cISplit = 2;
-  return std::make_unique<vouentry::CVouPkgItem>(v, nullptr, nullptr, 1, 1, e.books.items[0], 0);
+  return std::make_unique<vouentry::CVouPkgItem>(
+      v, nullptr, nullptr, vouentry::PkgLineAsk{.line = 1, .unpack = true, .looseItem = e.books.items[0]});
 }};
 
 // 0 a consumed line, 1 a new produced line.
@@ -165,7 +166,8 @@ const Sample kDlg172{"", 172, [](int variant) -> std::unique_ptr<ui::Dialog> {
   v.items[0].qty = v.items[0].secQty = -20;
   v.itemDescr[0] = "Second shift";
   v.hdr.cISplit = 1;
-  return std::make_unique<vouentry::CVouProdItem>(v, nullptr, nullptr, variant == 1 ? 0 : 1, variant == 1 ? 1 : 0, 0);
+  return std::make_unique<vouentry::CVouProdItem>(
+      v, nullptr, nullptr, vouentry::ProdLineAsk{.consume = variant != 1, .line = variant == 1 ? 1 : 0});
 }};
 
 // A sales invoice with an item line in crates and a tax line.

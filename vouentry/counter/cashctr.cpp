@@ -224,7 +224,7 @@ void CCashCtr::OnDiscountLeft() {
 }
 
 double CCashCtr::ItemPrice(int32_t item) const {
-  return m_cfg ? model::PrList().GetPrice(m_cfg->prList, item, 0, 1) : 0.0;
+  return m_cfg ? model::PrList().GetPrice({.list = m_cfg->prList, .item = item, .side = model::kSalePrice}) : 0.0;
 }
 
 void CCashCtr::ShowItem(int32_t item) {

@@ -8,7 +8,7 @@
 namespace vouentry {
 
 void RunCostSplit(model::CVoucher& vou, int line, int newLine, int readOnly, ui::WindowHandle parent) {
-  CCSplit dlg(vou, line, newLine != 0, readOnly != 0, parent);
+  CCSplit dlg(vou, line, {.newLine = newLine != 0, .readOnly = readOnly != 0}, parent);
   dlg.DoModal();
 }
 

@@ -14,10 +14,10 @@ namespace ctl = dlgid::vou_prod_item;
 // ---- Packaging Item
 
 CVouPkgItem::CVouPkgItem(model::CVoucher& vou, const model::CVoucher* orig, const model::CusVouRec* cusVou,
-                         int lineIndex, int unpack, int looseItem, int readOnly, ui::WindowHandle parent)
+                         const PkgLineAsk& ask, ui::WindowHandle parent)
     : CStockLineDlg(pkg::kDialog, "DLG_VOUPKGITEM.HTM", {pkg::ItemLabel, pkg::Item, pkg::QtyLabel, pkg::Qty}, vou, orig,
-                    cusVou, lineIndex, unpack != 0, readOnly, parent),
-      m_looseItem(looseItem) {}
+                    cusVou, ask.line, ask.unpack, ask.readOnly ? 1 : 0, parent),
+      m_looseItem(ask.looseItem) {}
 
 void CVouPkgItem::FillItems() {
   model::CAccList& acc = model::AccList();
@@ -29,10 +29,10 @@ void CVouPkgItem::FillItems() {
 // ---- Production Item
 
 CVouProdItem::CVouProdItem(model::CVoucher& vou, const model::CVoucher* orig, const model::CusVouRec* cusVou,
-                           int consume, int lineIndex, int readOnly, ui::WindowHandle parent)
+                           const ProdLineAsk& ask, ui::WindowHandle parent)
     : CStockLineDlg(ctl::kDialog, "DLG_VOU_PRODITEM.HTM", {ctl::ItemLabel, ctl::Item, ctl::QtyLabel, ctl::Qty}, vou,
-                    orig, cusVou, lineIndex, consume != 0, readOnly, parent),
-      m_consume(consume) {}
+                    orig, cusVou, ask.line, ask.consume, ask.readOnly ? 1 : 0, parent),
+      m_consume(ask.consume ? 1 : 0) {}
 
 bool CVouProdItem::OnInitDialog() {
   const bool focus = CStockLineDlg::OnInitDialog();

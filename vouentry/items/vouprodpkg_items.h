@@ -8,10 +8,28 @@
 
 namespace vouentry {
 
+// The line CVouPkgItem edits: its index in the voucher's items, whether the
+// voucher unpacks (the packed item goes out), the loose item whose packages
+// are offered, and whether it only shows.
+struct PkgLineAsk {
+  int line = 0;
+  bool unpack = false;
+  int looseItem = -1;
+  bool readOnly = false;
+};
+
+// The line CVouProdItem edits: consumed (goes out) or produced, its index in
+// the voucher's items, and whether it only shows.
+struct ProdLineAsk {
+  bool consume = false;
+  int line = 0;
+  bool readOnly = false;
+};
+
 class CVouPkgItem : public CStockLineDlg {
  public:
-  CVouPkgItem(model::CVoucher& vou, const model::CVoucher* orig, const model::CusVouRec* cusVou, int lineIndex,
-              int unpack, int looseItem, int readOnly, ui::WindowHandle parent = nullptr);
+  CVouPkgItem(model::CVoucher& vou, const model::CVoucher* orig, const model::CusVouRec* cusVou,
+              const PkgLineAsk& ask, ui::WindowHandle parent = nullptr);
 
  protected:
   void FillItems() override;
@@ -22,8 +40,8 @@ class CVouPkgItem : public CStockLineDlg {
 
 class CVouProdItem : public CStockLineDlg {
  public:
-  CVouProdItem(model::CVoucher& vou, const model::CVoucher* orig, const model::CusVouRec* cusVou, int consume,
-               int lineIndex, int readOnly, ui::WindowHandle parent = nullptr);
+  CVouProdItem(model::CVoucher& vou, const model::CVoucher* orig, const model::CusVouRec* cusVou,
+               const ProdLineAsk& ask, ui::WindowHandle parent = nullptr);
 
  protected:
   bool OnInitDialog() override;

@@ -146,7 +146,7 @@ void CVouJob::OnAddProduced() {
   model::CVoucher& v = *vouBuf;
   const int n = NewItemLine();
   if (n < 0) return;
-  CVouProdItem dlg(v, origVou, cusVou, 0, n, locked || audited, Handle());
+  CVouProdItem dlg(v, origVou, cusVou, {.consume = false, .line = n, .readOnly = locked || audited}, Handle());
   if (dlg.DoModal() == ui::kIdOk) ++v.hdr.cISplit;
   Refresh();
 }
@@ -156,7 +156,8 @@ void CVouJob::OnModify(bool consumed) {
   const int line = LineOf(consumed);
   if (line < 0) return;
   model::ISplit& l = v.items[size_t(line)];
-  CVouProdItem dlg(v, origVou, cusVou, core::AmtLt(l.qty, 0, 4) ? 1 : 0, line, locked || audited, Handle());
+  CVouProdItem dlg(v, origVou, cusVou,
+                   {.consume = core::AmtLt(l.qty, 0, 4) != 0, .line = line, .readOnly = locked || audited}, Handle());
   if (dlg.DoModal() == ui::kIdOk && (model::kVouType[v.hdr.type].classBits & model::kVcJobWork) &&
       l.basedOnVou >= 0)
     l.adjQty = l.qty;

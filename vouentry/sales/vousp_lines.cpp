@@ -155,7 +155,7 @@ void CVouSP::RunFormulaSundries() {
       work[size_t(i)].selAmt = work[size_t(i)].amt;
     }
   }
-  CEdVouSund dlg(work.data(), count, v, 0, false, none, Handle());
+  CEdVouSund dlg(work.data(), count, v, {.prefilled = 0, .journal = false, .takeDefaults = none}, Handle());
   if (dlg.DoModal() != ui::kIdOk) return;
   if (first + count > kLineLimit) {
     core::MsgBoxIdWarn(57687);
@@ -180,7 +180,7 @@ void CVouSP::RunFormulaSundries() {
 
 void CVouSP::OnCostCenters() {
   UpdateGenerated(false);
-  CLstCSplit dlg(*vouBuf, genFirst_, genCount_, isNew != 0, Frozen(), Handle());
+  CLstCSplit dlg(*vouBuf, genFirst_, genCount_, {.newLine = isNew != 0, .readOnly = Frozen()}, Handle());
   dlg.DoModal();
   RefreshSundries();
 }

@@ -147,7 +147,9 @@ void CVouPack::OnAdd() {
     stop_ = 1;
     return;
   }
-  CVouPkgItem dlg(v, origVou, cusVou, n, unpack_, v.items[0].item, locked || audited, Handle());
+  CVouPkgItem dlg(v, origVou, cusVou,
+                  {.line = n, .unpack = unpack_ != 0, .looseItem = v.items[0].item, .readOnly = locked || audited},
+                  Handle());
   if (dlg.DoModal() == ui::kIdOk) {
     ++v.hdr.cISplit;
     Refresh();
@@ -161,7 +163,9 @@ void CVouPack::OnModify() {
   model::CVoucher& v = *vouBuf;
   const int row = list_.GetSelRow();
   if (row < 0 || row + 1 >= v.hdr.cISplit) return;
-  CVouPkgItem dlg(v, origVou, cusVou, row + 1, unpack_, v.items[0].item, locked || audited, Handle());
+  CVouPkgItem dlg(v, origVou, cusVou,
+                  {.line = row + 1, .unpack = unpack_ != 0, .looseItem = v.items[0].item, .readOnly = locked || audited},
+                  Handle());
   if (dlg.DoModal() == ui::kIdOk) Refresh();
 }
 
@@ -274,7 +278,7 @@ void CVouProd::OnAdd(int consume) {
   model::CVoucher& v = *vouBuf;
   const int n = NewItemLine();
   if (n < 0) return;
-  CVouProdItem dlg(v, origVou, cusVou, consume, n, locked || audited, Handle());
+  CVouProdItem dlg(v, origVou, cusVou, {.consume = consume != 0, .line = n, .readOnly = locked || audited}, Handle());
   if (dlg.DoModal() == ui::kIdOk) {
     ++v.hdr.cISplit;
     Refresh();
@@ -287,7 +291,8 @@ void CVouProd::OnModify() {
   const int row = list_.GetSelRow();
   if (row < 0 || row >= v.hdr.cISplit) return;
   const double q = v.items[size_t(row)].qty;
-  CVouProdItem dlg(v, origVou, cusVou, core::AmtLt(q, 0, 4) ? 1 : 0, row, locked || audited, Handle());
+  CVouProdItem dlg(v, origVou, cusVou, {.consume = core::AmtLt(q, 0, 4) != 0, .line = row, .readOnly = locked || audited},
+                   Handle());
   if (dlg.DoModal() == ui::kIdOk) {
     const double nq = v.items[size_t(row)].qty;
     if (!core::AmtEq(nq, q, core::Company().hdr.digits) && core::MsgBoxIdYesNo(1357))

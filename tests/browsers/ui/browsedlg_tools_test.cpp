@@ -364,7 +364,7 @@ TEST_F(BrToolsTest, DailyBalancesOfAFebruaryShowCreditsInRedAndHideZeroMovements
   ASSERT_GE(Add(v), 0);
   const int hideBefore = core::Company().GetHideZeros();
   if (hideBefore) core::Company().ToggleHideZeros();
-  CDailyBalDlg dlg(b.capital, 0, false, p);
+  CDailyBalDlg dlg({.index = b.capital, .kind = 0, .isGroup = false, .monthPos = p});
   script.Expect(260, [&](DialogDriver& d) {
     EXPECT_EQ(dlg.DaysShown(), febDays);
     EXPECT_EQ(d.Text(1004), core::MonthNameShort(feb, 1));
@@ -434,7 +434,7 @@ TEST_F(BrToolsTest, GroupStatisticsAreItsAccountsSummedDayByDay) {
       sum += x;
       ++days;
     }
-  CDailyBalDlg dlg(group, model::GrpList().GetKind(group), true, 0);
+  CDailyBalDlg dlg({.index = group, .kind = model::GrpList().GetKind(group), .isGroup = true, .monthPos = 0});
   script.Expect(260, [&](DialogDriver& d) {
     EXPECT_EQ(dlg.Stats().days, days);
     EXPECT_TRUE(days == 365 || days == 366);

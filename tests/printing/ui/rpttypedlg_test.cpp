@@ -38,7 +38,7 @@ TEST_F(RptTypeTest, ChoicesAsAllowedAndTheCheckedOneReturned) {
       if (c.click) d.Click(c.click);
       d.Click(ui::kIdOk);
     });
-    CRptTypeDlg dlg("Print &Day Book", c.selected, c.all);
+    CRptTypeDlg dlg("Print &Day Book", {.selectedVoucher = c.selected, .allVouchers = c.all});
     const dialogs::MenuCommandRunner saved = dialogs::SetMenuCommandRunner([&](int id) {
       formatsOpened += id == cmdid::VouPrintFormats;
       return true;

@@ -137,7 +137,7 @@ TEST_F(KorvoJoinTest, EveryHookSeamAndCallbackIsFilled) {
   shell::CMainFrame::Hooks& frame = App().Frame().hooks;
   shell::CMainView::Hooks& view = App().Frame().View().hooks;
   ui::MenuItem menu = App().Frame().Bars().MenuTree();
-  shell::CHotKeysDlg keysDlg(shell::HotKeys(), menu, false);
+  shell::CHotKeysDlg keysDlg(shell::HotKeys(), menu, {.pickMode = false});
   shell::CSlideShowDlg slideShow(data.path());
   const std::vector<Member> members = {
       MEMBER(co.checkGroupTree), MEMBER(co.repairGroupLinks), MEMBER(co.repairAccountChains),

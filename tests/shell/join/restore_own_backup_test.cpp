@@ -114,15 +114,15 @@ TEST_F(RestoreOwnBackupTest, PricesAndListFiguresAtTheAmountLimitRestore) {
   const double top = core::kAmtRecordLimit;
   ASSERT_EQ(core::CheckAmt(top, "price"), 1);
   model::CPrList& pl = model::PrList();
-  pl.SetPrice(0, item, 0, 1, top);
-  pl.SetPrice(0, item, 0, 0, -top);
+  pl.SetPrice({.item = item, .side = model::kSalePrice}, top);
+  pl.SetPrice({.item = item, .side = model::kPurchasePrice}, -top);
   model::PrListDef def;
   def.name = "Wholesale";
   def.percent = top;
   def.roundTo = top;
   ASSERT_EQ(pl.Add(def), 1);
   ASSERT_EQ(pl.SetUnitPrices(1, item, 3, top, top), 1);
-  EXPECT_EQ(pl.GetPrice(0, item, 0, 1), top);
+  EXPECT_EQ(pl.GetPrice({.item = item, .side = model::kSalePrice}), top);
   BackUpAndRestore();
 }
 

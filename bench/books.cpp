@@ -346,10 +346,16 @@ int main(int argc, char** argv) {
   SetOpeningStock(run, n);
   Measured m{};
   m.batchRate = BatchAdd(run, n);
-  // The disk's sync rate where the company lives, beside the durable figure.
-  m.syncRate = vsLedger ? ledgercli::FdatasyncRate(core::Company().FolderPath()) : 0;
-  if (vsLedger) std::printf("disk: %.0f fdatasync/s in the company's folder\n", m.syncRate);
+  // The disk's sync rate where the company lives, beside the durable figure:
+  // probed just before and just after it, and judged on their mean (a shared
+  // disk's rate moves from second to second).
+  const double syncBefore = vsLedger ? ledgercli::FdatasyncRate(core::Company().FolderPath()) : 0;
   DurableAdd(run, n, m);
+  const double syncAfter = vsLedger ? ledgercli::FdatasyncRate(core::Company().FolderPath()) : 0;
+  m.syncRate = syncBefore > 0 && syncAfter > 0 ? (syncBefore + syncAfter) / 2 : 0;
+  if (vsLedger)
+    std::printf("disk: %.0f fdatasync/s in the company's folder (%.0f before the durable vouchers, %.0f after)\n",
+                m.syncRate, syncBefore, syncAfter);
   const int32_t yearEnd = core::MakeDate(run.books.firstMonth + 11, 31);
   m.trial = TrialBalance(yearEnd);
   const int busiest = BusiestAccount();

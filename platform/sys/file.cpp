@@ -15,6 +15,7 @@
 #include <cerrno>
 #include <cstring>
 #include <cstdlib>
+#include <new>
 #include <utility>
 
 #include "platform/sys/fs.h"
@@ -192,9 +193,14 @@ void File::Map() {
   if (hole < st.st_size) return;
   void* m = mmap(nullptr, size_t(st.st_size), PROT_READ | PROT_WRITE, MAP_SHARED, fd_, 0);
   if (m == MAP_FAILED) return;
+  try {
+    stored_.assign(size_t(((st.st_size - 1) >> kPageShift) / 64 + 1), 0);
+  } catch (const std::bad_alloc&) {
+    munmap(m, size_t(st.st_size));
+    return;
+  }
   map_ = static_cast<uint8_t*>(m);
   mapLen_ = st.st_size;
-  stored_.assign(size_t(((mapLen_ - 1) >> kPageShift) / 64 + 1), 0);
 }
 
 bool File::StoreMapped(const void* buf, size_t n, int64_t offset) {

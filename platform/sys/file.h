@@ -61,7 +61,7 @@ class File {
   int Fd() const { return fd_; }
   const std::string& Path() const { return path_; }
 
-  // Current length in bytes; -1 when the file is closed or fstat fails.
+  // Current length in bytes; -1 when the file is closed or cannot be asked.
   int64_t Size() const;
   // Positional I/O; returns the bytes moved (short only at end of file or on error).
   size_t ReadAt(void* buf, size_t n, int64_t offset) const;
@@ -71,6 +71,8 @@ class File {
   // pages (the same page cache pread reads, with no system call; a page the
   // map has not touched yet costs a fault to read, and a second one for the
   // write that follows, dearer than the pread); false = nothing copied.
+  // Like the stores, it relies on no other program cutting the file while
+  // maps are open (below).
   bool ReadMapped(void* buf, size_t n, int64_t offset) const;
   // True when [offset, offset + n) lies inside the handle's current write
   // map: a write there is stored into it and leaves the file's length as it

@@ -54,42 +54,93 @@ TEST(SectionUndoTest, RollBackPutsBackWhatEveryWriteReplaced) {
   // began, as a section of a view that goes on finds them (the old bytes then
   // come from the map, and a file's length is asked for only at its first
   // write past the map).
-  for (bool mapped : {false, true})
-  for (const Case& c : cases) {
-    SCOPED_TRACE(std::string(c.label) + (mapped ? ", mapped" : ""));
-    TempDir dir;
-    const std::string paths[2] = {plat::JoinPath(dir.path(), "ta"), plat::JoinPath(dir.path(), "tb")};
-    std::string was[2];
-    for (int f = 0; f < 2; ++f) {
-      was[f].resize(64);
-      for (size_t i = 0; i < was[f].size(); ++i) was[f][i] = char('a' + (i * 7 + size_t(f) * 3) % 26);
-      WriteFileBytes(paths[f], was[f]);
+  for (bool mapped : {false, true}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.label) + (mapped ? ", mapped" : ""));
+      TempDir dir;
+      const std::string paths[2] = {plat::JoinPath(dir.path(), "ta"), plat::JoinPath(dir.path(), "tb")};
+      std::string was[2];
+      for (int f = 0; f < 2; ++f) {
+        was[f].resize(64);
+        for (size_t i = 0; i < was[f].size(); ++i) was[f][i] = char('a' + (i * 7 + size_t(f) * 3) % 26);
+        WriteFileBytes(paths[f], was[f]);
+      }
+      plat::File files[2] = {plat::OpenUnshared(paths[0], plat::Access::ReadWrite),
+                             plat::OpenUnshared(paths[1], plat::Access::ReadWrite)};
+      ASSERT_TRUE(files[0].IsOpen() && files[1].IsOpen());
+      if (mapped) {
+        files[0].AllowWriteMap();
+        files[1].AllowWriteMap();
+        plat::OpenWriteMaps(true);
+        for (int f = 0; f < 2; ++f) ASSERT_EQ(files[f].WriteAt(was[f].data(), 1, 0), 1u);
+        if (MapsHere(dir.path())) {
+          ASSERT_EQ(files[0].MappedLength(), 64);
+        }
+      }
+      core::SectionUndo().Begin(dir.path());
+      char fill = '0';
+      for (const Write& w : c.writes) {
+        const std::string bytes(w.n, fill++);
+        ASSERT_EQ(files[w.file].WriteAt(bytes.data(), bytes.size(), w.offset), bytes.size());
+      }
+      ASSERT_TRUE(core::SectionUndo().Undoable());
+      EXPECT_TRUE(core::SectionUndo().RollBack());
+      core::SectionUndo().End();
+      plat::CloseWriteMaps();
+      files[0].Close();
+      files[1].Close();
+      EXPECT_EQ(ReadFileBytes(paths[0]), was[0]);
+      EXPECT_EQ(ReadFileBytes(paths[1]), was[1]);
     }
-    plat::File files[2] = {plat::OpenUnshared(paths[0], plat::Access::ReadWrite),
-                           plat::OpenUnshared(paths[1], plat::Access::ReadWrite)};
-    ASSERT_TRUE(files[0].IsOpen() && files[1].IsOpen());
-    if (mapped) {
-      files[0].AllowWriteMap();
-      files[1].AllowWriteMap();
-      plat::OpenWriteMaps(true);
-      for (int f = 0; f < 2; ++f) ASSERT_EQ(files[f].WriteAt(was[f].data(), 1, 0), 1u);
-      if (MapsHere(dir.path())) ASSERT_EQ(files[0].MappedLength(), 64);
-    }
-    core::SectionUndo().Begin(dir.path());
-    char fill = '0';
-    for (const Write& w : c.writes) {
-      const std::string bytes(w.n, fill++);
-      ASSERT_EQ(files[w.file].WriteAt(bytes.data(), bytes.size(), w.offset), bytes.size());
-    }
-    ASSERT_TRUE(core::SectionUndo().Undoable());
-    EXPECT_TRUE(core::SectionUndo().RollBack());
-    core::SectionUndo().End();
-    plat::CloseWriteMaps();
-    files[0].Close();
-    files[1].Close();
-    EXPECT_EQ(ReadFileBytes(paths[0]), was[0]);
-    EXPECT_EQ(ReadFileBytes(paths[1]), was[1]);
   }
+}
+
+// Two handles of one file, each with a map of its own length, and the file
+// grown between sections by a handle outside them (another program's
+// followed commit leaves the maps kept): a write inside either map leaves
+// the length as it was, and the first one past a map still finds the
+// length the section met.
+TEST(SectionUndoTest, TwoMapsOfOneFileAndAGrowthBetweenSectionsRollBackWhole) {
+  TempDir dir;
+  const std::string path = plat::JoinPath(dir.path(), "ta");
+  std::string dense(8192, 'a');
+  for (size_t i = 0; i < dense.size(); ++i) dense[i] = char('a' + i * 7 % 26);
+  WriteFileBytes(path, dense.substr(0, 64));
+  plat::File a = plat::OpenUnshared(path, plat::Access::ReadWrite);
+  plat::File b = plat::OpenUnshared(path, plat::Access::ReadWrite);
+  plat::File other = plat::OpenUnshared(path, plat::Access::ReadWrite);
+  ASSERT_TRUE(a.IsOpen() && b.IsOpen() && other.IsOpen());
+  a.AllowWriteMap();
+  b.AllowWriteMap();
+  plat::OpenWriteMaps(true);
+  ASSERT_EQ(a.WriteAt(dense.data(), 1, 0), 1u);  // maps 64 bytes
+  plat::CloseWriteMaps();
+  ASSERT_EQ(other.WriteAt(dense.data() + 64, 8192 - 64, 64), 8192u - 64);
+  plat::OpenWriteMaps(false);
+  ASSERT_EQ(b.WriteAt(dense.data(), 1, 0), 1u);  // maps 8192 bytes
+  if (MapsHere(dir.path())) {
+    ASSERT_TRUE(a.MappedLength() == 64 && b.MappedLength() == 8192);
+  }
+  const std::string was = ReadFileBytes(path);
+  core::SectionUndo().Begin(dir.path());
+  const struct {
+    plat::File* file;
+    int64_t offset;
+    size_t n;
+  } writes[] = {{&a, 0, 16}, {&b, 100, 16}, {&b, 8000, 100}, {&a, 30, 40}, {&a, 8300, 8}};
+  char fill = '0';
+  for (const auto& w : writes) {
+    const std::string bytes(w.n, fill++);
+    ASSERT_EQ(w.file->WriteAt(bytes.data(), bytes.size(), w.offset), bytes.size());
+  }
+  ASSERT_TRUE(core::SectionUndo().Undoable());
+  EXPECT_TRUE(core::SectionUndo().RollBack());
+  core::SectionUndo().End();
+  plat::CloseWriteMaps();
+  a.Close();
+  b.Close();
+  other.Close();
+  EXPECT_EQ(ReadFileBytes(path), was);
 }
 
 }  // namespace

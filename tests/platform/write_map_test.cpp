@@ -192,7 +192,7 @@ TEST_F(WriteMaps, AFileGrownThroughAnotherHandleIsMappedAgain) {
 // a fault of its own); never past the map, with maps closed, or from the map
 // of a file cut since (reading there would end the program).
 TEST_F(WriteMaps, ReadsFromTheMapOnlyWhereItIsCurrent) {
-  Dense("f", 3 * 4096);
+  const std::string dense = Dense("f", 3 * 4096);
   File f = Open("f");
   ASSERT_EQ(f.WriteAt("mapped", 6, 100), 6u);
   ASSERT_EQ(f.MappedLength(), 3 * 4096);
@@ -210,7 +210,7 @@ TEST_F(WriteMaps, ReadsFromTheMapOnlyWhereItIsCurrent) {
   } cases[] = {
       {100, 6, true, "mapped"},
       {5000, 6, true, "pwrite"},
-      {8190, 2, true, Dense("g", 3 * 4096).substr(8190, 1) + "y"},
+      {8190, 2, true, dense.substr(8190, 1) + "y"},
       {8190, 3, false, ""},  // its third byte lies on a page not stored into
       {3 * 4096 - 2, 3, false, ""},
       {-1, 1, false, ""},

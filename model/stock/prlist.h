@@ -35,7 +35,7 @@ struct PriceOf {
   int list = 0;
   int item = -1;
   int unit = 0;
-  PriceSide side = kSalePrice;
+  PriceSide side;  // no default: a call that leaves it out is warned
 };
 
 class CPrList {

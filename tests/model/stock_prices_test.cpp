@@ -270,7 +270,7 @@ TEST_F(PriceListTest, EachListUnitAndSideKeepsItsOwnPrice) {
     for (int unit = 0; unit < CPrList::kUnits; ++unit)
       for (model::PriceSide side : {model::kSalePrice, model::kPurchasePrice})
         cases.push_back({{.list = list, .item = item(), .unit = unit, .side = side},
-                         100 * list + 10 * unit + (side == model::kSalePrice ? 1 : 2)});
+                         double(100 * list + 10 * unit + (side == model::kSalePrice ? 1 : 2))});
   for (const Case& c : cases) PrList().SetPrice(c.at, c.price);
   for (const Case& c : cases)
     EXPECT_EQ(PrList().GetPrice(c.at), c.price) << "list " << c.at.list << " unit " << c.at.unit << " side " << c.at.side;

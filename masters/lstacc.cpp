@@ -242,7 +242,8 @@ void CLstAcc::OnEdit() {
       model::CAccList& a = model::AccList();
       model::AccRec rec;
       if (a.GetAcc(id, rec)) {
-        ItemPrices prices{model::PrList().GetPrice({.item = id, .side = model::kSalePrice}), model::PrList().GetPrice({.item = id, .side = model::kPurchasePrice})};
+        ItemPrices prices{model::PrList().GetPrice({.item = id, .side = model::kSalePrice}),
+                          model::PrList().GetPrice({.item = id, .side = model::kPurchasePrice})};
         CEdAccDlg dlg(rec, id, m_kind, prices, model::CAccList::IsInternalAcc(id) != 0, Handle());
         if (dlg.DoModal() == ui::kIdOk && a.ModifyAcc(id, rec) == 1 && m_kind == kItemKind) {
           model::PrList().SetPrice({.item = id, .side = model::kSalePrice}, prices.sale);

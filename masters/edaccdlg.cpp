@@ -34,13 +34,13 @@ std::string TrimRight(std::string s) {
 }
 }  // namespace
 
-CEdAccDlg::CEdAccDlg(model::AccRec& rec, int index, int kind, ItemPrices& prices, bool internal,
+CEdAccDlg::CEdAccDlg(model::AccRec& rec, int index, MasterKind kind, ItemPrices& prices, bool internal,
                      ui::WindowHandle parent)
     : CBaseDlg(ctl::kDialog, parent, "DLG_ED_ACC.HTM"),
       m_work(rec),
       m_rec(rec),
       m_index(index),
-      m_kind(kind >= 0 && kind < 3 ? kind : 0),
+      m_kind(MasterKindOf(kind)),
       m_prices(prices),
       m_workPrices(prices),
       m_internal(internal) {}
@@ -52,8 +52,8 @@ bool CEdAccDlg::HasPostings() const {
 bool CEdAccDlg::OnInitDialog() {
   CBaseDlg::OnInitDialog();
   SetWindowText(std::string(m_index < 0 ? "Create " : "Edit ") + kKindNames[m_kind]);
-  if (m_kind != 0) Show(ctl::CostCentres, false);
-  if (m_kind == 1) {
+  if (m_kind != kAccountKind) Show(ctl::CostCentres, false);
+  if (m_kind == kItemKind) {
     SetText(ctl::OpeningLabel, "Opening &Quantity :");
     Show(ctl::DrCr, false);
   } else {
@@ -62,7 +62,7 @@ bool CEdAccDlg::OnInitDialog() {
   }
   // Devanagari descriptions, as the company's options say for items and accounts.
   const core::CompHdr& hdr = core::Company().hdr;
-  if (m_kind == 1 ? hdr.devItems : hdr.devAccounts) {
+  if (m_kind == kItemKind ? hdr.devItems : hdr.devAccounts) {
     m_descrFont = ui::Font("Shivaji01", 25, 400);
     SetCtrlFont(ctl::Descr, m_descrFont);
   }
@@ -78,8 +78,8 @@ bool CEdAccDlg::OnInitDialog() {
   m_opening.Attach(*this, ctl::Opening);
   // An item's opening shows in its own decimals when it has more than the
   // company's quantities: read back on OK, fewer would round it.
-  const int qtyDigits = std::max(core::Company().hdr.qtyDigits, m_kind == 1 ? m_work.Item().unit[0].digits : 0);
-  m_opening.Setup(m_kind == 1 ? -1 : ctl::DrCr, m_kind == 1 ? qtyDigits : core::CompanyCtx().decimals);
+  const int qtyDigits = std::max(core::Company().hdr.qtyDigits, m_kind == kItemKind ? m_work.Item().unit[0].digits : 0);
+  m_opening.Setup(m_kind == kItemKind ? -1 : ctl::DrCr, m_kind == kItemKind ? qtyDigits : core::CompanyCtx().decimals);
   // The record's opening shows before the group rules below read the field
   // back into the working copy (an empty field read back was a zero opening).
   m_opening.SetAmount(m_work.opBal);
@@ -100,7 +100,7 @@ bool CEdAccDlg::OnInitDialog() {
 
 void CEdAccDlg::BuildGroupList() {
   model::CGrpList& g = model::GrpList();
-  if (m_index >= 0 && m_kind == 0 && HasPostings() && g.IsInUse(m_work.parent)) g.FilterSameMasks(m_work.parent);
+  if (m_index >= 0 && m_kind == kAccountKind && HasPostings() && g.IsInUse(m_work.parent)) g.FilterSameMasks(m_work.parent);
   else g.FilterByKind(m_kind);
   g.FilterAccHolders();
   m_group.SetCurId(m_work.parent);
@@ -168,26 +168,26 @@ void CEdAccDlg::OnOK() {
     SetFocus(ctl::Name);
     return;
   }
-  if (m_kind == 1) {
+  if (m_kind == kItemKind) {
     model::ItemInfo item = m_work.Item();
     CAuxItemDlg dlg(item, m_workPrices, m_index < 0, Handle());
     if (dlg.DoModal() != ui::kIdOk) return;
     m_work.SetItem(item);
   }
-  if (m_kind == 0 && (g.IsUnder(m_work.parent, model::kGrpDebtors) || g.IsUnder(m_work.parent, model::kGrpCreditors))) {
+  if (m_kind == kAccountKind && (g.IsUnder(m_work.parent, model::kGrpDebtors) || g.IsUnder(m_work.parent, model::kGrpCreditors))) {
     model::PartyInfo party = m_work.Party();
     if (m_index < 0) party.billByBill = core::Company().hdr.useBills ? 1 : 0;
     CEdPartyAux dlg(party, m_index < 0, Handle());
     if (dlg.DoModal() != ui::kIdOk) return;
     m_work.SetParty(party);
   }
-  if (m_kind == 0 && g.IsUnder(m_work.parent, model::kGrpTaxes)) {
+  if (m_kind == kAccountKind && g.IsUnder(m_work.parent, model::kGrpTaxes)) {
     model::TaxInfo tax = m_work.Tax();
     CAuxDutyDlg dlg(tax, Handle());
     if (dlg.DoModal() != ui::kIdOk) return;
     m_work.SetTax(tax);
   }
-  if (m_kind == 0 && g.IsUnder(m_work.parent, model::kGrpFixedAssets)) {
+  if (m_kind == kAccountKind && g.IsUnder(m_work.parent, model::kGrpFixedAssets)) {
     model::DeprInfo depr = m_work.Depr();
     CAuxAssetDlg dlg(depr, Handle());
     if (dlg.DoModal() == ui::kIdOk) m_work.SetDepr(depr);

@@ -15,9 +15,9 @@ namespace masters {
 
 class CEdAccDlg : public dialogs::CBaseDlg {
  public:
-  // index kNewMaster: a new entry; `kind` a MasterKind. `prices` go to Item
+  // index kNewMaster: a new entry; `prices` go to Item
   // Information and come back changed.
-  CEdAccDlg(model::AccRec& rec, int index, int kind, ItemPrices& prices, bool internal,
+  CEdAccDlg(model::AccRec& rec, int index, MasterKind kind, ItemPrices& prices, bool internal,
             ui::WindowHandle parent = nullptr);
 
  protected:
@@ -34,7 +34,7 @@ class CEdAccDlg : public dialogs::CBaseDlg {
   model::AccRec m_work;
   model::AccRec& m_rec;
   int m_index;
-  int m_kind;
+  MasterKind m_kind;
   ItemPrices& m_prices;
   ItemPrices m_workPrices;
   bool m_internal;

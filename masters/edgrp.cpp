@@ -32,8 +32,8 @@ const char* GroupKindTitle(int kind) {
   return titles[kind >= 0 && kind < 3 ? kind : 0];
 }
 
-CEdGrp::CEdGrp(model::GrpDef& def, int index, int kind, ui::WindowHandle parent)
-    : CBaseDlg(ctl::kDialog, parent, "DLG_ED_GRP.HTM"), m_work(def), m_def(def), m_kind(kind), m_index(index) {}
+CEdGrp::CEdGrp(model::GrpDef& def, int index, MasterKind kind, ui::WindowHandle parent)
+    : CBaseDlg(ctl::kDialog, parent, "DLG_ED_GRP.HTM"), m_work(def), m_def(def), m_kind(MasterKindOf(kind)), m_index(index) {}
 
 bool CEdGrp::OnInitDialog() {
   CBaseDlg::OnInitDialog();
@@ -42,7 +42,7 @@ bool CEdGrp::OnInitDialog() {
     return false;
   }
   SetWindowText(std::string(m_index < 0 ? "Create " : "Edit ") + GroupKindTitle(m_kind));
-  if (m_kind != 0) Show(ctl::CostCentres, false);
+  if (m_kind != kAccountKind) Show(ctl::CostCentres, false);
   SetLimit(ctl::Name, 51);
   SetText(ctl::Name, m_work.name);
   m_parent.Attach(*this, ctl::Parent);
@@ -69,7 +69,7 @@ void CEdGrp::BuildParentList() {
   model::CGrpList& g = model::GrpList();
   g.FilterByKind(m_kind);
   if (m_index >= 0) {
-    if (m_kind == 0 && HasMembers(m_index)) g.FilterSameMasks(m_index);
+    if (m_kind == kAccountKind && HasMembers(m_index)) g.FilterSameMasks(m_index);
     g.FilterUnderGroup(model::UnderGroup::kHide, m_index);  // never below itself: no loop
   }
   g.FilterAccHolders();
@@ -106,7 +106,7 @@ void CEdGrp::OnOK() {
   m_work.name = core::Trim(GetText(ctl::Name));
   m_work.parent = m_parent.GetSelId();
   if (m_work.name.empty()) {
-    core::MsgBoxIdWarn(57684, kBlankNames[m_kind >= 0 && m_kind < 3 ? m_kind : 0]);
+    core::MsgBoxIdWarn(57684, kBlankNames[m_kind]);
     SetFocus(ctl::Name);
     return;
   }

@@ -11,8 +11,8 @@ namespace masters {
 
 class CEdGrp : public dialogs::CBaseDlg {
  public:
-  // index kNewMaster: a new group; `kind` a MasterKind. Predefined groups (below 60) end at once with Cancel.
-  CEdGrp(model::GrpDef& def, int index, int kind, ui::WindowHandle parent = nullptr);
+  // index kNewMaster: a new group. Predefined groups (below 60) end at once with Cancel.
+  CEdGrp(model::GrpDef& def, int index, MasterKind kind, ui::WindowHandle parent = nullptr);
 
  protected:
   bool OnInitDialog() override;
@@ -26,7 +26,7 @@ class CEdGrp : public dialogs::CBaseDlg {
 
   model::GrpDef m_work;
   model::GrpDef& m_def;
-  int m_kind;
+  MasterKind m_kind;
   int m_index;
   dialogs::CListCombo m_parent;
 };

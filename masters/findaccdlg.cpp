@@ -148,8 +148,10 @@ void CFindAccDlg::OnEdit() {
   if (!core::Sync().BeginExclusive()) return;
   model::AccRec rec;
   if (a.GetAcc(id, rec)) {
-    ItemPrices prices{model::PrList().GetPrice({.item = id, .side = model::kSalePrice}), model::PrList().GetPrice({.item = id, .side = model::kPurchasePrice})};
-    CEdAccDlg dlg(rec, id, m_items, prices, model::CAccList::IsInternalAcc(id) != 0, Handle());
+    ItemPrices prices{model::PrList().GetPrice({.item = id, .side = model::kSalePrice}),
+                      model::PrList().GetPrice({.item = id, .side = model::kPurchasePrice})};
+    CEdAccDlg dlg(rec, id, m_items ? kItemKind : kAccountKind, prices, model::CAccList::IsInternalAcc(id) != 0,
+                  Handle());
     if (dlg.DoModal() == ui::kIdOk && a.ModifyAcc(id, rec) == 1) {
       model::PrList().SetPrice({.item = id, .side = model::kSalePrice}, prices.sale);
       model::PrList().SetPrice({.item = id, .side = model::kPurchasePrice}, prices.purchase);

@@ -53,8 +53,8 @@ const Use& UseOf(int kind, bool groupList) { return kUses[kind >= 0 && kind < 3 
 
 std::vector<dialogs::ListCol> ColumnsOf(int kind, bool groupList) {
   if (groupList) return {{"Name", 50, false}, {"Group", 50, false}};
-  if (kind == 1) return {{"Name", 30, false}, {"Code", 25, false}, {"Group", 25, false}, {"Opening", 20, true}};
-  if (kind == 2) return {{"Name", 40, false}, {"Group", 40, false}, {"Opening", 20, true}};
+  if (kind == kItemKind) return {{"Name", 30, false}, {"Code", 25, false}, {"Group", 25, false}, {"Opening", 20, true}};
+  if (kind == kCostCentreKind) return {{"Name", 40, false}, {"Group", 40, false}, {"Opening", 20, true}};
   return {{"", 10, false}, {"Name", 35, false}, {"Group", 35, false}, {"Opening", 20, true}};
 }
 
@@ -63,7 +63,7 @@ std::vector<dialogs::ListCol> ColumnsOf(int kind, bool groupList) {
 std::string OpeningText(int account) {
   int32_t start = core::MakeDate(core::CompanyCtx().firstMonth, 1);
   const double balance = model::AccList().GetBalAtStart(account, start);
-  if (model::AccList().GetKind(account) == 1)
+  if (model::AccList().GetKind(account) == kItemKind)
     return core::Trim(core::AmtTextSigned(balance, model::ItemUnitDigits(account)));
   return core::Trim(core::AmtTextDrCr(balance, core::CompanyCtx().decimals));
 }
@@ -80,7 +80,7 @@ void Exclusive(F&& action) {
 
 CLstAcc::CLstAcc(int kind, bool groupList, ui::WindowHandle parent)
     : CBaseDlg(ctl::kDialog, parent, UseOf(kind, groupList).help, {.arrowList = &m_view}),
-      m_kind(kind >= 0 && kind < 3 ? kind : 0),
+      m_kind(MasterKindOf(kind)),
       m_groupList(groupList) {}
 
 bool CLstAcc::Allowed(int action) const {
@@ -98,9 +98,9 @@ std::string CLstAcc::CellText(int entry, int col) const {
   model::CAccList& a = model::AccList();
   int id = a.NameIndex().IdOfEntry(entry);
   if (id < 0) return {};
-  if (m_kind == 0 && col-- == 0) return a.IsLocked(id) ? "Locked" : "";
+  if (m_kind == kAccountKind && col-- == 0) return a.IsLocked(id) ? "Locked" : "";
   if (col == 0) return a.GetAccName(id);
-  if (m_kind == 1 && col-- == 1) {
+  if (m_kind == kItemKind && col-- == 1) {
     model::AccRec rec;
     return a.GetAcc(id, rec) ? rec.code : std::string();
   }
@@ -122,10 +122,10 @@ bool CLstAcc::OnInitDialog() {
   Enable(ctl::Add, Allowed(0));
   Enable(ctl::Edit, Allowed(1));
   Enable(ctl::Delete, Allowed(2));
-  bool accounts = m_kind == 0 && !m_groupList;
+  bool accounts = m_kind == kAccountKind && !m_groupList;
   Show(ctl::Lock, accounts);
   Enable(ctl::Lock, accounts && core::Company().HasRight(core::kRightAdmin, 0, {.change = true}));
-  Show(ctl::Find, !m_groupList && m_kind != 2);
+  Show(ctl::Find, !m_groupList && m_kind != kCostCentreKind);
   m_view.Attach(*this, ctl::List);
   m_view.SetCellText([this](int, int entry, int col) { return CellText(entry, col); });
   core::ListboxServer* list =
@@ -157,7 +157,7 @@ void CLstAcc::Refresh() {
 }
 
 void CLstAcc::UpdateLockButton() {
-  if (m_kind != 0 || m_groupList) return;
+  if (m_kind != kAccountKind || m_groupList) return;
   int id = SelectedId();
   SetText(ctl::Lock, id >= 0 && model::AccList().IsLocked(id) ? "&Unlock" : "&Lock");
 }
@@ -214,7 +214,7 @@ void CLstAcc::OnAdd() {
       if (dlg.DoModal() != ui::kIdOk) return;
       m_lastParent = rec.parent;
       int added = model::AccList().AddAcc(rec);
-      if (added >= 0 && m_kind == 1) {
+      if (added >= 0 && m_kind == kItemKind) {
         model::PrList().SetPrice({.item = added, .side = model::kSalePrice}, prices.sale);
         model::PrList().SetPrice({.item = added, .side = model::kPurchasePrice}, prices.purchase);
       }
@@ -227,7 +227,7 @@ void CLstAcc::OnAdd() {
 void CLstAcc::OnEdit() {
   int id = SelectedId();
   if (id < 0 || !Allowed(1)) return;
-  if (m_kind == 0 && !m_groupList && model::AccList().IsLocked(id)) {
+  if (m_kind == kAccountKind && !m_groupList && model::AccList().IsLocked(id)) {
     core::MsgBoxIdWarn(1283);
     return;
   }
@@ -242,9 +242,10 @@ void CLstAcc::OnEdit() {
       model::CAccList& a = model::AccList();
       model::AccRec rec;
       if (a.GetAcc(id, rec)) {
-        ItemPrices prices{model::PrList().GetPrice({.item = id, .side = model::kSalePrice}), model::PrList().GetPrice({.item = id, .side = model::kPurchasePrice})};
+        ItemPrices prices{model::PrList().GetPrice({.item = id, .side = model::kSalePrice}),
+                          model::PrList().GetPrice({.item = id, .side = model::kPurchasePrice})};
         CEdAccDlg dlg(rec, id, m_kind, prices, model::CAccList::IsInternalAcc(id) != 0, Handle());
-        if (dlg.DoModal() == ui::kIdOk && a.ModifyAcc(id, rec) == 1 && m_kind == 1) {
+        if (dlg.DoModal() == ui::kIdOk && a.ModifyAcc(id, rec) == 1 && m_kind == kItemKind) {
           model::PrList().SetPrice({.item = id, .side = model::kSalePrice}, prices.sale);
           model::PrList().SetPrice({.item = id, .side = model::kPurchasePrice}, prices.purchase);
         }
@@ -257,7 +258,7 @@ void CLstAcc::OnEdit() {
 void CLstAcc::OnDelete() {
   int id = SelectedId();
   if (id < 0 || !Allowed(2)) return;
-  if (m_kind == 0 && !m_groupList && model::AccList().IsLocked(id)) {
+  if (m_kind == kAccountKind && !m_groupList && model::AccList().IsLocked(id)) {
     core::MsgBoxIdWarn(1283);
     return;
   }
@@ -295,7 +296,7 @@ void CLstAcc::OnMultiDelete() {
     progress.Start("Deleting Accounts", int(ids.size()));
     int failed = 0;
     for (int32_t id : ids) {
-      bool locked = m_kind == 0 && a.IsLocked(id);
+      bool locked = m_kind == kAccountKind && a.IsLocked(id);
       if (!locked && a.CanDelete(id, 0)) a.DeleteAcc(id);
       else ++failed;
       progress.StepIt();
@@ -307,8 +308,8 @@ void CLstAcc::OnMultiDelete() {
 }
 
 void CLstAcc::OnFind() {
-  if (m_groupList || m_kind == 2) return;
-  CFindAccDlg find({.items = m_kind != 0}, Handle());
+  if (m_groupList || m_kind == kCostCentreKind) return;
+  CFindAccDlg find({.items = m_kind != kAccountKind}, Handle());
   int id = find.DoModal() == ui::kIdOk ? find.ResultId() : -1;
   Refresh();
   if (id >= 0) {
@@ -319,7 +320,7 @@ void CLstAcc::OnFind() {
 
 void CLstAcc::OnLock() {
   int id = SelectedId();
-  if (m_kind != 0 || m_groupList || id < 0) return;
+  if (m_kind != kAccountKind || m_groupList || id < 0) return;
   model::CAccList& a = model::AccList();
   uint32_t right = a.IsLocked(id) ? core::kRightUnlockAccounts : core::kRightLockAccounts;
   if (!core::Company().HasRight(right, 0, {.change = true, .tell = true})) return;

@@ -4,6 +4,7 @@
 
 #include "dialogs/basedlg.h"
 #include "dialogs/searchview.h"
+#include "masters/masterkind.h"
 
 namespace masters {
 
@@ -32,7 +33,7 @@ class CLstAcc : public dialogs::CBaseDlg {
   void OnNextField();
   int SelectedId() const { return m_view.GetSelId(); }
 
-  int m_kind;
+  MasterKind m_kind;
   bool m_groupList;
   dialogs::CSearchView m_view;
   int m_lastParent = -1;  // the group chosen for the entry added before

@@ -48,7 +48,7 @@ void InstallMasterDialogs(core::Joins& joins) {
   model::CAccList::Dialogs& acc = model::AccList().dialogs;
   joins.Fill(acc.editAccount, [](model::AccRec& rec, int kind, double& salePrice, double& purcPrice) {
     ItemPrices prices{salePrice, purcPrice};
-    CEdAccDlg dlg(rec, kNewMaster, kind, prices, false);
+    CEdAccDlg dlg(rec, kNewMaster, MasterKindOf(kind), prices, false);
     if (dlg.DoModal() != ui::kIdOk) return false;
     salePrice = prices.sale;
     purcPrice = prices.purchase;

@@ -43,7 +43,8 @@ std::string CEdPrices::CellText(int entry, int col) const {
   if (id < 0) return {};
   if (col == 0) return a.GetAccName(id);
   if (col == 1)
-    return core::Trim(core::AmtTextRaw(model::PrList().GetPrice({.list = m_slot, .item = id, .side = m_side}), core::CompanyCtx().decimals));
+    return core::Trim(core::AmtTextRaw(model::PrList().GetPrice({.list = m_slot, .item = id, .side = m_side}),
+                                       core::CompanyCtx().decimals));
   model::AccRec rec;
   return a.GetAcc(id, rec) ? rec.Item().unit[0].name : std::string();
 }

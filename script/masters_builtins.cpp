@@ -191,7 +191,10 @@ void SetPrice(CScript&, Args a, Out) {
   const std::string name = Text(a.a[0]);
   const int list = name.empty() ? 0 : model::PrList().Find(name);
   core::WriteSection section(core::SectionId::kScript);
-  if (section) model::PrList().SetPrice({.list = list < 0 ? 0 : list, .item = a.a[1].word, .unit = a.a[2].word, .side = model::SideOf(sales)}, a.a[3].amount);
+  if (section)
+    model::PrList().SetPrice(
+        {.list = list < 0 ? 0 : list, .item = a.a[1].word, .unit = a.a[2].word, .side = model::SideOf(sales)},
+        a.a[3].amount);
 }
 
 // Creators: a group (an item group with item), an account, an item or a
@@ -275,7 +278,10 @@ void IsNone(CScript&, Args a, Out r) { r.word = a.a[0].word == -1 ? 1 : 0; }
 
 template <int sales>
 void GetPrice(CScript&, Args a, Out r) {
-  r.amount = Acc().IsLive(a.a[1].word) ? model::PrList().GetPrice({.list = a.a[0].word, .item = a.a[1].word, .unit = a.a[2].word, .side = model::SideOf(sales)}) : 0;
+  r.amount = Acc().IsLive(a.a[1].word)
+                 ? model::PrList().GetPrice(
+                       {.list = a.a[0].word, .item = a.a[1].word, .unit = a.a[2].word, .side = model::SideOf(sales)})
+                 : 0;
 }
 
 // clang-format off

@@ -3,6 +3,7 @@
 
 #include "dialogs/pickdlg.h"
 #include "ids/dialogs/masters.h"
+#include "masters/masterkind.h"
 #include "model/accounts/acc.h"
 
 namespace masters {
@@ -12,7 +13,6 @@ namespace {
 namespace ctl = dlgid::ed_pkg_grp;
 static_assert(ctl::NewItem == dlgid::ed_pkg::NewItem && ctl::NewItem == dlgid::ed_prod_item::NewItem &&
               ctl::FindItem == dlgid::ed_pkg::FindItem && ctl::FindItem == dlgid::ed_prod_item::FindItem);
-constexpr int kItemKind = 1;
 }  // namespace
 
 std::string ItemName(int32_t item) { return item >= 0 ? model::AccList().NameIndex().NameOf(item) : std::string(); }

@@ -121,10 +121,18 @@ double CCusData::SumLines(const CVoucher& v, const std::string& name, LineSum wh
   return sum;
 }
 
-double CCusData::SumASplitDr(const CVoucher& v, const std::string& name) const { return SumLines(v, name, {.items = false, .credit = false}); }
-double CCusData::SumASplitCr(const CVoucher& v, const std::string& name) const { return SumLines(v, name, {.items = false, .credit = true}); }
-double CCusData::SumISplitDr(const CVoucher& v, const std::string& name) const { return SumLines(v, name, {.items = true, .credit = false}); }
-double CCusData::SumISplitCr(const CVoucher& v, const std::string& name) const { return SumLines(v, name, {.items = true, .credit = true}); }
+double CCusData::SumASplitDr(const CVoucher& v, const std::string& name) const {
+  return SumLines(v, name, {.items = false, .credit = false});
+}
+double CCusData::SumASplitCr(const CVoucher& v, const std::string& name) const {
+  return SumLines(v, name, {.items = false, .credit = true});
+}
+double CCusData::SumISplitDr(const CVoucher& v, const std::string& name) const {
+  return SumLines(v, name, {.items = true, .credit = false});
+}
+double CCusData::SumISplitCr(const CVoucher& v, const std::string& name) const {
+  return SumLines(v, name, {.items = true, .credit = true});
+}
 
 std::vector<std::pair<std::string, std::string>> CCusData::FieldsOfAccount(int account) {
   std::vector<std::pair<std::string, std::string>> out;

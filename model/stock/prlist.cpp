@@ -329,22 +329,22 @@ int CPrList::ListOfParty(int party) const {
   return InUse(list) ? list : 0;
 }
 
-double CPrList::GetItemPrice(int party, int item, int unit, int isSale) {
-  return GetPrice({.list = ListOfParty(party), .item = item, .unit = unit, .side = SideOf(isSale)});
+double CPrList::GetItemPrice(int party, int item, int unit, PriceSide side) {
+  return GetPrice({.list = ListOfParty(party), .item = item, .unit = unit, .side = side});
 }
 
-void CPrList::LearnPrice(int party, int item, int unit, int isSale, double value) {
+void CPrList::LearnPrice(int party, int item, int unit, PriceSide side, double value) {
   if (item == -1) return;
   // A list not in use stores into the default list, so the default list's
   // own learning flags decide (a deleted list keeps its old flags).
   const int list = ListOfParty(party);
   const uint32_t flags = defs_[size_t(list)].flags;
-  if (isSale ? (flags & kPrSaleNoLearn) : (flags & kPrPurcNoLearn)) return;
+  if (side == kSalePrice ? (flags & kPrSaleNoLearn) : (flags & kPrPurcNoLearn)) return;
   // A learnt price is a change like any other: never on a read-only open,
   // and inside a change section so that other users see it whole.
   if (core::Company().readOnly) return;
   core::WriteSection section(core::SectionId::kPriceList);
-  if (section) SetPrice({.list = list, .item = item, .unit = unit, .side = SideOf(isSale)}, value);
+  if (section) SetPrice({.list = list, .item = item, .unit = unit, .side = side}, value);
 }
 
 int CPrList::CanEditPrices(int list) const {

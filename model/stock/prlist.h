@@ -35,7 +35,7 @@ struct PriceOf {
   int list = 0;
   int item = -1;
   int unit = 0;
-  PriceSide side = kSalePrice;
+  PriceSide side;  // no default: a call that leaves it out is warned
 };
 
 class CPrList {
@@ -80,8 +80,8 @@ class CPrList {
   int PutRec(int list, int item, const PrRec& rec);
   void SetPrice(const PriceOf& at, double value);
   double GetPrice(const PriceOf& at);
-  double GetItemPrice(int party, int item, int unit, int isSale);
-  void LearnPrice(int party, int item, int unit, int isSale, double value);
+  double GetItemPrice(int party, int item, int unit, PriceSide side);
+  void LearnPrice(int party, int item, int unit, PriceSide side, double value);
   int CanEditPrices(int list) const;
   // One unit's two prices of an item (the import's and the scripts' path):
   // the record is read first so that the other units keep their prices.

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <map>
+#include <set>
 #include <vector>
 
 #include "browsers/procs.h"
@@ -15,6 +16,7 @@
 #include "core/store/sync.h"
 #include "model/bills/batch.h"
 #include "model/custom/cusdata.h"
+#include "model/groups/grp.h"
 #include "model/groups/grprec.h"
 #include "model/vouchers/buffer/voutype.h"
 #include "tests/browsers/br_fixture.h"
@@ -453,6 +455,47 @@ TEST_F(BillsTest, AgeingPutsBillsIntoSlabsByDays) {
   for (int k = 0; k < 5; ++k) EXPECT_DOUBLE_EQ(GetCellAmt(run, 0, 1 + k), want[k]) << k;
 }
 
+// Each Dr/Cr selector takes its own side: reconciliation's pending credits
+// are money out of the bank and its debits money in; ageing's debit rows are
+// the customers' bills and its credit rows the suppliers'.
+TEST_F(BillsTest, DrCrSelectorsTakeTheirOwnSide) {
+  br_test::SetSlabs({30, 60, 90});
+  const int bank = b.banks[0];
+  CVoucher in = Pair(model::kVtReceipt, Day(1, 2), bank, b.customers[0], 300);
+  CVoucher out = Pair(model::kVtPayment, Day(1, 3), b.suppliers[0], bank, 120);
+  const int32_t receipt = Add(in), payment = Add(out);
+  ASSERT_GE(receipt, 0);
+  ASSERT_GE(payment, 0);
+  const int cust = b.customers[1], supp = b.suppliers[1];
+  ASSERT_GE(Bill(cust, Day(2, 1), 250), 0);
+  CVoucher purchase = Pair(model::kVtPurchase, Day(2, 3), b.purchase, supp, 800);
+  purchase.hdr.party = supp;
+  purchase.hdr.flags = model::kVfCreateOsb;
+  purchase.hdr.amtParty = -800;
+  ASSERT_GE(Add(purchase), 0);
+  const std::vector<int> reco = {7, 17, 4, 0, 0, 2, 1, 5}, ageing = {2, 5, 5, 5, 5, 5};
+  struct Case {
+    int selector;
+    const std::vector<int>& types;
+    int chosen;
+    std::set<int32_t> want;  // voucher ids, or parties
+  };
+  const Case cases[] = {
+      {kSelRecoPending, reco, bank, {receipt, payment}},
+      {kSelRecoPendingCredits, reco, bank, {payment}},
+      {kSelRecoPendingDebits, reco, bank, {receipt}},
+      {kSelAgeingBoth, ageing, -1, {cust, supp}},
+      {kSelAgeingDebit, ageing, -1, {cust}},
+      {kSelAgeingCredit, ageing, -1, {supp}},
+  };
+  for (const Case& c : cases) {
+    Run(c.types, c.selector, c.chosen, Day(0, 1), Day(10, 30));
+    std::set<int32_t> got;
+    for (int32_t r = 0; r < run.table.RowCount(); ++r) got.insert(GetCellInt(run, r, 0));
+    EXPECT_EQ(got, c.want) << "selector " << c.selector;
+  }
+}
+
 // Outstanding Bills counted Days and Overdue to the company's current date
 // while its heading says "Ason" another date (the ageing counts to that
 // date): a bill 18 days old on the as-on date showed the days to today.
@@ -655,6 +698,48 @@ TEST_F(ProcTest, CostCentreStatementCountsEachVouchersOwnShares) {
     }
   }
   EXPECT_TRUE(found);
+}
+
+// The trading statement for one cost centre takes that centre's shares; for a
+// group of cost centres it takes the shares of every centre under the group.
+TEST_F(ProcTest, CostCentreGroupStatementTakesEveryCentreUnderTheGroup) {
+  model::GrpDef g;
+  model::CGrpList::InitGrpDef(g);
+  g.name = "Northern Branches";
+  g.parent = model::kGrpCostCenter;
+  const int group = model::GrpList().AddGrp(g, 0);
+  ASSERT_GE(group, 0);
+  auto centre = [&](const char* name, int parent) {
+    model::AccRec cc;
+    model::CAccList::InitAccRec(cc);
+    cc.name = name;
+    cc.parent = parent;
+    return model::AccList().AddAcc(cc);
+  };
+  const int north = centre("North One", group), north2 = centre("North Two", group);
+  const int south = centre("South", model::kGrpCostCenter);
+  ASSERT_GE(north, 0);
+  ASSERT_GE(north2, 0);
+  ASSERT_GE(south, 0);
+  CVoucher v = Pair(model::kVtJournal, Day(2, 3), b.expenses[0], b.capital, 500);
+  for (auto [cost, amt] : {std::pair{north, 120.0}, {north2, 30.0}, {south, 200.0}}) {
+    model::CSplit share;
+    share.cost = cost;
+    share.amt = amt;
+    v.costSplits[0].push_back(share);
+  }
+  v.lines[0].nCostSplit = 3;
+  ASSERT_GE(Add(v), 0);
+  auto expenses = [&](int selector, int chosen) {
+    Run({8, 5, 8, 5}, selector, chosen, Day(0, 1), Day(11, 31));
+    for (int32_t r = 0; r < run.table.RowCount(); ++r) {
+      uint32_t f = 0;
+      if (GetCellInt(run, r, 0, &f) == (0x20000 | model::kGrpExpIndirect) && !(f & kCellBlank)) return GetCellAmt(run, r, 1);
+    }
+    return 0.0;
+  };
+  EXPECT_DOUBLE_EQ(expenses(kSelTradingPLTCostCentre, north), 120) << "one centre";
+  EXPECT_DOUBLE_EQ(expenses(kSelTradingPLTCostGroup, group), 150) << "both centres under the group, not the one outside";
 }
 
 TEST_F(ProcTest, CustomFieldCellsWereBlankForWantOfAReader) {

@@ -20,7 +20,7 @@ constexpr int kEdAcc = 138, kOpening = 1003, kGroup = 1029, kNotice = 1241;
 class EdAccTest : public MastersTest {
  protected:
   // Runs Edit Account on a new account of `kind` under `group`.
-  int RunNew(model::AccRec& rec, int group, int kind, std::function<void(DialogDriver&)> action) {
+  int RunNew(model::AccRec& rec, int group, masters::MasterKind kind, std::function<void(DialogDriver&)> action) {
     model::CAccList::InitAccRec(rec);
     rec.parent = group;
     masters::ItemPrices prices;
@@ -32,7 +32,7 @@ class EdAccTest : public MastersTest {
 
 TEST_F(EdAccTest, OpeningIsZeroAndDisabledBelowRevenueAccounts) {
   model::AccRec rec;
-  RunNew(rec, model::kGrpExpIndirect, 0, [](DialogDriver& d) {
+  RunNew(rec, model::kGrpExpIndirect, masters::kAccountKind, [](DialogDriver& d) {
     EXPECT_FALSE(d.dialog().IsEnabled(kOpening));
     EXPECT_EQ(d.Text(kOpening), "0.00");
     EXPECT_TRUE(d.dialog().IsEnabled(1417));  // Cost Centers under Revenue Accounts
@@ -47,7 +47,7 @@ TEST_F(EdAccTest, EveryOpeningIsDisabledInTheSecondYear) {
   int32_t saved = core::CompanyCtx().firstMonth;
   core::CompanyCtx().firstMonth = saved + 12;
   model::AccRec rec;
-  RunNew(rec, model::kGrpCapital, 0, [](DialogDriver& d) {
+  RunNew(rec, model::kGrpCapital, masters::kAccountKind, [](DialogDriver& d) {
     EXPECT_FALSE(d.dialog().IsEnabled(kOpening));
     d.Click(2);
   });
@@ -58,7 +58,7 @@ TEST_F(EdAccTest, LockedDataShowsEachNoticeAndSavesANewAccountWithZeroOpening) {
   core::Company().hdr.lockDate = core::MakeDate(b.firstMonth + 2, 1);
   model::AccRec rec;
   rec.opBal = 500;
-  EXPECT_EQ(RunNew(rec, model::kGrpCapital, 0,
+  EXPECT_EQ(RunNew(rec, model::kGrpCapital, masters::kAccountKind,
                    [](DialogDriver& d) {
                      EXPECT_TRUE(d.dialog().IsVisible(kNotice));
                      EXPECT_EQ(d.Text(kNotice),
@@ -99,7 +99,7 @@ TEST_F(EdAccTest, DuplicateNameAndItemCodeAreRefusedAndTheDialogStays) {
   model::AccRec rec;
   std::string taken = model::AccList().GetAccName(b.expenses[0]);
   host.ExpectMessage(61207);
-  RunNew(rec, model::kGrpExpIndirect, 0, [&](DialogDriver& d) {
+  RunNew(rec, model::kGrpExpIndirect, masters::kAccountKind, [&](DialogDriver& d) {
     d.SetText(1000, taken);
     d.Click(1);
     EXPECT_FALSE(d.Ended());
@@ -113,7 +113,7 @@ TEST_F(EdAccTest, DuplicateNameAndItemCodeAreRefusedAndTheDialogStays) {
   item.code = "TMB-250";
   ASSERT_EQ(model::AccList().ModifyAcc(b.items[0], item), 1);
   host.ExpectMessage(61207);
-  RunNew(rec, model::kGrpItems, 1, [this](DialogDriver& d) {
+  RunNew(rec, model::kGrpItems, masters::kItemKind, [this](DialogDriver& d) {
     EXPECT_EQ(d.dialog().GetWindowText(), "Create Item");
     d.SetText(1000, "Another Tumbler");
     d.SetText(1001, "tmb-250");
@@ -219,7 +219,7 @@ TEST_F(EdAccTest, TypedGroupIsSavedByEnterEscOrTabWithItsChangeHandling) {
   for (int key : {ui::kVkReturn, ui::kVkEscape, ui::kVkTab}) {
     SCOPED_TRACE(key);
     model::AccRec rec;
-    const int answer = RunNew(rec, model::kGrpExpIndirect, 0, [this, key](DialogDriver& d) {
+    const int answer = RunNew(rec, model::kGrpExpIndirect, masters::kAccountKind, [this, key](DialogDriver& d) {
       ASSERT_FALSE(d.dialog().IsEnabled(kOpening));
       d.Focus(1000);
       d.Type("Ravi");

@@ -171,9 +171,9 @@ TEST_F(PriceListTest, PartiesAndFreeSlotsUseTheDefaultList) {
   SetPartyList(party, list);
   PrList().SetPrice({.item = item(), .unit = 1, .side = model::kSalePrice}, 5);
   PrList().SetPrice({.list = list, .item = item(), .unit = 1, .side = model::kSalePrice}, 4);
-  EXPECT_DOUBLE_EQ(PrList().GetItemPrice(party, item(), 1, 1), 4);
-  EXPECT_DOUBLE_EQ(PrList().GetItemPrice(b.customers[1], item(), 1, 1), 5);
-  EXPECT_DOUBLE_EQ(PrList().GetItemPrice(-1, item(), 1, 1), 5);
+  EXPECT_DOUBLE_EQ(PrList().GetItemPrice(party, item(), 1, model::kSalePrice), 4);
+  EXPECT_DOUBLE_EQ(PrList().GetItemPrice(b.customers[1], item(), 1, model::kSalePrice), 5);
+  EXPECT_DOUBLE_EQ(PrList().GetItemPrice(-1, item(), 1, model::kSalePrice), 5);
   PrList().SetPrice({.list = 7, .item = item(), .unit = 1, .side = model::kSalePrice}, 6);  // slot 7 is free
   EXPECT_DOUBLE_EQ(PrList().GetPrice({.item = item(), .unit = 1, .side = model::kSalePrice}), 6);
   EXPECT_DOUBLE_EQ(PrList().GetPrice({.list = 7, .item = item(), .unit = 1, .side = model::kSalePrice}), 6);
@@ -185,14 +185,14 @@ TEST_F(PriceListTest, SaleNoLearnKeepsSalePricesWhilePurchasesLearn) {
   const int party = b.customers[0];
   SetPartyList(party, list);
   PrList().SetPrice({.list = list, .item = item(), .side = model::kSalePrice}, 20);
-  PrList().LearnPrice(party, item(), 0, 1, 23);
-  PrList().LearnPrice(party, item(), 0, 0, 14);
+  PrList().LearnPrice(party, item(), 0, model::kSalePrice, 23);
+  PrList().LearnPrice(party, item(), 0, model::kPurchasePrice, 14);
   EXPECT_DOUBLE_EQ(PrList().GetPrice({.list = list, .item = item(), .side = model::kSalePrice}), 20);
   EXPECT_DOUBLE_EQ(PrList().GetPrice({.list = list, .item = item(), .side = model::kPurchasePrice}), 14);
   // The default list learns both.
-  PrList().LearnPrice(b.customers[1], item(), 0, 1, 23);
+  PrList().LearnPrice(b.customers[1], item(), 0, model::kSalePrice, 23);
   EXPECT_DOUBLE_EQ(PrList().GetPrice({.item = item(), .side = model::kSalePrice}), 23);
-  PrList().LearnPrice(b.customers[1], -1, 0, 1, 30);  // no item: nothing
+  PrList().LearnPrice(b.customers[1], -1, 0, model::kSalePrice, 30);  // no item: nothing
   EXPECT_DOUBLE_EQ(PrList().GetPrice({.item = item(), .side = model::kSalePrice}), 23);
 }
 
@@ -270,7 +270,7 @@ TEST_F(PriceListTest, EachListUnitAndSideKeepsItsOwnPrice) {
     for (int unit = 0; unit < CPrList::kUnits; ++unit)
       for (model::PriceSide side : {model::kSalePrice, model::kPurchasePrice})
         cases.push_back({{.list = list, .item = item(), .unit = unit, .side = side},
-                         100 * list + 10 * unit + (side == model::kSalePrice ? 1 : 2)});
+                         double(100 * list + 10 * unit + (side == model::kSalePrice ? 1 : 2))});
   for (const Case& c : cases) PrList().SetPrice(c.at, c.price);
   for (const Case& c : cases)
     EXPECT_EQ(PrList().GetPrice(c.at), c.price) << "list " << c.at.list << " unit " << c.at.unit << " side " << c.at.side;

@@ -225,16 +225,16 @@ TEST_F(ItemLineTest, RateComesFromThePriceListAndOkLearnsIt) {
     d.Click(ui::kIdOk);
   });
   ASSERT_EQ(Run(0), ui::kIdOk);
-  EXPECT_DOUBLE_EQ(model::PrList().GetItemPrice(b.customers[0], item, 0, 1), 45);
+  EXPECT_DOUBLE_EQ(model::PrList().GetItemPrice(b.customers[0], item, 0, model::kSalePrice), 45);
 }
 
 TEST_F(ItemLineTest, LearnPriceIsNeverWrittenOnAReadOnlyOpen) {
   const int item = AddItem("Soap");
   model::PrList().SetPrice({.item = item, .side = model::kSalePrice}, 42.5);
   core::Company().readOnly = true;
-  model::PrList().LearnPrice(b.customers[0], item, 0, 1, 99);
+  model::PrList().LearnPrice(b.customers[0], item, 0, model::kSalePrice, 99);
   core::Company().readOnly = false;
-  EXPECT_DOUBLE_EQ(model::PrList().GetItemPrice(b.customers[0], item, 0, 1), 42.5);
+  EXPECT_DOUBLE_EQ(model::PrList().GetItemPrice(b.customers[0], item, 0, model::kSalePrice), 42.5);
 }
 
 TEST_F(ItemLineTest, CancelKeepsLineBatchAndNewBatchFlag) {

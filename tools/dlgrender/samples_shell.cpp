@@ -4,11 +4,13 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 
 #include "testdata/books_gen.h"
 #include "core/company/company.h"
 #include "core/company/global.h"
 #include "model/groups/grprec.h"
+#include "platform/sys/fs.h"
 #include "model/vouchers/store/voulist.h"
 #include "model/watch/watch.h"
 #include "platform/ui/harness.h"
@@ -39,6 +41,11 @@ const Sample kDlg100{"", 100, []([[maybe_unused]] int variant) -> std::unique_pt
 bool MakeSampleBooks(bookgen::Books& books) {
   static char root[] = "/tmp/dlgrender-XXXXXX";
   if (!mkdtemp(root)) return false;
+  // The main window loads the compiled scripts from the program's folder:
+  // dlgrender's own, beside the built programs.
+  std::error_code ignored;
+  const std::string program = std::filesystem::read_symlink("/proc/self/exe", ignored).parent_path().string();
+  std::filesystem::copy_file(plat::JoinPath(program, "browse.ksb"), plat::JoinPath(root, "browse.ksb"), ignored);
   core::Global().SetProgramPath(root);
   if (!bookgen::MakeCompany(root, 40, 6, books)) return false;
   bookgen::VouGen gen(books, 7);
@@ -50,6 +57,9 @@ bool MakeSampleBooks(bookgen::Books& books) {
   }
   section.End();
   core::Company().Close(0);
+  // The program fills the company's seams itself as it starts up: the
+  // generator's own fillings are undone first, so each seam is filled once.
+  bookgen::GeneratedJoins().Reset();
   return true;
 }
 

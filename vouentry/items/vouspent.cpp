@@ -37,14 +37,14 @@ CVouSPEnt::CVouSPEnt(model::CVoucher& vou, const model::CVoucher* orig, int line
       m_icusUsed(icusUsed),
       m_otherTotal(otherTotal),
       m_isNewLine(lineIndex == vou.hdr.cISplit),
-      m_priceSide(m_side) {
+      m_priceSide(model::SideOf(m_side)) {
   const size_t i = size_t(lineIndex);
   m_work = vou.items[i];
   m_batch = vou.batches[i];
   m_newBatch = vou.newBatch[i];
   m_cusText = vou.itemCusData[i];
   m_descr = vou.itemDescr[i];
-  if (vou.hdr.type == model::kVtSalesReturn || vou.hdr.type == model::kVtPurchaseReturn) m_priceSide = !m_side;
+  if (vou.hdr.type == model::kVtSalesReturn || vou.hdr.type == model::kVtPurchaseReturn) m_priceSide = model::SideOf(!m_side);
   RegisterCombo(&m_accCombo, ctl::Acc);
   RegisterCombo(&m_nameCombo, ctl::Name);
   m_scriptLine = lineIndex;

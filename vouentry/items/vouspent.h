@@ -12,6 +12,7 @@
 #include "dialogs/listctl.h"
 #include "model/accounts/masterpick.h"
 #include "model/custom/cusrec.h"
+#include "model/stock/prlist.h"
 #include "model/vouchers/buffer/voucher.h"
 #include "vouentry/items/batchcombo.h"
 #include "vouentry/items/itemcalc.h"
@@ -106,7 +107,7 @@ class CVouSPEnt : public dialogs::CBaseDlg {
   const int* m_icusUsed;
   double m_otherTotal;
   int m_isNewLine;
-  int m_priceSide;
+  model::PriceSide m_priceSide;
   int m_useCode = 0;
   int m_cfPlace = 0;
   int m_skipRecalc = 0;

@@ -43,7 +43,8 @@ StickerItem StickerItemOf(int item) {
   it.name = accs.NameIndex().NameOf(item);
   model::AccRec rec;
   if (accs.GetAcc(item, rec)) it.description = rec.descr;
-  it.salePrice = core::Trim(std::string(core::AmtText(model::PrList().GetPrice({.item = item, .side = model::kSalePrice}), core::CompanyCtx().decimals)));
+  it.salePrice = core::Trim(std::string(
+      core::AmtText(model::PrList().GetPrice({.item = item, .side = model::kSalePrice}), core::CompanyCtx().decimals)));
   return it;
 }
 

@@ -96,6 +96,68 @@ TEST_F(TxtCmdTest, VoucherRunShowedItsMessagesInsideItsWriteSection) {
 }
 
 
+// A voucher the store refused asked "Continue import?" inside the voucher
+// run's write section, and a duplicate name in a company block asked inside
+// the company's: every other computer's write waited on the person. Each
+// question is now asked with no section held, after the refusal's reason.
+TEST_F(TxtCmdTest, ImportAskedItsQuestionsInsideItsWriteSection) {
+  const std::string company = "CompBeg Cmd\n  Name Str Asked Co\n  FirstYear Int 2025\n  FirstMon Int 3\nCompEnd Cmd\n";
+  const std::string voucher = "VouBeg Cmd\n  Date Date 10/04/2025\n  Voutype vtype Journal\n" + Line("Cash", "5.00") +
+                              Line("Profit and Loss Account", "-5.00") + "VouEnd Cmd\n";
+  const std::string account = "AccBeg Cmd\n  Name Str Asked Twice\n  ParentGrp Grp Sundry Debtors\nAccEnd Cmd\n";
+  const struct {
+    const char* what;
+    std::string text;
+    std::vector<std::pair<int, int>> told;  // message id (0: a free text), answer
+    int result;
+    int added;  // vouchers the file put in
+  } cases[] = {
+      {"a refused voucher, go on", voucher + voucher + voucher, {{0, core::kIdOk}, {1410, core::kIdYes}}, 1, 2},
+      {"a refused voucher, stop", voucher + voucher + voucher,
+       {{0, core::kIdOk}, {1410, core::kIdNo}, {1399, core::kIdOk}, {1401, core::kIdOk}}, 0, 0},
+      {"a refused voucher in a company block, go on", company + voucher + voucher + voucher,
+       {{0, core::kIdOk}, {1410, core::kIdYes}}, 1, 2},
+      {"a name twice in a company block, go on", company + account + account + voucher, {{57755, core::kIdYes}}, 1, 1},
+      {"a name twice in a company block, stop", company + account + account,
+       {{57755, core::kIdNo}, {1399, core::kIdOk}, {1402, core::kIdOk}}, 0, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    // The company's script refuses the second voucher with a word of its own.
+    model::VouList().hooks.beforeAdd = [calls = 0](model::CVoucher&) mutable {
+      if (++calls != 2) return 1;
+      core::GetHost().Message(0, "The script refuses it", core::kMbOk | core::kMbIconInformation);
+      return 0;
+    };
+    const int32_t before = model::VouList().VouCount();
+    WriteDepthAtEachBox watch;
+    for (const auto& [id, answer] : c.told) watch.ExpectMessage(id, answer);
+    const int result = ImportTxtCmdFile(Write("asked.txt", c.text), 0, [] {
+      core::Global().importKeepExisting = 0;  // a name met again is asked about
+      core::Global().importOverwrite = 0;
+      return true;
+    });
+    model::VouList().hooks.beforeAdd = nullptr;
+    EXPECT_EQ(result, c.result);
+    std::vector<std::pair<int, int>> told;
+    for (const auto& [id, depth] : watch.boxes) {
+      told.emplace_back(id, 0);
+      EXPECT_EQ(depth, 0) << "message " << id << " was shown inside the import's write section";
+    }
+    ASSERT_EQ(told.size(), c.told.size());
+    for (size_t i = 0; i < told.size(); ++i) EXPECT_EQ(told[i].first, c.told[i].first) << "box " << i;
+    EXPECT_EQ(core::Sync().WriteDepth(), 0);
+    if (c.result) {
+      int added = 0;
+      model::CVoucher v(0);
+      for (int32_t id = c.text.starts_with("CompBeg") ? 0 : before; id < model::VouList().VouCount(); ++id) {
+        added += model::VouList().Read(id, v, model::kVpAll) ? 1 : 0;
+      }
+      EXPECT_EQ(added, c.added);
+    }
+  }
+}
+
 // An exception that is none of the import's own (no memory, a company's
 // script or a cash counter's importer failing) passes through the import;
 // what the import held to tell until its write section ended is told all
@@ -247,7 +309,9 @@ TEST_F(TxtCmdTest, ForeignExceptionLeftTheImportsNoFlushFileAndBooksBehind) {
     ASSERT_TRUE(core::Company().isOpen);
     EXPECT_EQ(model::AccList().FindByName("Foreign Gone", 0) >= 0, c.kept) << "the books are not as a failure leaves them";
     // The first voucher went in before the script failed on the second.
-    if (c.script && !c.kept) EXPECT_EQ(model::VouList().LastVoucherDate(), lastDate) << "the voucher stayed";
+    if (c.script && !c.kept) {
+      EXPECT_EQ(model::VouList().LastVoucherDate(), lastDate) << "the voucher stayed";
+    }
     // A later change is made durable at its commit (journaled, or its
     // files synced), as any other: the import's commits leave the syncs to
     // the import's end.

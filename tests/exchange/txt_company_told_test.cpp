@@ -2,6 +2,11 @@
 // of the file, a run of voucher blocks to the run's end. What it has to say
 // is told once the section has ended, so no message box waits on a person
 // while every other computer's write waits.
+#include <poll.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <new>
@@ -156,6 +161,93 @@ TEST_F(TxtCmdTest, ImportAskedItsQuestionsInsideItsWriteSection) {
       EXPECT_EQ(added, c.added);
     }
   }
+}
+
+// Another computer's write waited on the "Continue import?" box until the
+// person answered it. Two processes share the company: while the question
+// is on screen the other's write goes through at once.
+TEST_F(TxtCmdTest, OtherComputersWriteWaitedOnTheContinueQuestion) {
+  const std::string folder = core::Company().hdr.folder;
+  core::Company().hdr.multiUser = 1;
+  core::Company().SaveHdr();
+  core::Company().Close(0);
+  int go[2], done[2];
+  ASSERT_EQ(pipe(go), 0);
+  ASSERT_EQ(pipe(done), 0);
+  const pid_t pid = fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    // The other computer: opens the company, then adds an account on each
+    // word from the test and answers 0 once it is in.
+    alarm(30);
+    close(go[1]);
+    close(done[0]);
+    char c = 0;
+    try {
+      core::Global().networkFlag = 1;
+      if (core::Company().Open(folder) != 1) _exit(11);
+      if (write(done[1], &c, 1) != 1) _exit(12);
+      for (int i = 0; read(go[0], &c, 1) == 1; ++i) {
+        c = bookgen::AddLedgerAccount("Other Computer " + std::to_string(i), model::kGrpDebtors) >= 0 ? 0 : 1;
+        if (write(done[1], &c, 1) != 1) _exit(12);
+      }
+    } catch (...) {
+      _exit(13);
+    }
+    _exit(0);
+  }
+  close(go[0]);
+  close(done[1]);
+  pollfd ready{done[0], POLLIN, 0};
+  char c = 1;
+  ASSERT_EQ(poll(&ready, 1, 10000), 1);
+  ASSERT_EQ(read(done[0], &c, 1), 1);
+  core::Global().networkFlag = 1;
+  ASSERT_EQ(core::Company().Open(folder), 1);
+  // Milliseconds the other's write took; -1 when it did not finish in 5 s.
+  const auto otherWrites = [&] {
+    const auto t0 = std::chrono::steady_clock::now();
+    char w = 1;
+    if (write(go[1], &w, 1) != 1) return -1L;
+    pollfd pfd{done[0], POLLIN, 0};
+    if (poll(&pfd, 1, 5000) != 1) return -1L;
+    if (read(done[0], &w, 1) != 1 || w != 0) return -1L;
+    return long(std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - t0).count());
+  };
+  // While the question is on screen the other computer writes.
+  class AskingHost : public testing_support::ScriptedHost {
+   public:
+    std::function<void()> whileAsked;
+    int Message(int id, const std::string& text, unsigned style) override {
+      if (id == 1410) whileAsked();
+      return ScriptedHost::Message(id, text, style);
+    }
+  };
+  const std::string voucher = "VouBeg Cmd\n  Date Date 10/04/2025\n  Voutype vtype Journal\n" + Line("Cash", "5.00") +
+                              Line("Profit and Loss Account", "-5.00") + "VouEnd Cmd\n";
+  model::VouList().hooks.beforeAdd = [calls = 0](model::CVoucher&) mutable { return ++calls == 2 ? 0 : 1; };
+  long during = -2;
+  {
+    AskingHost host;
+    host.whileAsked = [&] { during = otherWrites(); };
+    host.ExpectMessage(1410, core::kIdYes);
+    // The closing rebuild, which wants the company alone, is left out.
+    EXPECT_EQ(ImportTxtCmdFile(Write("other.txt", voucher + voucher + voucher), 0, [] { return true; }, false), 1);
+  }
+  model::VouList().hooks.beforeAdd = nullptr;
+  // The write held back, if it was, ends once the import's section has.
+  if (during < 0) {
+    pollfd pfd{done[0], POLLIN, 0};
+    if (poll(&pfd, 1, 5000) == 1) EXPECT_EQ(read(done[0], &c, 1), 1);
+  }
+  close(go[1]);
+  int status = 0;
+  waitpid(pid, &status, 0);
+  close(done[0]);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the other computer failed";
+  EXPECT_GE(during, 0) << "the other computer's write waited on the question";
+  EXPECT_LT(during, 100);
+  EXPECT_GE(model::AccList().FindByName("Other Computer 0", 0), 0);
 }
 
 // An exception that is none of the import's own (no memory, a company's

@@ -250,6 +250,46 @@ TEST_F(TxtCmdTest, OtherComputersWriteWaitedOnTheContinueQuestion) {
   EXPECT_GE(model::AccList().FindByName("Other Computer 0", 0), 0);
 }
 
+// An exception in the import's closing rebuild (the company's rebuild
+// script failing) left the rebuild's no-flush span, strict reads and its
+// running state on: every later change committed without its syncs, and a
+// waiting file's import could not put the books back. They now end as the
+// exception passes, and the waiting file's books are put back.
+TEST_F(TxtCmdTest, RebuildThatThrewLeftItsNoFlushSpanOn) {
+  core::Joins joins;
+  exchange::JoinTxtCmd(joins);
+  const std::string voucher = "VouBeg Cmd\n  Date Date 10/04/2025\n  Voutype vtype Journal\n" + Line("Cash", "5.00") +
+                              Line("Profit and Loss Account", "-5.00") + "VouEnd Cmd\n";
+  const struct {
+    const char* what;
+    bool waiting;  // a waiting file the open imports; else a person's import
+    std::string account;
+  } cases[] = {{"a person's import", false, "Rebuild Thrown"}, {"a waiting file", true, "Rebuild Undone"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string account = "AccBeg Cmd\n  Name Str " + c.account + "\n  ParentGrp Grp Sundry Debtors\nAccEnd Cmd\n";
+    const std::string path = Write("rebuild.txt", account + voucher);
+    core::Company().hooks.rebuildEpilogue = [] { throw std::runtime_error("the rebuild script stopped"); };
+    bool thrown = false;
+    try {
+      if (c.waiting) core::Company().hooks.importTxtCmdFile(path);
+      else ImportTxtCmdFile(path, 0, [] { return true; });
+    } catch (const std::runtime_error&) {
+      thrown = true;
+    }
+    core::Company().hooks.rebuildEpilogue = nullptr;
+    EXPECT_TRUE(thrown) << "the exception did not come out";
+    EXPECT_FALSE(core::IsNoFlush()) << "the rebuild's no-flush span stayed on";
+    EXPECT_FALSE(core::IsStrictRead());
+    EXPECT_FALSE(core::Global().rebuildRunning);
+    EXPECT_EQ(core::Sync().WriteDepth(), 0);
+    ASSERT_TRUE(core::Company().isOpen);
+    // A person's import went in before the rebuild; a waiting file's is
+    // undone as any failure of it.
+    EXPECT_EQ(model::AccList().FindByName(c.account, 0) >= 0, !c.waiting);
+  }
+}
+
 // An exception that is none of the import's own (no memory, a company's
 // script or a cash counter's importer failing) passes through the import;
 // what the import held to tell until its write section ended is told all

@@ -454,5 +454,56 @@ TEST_F(TxtCmdTest, ForeignExceptionLeftTheImportsNoFlushFileAndBooksBehind) {
   }
 }
 
+
+// An exception while the import took its safety copy (a company's script
+// failing as the company closed or opened again) left the company closed or
+// a stray archive behind that a later failure could put back. The company
+// is now open as the import found it, no archive stays, and nothing was read.
+TEST_F(TxtCmdTest, SafetyCopyThatThrewLeftTheCompanyClosedOrAnArchive) {
+  const std::string account = "AccBeg Cmd\n  Name Str Never Read\n  ParentGrp Grp Sundry Debtors\nAccEnd Cmd\n";
+  const std::string folder = core::Company().hdr.folder;
+  const struct {
+    const char* what;
+    bool atClose;  // the scripts freed as the company closes; else the company's open script
+  } cases[] = {{"at the open after the copy", false}, {"at the close", true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    core::CCompany::Hooks& hooks = core::Company().hooks;
+    int calls = 0;
+    if (c.atClose) {
+      hooks.freeScripts = [&calls] {
+        if (++calls == 1) throw std::bad_alloc();
+      };
+    } else {
+      hooks.onCompanyOpen = [&calls] {
+        if (++calls == 1) throw std::runtime_error("the open script stopped");
+      };
+    }
+    const std::string path = Write("copy.txt", account);
+    ProgressDepth watch;
+    bool thrown = false;
+    try {
+      ImportTxtCmdFile(path, 0, [] { return true; });
+    } catch (const std::exception&) {
+      thrown = true;
+    }
+    hooks.freeScripts = nullptr;
+    hooks.onCompanyOpen = nullptr;
+    EXPECT_TRUE(thrown) << "the exception did not come out";
+    EXPECT_EQ(calls, 1);
+    ASSERT_TRUE(core::Company().isOpen) << "the company stayed closed";
+    EXPECT_EQ(core::Company().hdr.folder, folder);
+    for (const auto& e : std::filesystem::recursive_directory_iterator(data.path())) {
+      EXPECT_NE(e.path().extension(), ".bku") << "a safety copy stayed: " << e.path();
+    }
+    EXPECT_LT(model::AccList().FindByName("Never Read", 0), 0);
+    EXPECT_GE(model::AccList().FindByName("Cash", 0), 0);
+    EXPECT_FALSE(core::IsNoFlush());
+    EXPECT_EQ(core::Global().importing, 0);
+    EXPECT_FALSE(exchange::TxtCmd().IsOpen());
+    EXPECT_EQ(watch.depth, 0);
+    EXPECT_EQ(core::Sync().WriteDepth(), 0);
+  }
+}
 }  // namespace
 }  // namespace txt_test

@@ -505,5 +505,60 @@ TEST_F(TxtCmdTest, SafetyCopyThatThrewLeftTheCompanyClosedOrAnArchive) {
     EXPECT_EQ(core::Sync().WriteDepth(), 0);
   }
 }
+
+// A held message whose box threw (a host failing) while the import ended
+// its section dropped the messages held after it; one that threw while
+// another exception left the import ended the program. The rest are now
+// told, and the first exception comes out.
+TEST_F(TxtCmdTest, HeldMessageBoxThatThrewDroppedTheRestOrEndedTheProgram) {
+  const std::string voucher = "VouBeg Cmd\n  Date Date 10/04/2025\n  Voutype vtype Journal\n" + Line("Cash", "5.00") +
+                              Line("Profit and Loss Account", "-5.00") + "VouEnd Cmd\n";
+  class FailingBoxHost : public testing_support::ScriptedHost {
+   public:
+    std::vector<std::string> shown;
+    int Message(int id, const std::string& text, unsigned style) override {
+      shown.push_back(text);
+      if (text == "first") throw std::length_error("the box failed");
+      return ScriptedHost::Message(id, text, style);
+    }
+  };
+  const struct {
+    const char* what;
+    bool scriptFails;  // the company's script throws on the third voucher
+    const std::type_info& thrown;
+  } cases[] = {
+      {"the box throws as the run ends", false, typeid(std::length_error)},
+      {"the box throws while the script's exception leaves", true, typeid(std::runtime_error)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    model::VouList().hooks.afterAdd = [&c, added = 0](model::CVoucher&, int32_t) mutable {
+      ++added;
+      if (added == 3 && c.scriptFails) throw std::runtime_error("the script stopped");
+      core::GetHost().Message(0, added == 1 ? "first" : "second", core::kMbOk | core::kMbIconInformation);
+    };
+    const std::type_info* thrown = nullptr;
+    std::vector<std::string> shown;
+    {
+      FailingBoxHost host;
+      host.AllowMessage(0);
+      try {
+        ImportTxtCmdFile(Write("box.txt", voucher + voucher + voucher), 0, [] { return true; }, false);
+      } catch (const std::exception& e) {
+        thrown = &typeid(e);
+      }
+      shown = host.shown;
+    }
+    model::VouList().hooks.afterAdd = nullptr;
+    ASSERT_NE(thrown, nullptr);
+    EXPECT_EQ(*thrown, c.thrown);
+    ASSERT_GE(shown.size(), 2u);
+    EXPECT_EQ(shown[0], "first");
+    EXPECT_EQ(shown[1], "second") << "the message held after the one that threw was dropped";
+    EXPECT_EQ(core::Sync().WriteDepth(), 0);
+    EXPECT_FALSE(core::IsNoFlush());
+    ASSERT_TRUE(core::Company().isOpen);
+  }
+}
 }  // namespace
 }  // namespace txt_test

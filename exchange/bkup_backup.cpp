@@ -168,12 +168,27 @@ int CBkup::SafetyBackup() {
   const std::string folder = comp.hdr.folder;
   const int user = comp.curUser;
   const std::string dir = plat::JoinPath(core::Global().DataPath(), folder);
-  comp.Close(0);
-  safetyFolder_ = folder;
-  // Kept only until the import ends: the quickest deflate.
-  const int result = MakeZip(plat::JoinPath(dir, Stem(folder) + ".bku"), dir, Stem(folder), true);
-  if (!comp.Open(folder, {.user = user}))
-    core::Global().Fatal("Cannot open company after backup while importing data", "newBkup 1056");
+  const std::string archive = plat::JoinPath(dir, Stem(folder) + ".bku");
+  int result = 0;
+  bool reopened = false;
+  try {
+    comp.Close(0);
+    safetyFolder_ = folder;
+    // Kept only until the import ends: the quickest deflate.
+    result = MakeZip(archive, dir, Stem(folder), true);
+    reopened = comp.Open(folder, {.user = user}) != 0;
+  } catch (...) {
+    // An exception from elsewhere (a company's script, no memory): no copy
+    // is left that a later failure could put back in part, and the company
+    // is open again as the import found it; the exception still comes out.
+    try {
+      plat::RemoveFile(archive);
+      if (!comp.isOpen) comp.Open(folder, {.user = user});
+    } catch (...) {
+    }
+    throw;
+  }
+  if (!reopened) core::Global().Fatal("Cannot open company after backup while importing data", "newBkup 1056");
   return result;
 }
 

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdlib>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -55,25 +56,35 @@ class RelayHost : public core::Host {
 // While alive, the messages that only inform (OK alone) are kept in their
 // order instead of shown: the import raises them while it holds a write
 // section, and a box waiting on a person there would hold every other
-// computer's write. Tell() shows them once the section has ended. Questions
-// still go to the host at once: their answer steers the import, and since
-// the person is waited on then anyway, what was kept is told first, so the
-// question comes after what led to it (a refusal before "continue?").
+// computer's write. Tell() shows them once the section has ended. A question
+// is asked at once, its answer steering the import, but with the section set
+// aside by `aside` (ended for the question, entered again after it); what
+// was kept is told first, so the question comes after what led to it.
 class HeldMessages final : public RelayHost {
  public:
+  // Runs `ask` with the section of the holder ended; returns its answer.
+  using Aside = std::function<int(const std::function<int()>& ask)>;
+  explicit HeldMessages(Aside aside = nullptr) : aside_(std::move(aside)) {}
+
   int Message(int id, const std::string& text, unsigned style) override {
     if ((style & core::kMbButtonMask) != core::kMbOk) {
-      Tell();
-      return Prev().Message(id, text, style);
+      const std::function<int()> ask = [&] {
+        Tell();
+        return Prev().Message(id, text, style);
+      };
+      return aside_ ? aside_(ask) : ask();
     }
     kept_.push_back({id, text, style});
     return core::kIdOk;
   }
-  // Shows the messages kept so far, in the order they were raised.
+  // Shows the messages kept so far, in the order they were raised. One that
+  // throws is gone; the rest stay kept for the next call.
   void Tell() {
-    std::vector<Kept> kept;
-    kept.swap(kept_);
-    for (const Kept& k : kept) Prev().Message(k.id, k.text, k.style);
+    while (!kept_.empty()) {
+      const Kept k = std::move(kept_.front());
+      kept_.erase(kept_.begin());
+      Prev().Message(k.id, k.text, k.style);
+    }
   }
 
  private:
@@ -83,6 +94,7 @@ class HeldMessages final : public RelayHost {
     unsigned style;
   };
   std::vector<Kept> kept_;
+  Aside aside_;
 };
 
 }  // namespace exchange

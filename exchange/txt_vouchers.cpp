@@ -285,7 +285,7 @@ void VouImport::Reset() {
 
 // ---- Import ----
 
-void ImportVouTxt(CTxtCmd& r, VouImport& st) {
+bool ImportVouTxt(CTxtCmd& r, VouImport& st) {
   CVoucher& v = st.Buffer();
   st.Reset();
   VouList().RefreshCounts();
@@ -307,7 +307,7 @@ void ImportVouTxt(CTxtCmd& r, VouImport& st) {
          {tk::Osb, h.flags, model::kVfCreateOsb}, {tk::Audited, h.flags, model::kVfAudited},
          {tk::Postitems, h.flags, model::kVfPostItems}, {tk::IsCusVou, h.flags, model::kVfCusVou},
          {tk::IsCcVou, h.flags, model::kVfCcVou}, {tk::CcCusVouId, h.cusVouId}});
-    if (k == 0) return;  // the file ended inside the block: the import fails
+    if (k == 0) return true;  // the file ended inside the block: the import fails
     if (k == tk::Date) {
       h.date = r.GetDate();
       dateLine = r.GetLineNo();
@@ -341,14 +341,13 @@ void ImportVouTxt(CTxtCmd& r, VouImport& st) {
   WritePendingPlaceholders(st);
   const int32_t id = VouList().VouCount();
   CheckRefsBeforeAdd(st, v, id, st.Scratch());
-  if (!VouList().Add(v, {.importing = true})) {
-    if (!core::MsgBoxIdYesNo(1410)) r.Fail("Error in adding voucher");
-    // Skipped: a placeholder keeps the later ids of the file aligned, once
-    // a later voucher of the file comes.
-    ++st.pendingPlaceholders;
-    st.refs.erase(std::remove_if(st.refs.begin(), st.refs.end(), [id](const VouImport::Ref& x) { return x.vou == id; }),
-                  st.refs.end());
-  }
+  if (VouList().Add(v, {.importing = true})) return true;
+  // Skipped, should the import go on: a placeholder keeps the later ids of
+  // the file aligned, once a later voucher of the file comes.
+  ++st.pendingPlaceholders;
+  st.refs.erase(std::remove_if(st.refs.begin(), st.refs.end(), [id](const VouImport::Ref& x) { return x.vou == id; }),
+                st.refs.end());
+  return false;
 }
 
 void ImportDelVouTxt(CTxtCmd& r, VouImport& st) {

@@ -110,7 +110,9 @@ void ShowDropped(const VouImport& state);
 // empty when there were none.
 std::string UndeletedText(const VouImport& state);
 
-void ImportVouTxt(CTxtCmd& r, VouImport& state);
+// False when the store refused the voucher: it was left out, and the caller
+// asks whether the import goes on, once no write section is held.
+bool ImportVouTxt(CTxtCmd& r, VouImport& state);
 // Puts the money of the voucher read into `v` on the company's decimals:
 // lines that balance as written still balance (the lines moved for it are
 // listed in `state`), parts that make up a line still make it up. Throws

@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <exception>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -59,7 +60,6 @@ bool Dispatch(CTxtCmd& r, int32_t k, VouImport& vou) {
     case tk::VnumintBeg: ImportVNumSeriesTxt(r, k); return true;
     case tk::VnumDailyctrBeg:
     case tk::VnumMonctrBeg: ImportVNumCountersTxt(r, k); return true;
-    case tk::VouBeg: ImportVouTxt(r, vou); return true;
     case tk::DelVouBeg: ImportDelVouTxt(r, vou); return true;
     case tk::VouDelBeg: ImportVouDelTxt(r, vou); return true;
     default:
@@ -69,18 +69,40 @@ bool Dispatch(CTxtCmd& r, int32_t k, VouImport& vou) {
   }
 }
 
+// Runs `step`; an exception from it is dropped. For the ends that run while
+// another exception is on its way out, which they must not replace.
+template <class F>
+void Quietly(F step) noexcept {
+  try {
+    step();
+  } catch (...) {
+  }
+}
+
 // A write section whose informing messages are held while it lasts and told
 // once it has ended, on every way out: an exception passing through still
-// ends the section first and then tells what was held.
+// ends the section first and then tells what was held. A question asked
+// meanwhile is asked with the section ended, which is entered again after.
 class HeldSection {
  public:
   HeldSection() = default;
   HeldSection(const HeldSection&) = delete;
   HeldSection& operator=(const HeldSection&) = delete;
-  ~HeldSection() { End(); }
+  ~HeldSection() noexcept(false) {
+    if (std::uncaught_exceptions() <= exceptions_) {
+      End();
+      return;
+    }
+    // Each failed try drops the message that threw; the rest are told.
+    for (bool done = false; !done;) Quietly([&] {
+        End();
+        done = true;
+      });
+  }
   // False when the section could not be had; what was held is told then.
   bool Begin(core::SectionId id) {
-    held_.emplace();
+    id_ = id;
+    held_.emplace([this](const std::function<int()>& ask) { return Aside(ask); });
     if (section_.emplace(id)) return true;
     End();
     return false;
@@ -94,8 +116,20 @@ class HeldSection {
   }
 
  private:
+  int Aside(const std::function<int()>& ask) {
+    if (!section_) return ask();
+    section_.reset();
+    const int answer = ask();
+    // Not had again: the import goes on without it, as when it was first
+    // not had.
+    if (!section_.emplace(id_)) section_.reset();
+    return answer;
+  }
+
   std::optional<HeldMessages> held_;  // ends after the section
   core::SectionSlot section_;
+  core::SectionId id_ = core::SectionId::kImportRun;
+  const int exceptions_ = std::uncaught_exceptions();
 };
 
 // A run of voucher blocks goes in as one change section with balance
@@ -105,19 +139,35 @@ class HeldSection {
 // once it has ended, as a company block's is.
 class VoucherRun {
  public:
-  ~VoucherRun() { End(); }
+  VoucherRun() = default;
+  VoucherRun(const VoucherRun&) = delete;
+  VoucherRun& operator=(const VoucherRun&) = delete;
+  ~VoucherRun() noexcept(false) {
+    if (std::uncaught_exceptions() <= exceptions_) {
+      End();
+      return;
+    }
+    if (!on_) return;
+    on_ = false;
+    Quietly([] { model::AccList().SuspendForwarding(0); });
+  }
   void Begin() {
-    if (section_.open()) return;
-    if (section_.Begin(core::SectionId::kImportRun)) model::AccList().SuspendForwarding(1);
+    if (on_) return;
+    if (!section_.Begin(core::SectionId::kImportRun)) return;
+    on_ = true;
+    model::AccList().SuspendForwarding(1);
   }
   void End() {
-    if (!section_.open()) return;
+    if (!on_) return;
+    on_ = false;
     model::AccList().SuspendForwarding(0);
     section_.End();
   }
 
  private:
-  HeldSection section_;
+  bool on_ = false;
+  HeldSection section_;  // ends after the run's forwarding
+  const int exceptions_ = std::uncaught_exceptions();
 };
 
 // A run of numbering series blocks is kept in memory and saved once when
@@ -193,6 +243,13 @@ void ReadBlocks(CTxtCmd& r, int silent, VouImport& vou, CompanyBlock& company) {
         if (silent) r.Fail("A company block cannot be imported here");
         if (company.seen()) r.Fail("A second company block");
         if (ImportCompanyTxt(r)) company.Begin();
+      } else if (k == tk::VouBeg) {
+        if (!ImportVouTxt(r, vou)) {
+          // The run ends and tells why the voucher was refused; the
+          // question waits on the person with no section held.
+          run.End();
+          if (!core::MsgBoxIdYesNo(1410)) r.Fail("Error in adding voucher");
+        }
       } else {
         Dispatch(r, k, vou);
       }
@@ -305,13 +362,6 @@ class ImportSpan {
   std::vector<std::string> log;  // what a silent import leaves in its log
 
  private:
-  template <class F>
-  static void Quietly(F step) noexcept {
-    try {
-      step();
-    } catch (...) {
-    }
-  }
   void EndNoFlush() {
     if (!noFlush_) return;
     noFlush_ = false;

@@ -2,6 +2,7 @@
 // rebuild steps in their fixed order, and the report "rebuild.log".
 #include <cstdarg>
 #include <cstdio>
+#include <exception>
 #include <vector>
 
 #include "core/company/company.h"
@@ -21,25 +22,62 @@ constexpr CCompany::Table kRebuildOrder[] = {
     CCompany::kAccounts, CCompany::kOsBills, CCompany::kOsDocs,     CCompany::kVouchers,
     CCompany::kBatches,  CCompany::kPackaging, CCompany::kCusVouTypes, CCompany::kCashCounters};
 
+// What the rebuild turns on for its span (the running state, the no-flush
+// span, strict reads, the company alone), turned off on every way out. An
+// exception passing through turns each off quietly and still comes out.
+class RebuildSpan {
+ public:
+  RebuildSpan() {
+    Global().rebuildRunning = true;
+    BeginNoFlush();
+    BeginStrictRead();
+  }
+  RebuildSpan(const RebuildSpan&) = delete;
+  RebuildSpan& operator=(const RebuildSpan&) = delete;
+  ~RebuildSpan() {
+    const bool unwinding = std::uncaught_exceptions() > exceptions_;
+    const auto step = [unwinding](auto end) {
+      if (!unwinding) return end();
+      try {
+        end();
+      } catch (...) {
+      }
+    };
+    step([this] { EndRunning(); });
+    step([this] { EndSpan(); });
+    step([this] { EndExclusive(); });
+  }
+  bool BeginExclusive() {
+    exclusive_ = Sync().BeginExclusive() != 0;
+    return exclusive_;
+  }
+  void EndRunning() { Global().rebuildRunning = false; }
+  void EndSpan() {
+    if (!span_) return;
+    span_ = false;
+    EndNoFlush();
+    EndStrictRead();
+  }
+  void EndExclusive() {
+    if (!exclusive_) return;
+    exclusive_ = false;
+    Sync().EndExclusive();
+  }
+
+ private:
+  bool span_ = true;
+  bool exclusive_ = false;
+  const int exceptions_ = std::uncaught_exceptions();
+};
+
 }  // namespace
 
 int CCompany::RebuildBooks() {
   CGlobal& g = Global();
-  g.rebuildRunning = true;
-  BeginNoFlush();
-  BeginStrictRead();
-  auto refused = [&] {
-    g.rebuildRunning = false;
-    EndNoFlush();
-    EndStrictRead();
-    return 0;
-  };
-  if (!Sync().BeginExclusive()) return refused();
+  RebuildSpan span;  // ends after the section below
+  if (!span.BeginExclusive()) return 0;
   WriteSection section(SectionId::kRebuild);
-  if (!section) {
-    Sync().EndExclusive();
-    return refused();
-  }
+  if (!section) return 0;
   GetHost().ProgressPush("Rebuild books");
   // A write the disk refuses (a full disk) leaves the rebuilt books in part.
   const uint64_t refusedBefore = RefusedWriteCount();
@@ -52,7 +90,7 @@ int CCompany::RebuildBooks() {
   if (hooks.rebuildEpilogue) hooks.rebuildEpilogue();
   if (hooks.refreshUi) hooks.refreshUi();
 
-  g.rebuildRunning = false;
+  span.EndRunning();
   EndPostBld();
   if (hooks.finishAccRebuild) hooks.finishAccRebuild();
   // The rebuilt files reach the disk before the flag is cleared for good: a
@@ -62,8 +100,7 @@ int CCompany::RebuildBooks() {
   const bool written = RefusedWriteCount() == refusedBefore;
   const bool durable = synced && written;
   if (durable) Sync().ClearFlag();
-  EndNoFlush();
-  EndStrictRead();
+  span.EndSpan();
   section.End();
   if (!durable) {
     // The rebuilt books are in part on the disk or may not survive a power
@@ -75,7 +112,7 @@ int CCompany::RebuildBooks() {
     NoteRebuildRequest();
     MsgBoxId(61254);
     ShowRebuildLog();
-    Sync().EndExclusive();
+    span.EndExclusive();
     return 0;
   }
   // The rebuild is complete: the request is served.
@@ -84,7 +121,7 @@ int CCompany::RebuildBooks() {
   plat::RemoveFile(plat::JoinPath(folder, kRebuildMarker));
   SyncFolder(folder);
   ShowRebuildLog();
-  Sync().EndExclusive();
+  span.EndExclusive();
   return 1;
 }
 

@@ -1062,7 +1062,9 @@ TEST_F(TxtCmdTest, ImportedLinesNoScreenCouldShowAreStoredBalancedOnTheDecimals)
     EXPECT_EQ(v.lines[0].amt, want[i].first);
     EXPECT_EQ(v.lines[1].amt, want[i].a);
     EXPECT_EQ(v.lines[2].amt, want[i].b);
-    if (i == 2) EXPECT_EQ(v.hdr.amtParty, 3.09);
+    if (i == 2) {
+      EXPECT_EQ(v.hdr.amtParty, 3.09);
+    }
   }
   // Each moved line is named with its figures; the rounded-only one is not.
   const std::string log = Read(scratch / "split.log");

@@ -71,10 +71,13 @@ bool Dispatch(CTxtCmd& r, int32_t k, VouImport& vou) {
 // forwarding suspended (the closing rebuild settles the balances); any other
 // block, the end of the file or a failure ends the run. What the run has to
 // say (a reading error, a refusal) is held while the section lasts and told
-// once it has ended, as a company block's is.
+// once it has ended, as a company block's is. Vouchers added without their
+// posting are posted when another block follows (`postLeft`); at the end of
+// the file or a failure the closing rebuild posts them.
 class VoucherRun {
  public:
-  ~VoucherRun() { End(); }
+  explicit VoucherRun(VouImport& vou) : vou_(vou) {}
+  ~VoucherRun() { End(false); }
   void Begin() {
     if (section_) return;
     held_.emplace();
@@ -85,7 +88,8 @@ class VoucherRun {
     }
     model::AccList().SuspendForwarding(1);
   }
-  void End() {
+  void End(bool postLeft) {
+    if (postLeft) PostLeftVouchers(vou_.postingLeft);
     if (!section_) return;
     model::AccList().SuspendForwarding(0);
     section_.reset();
@@ -98,6 +102,7 @@ class VoucherRun {
     held_.reset();
   }
 
+  VouImport& vou_;
   std::optional<HeldMessages> held_;  // ends after the section
   core::SectionSlot section_;
 };
@@ -163,8 +168,14 @@ class CompanyBlock {
 
 // Reads the file's top-level blocks to its end, a stop or a failure
 // (CImpException); runs of voucher and series blocks end with the loop.
-void ReadBlocks(CTxtCmd& r, int silent, VouImport& vou, CompanyBlock& company) {
-  VoucherRun run;
+// `closingRebuild`: the books are rebuilt after the file; the vouchers of a
+// company made by its company block are then posted by that rebuild alone.
+// That company is this import's alone (made single-user and opened for
+// this program only), so its rebuild is never declined for another
+// computer; one whose writes the disk refuses asks for a rebuild at the
+// next open, as any rebuild does.
+void ReadBlocks(CTxtCmd& r, int silent, VouImport& vou, CompanyBlock& company, bool closingRebuild) {
+  VoucherRun run(vou);
   SeriesRun series;
   const auto saveSeries = [&] {
     if (!series.End()) r.Fail("The numbering series could not be stored");
@@ -176,11 +187,14 @@ void ReadBlocks(CTxtCmd& r, int silent, VouImport& vou, CompanyBlock& company) {
       if (k == tk::VnumBeg || k == tk::VnumintBeg) series.Add();
       else saveSeries();
       if (k == tk::VouBeg || k == tk::DelVouBeg) run.Begin();
-      else run.End();
+      else run.End(true);
       if (k == tk::CompBeg) {
         if (silent) r.Fail("A company block cannot be imported here");
         if (company.seen()) r.Fail("A second company block");
-        if (ImportCompanyTxt(r)) company.Begin();
+        if (ImportCompanyTxt(r)) {
+          company.Begin();
+          vou.leavePosting = closingRebuild;
+        }
       } else {
         Dispatch(r, k, vou);
       }
@@ -228,10 +242,11 @@ int FinishFile(CTxtCmd& r, int silent, VouImport& vou, const CompanyBlock& compa
 }
 
 // Reads the open file whole; 0 when it failed or was no plain success.
-int ImportOpenFile(CTxtCmd& r, int silent, CompanyBlock& company, std::vector<std::string>& log) {
+int ImportOpenFile(CTxtCmd& r, int silent, CompanyBlock& company, std::vector<std::string>& log,
+                   bool closingRebuild) {
   VouImport vou;
   try {
-    ReadBlocks(r, silent, vou, company);
+    ReadBlocks(r, silent, vou, company, closingRebuild);
     return FinishFile(r, silent, vou, company, log);
   } catch (const CImpException& e) {
     if (e.line >= 0) {
@@ -267,7 +282,7 @@ int ImportTxtCmdFile(const std::string& path, int silent, const ImportOptionsAsk
   const uint64_t refusedBefore = core::RefusedWriteCount();
   core::BeginNoFlush();
   // Unreadable, or no safety copy: nothing was read.
-  if (r.OpenRead(path, silent)) result = ImportOpenFile(r, silent, company, log);
+  if (r.OpenRead(path, silent)) result = ImportOpenFile(r, silent, company, log, closingRebuild);
   core::EndNoFlush();
   if (silent) WriteLog(LogPath(path), log);
   company.End();

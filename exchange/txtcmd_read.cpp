@@ -56,7 +56,10 @@ constexpr TypeWord kTypeWords[] = {
 };
 
 // The value kind of a type word (the words differ without case too), or -1.
-int32_t KindOfTypeWord(const std::string& word) {
+// The word as the writer spells it is found first.
+int32_t KindOfTypeWord(std::string_view word) {
+  for (const TypeWord& w : kTypeWords)
+    if (word == w.word) return w.kind;
   for (const TypeWord& w : kTypeWords)
     if (word.size() == w.word.size() && core::EqualNoCase(word, w.word)) return w.kind;
   return -1;
@@ -267,14 +270,14 @@ int CTxtCmd::ParseLine(std::string_view line) {
 
 size_t CTxtCmd::SplitLine(std::string_view line) {
   constexpr size_t npos = std::string_view::npos;
-  // The parts are copied into buffers kept from line to line: no line
-  // allocates.
+  // The keyword and type word are looked at where they lie in the line; the
+  // value is copied into a buffer kept from line to line: no line allocates.
   const size_t e = line.find(' ');
-  keyText_.assign(line.substr(0, e));
+  keyText_ = line.substr(0, e);
   const size_t t = e == npos ? e : line.find_first_not_of(' ', e);
   const size_t te = t == npos ? t : line.find(' ', t);
-  if (t == npos) typeText_.clear();
-  else typeText_.assign(line.substr(t, te == npos ? te : te - t));
+  if (t == npos) typeText_ = {};
+  else typeText_ = line.substr(t, te == npos ? te : te - t);
   const size_t v = te == npos ? te : line.find_first_not_of(' ', te);
   std::string_view value = v == npos ? std::string_view() : line.substr(v);
   while (!value.empty() && value.back() == ' ') value.remove_suffix(1);
@@ -366,8 +369,8 @@ void CTxtCmd::Error(int kind) {
   char text[200];
   switch (kind) {
     case 0: case 1: case 3: {
-      const std::string& word = kind == 3 ? typeText_ : keyText_;
-      snprintf(text, sizeof text, kErrorText[kind], word.substr(0, 120).c_str(), lineNo_);
+      const std::string word(kind == 3 ? typeText_.substr(0, 120) : keyText_.substr(0, 120));
+      snprintf(text, sizeof text, kErrorText[kind], word.c_str(), lineNo_);
       break;
     }
     default: snprintf(text, sizeof text, kErrorText[kind], lineNo_); break;
@@ -385,7 +388,7 @@ void CTxtCmd::CheckCodePage(std::string_view line) const {
   if (bad != std::string_view::npos) Fail(core::FormatMsgId(61421, core::CharName((unsigned char)line[bad])));
 }
 
-void CTxtCmd::CheckLen(const std::string& text, size_t max, const char* what) const {
+void CTxtCmd::CheckLen(const std::string& text, size_t max, std::string_view what) const {
   if (text.size() > max)
     Fail(std::string(what) + " longer than " + std::to_string(max) + " characters");
 }

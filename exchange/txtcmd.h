@@ -161,6 +161,10 @@ class CTxtCmd {
  private:
   friend int32_t TxtCmdRead(CTxtCmd&, int32_t, int32_t, TxtCmdList);
   int ReadRaw(std::string& out);  // one raw line (at most kLineMax), 0 at the end
+  // The next raw line as ReadRaw reads it, seen where it lies in the read
+  // buffer when it ends there, else gathered in raw_ (valid until the
+  // buffer is read on); `got` false at the end.
+  std::string_view NextLine(bool& got);
   // Every text read from a file, whatever its field, holds only bytes
   // Windows-1252 defines; a line holding another stops the import there.
   void CheckCodePage(std::string_view line) const;
@@ -183,9 +187,11 @@ class CTxtCmd {
 
   FILE* fp_ = nullptr;
   std::string path_;
-  // The keyword and the type word of the line read last: views into raw_,
-  // which no para line overwrites; the value, trimmed, copied.
+  // The keyword and the type word of the line read last: views into the
+  // line (a para's keyword is held in keyHeld_ before its lines are read
+  // on); the value, trimmed, copied.
   std::string_view keyText_, typeText_;
+  std::string keyHeld_;
   std::string value_;
   int32_t key_ = -1;
   int32_t valueKind_ = -1;

@@ -233,14 +233,33 @@ void CTxtCmd::Clear() {
   valueKind_ = -1;
 }
 
+std::string_view CTxtCmd::NextLine(bool& got) {
+  // Nearly every line ends inside the buffer: it is looked at there.
+  if (fp_ && inPos_ < inLen_) {
+    const char* from = inBuf_.data() + inPos_;
+    const size_t scan = std::min(inLen_ - inPos_, kLineMax);
+    if (const void* nl = std::memchr(from, '\n', scan)) {
+      std::string_view line(from, size_t(static_cast<const char*>(nl) - from));
+      inPos_ += line.size() + 1;
+      if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+      got = true;
+      return line;
+    }
+  }
+  got = ReadRaw(raw_) != 0;
+  return raw_;
+}
+
 int CTxtCmd::ReadLine() {
   while (!stop_) {
-    if (!ReadRaw(raw_)) return 0;
+    bool got = false;
+    const std::string_view line = NextLine(got);
+    if (!got) return 0;
     ++lineNo_;
-    size_t p = raw_.find_first_not_of(' ');
-    if (p == std::string::npos) continue;
-    if (raw_[p] == ';') continue;
-    if (ParseLine(std::string_view(raw_).substr(p))) return 1;
+    size_t p = line.find_first_not_of(' ');
+    if (p == std::string_view::npos) continue;
+    if (line[p] == ';') continue;
+    if (ParseLine(line.substr(p))) return 1;
   }
   return 0;
 }
@@ -306,7 +325,13 @@ void CTxtCmd::ReadValue(int32_t kind, std::string_view line, size_t typeEnd) {
       if (typeEnd == std::string_view::npos) text_.clear();
       else text_.assign(line.substr(typeEnd + 1));
       break;
-    case kTkPara: ReadPara(); break;
+    case kTkPara:
+      // The para's lines read the buffer on, under the keyword's view.
+      keyHeld_.assign(keyText_);
+      keyText_ = keyHeld_;
+      typeText_ = {};
+      ReadPara();
+      break;
     case kTkInt:
       if (!ReadWhole(value_, int_)) Fail("Invalid number '" + value_.substr(0, 60) + "'");
       break;

@@ -166,14 +166,24 @@ class CompanyBlock {
   core::SectionSlot section_;
 };
 
+// The new company's books lack the postings of the vouchers to come until
+// the closing rebuild: that rebuild is asked for on the disk first (one
+// small synced write per import).
+void AskRebuildOfImport() {
+  core::Global().SetRebuild(core::CGlobal::kRebuildMissingPostings, "an import ended before its vouchers were posted");
+  core::Company().NoteRebuildRequest();
+}
+
 // Reads the file's top-level blocks to its end, a stop or a failure
 // (CImpException); runs of voucher and series blocks end with the loop.
 // `closingRebuild`: the books are rebuilt after the file; the vouchers of a
 // company made by its company block are then posted by that rebuild alone.
 // That company is this import's alone (made single-user and opened for
 // this program only), so its rebuild is never declined for another
-// computer; one whose writes the disk refuses asks for a rebuild at the
-// next open, as any rebuild does.
+// computer. The rebuild is asked for in the company folder before its
+// first voucher goes in unposted: an import stopped before the rebuild
+// finished (a crash, a disk that refused the rebuild's start or its
+// writes) leaves that request, and the next open rebuilds.
 void ReadBlocks(CTxtCmd& r, int silent, VouImport& vou, CompanyBlock& company, bool closingRebuild) {
   VoucherRun run(vou);
   SeriesRun series;
@@ -193,6 +203,7 @@ void ReadBlocks(CTxtCmd& r, int silent, VouImport& vou, CompanyBlock& company, b
         if (company.seen()) r.Fail("A second company block");
         if (ImportCompanyTxt(r)) {
           company.Begin();
+          if (closingRebuild) AskRebuildOfImport();
           vou.leavePosting = closingRebuild;
         }
       } else {
@@ -286,7 +297,10 @@ int ImportTxtCmdFile(const std::string& path, int silent, const ImportOptionsAsk
   core::EndNoFlush();
   if (silent) WriteLog(LogPath(path), log);
   company.End();
-  if (closingRebuild && core::Company().isOpen) core::Company().RebuildBooks();
+  // The vouchers of a new company are posted by this rebuild alone: one
+  // that did not finish leaves the import unfinished (its request stays
+  // for the next open).
+  if (closingRebuild && core::Company().isOpen && !core::Company().RebuildBooks() && company.seen()) result = 0;
   // A write the disk refused (a full disk), the held writes of batch work
   // written back at a run's end or by the closing rebuild included, left
   // records out: no success.

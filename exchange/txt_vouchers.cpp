@@ -10,6 +10,7 @@
 #include "core/values/date.h"
 #include "core/host/host.h"
 #include "core/host/msgbox.h"
+#include "core/store/section.h"
 #include "core/values/textutil.h"
 #include "exchange/txtblocks.h"
 #include "model/accounts/acc.h"
@@ -341,13 +342,26 @@ bool ImportVouTxt(CTxtCmd& r, VouImport& st) {
   WritePendingPlaceholders(st);
   const int32_t id = VouList().VouCount();
   CheckRefsBeforeAdd(st, v, id, st.Scratch());
-  if (VouList().Add(v, {.importing = true})) return true;
+  if (VouList().Add(v, {.importing = true, .leavePosting = st.leavePosting})) {
+    if (st.leavePosting) st.postingLeft.push_back(VouList().Appended());
+    return true;
+  }
   // Skipped, should the import go on: a placeholder keeps the later ids of
   // the file aligned, once a later voucher of the file comes.
   ++st.pendingPlaceholders;
   st.refs.erase(std::remove_if(st.refs.begin(), st.refs.end(), [id](const VouImport::Ref& x) { return x.vou == id; }),
                 st.refs.end());
   return false;
+}
+
+void PostLeftVouchers(std::vector<int32_t>& ids) {
+  if (ids.empty()) return;
+  const core::WriteSection section(core::SectionId::kImportRun, core::Quiet::kYes);
+  if (!section) return;
+  CVoucher v(0);
+  for (const int32_t id : ids)
+    if (VouList().Read(id, v, model::kVpAll)) VouList().Posting().Post(v, id, {.importing = true});
+  ids.clear();
 }
 
 void ImportDelVouTxt(CTxtCmd& r, VouImport& st) {

@@ -91,6 +91,11 @@ class VouImport {
   // own, and those of its account and item lines by index.
   int cusLine = 0;
   std::vector<int> accCusLine, itemCusLine;
+  // Whether the vouchers are added without their posting: the closing
+  // rebuild posts every voucher of the company again, so posting each as it
+  // is added would be done twice. The ids of those left, in order.
+  bool leavePosting = false;
+  std::vector<int32_t> postingLeft;
   model::CVoucher& Buffer();
   model::CVoucher& Scratch();  // for reading the vouchers that ids point at
   // Clears the lines a previous voucher used (a full clear is 500 lines).
@@ -113,6 +118,12 @@ std::string UndeletedText(const VouImport& state);
 // False when the store refused the voucher: it was left out, and the caller
 // asks whether the import goes on, once no write section is held.
 bool ImportVouTxt(CTxtCmd& r, VouImport& state);
+// Posts the vouchers `ids` added without their posting, as the import would
+// have posted each, in a write section of its own (inside the caller's, if
+// any), and empties `ids`: before any block other than a voucher's is read,
+// since that may depend on what posting counts. Without the section they
+// are left to the closing rebuild.
+void PostLeftVouchers(std::vector<int32_t>& ids);
 // Puts the money of the voucher read into `v` on the company's decimals:
 // lines that balance as written still balance (the lines moved for it are
 // listed in `state`), parts that make up a line still make it up. Throws

@@ -90,7 +90,8 @@ class CTxtCmd {
   int IsSilent() const { return silent_; }
   // Whether every block opened so far was closed (blocks and arrays count).
   bool AtTopLevel() const { return depth_ <= 0; }
-  const std::string& KeyText() const { return keyText_; }
+  // The keyword of the line read last, as written (valid until the next line).
+  std::string_view KeyText() const { return keyText_; }
 
   const std::string& GetStr();
   const std::string& GetPara();
@@ -136,7 +137,7 @@ class CTxtCmd {
   // Throws CImpException with `text`, naming the line read last.
   [[noreturn]] void Fail(const std::string& text) const;
   // The text checked against a field's width (stops the import naming the line).
-  void CheckLen(const std::string& text, size_t max, const char* what) const;
+  void CheckLen(const std::string& text, size_t max, std::string_view what) const;
 
   // ---- Writing ----
   void PutKey(FILE* f, int32_t id);
@@ -160,6 +161,10 @@ class CTxtCmd {
  private:
   friend int32_t TxtCmdRead(CTxtCmd&, int32_t, int32_t, TxtCmdList);
   int ReadRaw(std::string& out);  // one raw line (at most kLineMax), 0 at the end
+  // The next raw line as ReadRaw reads it, seen where it lies in the read
+  // buffer when it ends there, else gathered in raw_ (valid until the
+  // buffer is read on); `got` false at the end.
+  std::string_view NextLine(bool& got);
   // Every text read from a file, whatever its field, holds only bytes
   // Windows-1252 defines; a line holding another stops the import there.
   void CheckCodePage(std::string_view line) const;
@@ -182,7 +187,12 @@ class CTxtCmd {
 
   FILE* fp_ = nullptr;
   std::string path_;
-  std::string keyText_, typeText_, value_;
+  // The keyword and the type word of the line read last: views into the
+  // line (a para's keyword is held in keyHeld_ before its lines are read
+  // on); the value, trimmed, copied.
+  std::string_view keyText_, typeText_;
+  std::string keyHeld_;
+  std::string value_;
   int32_t key_ = -1;
   int32_t valueKind_ = -1;
   int32_t row_ = -1, grp_ = -1, int_ = 0, date_ = -1, vtype_ = -1, loop_ = 0, vnumSer_ = -1;

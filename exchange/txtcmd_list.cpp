@@ -36,7 +36,7 @@ void CTxtCmd::StoreEntry(const TxtCmdEntry& e) {
     case kTkAmt: *static_cast<double*>(e.p) = GetAmt(); return;
     case kTkStr: case kTkPara: {
       const std::string& s = valueKind_ == kTkPara ? GetPara() : GetStr();
-      CheckLen(s, e.n, keyText_.c_str());
+      CheckLen(s, e.n, keyText_);
       *static_cast<std::string*>(e.p) = s;
       return;
     }

@@ -56,7 +56,10 @@ constexpr TypeWord kTypeWords[] = {
 };
 
 // The value kind of a type word (the words differ without case too), or -1.
-int32_t KindOfTypeWord(const std::string& word) {
+// The word as the writer spells it is found first.
+int32_t KindOfTypeWord(std::string_view word) {
+  for (const TypeWord& w : kTypeWords)
+    if (word == w.word) return w.kind;
   for (const TypeWord& w : kTypeWords)
     if (word.size() == w.word.size() && core::EqualNoCase(word, w.word)) return w.kind;
   return -1;
@@ -234,14 +237,33 @@ void CTxtCmd::Clear() {
   valueKind_ = -1;
 }
 
+std::string_view CTxtCmd::NextLine(bool& got) {
+  // Nearly every line ends inside the buffer: it is looked at there.
+  if (fp_ && inPos_ < inLen_) {
+    const char* from = inBuf_.data() + inPos_;
+    const size_t scan = std::min(inLen_ - inPos_, kLineMax);
+    if (const void* nl = std::memchr(from, '\n', scan)) {
+      std::string_view line(from, size_t(static_cast<const char*>(nl) - from));
+      inPos_ += line.size() + 1;
+      if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+      got = true;
+      return line;
+    }
+  }
+  got = ReadRaw(raw_) != 0;
+  return raw_;
+}
+
 int CTxtCmd::ReadLine() {
   while (!stop_) {
-    if (!ReadRaw(raw_)) return 0;
+    bool got = false;
+    const std::string_view line = NextLine(got);
+    if (!got) return 0;
     ++lineNo_;
-    size_t p = raw_.find_first_not_of(' ');
-    if (p == std::string::npos) continue;
-    if (raw_[p] == ';') continue;
-    if (ParseLine(std::string_view(raw_).substr(p))) return 1;
+    size_t p = line.find_first_not_of(' ');
+    if (p == std::string_view::npos) continue;
+    if (line[p] == ';') continue;
+    if (ParseLine(line.substr(p))) return 1;
   }
   return 0;
 }
@@ -271,14 +293,14 @@ int CTxtCmd::ParseLine(std::string_view line) {
 
 size_t CTxtCmd::SplitLine(std::string_view line) {
   constexpr size_t npos = std::string_view::npos;
-  // The parts are copied into buffers kept from line to line: no line
-  // allocates.
+  // The keyword and type word are looked at where they lie in the line; the
+  // value is copied into a buffer kept from line to line: no line allocates.
   const size_t e = line.find(' ');
-  keyText_.assign(line.substr(0, e));
+  keyText_ = line.substr(0, e);
   const size_t t = e == npos ? e : line.find_first_not_of(' ', e);
   const size_t te = t == npos ? t : line.find(' ', t);
-  if (t == npos) typeText_.clear();
-  else typeText_.assign(line.substr(t, te == npos ? te : te - t));
+  if (t == npos) typeText_ = {};
+  else typeText_ = line.substr(t, te == npos ? te : te - t);
   const size_t v = te == npos ? te : line.find_first_not_of(' ', te);
   std::string_view value = v == npos ? std::string_view() : line.substr(v);
   while (!value.empty() && value.back() == ' ') value.remove_suffix(1);
@@ -307,7 +329,13 @@ void CTxtCmd::ReadValue(int32_t kind, std::string_view line, size_t typeEnd) {
       if (typeEnd == std::string_view::npos) text_.clear();
       else text_.assign(line.substr(typeEnd + 1));
       break;
-    case kTkPara: ReadPara(); break;
+    case kTkPara:
+      // The para's lines read the buffer on, under the keyword's view.
+      keyHeld_.assign(keyText_);
+      keyText_ = keyHeld_;
+      typeText_ = {};
+      ReadPara();
+      break;
     case kTkInt:
       if (!ReadWhole(value_, int_)) Fail("Invalid number '" + value_.substr(0, 60) + "'");
       break;
@@ -370,8 +398,8 @@ void CTxtCmd::Error(int kind) {
   char text[200];
   switch (kind) {
     case 0: case 1: case 3: {
-      const std::string& word = kind == 3 ? typeText_ : keyText_;
-      snprintf(text, sizeof text, kErrorText[kind], word.substr(0, 120).c_str(), lineNo_);
+      const std::string word(kind == 3 ? typeText_.substr(0, 120) : keyText_.substr(0, 120));
+      snprintf(text, sizeof text, kErrorText[kind], word.c_str(), lineNo_);
       break;
     }
     default: snprintf(text, sizeof text, kErrorText[kind], lineNo_); break;
@@ -389,7 +417,7 @@ void CTxtCmd::CheckCodePage(std::string_view line) const {
   if (bad != std::string_view::npos) Fail(core::FormatMsgId(61421, core::CharName((unsigned char)line[bad])));
 }
 
-void CTxtCmd::CheckLen(const std::string& text, size_t max, const char* what) const {
+void CTxtCmd::CheckLen(const std::string& text, size_t max, std::string_view what) const {
   if (text.size() > max)
     Fail(std::string(what) + " longer than " + std::to_string(max) + " characters");
 }

@@ -136,15 +136,17 @@ class HeldSection {
 // forwarding suspended (the closing rebuild settles the balances); any other
 // block, the end of the file or a failure ends the run. What the run has to
 // say (a reading error, a refusal) is held while the section lasts and told
-// once it has ended, as a company block's is.
+// once it has ended, as a company block's is. Vouchers added without their
+// posting are posted when another block follows (`postLeft`); at the end of
+// the file or a failure the closing rebuild posts them.
 class VoucherRun {
  public:
-  VoucherRun() = default;
+  explicit VoucherRun(VouImport& vou) : vou_(vou) {}
   VoucherRun(const VoucherRun&) = delete;
   VoucherRun& operator=(const VoucherRun&) = delete;
   ~VoucherRun() noexcept(false) {
     if (std::uncaught_exceptions() <= exceptions_) {
-      End();
+      End(false);
       return;
     }
     if (!on_) return;
@@ -157,7 +159,8 @@ class VoucherRun {
     on_ = true;
     model::AccList().SuspendForwarding(1);
   }
-  void End() {
+  void End(bool postLeft) {
+    if (postLeft) PostLeftVouchers(vou_.postingLeft);
     if (!on_) return;
     on_ = false;
     model::AccList().SuspendForwarding(0);
@@ -165,6 +168,7 @@ class VoucherRun {
   }
 
  private:
+  VouImport& vou_;
   bool on_ = false;
   HeldSection section_;  // ends after the run's forwarding
   const int exceptions_ = std::uncaught_exceptions();
@@ -223,10 +227,26 @@ class CompanyBlock {
   HeldSection section_;
 };
 
+// The new company's books lack the postings of the vouchers to come until
+// the closing rebuild: that rebuild is asked for on the disk first (one
+// small synced write per import).
+void AskRebuildOfImport() {
+  core::Global().SetRebuild(core::CGlobal::kRebuildMissingPostings, "an import ended before its vouchers were posted");
+  core::Company().NoteRebuildRequest();
+}
+
 // Reads the file's top-level blocks to its end, a stop or a failure
 // (CImpException); runs of voucher and series blocks end with the loop.
-void ReadBlocks(CTxtCmd& r, int silent, VouImport& vou, CompanyBlock& company) {
-  VoucherRun run;
+// `closingRebuild`: the books are rebuilt after the file; the vouchers of a
+// company made by its company block are then posted by that rebuild alone.
+// That company is this import's alone (made single-user and opened for
+// this program only), so its rebuild is never declined for another
+// computer. The rebuild is asked for in the company folder before its
+// first voucher goes in unposted: an import stopped before the rebuild
+// finished (a crash, a disk that refused the rebuild's start or its
+// writes) leaves that request, and the next open rebuilds.
+void ReadBlocks(CTxtCmd& r, int silent, VouImport& vou, CompanyBlock& company, bool closingRebuild) {
+  VoucherRun run(vou);
   SeriesRun series;
   const auto saveSeries = [&] {
     if (!series.End()) r.Fail("The numbering series could not be stored");
@@ -238,16 +258,21 @@ void ReadBlocks(CTxtCmd& r, int silent, VouImport& vou, CompanyBlock& company) {
       if (k == tk::VnumBeg || k == tk::VnumintBeg) series.Add();
       else saveSeries();
       if (k == tk::VouBeg || k == tk::DelVouBeg) run.Begin();
-      else run.End();
+      else run.End(true);
       if (k == tk::CompBeg) {
         if (silent) r.Fail("A company block cannot be imported here");
         if (company.seen()) r.Fail("A second company block");
-        if (ImportCompanyTxt(r)) company.Begin();
+        if (ImportCompanyTxt(r)) {
+          company.Begin();
+          if (closingRebuild) AskRebuildOfImport();
+          vou.leavePosting = closingRebuild;
+        }
       } else if (k == tk::VouBeg) {
         if (!ImportVouTxt(r, vou)) {
           // The run ends and tells why the voucher was refused; the
-          // question waits on the person with no section held.
-          run.End();
+          // question waits on the person with no section held. The
+          // vouchers left unposted stay for the next block or the rebuild.
+          run.End(false);
           if (!core::MsgBoxIdYesNo(1410)) r.Fail("Error in adding voucher");
         }
       } else {
@@ -301,10 +326,11 @@ int FinishFile(CTxtCmd& r, int silent, VouImport& vou, const CompanyBlock& compa
 }
 
 // Reads the open file whole; 0 when it failed or was no plain success.
-int ImportOpenFile(CTxtCmd& r, int silent, CompanyBlock& company, std::vector<std::string>& log) {
+int ImportOpenFile(CTxtCmd& r, int silent, CompanyBlock& company, std::vector<std::string>& log,
+                   bool closingRebuild) {
   VouImport vou;
   try {
-    ReadBlocks(r, silent, vou, company);
+    ReadBlocks(r, silent, vou, company, closingRebuild);
     return FinishFile(r, silent, vou, company, log);
   } catch (const CImpException& e) {
     if (e.line >= 0) {
@@ -397,9 +423,12 @@ int ImportTxtCmdFile(const std::string& path, int silent, const ImportOptionsAsk
   const uint64_t refusedBefore = core::RefusedWriteCount();
   ImportSpan span(r, path, silent);
   // Unreadable, or no safety copy: nothing was read.
-  if (r.OpenRead(path, silent)) result = ImportOpenFile(r, silent, span.company, span.log);
+  if (r.OpenRead(path, silent)) result = ImportOpenFile(r, silent, span.company, span.log, closingRebuild);
   span.End();
-  if (closingRebuild && core::Company().isOpen) core::Company().RebuildBooks();
+  // The vouchers of a new company are posted by this rebuild alone: one
+  // that did not finish leaves the import unfinished (its request stays
+  // for the next open).
+  if (closingRebuild && core::Company().isOpen && !core::Company().RebuildBooks() && span.company.seen()) result = 0;
   // A write the disk refused (a full disk), the held writes of batch work
   // written back at a run's end or by the closing rebuild included, left
   // records out: no success.

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 
 namespace plat {
 namespace {
@@ -106,7 +107,15 @@ bool Utf8ToCp1252(std::string_view utf8, std::string* out) {
 }
 
 size_t FindUndefinedCp1252(std::string_view cp1252) {
-  for (size_t i = 0; i < cp1252.size(); ++i) {
+  // Eight bytes at a time while none has its high bit set: plain ASCII,
+  // nearly every line of a file, is passed over without a byte's look.
+  size_t i = 0;
+  for (; i + 8 <= cp1252.size(); i += 8) {
+    uint64_t w;
+    std::memcpy(&w, cp1252.data() + i, 8);
+    if (w & 0x8080808080808080ull) break;
+  }
+  for (; i < cp1252.size(); ++i) {
     const unsigned char c = (unsigned char)cp1252[i];
     if (c >= 0x80 && c < 0xA0 && !kHigh[c - 0x80]) return i;
   }

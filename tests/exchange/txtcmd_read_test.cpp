@@ -175,6 +175,40 @@ TEST_F(TxtCmdTest, LinesAcrossTheReadAheadBlocksReadWhole) {
   EXPECT_TRUE(Shown(61220).empty());
 }
 
+// A para's text too long for its field stops the import naming the para's
+// keyword, also when its lines carry the reading past the read-ahead block
+// that held the keyword's line (a keyword seen in that block would then
+// name whatever the next block put there).
+TEST_F(TxtCmdTest, TooLongParaAcrossTheReadAheadBlocksNamesItsKeyword) {
+  for (const size_t before : {size_t(12), size_t(40), size_t(300)}) {
+    SCOPED_TRACE(before);
+    std::string file;
+    int fillers = 0;
+    // Filler lines up to `before` bytes short of the first block's end.
+    while (file.size() + 40 < size_t(64) * 1024 - before) {
+      file += "Name Str " + std::string(30, 'f') + "\n";
+      ++fillers;
+    }
+    file += std::string(size_t(64) * 1024 - before - file.size() - 1, ' ') + "\n";  // a blank line
+    file += "Note Para\n";
+    for (int i = 0; i < 20; ++i) file += ">" + std::string(40, char('a' + i)) + "\n";
+    file += "EndPara\n";
+    // More lines, so that the next block fills the whole buffer.
+    while (file.size() < size_t(200) * 1024) file += "Name Str " + std::string(30, 'g') + "\n";
+    Open(file);
+    for (int i = 0; i < fillers; ++i) ASSERT_EQ(TxtCmd().ReadLine(), 1);
+    std::string note;
+    try {
+      exchange::TxtCmdRead(TxtCmd(), tk::ListEnd, tk::ListEnd, {{tk::Note, note, 100}});
+      ADD_FAILURE() << "the text longer than its field was taken";
+    } catch (const exchange::CImpException& e) {
+      EXPECT_STREQ(e.message, "Note longer than 100 characters");
+      EXPECT_EQ(e.line, fillers + 2 + 21);
+    }
+    TxtCmd().CloseRead(0, 1);
+  }
+}
+
 // Every key of the table is found by its name, in any case of its letters.
 TEST_F(TxtCmdTest, EveryKeyIsFoundByItsNameInAnyCase) {
   for (int k = 0; k < exchange::kTxtCmdKeyCount; ++k) {

@@ -76,6 +76,14 @@ TEST(TextTest, BytesTheCodePageLeavesUndefinedAreFound) {
       {"ab\x8d", 2},
       {"x\x8fy\x90", 1},
       {std::string("a\0b\x9d", 4), 3},  // a NUL is a character and does not end the search
+      // Long lines are passed over eight plain bytes at a time: a byte is
+      // still found in any place of the eight, after and among such runs.
+      {std::string(24, 'a'), std::string::npos},
+      {std::string(8, 'a') + "\x81", 8},
+      {"abcdefg\x90" + std::string(8, 'a'), 7},
+      {std::string(15, 'a') + "\x9d" + "b", 15},
+      {std::string(16, 'a') + "\xe9" + std::string(9, 'c') + "\x8f" + std::string(9, 'd'), 26},
+      {std::string(16, 'a') + "\xe9\x80" + std::string(30, 'c'), std::string::npos},
   };
   for (const Case& c : cases) EXPECT_EQ(plat::FindUndefinedCp1252(c.bytes), c.at) << c.at;
 }

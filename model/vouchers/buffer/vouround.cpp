@@ -29,8 +29,11 @@ double Own(double x, int d) { return Keep(core::AmtUnits(x, d), x, d); }
 // rounding; none when the gap is more than the amounts can take.
 std::vector<size_t> RoundToSum(std::vector<double*>& xs, int64_t target, int d) {
   static constexpr double kPow[] = {1, 10, 100, 1000, 10000};
-  std::vector<int64_t> units(xs.size());
-  std::vector<double> rest(xs.size());
+  // Kept from call to call: an import rounds every voucher it reads.
+  thread_local std::vector<int64_t> units;
+  thread_local std::vector<double> rest;
+  units.assign(xs.size(), 0);
+  rest.assign(xs.size(), 0.0);
   int64_t sum = 0;
   for (size_t i = 0; i < xs.size(); ++i) {
     units[i] = core::AmtUnits(*xs[i], d);
@@ -67,7 +70,7 @@ double Sum(const std::vector<double*>& xs) {
 // Parts that add up to a whole as written (cost splits of a line, bill
 // adjustments taking all of it, the item lines of a generated line) are
 // rounded to add up to the whole as stored; other parts each to its own.
-void RoundParts(std::vector<double*> parts, double wholeWritten, double wholeStored, int d) {
+void RoundParts(std::vector<double*>& parts, double wholeWritten, double wholeStored, int d) {
   if (parts.empty()) return;
   if (core::AmtEq(Sum(parts), wholeWritten, d)) RoundToSum(parts, core::AmtUnits(wholeStored, d), d);
   else
@@ -87,8 +90,13 @@ std::string DescribeVoucher(const CVoucher& v) {
 bool RoundVoucherMoney(CVoucher& v, int d, std::vector<MovedMoneyLine>* movedOut) {
   const int lines = std::clamp(v.hdr.cASplit, 0, kMaxASplit);
   const int items = std::clamp(v.hdr.cISplit, 0, kMaxISplit);
-  std::vector<double> written(static_cast<size_t>(lines), 0.0);
-  std::vector<double*> amounts;
+  // Working lists kept from call to call: an import rounds every voucher.
+  thread_local std::vector<double> written;
+  thread_local std::vector<double*> amounts, costs, bills, parts;
+  thread_local std::vector<size_t> at;
+  thread_local std::vector<bool> done;
+  written.assign(static_cast<size_t>(lines), 0.0);
+  amounts.clear();
   bool anyWritten = false, anyStored = false, anyQty = false;
   for (int i = 0; i < lines; ++i) {
     written[size_t(i)] = v.lines[size_t(i)].amt;
@@ -113,18 +121,19 @@ bool RoundVoucherMoney(CVoucher& v, int d, std::vector<MovedMoneyLine>* movedOut
     v.hdr.amtParty = v.lines[0].amt == 0 ? std::copysign(0.0, v.hdr.amtParty) : v.lines[0].amt;
   else v.hdr.amtParty = Own(v.hdr.amtParty, d);
   for (int i = 0; i < lines; ++i) {
-    std::vector<double*> costs, bills;
+    costs.clear();
+    bills.clear();
     for (CSplit& s : v.costSplits[size_t(i)]) costs.push_back(&s.amt);
     for (OsbSplit& s : v.osbSplits[size_t(i)]) bills.push_back(&s.amt);
     RoundParts(costs, written[size_t(i)], v.lines[size_t(i)].amt, d);
     RoundParts(bills, written[size_t(i)], v.lines[size_t(i)].amt, d);
   }
   // The item lines of an account add up to the line generated from them.
-  std::vector<bool> done(size_t(items), false);
+  done.assign(size_t(items), false);
   for (int i = 0; i < lines; ++i) {
     if (!v.lines[size_t(i)].isCoocked) continue;
-    std::vector<double*> parts;
-    std::vector<size_t> at;
+    parts.clear();
+    at.clear();
     for (int k = 0; k < items; ++k)
       if (!done[size_t(k)] && v.items[size_t(k)].acc == v.lines[size_t(i)].acc) {
         parts.push_back(&v.items[size_t(k)].amt);

@@ -65,10 +65,14 @@ enum VouIterFlags : int32_t {
 // How CVouList::Add stores a new voucher: without its after-add notice
 // (the caller reports the voucher itself); as imported (it keeps the
 // number it carries, may adjust any voucher but a pending document, and is
-// not printed on save).
+// not printed on save); imported and not posted (`leavePosting`: written
+// and linked into its day only, for an import whose closing rebuild posts
+// every voucher anyway; the import posts what it left when more than the
+// rebuild depends on it).
 struct VouAddAsk {
   bool skipAfterHook = false;
   bool importing = false;
+  bool leavePosting = false;
 };
 
 // The print-on-save and after-add notices of adds made inside a caller's
@@ -92,6 +96,7 @@ struct VouDeferredNotices {
 struct VouAppendAsk {
   bool importing = false;
   bool checkPicks = false;
+  bool leavePosting = false;  // as VouAddAsk::leavePosting
 };
 
 // How CVouList::Delete deletes a voucher: whether a refusal is told.

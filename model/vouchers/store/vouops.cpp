@@ -161,7 +161,9 @@ int CVouList::Add(CVoucher& v, const VouAddAsk& ask, DeferredNotices* defer) {
     return 0;
   }
   if (hooks.beforeAdd && !hooks.beforeAdd(v)) return 0;
-  if (!Append(v, {.importing = ask.importing, .checkPicks = true}, defer)) return 0;
+  if (!Append(v, {.importing = ask.importing, .checkPicks = true, .leavePosting = ask.importing && ask.leavePosting},
+              defer))
+    return 0;
   // The id Append wrote: once its section has ended, the count may already
   // hold vouchers that other computers added since.
   const int32_t id = appended_;
@@ -557,7 +559,7 @@ int32_t CVouList::AppendInSection(CVoucher& v, const VouAppendAsk& ask, VouRefus
   if (WritesRefused(before) || id < 0) return refused();
   LinkDay(id, v.hdr.date);
   if (WritesRefused(before)) return refused();
-  posting_.Post(v, id, {.importing = ask.importing});
+  if (!(ask.importing && ask.leavePosting)) posting_.Post(v, id, {.importing = ask.importing});
   if (HeldWritesRefused(before)) return refused();
   RememberDefaults(v);
   return id;

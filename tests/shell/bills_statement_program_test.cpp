@@ -111,6 +111,63 @@ class BillsStatementProgramTest : public ProgramFixture {
   TempDir out;
 };
 
+// What the Bills Statement shows: the parties listed with their headings
+// and totals, each bill's days, and the totals band.
+struct BillsStatementShown {
+  // Read from the open browser; `bills` are the bills walked by hand, and
+  // the totals those of the figures summed by hand.
+  void Read(const std::map<int32_t, std::pair<int, double>>& bills, double billTotal, double pendingTotal) {
+    const browsers::BrRun& run = browsers::Runner().Current()->run;
+    EXPECT_EQ(run.def.title, "Bills Statement");
+    ASSERT_NE(run.def.dateRange, nullptr);
+    asOn = run.def.dateRange[1];  // the heading's "Ason" date
+    for (int32_t r = 0; r < run.table.RowCount(); ++r) {
+      const int32_t key = browsers::GetCellInt(run, r, kKey);
+      const int32_t bill = browsers::GetCellInt(run, r, kBill);
+      if (bills.count(bill) && !(browsers::GetRowFlags(run, r) & browsers::kCellTotalRow))
+        shownDays.try_emplace(bill, browsers::GetCellInt(run, r, kDays), browsers::GetCellInt(run, r, kOverdue));
+      if (keys.empty() || keys.back() != key) keys.push_back(key);
+      const uint32_t f = browsers::GetRowFlags(run, r);
+      if ((f & ~uint32_t(browsers::kCellContFollows)) == uint32_t(browsers::kCellTotalRow | 2)) {
+        listed.push_back(key);
+        headings.push_back(Cell(r, kParty));
+      }
+      if ((f & browsers::kCellLevel) == 3) {
+        partyTotals[key] = browsers::GetCellAmt(run, r, kPending);
+        // Days, Credit Days and Overdue are a bill's: the party's total row
+        // printed "0 0 0" under them.
+        for (int c = kDays; c <= kOverdue; ++c) subtotalDays += Cell(r, c);
+      }
+    }
+    const browsers::BrCol& amount = run.cols[kBillAmount];
+    const browsers::BrCol& pending = run.cols[kPending];
+    shownBillTotal = amount.totalDr - amount.totalCr;
+    shownPendingTotal = pending.totalDr - pending.totalCr;
+    // The totals band's texts, and those of the figures summed by hand.
+    const browsers::PctMode none;
+    std::string line[3];
+    browsers::FormatAmtCell(amount.totalDr, amount.totalCr, amount.flags, 2, amount.type, none, line, 0);
+    billTotalText = line[0];
+    browsers::FormatAmtCell(pending.totalDr, pending.totalCr, pending.flags, 2, pending.type, none, line, 0);
+    pendingTotalText = line[0];
+    browsers::FormatAmtCell(billTotal > 0 ? billTotal : 0, billTotal < 0 ? -billTotal : 0, amount.flags, 2,
+                            amount.type, none, line, 0);
+    wantBillText = line[0];
+    browsers::FormatAmtCell(pendingTotal > 0 ? pendingTotal : 0, pendingTotal < 0 ? -pendingTotal : 0,
+                            pending.flags, 2, pending.type, none, line, 0);
+    wantPendingText = line[0];
+  }
+
+  std::vector<int> listed, keys;
+  std::vector<std::string> headings;
+  std::map<int, double> partyTotals;
+  std::string subtotalDays;  // what the parties' total rows show under the days
+  std::map<int32_t, std::pair<int32_t, int32_t>> shownDays;  // bill: days, overdue
+  int32_t asOn = -1;
+  double shownBillTotal = 0, shownPendingTotal = 0;
+  std::string billTotalText, pendingTotalText, wantBillText, wantPendingText;
+};
+
 TEST_F(BillsStatementProgramTest, OpenedFromTheMenuListsOnlyPartiesNamedInTheirHeadingsAndTotalsEachColumnOnce) {
   ASSERT_EQ(OpenNewCompany("Sagar Traders", true), 1);
   const std::string folder = core::Company().hdr.folder;
@@ -173,80 +230,35 @@ TEST_F(BillsStatementProgramTest, OpenedFromTheMenuListsOnlyPartiesNamedInTheirH
 
   const int statement = MenuCommand({"Browsers", "Bills Statement"});
   ASSERT_NE(statement, 0);
-  std::vector<int> listed, keys;
-  std::vector<std::string> headings;
-  std::map<int, double> partyTotals;
-  std::string subtotalDays;  // what the parties' total rows show under the days
-  std::map<int32_t, std::pair<int32_t, int32_t>> shownDays;  // bill: days, overdue
-  int32_t asOn = -1;
-  double shownBillTotal = 0, shownPendingTotal = 0;
-  std::string billTotalText, pendingTotalText, wantBillText, wantPendingText;
+  BillsStatementShown shown;
   script.Expect(kBrowser, [&](DialogDriver& d) {
-    const browsers::BrRun& run = browsers::Runner().Current()->run;
-    EXPECT_EQ(run.def.title, "Bills Statement");
-    ASSERT_NE(run.def.dateRange, nullptr);
-    asOn = run.def.dateRange[1];  // the heading's "Ason" date
-    for (int32_t r = 0; r < run.table.RowCount(); ++r) {
-      const int32_t key = browsers::GetCellInt(run, r, kKey);
-      const int32_t bill = browsers::GetCellInt(run, r, kBill);
-      if (bills.count(bill) && !(browsers::GetRowFlags(run, r) & browsers::kCellTotalRow))
-        shownDays.try_emplace(bill, browsers::GetCellInt(run, r, kDays), browsers::GetCellInt(run, r, kOverdue));
-      if (keys.empty() || keys.back() != key) keys.push_back(key);
-      const uint32_t f = browsers::GetRowFlags(run, r);
-      if ((f & ~uint32_t(browsers::kCellContFollows)) == uint32_t(browsers::kCellTotalRow | 2)) {
-        listed.push_back(key);
-        headings.push_back(Cell(r, kParty));
-      }
-      if ((f & browsers::kCellLevel) == 3) {
-        partyTotals[key] = browsers::GetCellAmt(run, r, kPending);
-        // Days, Credit Days and Overdue are a bill's: the party's total row
-        // printed "0 0 0" under them.
-        for (int c = kDays; c <= kOverdue; ++c) subtotalDays += Cell(r, c);
-      }
-    }
-    const browsers::BrCol& amount = run.cols[kBillAmount];
-    const browsers::BrCol& pending = run.cols[kPending];
-    shownBillTotal = amount.totalDr - amount.totalCr;
-    shownPendingTotal = pending.totalDr - pending.totalCr;
-    // The totals band's texts, and those of the figures summed by hand.
-    const browsers::PctMode none;
-    std::string line[3];
-    browsers::FormatAmtCell(amount.totalDr, amount.totalCr, amount.flags, 2, amount.type, none, line, 0);
-    billTotalText = line[0];
-    browsers::FormatAmtCell(pending.totalDr, pending.totalCr, pending.flags, 2, pending.type, none, line, 0);
-    pendingTotalText = line[0];
-    browsers::FormatAmtCell(billTotal > 0 ? billTotal : 0, billTotal < 0 ? -billTotal : 0, amount.flags, 2,
-                            amount.type, none, line, 0);
-    wantBillText = line[0];
-    browsers::FormatAmtCell(pendingTotal > 0 ? pendingTotal : 0, pendingTotal < 0 ? -pendingTotal : 0,
-                            pending.flags, 2, pending.type, none, line, 0);
-    wantPendingText = line[0];
+    shown.Read(bills, billTotal, pendingTotal);
     Esc(d);
   });
   ASSERT_TRUE(App().Commands().Run(statement));
 
-  EXPECT_EQ(keys, expected) << "only the parties with something open, each once";
-  EXPECT_EQ(listed, expected);
-  EXPECT_EQ(headings, (std::vector<std::string>{"Anand Stores", "Chetan Agencies", "Dinesh Traders", "Eshwar Foods",
-                                                "Farid Exports"}));
-  for (int a : expected) EXPECT_NEAR(partyTotals[a], balance[a], 0.001) << model::AccList().GetAccName(a);
-  EXPECT_EQ(partyTotals.size(), expected.size());
-  EXPECT_EQ(subtotalDays, "") << "the parties' total rows show no days";
-  EXPECT_NEAR(shownBillTotal, billTotal, 0.001) << "the open bills' amounts";
-  EXPECT_NEAR(shownPendingTotal, pendingTotal, 0.001) << "each party's pending and on account, once";
-  EXPECT_EQ(billTotalText, wantBillText);
-  EXPECT_EQ(pendingTotalText, wantPendingText);
+  EXPECT_EQ(shown.keys, expected) << "only the parties with something open, each once";
+  EXPECT_EQ(shown.listed, expected);
+  EXPECT_EQ(shown.headings, (std::vector<std::string>{"Anand Stores", "Chetan Agencies", "Dinesh Traders",
+                                                      "Eshwar Foods", "Farid Exports"}));
+  for (int a : expected) EXPECT_NEAR(shown.partyTotals[a], balance[a], 0.001) << model::AccList().GetAccName(a);
+  EXPECT_EQ(shown.partyTotals.size(), expected.size());
+  EXPECT_EQ(shown.subtotalDays, "") << "the parties' total rows show no days";
+  EXPECT_NEAR(shown.shownBillTotal, billTotal, 0.001) << "the open bills' amounts";
+  EXPECT_NEAR(shown.shownPendingTotal, pendingTotal, 0.001) << "each party's pending and on account, once";
+  EXPECT_EQ(shown.billTotalText, shown.wantBillText);
+  EXPECT_EQ(shown.pendingTotalText, shown.wantPendingText);
   // Days and Overdue count to the date the heading names, as Bills Ageing
   // counts to it; they were counted to the company's current date.
-  ASSERT_NE(asOn, core::Company().hdr.curDate) << "the two dates apart, or the check shows nothing";
+  ASSERT_NE(shown.asOn, core::Company().hdr.curDate) << "the two dates apart, or the check shows nothing";
   for (const auto& [id, bill] : bills) {
     if (std::abs(bill.second + adjusted[id]) <= 0.004) continue;
     model::VouHdr h;
     ASSERT_EQ(model::VouList().GetHdr(id, h), 1);
-    const int32_t days = std::max(0, core::DaysBetween(h.date, asOn));
-    ASSERT_TRUE(shownDays.count(id)) << h.vNum;
-    EXPECT_EQ(shownDays[id].first, days) << h.vNum;
-    EXPECT_EQ(shownDays[id].second, days) << h.vNum << ": no credit days";
+    const int32_t days = std::max(0, core::DaysBetween(h.date, shown.asOn));
+    ASSERT_TRUE(shown.shownDays.count(id)) << h.vNum;
+    EXPECT_EQ(shown.shownDays[id].first, days) << h.vNum;
+    EXPECT_EQ(shown.shownDays[id].second, days) << h.vNum << ": no credit days";
   }
 }
 

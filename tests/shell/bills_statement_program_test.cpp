@@ -267,6 +267,60 @@ TEST_F(BillsStatementProgramTest, OpenedFromTheMenuListsOnlyPartiesNamedInTheirH
 // made after it reduced what was pending at it, and the on-account line
 // came from today's balance. With the as-on date typed by Alt+R, its rows
 // and totals are checked against a walk of the vouchers dated up to it.
+// The stored vouchers walked by hand up to `asOn`: the bills (id: party,
+// bill amount), their adjustments, the balances, and every voucher's date.
+void WalkVouchersUpTo(int32_t asOn, std::map<int32_t, std::pair<int, double>>& bills,
+                      std::map<int32_t, double>& adjusted, std::map<int, double>& balance,
+                      std::map<int32_t, int32_t>& dateOf) {
+  for (int32_t id = 0; id < model::VouList().VouCount(); ++id) {
+    model::CVoucher v(0);
+    ASSERT_EQ(model::VouList().Read(id, v, model::kVpAll), 1) << id;
+    dateOf[id] = v.hdr.date;
+    if (v.hdr.date > asOn) continue;
+    if (v.hdr.flags & model::kVfCreateOsb) bills[id] = {v.hdr.party, v.hdr.amtParty};
+    for (int l = 0; l < v.hdr.cASplit; ++l) {
+      balance[v.lines[size_t(l)].acc] += v.lines[size_t(l)].amt;
+      for (const model::OsbSplit& a : v.osbSplits[size_t(l)]) adjusted[a.bill] += a.amt;
+    }
+  }
+}
+
+// What the Bills Statement shows at a typed as-on date: the parties
+// listed with their totals, each bill's pending, what is on account, the
+// adjusting vouchers under the bills, and the totals.
+struct BillsStatementAsOnShown {
+  // Read from the open browser; `dateOf` holds every voucher's date.
+  void Read(const std::map<int32_t, int32_t>& dateOf) {
+    const browsers::BrRun& run = browsers::Runner().Current()->run;
+    ASSERT_NE(run.def.dateRange, nullptr);
+    shownAsOn = run.def.dateRange[1];
+    for (int32_t r = 0; r < run.table.RowCount(); ++r) {
+      const uint32_t f = browsers::GetRowFlags(run, r);
+      const int32_t key = browsers::GetCellInt(run, r, kKey);
+      if ((f & ~uint32_t(browsers::kCellContFollows)) == uint32_t(browsers::kCellTotalRow | 2)) listed.push_back(key);
+      if ((f & browsers::kCellLevel) == 3) partyTotals[key] = browsers::GetCellAmt(run, r, kPending);
+      if (f & browsers::kCellTotalRow) continue;
+      uint32_t keyFlags = 0;
+      browsers::GetCellInt(run, r, kKey, &keyFlags);
+      const int32_t id = browsers::GetCellInt(run, r, kBill);
+      if (keyFlags & browsers::kCellFixedText) shownOnAccount[key] += browsers::GetCellAmt(run, r, kPending);
+      else if (model::VouList().GetParty(id) >= 0 && dateOf.count(id) && (f & browsers::kCellBold))
+        shownPending[id] = browsers::GetCellAmt(run, r, kPending);
+      else if (dateOf.count(id))
+        shownAdjusting.push_back(id);
+    }
+    shownBillTotal = run.cols[kBillAmount].totalDr - run.cols[kBillAmount].totalCr;
+    shownPendingTotal = run.cols[kPending].totalDr - run.cols[kPending].totalCr;
+  }
+
+  std::map<int32_t, double> shownPending;
+  std::map<int, double> shownOnAccount, partyTotals;
+  std::vector<int> listed;
+  std::vector<int32_t> shownAdjusting;  // the adjusting vouchers shown under the bills
+  int32_t shownAsOn = -1;
+  double shownBillTotal = 0, shownPendingTotal = 0;
+};
+
 TEST_F(BillsStatementProgramTest, ListedBillsAndReceiptsMadeAfterItsAsOnDate) {
   ASSERT_EQ(OpenNewCompany("Sagar Traders", true), 1);
   const std::string folder = core::Company().hdr.folder;
@@ -306,17 +360,7 @@ TEST_F(BillsStatementProgramTest, ListedBillsAndReceiptsMadeAfterItsAsOnDate) {
   std::map<int32_t, double> adjusted;
   std::map<int, double> balance;
   std::map<int32_t, int32_t> dateOf;
-  for (int32_t id = 0; id < model::VouList().VouCount(); ++id) {
-    model::CVoucher v(0);
-    ASSERT_EQ(model::VouList().Read(id, v, model::kVpAll), 1) << id;
-    dateOf[id] = v.hdr.date;
-    if (v.hdr.date > asOn) continue;
-    if (v.hdr.flags & model::kVfCreateOsb) bills[id] = {v.hdr.party, v.hdr.amtParty};
-    for (int l = 0; l < v.hdr.cASplit; ++l) {
-      balance[v.lines[size_t(l)].acc] += v.lines[size_t(l)].amt;
-      for (const model::OsbSplit& a : v.osbSplits[size_t(l)]) adjusted[a.bill] += a.amt;
-    }
-  }
+  ASSERT_NO_FATAL_FAILURE(WalkVouchersUpTo(asOn, bills, adjusted, balance, dateOf));
   std::map<int32_t, double> wantPending;  // the bills open at the date
   std::map<int, double> wantOnAccount;
   double wantBillTotal = 0, wantPendingTotal = 0;
@@ -348,12 +392,7 @@ TEST_F(BillsStatementProgramTest, ListedBillsAndReceiptsMadeAfterItsAsOnDate) {
 
   const int statement = MenuCommand({"Browsers", "Bills Statement"});
   ASSERT_NE(statement, 0);
-  std::map<int32_t, double> shownPending;
-  std::map<int, double> shownOnAccount, partyTotals;
-  std::vector<int> listed;
-  std::vector<int32_t> shownAdjusting;  // the adjusting vouchers shown under the bills
-  int32_t shownAsOn = -1;
-  double shownBillTotal = 0, shownPendingTotal = 0;
+  BillsStatementAsOnShown shown;
   script.Expect(kBrowser, [&](DialogDriver& d) { AltKey(d, 'R'); });  // Edit date range
   script.Expect(dlgid::accept::kDialog, [&](DialogDriver& d) {
     d.Key('A', kCtrl);
@@ -361,45 +400,26 @@ TEST_F(BillsStatementProgramTest, ListedBillsAndReceiptsMadeAfterItsAsOnDate) {
     d.Key(ui::kVkReturn);
   });
   script.Expect(kBrowser, [&](DialogDriver& d) {
-    const browsers::BrRun& run = browsers::Runner().Current()->run;
-    ASSERT_NE(run.def.dateRange, nullptr);
-    shownAsOn = run.def.dateRange[1];
-    for (int32_t r = 0; r < run.table.RowCount(); ++r) {
-      const uint32_t f = browsers::GetRowFlags(run, r);
-      const int32_t key = browsers::GetCellInt(run, r, kKey);
-      if ((f & ~uint32_t(browsers::kCellContFollows)) == uint32_t(browsers::kCellTotalRow | 2)) listed.push_back(key);
-      if ((f & browsers::kCellLevel) == 3) partyTotals[key] = browsers::GetCellAmt(run, r, kPending);
-      if (f & browsers::kCellTotalRow) continue;
-      uint32_t keyFlags = 0;
-      browsers::GetCellInt(run, r, kKey, &keyFlags);
-      const int32_t id = browsers::GetCellInt(run, r, kBill);
-      if (keyFlags & browsers::kCellFixedText) shownOnAccount[key] += browsers::GetCellAmt(run, r, kPending);
-      else if (model::VouList().GetParty(id) >= 0 && dateOf.count(id) && (f & browsers::kCellBold))
-        shownPending[id] = browsers::GetCellAmt(run, r, kPending);
-      else if (dateOf.count(id))
-        shownAdjusting.push_back(id);
-    }
-    shownBillTotal = run.cols[kBillAmount].totalDr - run.cols[kBillAmount].totalCr;
-    shownPendingTotal = run.cols[kPending].totalDr - run.cols[kPending].totalCr;
+    shown.Read(dateOf);
     Esc(d);
   });
   ASSERT_TRUE(App().Commands().Run(statement));
 
-  EXPECT_EQ(shownAsOn, asOn) << "the date typed";
-  EXPECT_EQ(listed, wantParties) << "Farid's only bill came after the date";
-  ASSERT_EQ(shownPending.size(), wantPending.size()) << "a3, made after the date, is not listed";
+  EXPECT_EQ(shown.shownAsOn, asOn) << "the date typed";
+  EXPECT_EQ(shown.listed, wantParties) << "Farid's only bill came after the date";
+  ASSERT_EQ(shown.shownPending.size(), wantPending.size()) << "a3, made after the date, is not listed";
   for (const auto& [id, pending] : wantPending) {
-    ASSERT_TRUE(shownPending.count(id)) << "bill " << id << " was open at the date";
-    EXPECT_NEAR(shownPending[id], pending, 0.001) << "bill " << id;
+    ASSERT_TRUE(shown.shownPending.count(id)) << "bill " << id << " was open at the date";
+    EXPECT_NEAR(shown.shownPending[id], pending, 0.001) << "bill " << id;
   }
-  EXPECT_EQ(shownOnAccount.size(), wantOnAccount.size());
+  EXPECT_EQ(shown.shownOnAccount.size(), wantOnAccount.size());
   for (const auto& [a, amount] : wantOnAccount)
-    EXPECT_NEAR(shownOnAccount[a], amount, 0.001) << "on account at the date, not today";
-  for (int a : wantParties) EXPECT_NEAR(partyTotals[a], balance[a], 0.001) << model::AccList().GetAccName(a);
-  for (int32_t id : shownAdjusting) EXPECT_LE(dateOf[id], asOn) << "adjustment " << id << " made after the date";
-  EXPECT_EQ(shownAdjusting.size(), 1u) << "the one receipt against a bill up to the date";
-  EXPECT_NEAR(shownBillTotal, wantBillTotal, 0.001);
-  EXPECT_NEAR(shownPendingTotal, wantPendingTotal, 0.001);
+    EXPECT_NEAR(shown.shownOnAccount[a], amount, 0.001) << "on account at the date, not today";
+  for (int a : wantParties) EXPECT_NEAR(shown.partyTotals[a], balance[a], 0.001) << model::AccList().GetAccName(a);
+  for (int32_t id : shown.shownAdjusting) EXPECT_LE(dateOf[id], asOn) << "adjustment " << id << " made after the date";
+  EXPECT_EQ(shown.shownAdjusting.size(), 1u) << "the one receipt against a bill up to the date";
+  EXPECT_NEAR(shown.shownBillTotal, wantBillTotal, 0.001);
+  EXPECT_NEAR(shown.shownPendingTotal, wantPendingTotal, 0.001);
 }
 
 // Bills Ageing and Outstanding Bills, under the same as-on heading as the

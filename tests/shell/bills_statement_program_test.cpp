@@ -431,6 +431,61 @@ TEST_F(BillsStatementProgramTest, ListedBillsAndReceiptsMadeAfterItsAsOnDate) {
 // are opened from the menu at one past date and each bill's pending, each
 // party's total and each party's bill order are checked against a walk of
 // the vouchers dated up to it.
+// By hand: the bills made by `asOn`, less what vouchers dated up to it
+// adjusted of them (open bill: pending); each party's total and its bills
+// by (date, id).
+void WalkOpenBillsUpTo(int32_t asOn, std::map<int32_t, double>& want, std::map<int, double>& wantTotal,
+                       std::map<int, std::vector<int32_t>>& wantOrder) {
+  std::map<int32_t, double> adjusted;
+  std::vector<std::tuple<int32_t, int32_t, int, double>> made;  // date, id, party, amount
+  for (int32_t id = 0; id < model::VouList().VouCount(); ++id) {
+    model::CVoucher v(0);
+    ASSERT_EQ(model::VouList().Read(id, v, model::kVpAll), 1) << id;
+    if (v.hdr.date > asOn) continue;
+    if (v.hdr.flags & model::kVfCreateOsb) made.emplace_back(v.hdr.date, id, v.hdr.party, v.hdr.amtParty);
+    for (int l = 0; l < v.hdr.cASplit; ++l)
+      for (const model::OsbSplit& a : v.osbSplits[size_t(l)]) adjusted[a.bill] += a.amt;
+  }
+  std::sort(made.begin(), made.end());
+  for (const auto& [date, id, party, amount] : made) {
+    const double pending = amount + adjusted[id];
+    if (std::abs(pending) < 0.004) continue;
+    want[id] = pending;
+    wantTotal[party] += pending;
+    wantOrder[party].push_back(id);
+  }
+}
+
+// A report's bills (bill column, party column, pending column) and its
+// party totals, as shown at the as-on date.
+struct BillsReportShown {
+  std::map<int32_t, double> pending;
+  std::map<int, std::vector<int32_t>> order;
+  std::map<int, double> total;
+  int32_t asOn = -1;
+};
+
+// What a report shows at `asOn` against the walk by hand; a report of party
+// totals only shows no bills.
+void CheckShownAtAsOn(const BillsReportShown& s, bool partyTotalsOnly, int32_t asOn,
+                      const std::map<int32_t, double>& want, const std::map<int, double>& wantTotal,
+                      const std::map<int, std::vector<int32_t>>& wantOrder) {
+  EXPECT_EQ(s.asOn, asOn) << "the date typed";
+  EXPECT_EQ(s.total.size(), wantTotal.size());
+  for (const auto& [party, total] : wantTotal) {
+    const auto found = s.total.find(party);
+    if (found == s.total.end()) ADD_FAILURE() << model::AccList().GetAccName(party) << " not shown";
+    else EXPECT_NEAR(found->second, total, 0.001) << model::AccList().GetAccName(party);
+  }
+  if (partyTotalsOnly) return;
+  EXPECT_EQ(s.order, wantOrder) << "the bills open at the date, each party's by date";
+  for (const auto& [id, pending] : want) {
+    const auto found = s.pending.find(id);
+    if (found == s.pending.end()) ADD_FAILURE() << "bill " << id << " was open at the date";
+    else EXPECT_NEAR(found->second, pending, 0.001) << "bill " << id;
+  }
+}
+
 TEST_F(BillsStatementProgramTest, AgeingAndOutstandingBillsCountedTodaysBillsAtAPastAsOnDate) {
   ASSERT_EQ(OpenNewCompany("Sagar Traders", true), 1);
   const std::string folder = core::Company().hdr.folder;
@@ -473,31 +528,11 @@ TEST_F(BillsStatementProgramTest, AgeingAndOutstandingBillsCountedTodaysBillsAtA
   core::Company().Close(0);
   ASSERT_EQ(core::Company().Open(folder), 1);
 
-  // By hand: the bills made by the date, less what vouchers dated up to it
-  // adjusted of them; each party's bills by (date, id).
+  // By hand: the bills open at the date.
   std::map<int32_t, double> want;  // open bill: pending
   std::map<int, double> wantTotal;
   std::map<int, std::vector<int32_t>> wantOrder;
-  {
-    std::map<int32_t, double> adjusted;
-    std::vector<std::tuple<int32_t, int32_t, int, double>> made;  // date, id, party, amount
-    for (int32_t id = 0; id < model::VouList().VouCount(); ++id) {
-      model::CVoucher v(0);
-      ASSERT_EQ(model::VouList().Read(id, v, model::kVpAll), 1) << id;
-      if (v.hdr.date > asOn) continue;
-      if (v.hdr.flags & model::kVfCreateOsb) made.emplace_back(v.hdr.date, id, v.hdr.party, v.hdr.amtParty);
-      for (int l = 0; l < v.hdr.cASplit; ++l)
-        for (const model::OsbSplit& a : v.osbSplits[size_t(l)]) adjusted[a.bill] += a.amt;
-    }
-    std::sort(made.begin(), made.end());
-    for (const auto& [date, id, party, amount] : made) {
-      const double pending = amount + adjusted[id];
-      if (std::abs(pending) < 0.004) continue;
-      want[id] = pending;
-      wantTotal[party] += pending;
-      wantOrder[party].push_back(id);
-    }
-  }
+  ASSERT_NO_FATAL_FAILURE(WalkOpenBillsUpTo(asOn, want, wantTotal, wantOrder));
   ASSERT_EQ(want, (std::map<int32_t, double>{{s1, 700}, {s2, 400}, {s3, 250}, {p1, -1500}, {adv, -500}, {s7, 800}}));
   ASSERT_EQ(wantOrder[anand], (std::vector<int32_t>{s1, s3, s2}));
 
@@ -506,14 +541,8 @@ TEST_F(BillsStatementProgramTest, AgeingAndOutstandingBillsCountedTodaysBillsAtA
     d.Type(core::DateText(asOn));
     d.Key(ui::kVkReturn);
   };
-  // Each report's bills (bill column, party column, pending column) and the
-  // Ageing's party totals, as shown at the date.
-  struct Shown {
-    std::map<int32_t, double> pending;
-    std::map<int, std::vector<int32_t>> order;
-    std::map<int, double> total;
-    int32_t asOn = -1;
-  };
+  // Each report's bills and the Ageing's party totals, as shown at the date.
+  using Shown = BillsReportShown;
   std::map<std::string, Shown> shown;
   const struct {
     const char* menu;
@@ -554,21 +583,7 @@ TEST_F(BillsStatementProgramTest, AgeingAndOutstandingBillsCountedTodaysBillsAtA
 
   for (const auto& report : reports) {
     SCOPED_TRACE(report.menu);
-    const Shown& s = shown[report.menu];
-    EXPECT_EQ(s.asOn, asOn) << "the date typed";
-    EXPECT_EQ(s.total.size(), wantTotal.size());
-    for (const auto& [party, total] : wantTotal) {
-      const auto found = s.total.find(party);
-      if (found == s.total.end()) ADD_FAILURE() << model::AccList().GetAccName(party) << " not shown";
-      else EXPECT_NEAR(found->second, total, 0.001) << model::AccList().GetAccName(party);
-    }
-    if (report.bill < 0) continue;
-    EXPECT_EQ(s.order, wantOrder) << "the bills open at the date, each party's by date";
-    for (const auto& [id, pending] : want) {
-      const auto found = s.pending.find(id);
-      if (found == s.pending.end()) ADD_FAILURE() << "bill " << id << " was open at the date";
-      else EXPECT_NEAR(found->second, pending, 0.001) << "bill " << id;
-    }
+    CheckShownAtAsOn(shown[report.menu], report.bill < 0, asOn, want, wantTotal, wantOrder);
   }
 }
 

@@ -613,6 +613,67 @@ std::string Around(const std::string& text, const std::string& word) {
   return out;
 }
 
+// One print of the statement from its window: the browser's print options
+// with Fit in Page (and Landscape when wider), then the printer, a PDF file
+// (saved as `pdfFile`) or the local text printer. What the layout came to is
+// kept for the checks.
+struct FitInPagePrint {
+  bool toPdf, wider;
+  int bands = 0, cpl = 0;
+};
+
+void ExpectFitInPagePrint(ModalScript& script, FitInPagePrint& p, const std::string& pdfFile) {
+  script.Expect(dlgid::br_prn_opt::kDialog, [&p](DialogDriver& d) {
+    AltKey(d, 'N');  // Options: the printer
+    if (p.wider) AltKey(d, 'L');  // Landscape
+    AltKey(d, 'T');  // Fit in Page
+    const printing::BrLayout& layout = dynamic_cast<printing::CBrPrnOpt&>(d.dialog()).Layout();
+    p.bands = layout.Bands().count;
+    p.cpl = layout.Metrics().cpl;
+    AltKey(d, 'P');  // Print
+    Esc(d);
+  });
+  script.Expect(dlgid::prn_opt::kDialog, [&p](DialogDriver& d) {
+    if (p.toPdf) {
+      AltKey(d, 'G');  // the graphic printer list
+      d.Key(ui::kVkDown);
+      EXPECT_EQ(ComboText(d, dlgid::prn_opt::Printer), "Save as PDF");
+    } else {
+      AltKey(d, 'T');  // the local text printer
+    }
+    Ok(d);
+  });
+  if (p.toPdf) script.ExpectPicker("save", pdfFile);
+}
+
+// A printed statement page: the names, bills' numbers, dates and amounts and
+// `titlesWhole` print whole, the grand totals once, the heading at `asOn`.
+void CheckPrintedStatementPage(const std::string& page, const std::vector<std::string>& whole,
+                               const std::vector<std::string>& titlesWhole, const std::string& billTotal,
+                               const std::string& pendingTotal, int32_t asOn) {
+  // The party not kept bill by bill is listed; names break only between
+  // their words.
+  for (const char* word : {"Sundry", "Debtors", "North", "Traders", "Chetan", "Agencies", "Textile", "Mills"})
+    EXPECT_NE(page.find(word), std::string::npos) << word << "\n" << page;
+  for (const char* broken : {"Sund-", "Debt-", "Chet-", "Agen-", "Text-", "Trad-"})
+    EXPECT_EQ(page.find(broken), std::string::npos) << broken << "\n" << page;
+  for (const std::string& w : whole) EXPECT_NE(page.find(w), std::string::npos) << w << " whole:\n" << Around(page, w);
+  for (const std::string& w : titlesWhole)
+    EXPECT_NE(page.find(w), std::string::npos) << w << " whole:\n" << Around(page, w);
+  // The grand totals, each column once (the print added the parties'
+  // subtotal rows again: 18,88,64,368.00 for 9,44,32,184.00).
+  const std::string totals = LineWith(page, billTotal);
+  EXPECT_NE(totals.find(pendingTotal), std::string::npos) << totals << "\n" << page;
+  // The heading names the date the statement stands at, as the screen
+  // does; it printed the year's start "to" that date.
+  EXPECT_NE(page.find("Ason : " + std::string(core::DateText(asOn))), std::string::npos) << page;
+  EXPECT_EQ(page.find(" to " + std::string(core::DateText(asOn))), std::string::npos) << page;
+  // The empty Reference column's title printed "Ref-" / "ere-".
+  for (const char* broken :
+       {"Sale-", "Purc-", "Rcpt-", "Pend-", "D-", "O-", "Ov-", "Overd-", "Cr-", "Credi-", "Ref-", "ere-", "Refe-"})
+    EXPECT_EQ(page.find(broken), std::string::npos) << broken << "\n" << page;
+}
+
 // Fit in Page broke voucher numbers with a hyphen ("Sale-" / "28687") and
 // gave amount columns more room than their widest value. The statement is
 // printed here as a person prints it, from its window's Print, with Fit in
@@ -681,10 +742,7 @@ TEST_F(BillsStatementProgramTest, FitInPagePrintKeepsVoucherNumbersAmountsAndDat
   const std::string pdf = out / "statement.pdf", widePdf = out / "landscape.pdf";
   const int statement = MenuCommand({"Browsers", "Bills Statement"});
   ASSERT_NE(statement, 0);
-  struct Print {
-    bool toPdf, wider;
-    int bands = 0, cpl = 0;
-  } prints[] = {{true, false}, {true, true}, {false, false}};
+  FitInPagePrint prints[] = {{true, false}, {true, true}, {false, false}};
   int32_t asOn = -1;  // the date the screen's heading names
   script.Expect(kBrowser, [&](DialogDriver& d) {
     const browsers::BrRun& run = browsers::Runner().Current()->run;
@@ -693,33 +751,11 @@ TEST_F(BillsStatementProgramTest, FitInPagePrintKeepsVoucherNumbersAmountsAndDat
     for (size_t i = 0; i < std::size(prints); ++i) AltKey(d, 'P');  // Print, each time
     Esc(d);
   });
-  for (Print& p : prints) {
-    script.Expect(dlgid::br_prn_opt::kDialog, [&p](DialogDriver& d) {
-      AltKey(d, 'N');  // Options: the printer
-      if (p.wider) AltKey(d, 'L');  // Landscape
-      AltKey(d, 'T');  // Fit in Page
-      const printing::BrLayout& layout = dynamic_cast<printing::CBrPrnOpt&>(d.dialog()).Layout();
-      p.bands = layout.Bands().count;
-      p.cpl = layout.Metrics().cpl;
-      AltKey(d, 'P');  // Print
-      Esc(d);
-    });
-    script.Expect(dlgid::prn_opt::kDialog, [&p](DialogDriver& d) {
-      if (p.toPdf) {
-        AltKey(d, 'G');  // the graphic printer list
-        d.Key(ui::kVkDown);
-        EXPECT_EQ(ComboText(d, dlgid::prn_opt::Printer), "Save as PDF");
-      } else {
-        AltKey(d, 'T');  // the local text printer
-      }
-      Ok(d);
-    });
-    if (p.toPdf) script.ExpectPicker("save", p.wider ? widePdf : pdf);
-  }
+  for (FitInPagePrint& p : prints) ExpectFitInPagePrint(script, p, p.wider ? widePdf : pdf);
   ASSERT_TRUE(App().Commands().Run(statement));
   print::SetSystemPrintersForTest(std::nullopt);
 
-  for (const Print& p : prints) EXPECT_EQ(p.bands, 1) << "Fit in Page puts the columns on one page across";
+  for (const FitInPagePrint& p : prints) EXPECT_EQ(p.bands, 1) << "Fit in Page puts the columns on one page across";
   EXPECT_GT(prints[1].cpl, prints[0].cpl) << "the landscape line holds more";
   std::string pdfText, wideText;
   for (const auto& [file, text] : {std::pair<const std::string&, std::string&>{pdf, pdfText}, {widePdf, wideText}}) {
@@ -734,27 +770,7 @@ TEST_F(BillsStatementProgramTest, FitInPagePrintKeepsVoucherNumbersAmountsAndDat
   } pages[] = {{"PDF", pdfText, narrowTitles}, {"PDF, landscape", wideText, titles}, {"text", text, titles}};
   for (const auto& [what, page, titlesWhole] : pages) {
     SCOPED_TRACE(what);
-    // The party not kept bill by bill is listed; names break only between
-    // their words.
-    for (const char* word : {"Sundry", "Debtors", "North", "Traders", "Chetan", "Agencies", "Textile", "Mills"})
-      EXPECT_NE(page.find(word), std::string::npos) << word << "\n" << page;
-    for (const char* broken : {"Sund-", "Debt-", "Chet-", "Agen-", "Text-", "Trad-"})
-      EXPECT_EQ(page.find(broken), std::string::npos) << broken << "\n" << page;
-    for (const std::string& w : whole) EXPECT_NE(page.find(w), std::string::npos) << w << " whole:\n" << Around(page, w);
-    for (const std::string& w : titlesWhole)
-      EXPECT_NE(page.find(w), std::string::npos) << w << " whole:\n" << Around(page, w);
-    // The grand totals, each column once (the print added the parties'
-    // subtotal rows again: 18,88,64,368.00 for 9,44,32,184.00).
-    const std::string totals = LineWith(page, billTotal);
-    EXPECT_NE(totals.find(pendingTotal), std::string::npos) << totals << "\n" << page;
-    // The heading names the date the statement stands at, as the screen
-    // does; it printed the year's start "to" that date.
-    EXPECT_NE(page.find("Ason : " + std::string(core::DateText(asOn))), std::string::npos) << page;
-    EXPECT_EQ(page.find(" to " + std::string(core::DateText(asOn))), std::string::npos) << page;
-    // The empty Reference column's title printed "Ref-" / "ere-".
-    for (const char* broken :
-         {"Sale-", "Purc-", "Rcpt-", "Pend-", "D-", "O-", "Ov-", "Overd-", "Cr-", "Credi-", "Ref-", "ere-", "Refe-"})
-      EXPECT_EQ(page.find(broken), std::string::npos) << broken << "\n" << page;
+    CheckPrintedStatementPage(page, whole, titlesWhole, billTotal, pendingTotal, asOn);
   }
 }
 

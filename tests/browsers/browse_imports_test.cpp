@@ -110,6 +110,129 @@ class BrowseImportsTest : private InMemoryFolders, public BrowseReportsTest {
     return buf;
   }
 
+  using Rows = std::vector<std::vector<std::string>>;
+  // The masters' workbooks of the generated import, and the accounts'
+  // openings they hold.
+  struct GeneratedMasters {
+    Rows groups, igroups, items, prices, accounts;
+    std::map<std::string, double> opening;
+  };
+  static GeneratedMasters GenerateMasters() {
+    GeneratedMasters m;
+    const std::string debtors = model::GrpList().GetName(model::kGrpDebtors);
+    // 50 groups under the debtors, then one under a group that does not exist.
+    Rows& groups = m.groups;
+    groups = {{"Name", "Parent Group"}};
+    for (int g = 0; g < 50; ++g) groups.push_back({"Region " + std::to_string(g + 1), debtors});
+    groups.push_back({"Lost Region", "No Such Group"});
+    // 10 item groups, 300 items over them with opening quantities.
+    Rows& igroups = m.igroups;
+    igroups = {{"Name", "Parent Item Group"}};
+    for (int g = 0; g < 10; ++g) igroups.push_back({"Range " + std::to_string(g + 1), ""});
+    Rows& items = m.items;
+    items = {{"Name", "Item Group", "Code", "Description", "Unit", "Opening Quantity"}};
+    Rows& prices = m.prices;
+    prices = {{"Item", "Price List", "Sales Price", "Purchase Price"}};
+    for (int i = 0; i < 300; ++i) {
+      const std::string n = "Part " + std::to_string(i + 1);
+      items.push_back({n, "Range " + std::to_string(i % 10 + 1), "P" + std::to_string(1000 + i), "Spare part",
+                       "Nos", std::to_string(i % 7)});
+      prices.push_back({n, "", Num(10 + i * 0.25), Num(8 + i * 0.25)});
+    }
+    // 1,000 accounts whose openings net to zero in pairs; one row with a bad number.
+    Rows& accounts = m.accounts;
+    accounts = {{"Name", "Group", "Opening Balance"}};
+    std::map<std::string, double>& opening = m.opening;
+    for (int a = 0; a < 1000; ++a) {
+      const std::string n = "Client " + std::to_string(a + 1);
+      const double op = (a % 2 ? -1 : 1) * (100 + (a / 2) * 5);
+      opening[n] = op;
+      accounts.push_back({n, "Region " + std::to_string(a % 50 + 1), Num(op)});
+    }
+    accounts.push_back({"Client X", "Region 1", "12a"});
+    return m;
+  }
+  // The journals' workbook rows; `movement` takes what each account moves,
+  // the bad rows where BAD1 and BAD2 begin.
+  Rows GenerateJournals(std::map<std::string, double>& movement, int& bad1Row, int& bad2Row) {
+    // 200 journal vouchers of two or three lines among them; an unbalanced one
+    // and one with a bad number follow and must leave nothing behind.
+    std::vector<Vou> vous;
+    for (int v = 0; v < 200; ++v) {
+      Vou x{"J" + std::to_string(v + 1), "Journal", Day(v % 12, 1 + v % 28), {}, {}};
+      const double amt = 50 + v;
+      const std::string a = "Client " + std::to_string(v * 3 % 1000 + 1),
+                        b2 = "Client " + std::to_string(v * 7 % 1000 + 2);
+      if (v % 3 == 0) {
+        const std::string c = "Client " + std::to_string(v * 11 % 1000 + 3);
+        x.lines = {{a, amt, 0}, {b2, 0, amt - 20}, {c, 0, 20}};
+        movement[c] -= 20;
+      } else {
+        x.lines = {{a, amt, 0}, {b2, 0, amt}};
+      }
+      movement[a] += amt;
+      movement[b2] -= x.lines[1].credit;
+      vous.push_back(x);
+    }
+    vous.push_back({"BAD1", "Journal", Day(2, 3), {{"Client 5", 100, 0}, {"Client 6", 0, 90}}, {}});
+    vous.push_back({"BAD2", "Journal", Day(2, 4), {{"Client 5", 100, 0}, {"Client 6", 0, 100}}, "1o0"});
+    Rows vrows = {{"Voucher", "Date", "Voucher Type", "Account", "Debit", "Credit", "Narration"}};
+    for (const Vou& v : vous) {
+      if (v.key == "BAD1") bad1Row = int(vrows.size()) + 1;
+      if (v.key == "BAD2") bad2Row = int(vrows.size()) + 1;
+      for (size_t l = 0; l < v.lines.size(); ++l) {
+        const Line& ln = v.lines[l];
+        std::string debit = ln.debit ? Num(ln.debit) : "";
+        if (l == 0 && !v.debitText.empty()) debit = v.debitText;
+        vrows.push_back({v.key, core::DateText(v.date), v.type, ln.account, debit, ln.credit ? Num(ln.credit) : "",
+                         l == 0 ? "Imported " + v.key : ""});
+      }
+    }
+    return vrows;
+  }
+  // Items, prices and accounts' balances as the workbooks and journals put them.
+  void CheckGeneratedMastersHeld(const std::map<std::string, double>& opening,
+                                 const std::map<std::string, double>& movement) {
+    model::CAccList& acc = model::AccList();
+    for (int i : {0, 149, 299}) {
+      const int item = acc.FindByName("Part " + std::to_string(i + 1), 1);
+      ASSERT_GE(item, 0);
+      model::AccRec rec;
+      ASSERT_TRUE(acc.GetAcc(item, rec));
+      EXPECT_EQ(rec.code, "P" + std::to_string(1000 + i));
+      EXPECT_NEAR(rec.opBal, i % 7, 1e-9);
+      EXPECT_EQ(model::GrpList().GetName(rec.parent), "Range " + std::to_string(i % 10 + 1));
+      EXPECT_NEAR(model::PrList().GetPrice({.item = item, .side = model::kSalePrice}), 10 + i * 0.25, 1e-9);
+      EXPECT_NEAR(model::PrList().GetPrice({.item = item, .side = model::kPurchasePrice}), 8 + i * 0.25, 1e-9);
+    }
+    EXPECT_LT(acc.FindByName("Client X", 0), 0);
+    for (const auto& [name, op] : opening) {
+      const int a = acc.FindByName(name, 0);
+      ASSERT_GE(a, 0) << name;
+      const double mv = movement.count(name) ? movement.at(name) : 0;
+      ASSERT_NEAR(acc.GetPeriodBal(a, to, from), op + mv, 1e-6) << name;
+    }
+  }
+  // The trial balance: debits equal credits and the closings net to zero.
+  void CheckTrialBalanceBalances() {
+    bool shown = false;
+    view.inspect = [&](const BrRun& run) {
+      shown = true;
+      double dr = 0, cr = 0, closing = 0;
+      for (int32_t r = 0; r < run.table.RowCount(); ++r) {
+        dr += GetCellAmt(run, r, 3);
+        cr += GetCellAmt(run, r, 4);
+        closing += GetCellAmt(run, r, 5);
+      }
+      EXPECT_GT(dr, 0);
+      EXPECT_NEAR(dr, cr, 1e-6);
+      EXPECT_NEAR(closing, 0, 1e-6);
+    };
+    Runner().OpenBrowser(*browse, "tb", 0);
+    view.inspect = nullptr;
+    EXPECT_TRUE(shown);
+  }
+
   ChoosingSeam seam;
 };
 
@@ -174,66 +297,12 @@ TEST_F(BrowseImportsTest, VouchersBeforeTheBooksWereRefusedAsABadDate) {
 }
 
 TEST_F(BrowseImportsTest, GeneratedWorkbooksImportOnceAndTheBooksStillBalance) {
-  const std::string debtors = model::GrpList().GetName(model::kGrpDebtors);
-  // 50 groups under the debtors, then one under a group that does not exist.
-  std::vector<std::vector<std::string>> groups = {{"Name", "Parent Group"}};
-  for (int g = 0; g < 50; ++g) groups.push_back({"Region " + std::to_string(g + 1), debtors});
-  groups.push_back({"Lost Region", "No Such Group"});
-  // 10 item groups, 300 items over them with opening quantities.
-  std::vector<std::vector<std::string>> igroups = {{"Name", "Parent Item Group"}};
-  for (int g = 0; g < 10; ++g) igroups.push_back({"Range " + std::to_string(g + 1), ""});
-  std::vector<std::vector<std::string>> items = {{"Name", "Item Group", "Code", "Description", "Unit", "Opening Quantity"}};
-  std::vector<std::vector<std::string>> prices = {{"Item", "Price List", "Sales Price", "Purchase Price"}};
-  for (int i = 0; i < 300; ++i) {
-    const std::string n = "Part " + std::to_string(i + 1);
-    items.push_back({n, "Range " + std::to_string(i % 10 + 1), "P" + std::to_string(1000 + i), "Spare part",
-                     "Nos", std::to_string(i % 7)});
-    prices.push_back({n, "", Num(10 + i * 0.25), Num(8 + i * 0.25)});
-  }
-  // 1,000 accounts whose openings net to zero in pairs; one row with a bad number.
-  std::vector<std::vector<std::string>> accounts = {{"Name", "Group", "Opening Balance"}};
-  std::map<std::string, double> opening;
-  for (int a = 0; a < 1000; ++a) {
-    const std::string n = "Client " + std::to_string(a + 1);
-    const double op = (a % 2 ? -1 : 1) * (100 + (a / 2) * 5);
-    opening[n] = op;
-    accounts.push_back({n, "Region " + std::to_string(a % 50 + 1), Num(op)});
-  }
-  accounts.push_back({"Client X", "Region 1", "12a"});
-  // 200 journal vouchers of two or three lines among them; an unbalanced one
-  // and one with a bad number follow and must leave nothing behind.
-  std::vector<Vou> vous;
+  const GeneratedMasters m = GenerateMasters();
+  const Rows &groups = m.groups, &igroups = m.igroups, &items = m.items, &prices = m.prices, &accounts = m.accounts;
+  const std::map<std::string, double>& opening = m.opening;
   std::map<std::string, double> movement;
-  for (int v = 0; v < 200; ++v) {
-    Vou x{"J" + std::to_string(v + 1), "Journal", Day(v % 12, 1 + v % 28), {}, {}};
-    const double amt = 50 + v;
-    const std::string a = "Client " + std::to_string(v * 3 % 1000 + 1), b2 = "Client " + std::to_string(v * 7 % 1000 + 2);
-    if (v % 3 == 0) {
-      const std::string c = "Client " + std::to_string(v * 11 % 1000 + 3);
-      x.lines = {{a, amt, 0}, {b2, 0, amt - 20}, {c, 0, 20}};
-      movement[c] -= 20;
-    } else {
-      x.lines = {{a, amt, 0}, {b2, 0, amt}};
-    }
-    movement[a] += amt;
-    movement[b2] -= x.lines[1].credit;
-    vous.push_back(x);
-  }
-  vous.push_back({"BAD1", "Journal", Day(2, 3), {{"Client 5", 100, 0}, {"Client 6", 0, 90}}, {}});
-  vous.push_back({"BAD2", "Journal", Day(2, 4), {{"Client 5", 100, 0}, {"Client 6", 0, 100}}, "1o0"});
-  std::vector<std::vector<std::string>> vrows = {{"Voucher", "Date", "Voucher Type", "Account", "Debit", "Credit", "Narration"}};
   int bad1Row = 0, bad2Row = 0;
-  for (const Vou& v : vous) {
-    if (v.key == "BAD1") bad1Row = int(vrows.size()) + 1;
-    if (v.key == "BAD2") bad2Row = int(vrows.size()) + 1;
-    for (size_t l = 0; l < v.lines.size(); ++l) {
-      const Line& ln = v.lines[l];
-      std::string debit = ln.debit ? Num(ln.debit) : "";
-      if (l == 0 && !v.debitText.empty()) debit = v.debitText;
-      vrows.push_back({v.key, core::DateText(v.date), v.type, ln.account, debit, ln.credit ? Num(ln.credit) : "",
-                       l == 0 ? "Imported " + v.key : ""});
-    }
-  }
+  const Rows vrows = GenerateJournals(movement, bad1Row, bad2Row);
 
   const std::string groupsBook = Book("groups", groups), igroupsBook = Book("igroups", igroups),
                     itemsBook = Book("items", items), pricesBook = Book("prices", prices),
@@ -264,42 +333,9 @@ TEST_F(BrowseImportsTest, GeneratedWorkbooksImportOnceAndTheBooksStillBalance) {
   EXPECT_TRUE(sawLastAccountRow);
 
   // What was added is what the workbooks hold.
-  model::CAccList& acc = model::AccList();
-  for (int i : {0, 149, 299}) {
-    const int item = acc.FindByName("Part " + std::to_string(i + 1), 1);
-    ASSERT_GE(item, 0);
-    model::AccRec rec;
-    ASSERT_TRUE(acc.GetAcc(item, rec));
-    EXPECT_EQ(rec.code, "P" + std::to_string(1000 + i));
-    EXPECT_NEAR(rec.opBal, i % 7, 1e-9);
-    EXPECT_EQ(model::GrpList().GetName(rec.parent), "Range " + std::to_string(i % 10 + 1));
-    EXPECT_NEAR(model::PrList().GetPrice({.item = item, .side = model::kSalePrice}), 10 + i * 0.25, 1e-9);
-    EXPECT_NEAR(model::PrList().GetPrice({.item = item, .side = model::kPurchasePrice}), 8 + i * 0.25, 1e-9);
-  }
-  EXPECT_LT(acc.FindByName("Client X", 0), 0);
-  for (const auto& [name, op] : opening) {
-    const int a = acc.FindByName(name, 0);
-    ASSERT_GE(a, 0) << name;
-    const double mv = movement.count(name) ? movement.at(name) : 0;
-    ASSERT_NEAR(acc.GetPeriodBal(a, to, from), op + mv, 1e-6) << name;
-  }
+  ASSERT_NO_FATAL_FAILURE(CheckGeneratedMastersHeld(opening, movement));
   // The trial balance still balances.
-  bool shown = false;
-  view.inspect = [&](const BrRun& run) {
-    shown = true;
-    double dr = 0, cr = 0, closing = 0;
-    for (int32_t r = 0; r < run.table.RowCount(); ++r) {
-      dr += GetCellAmt(run, r, 3);
-      cr += GetCellAmt(run, r, 4);
-      closing += GetCellAmt(run, r, 5);
-    }
-    EXPECT_GT(dr, 0);
-    EXPECT_NEAR(dr, cr, 1e-6);
-    EXPECT_NEAR(closing, 0, 1e-6);
-  };
-  Runner().OpenBrowser(*browse, "tb", 0);
-  view.inspect = nullptr;
-  EXPECT_TRUE(shown);
+  CheckTrialBalanceBalances();
 }
 
 TEST_F(BrowseImportsTest, RowsNamingWhatTheBooksLackAreRefusedByTheirNumber) {

@@ -292,14 +292,16 @@ TEST_F(BrowseReportsSmallTest, EnterOnAMonthOfMonthlyBalancesOpensThatMonthsLedg
   }
 }
 
-// Every selector of InternalBr is reached by a browser of the script whose
-// columns are the procedure's layout and whose rows are the procedure's.
-TEST_F(BrowseReportsSmallTest, EverySelectorHasABrowserWithItsLayout) {
-  const struct {
-    int selector;
-    const char* browser;
-    std::vector<int> types;
-  } cases[] = {
+// A selector of InternalBr, the browser of the script that reaches it and
+// the column types of the procedure's layout.
+struct SelectorBrowser {
+  int selector;
+  const char* browser;
+  std::vector<int> types;
+};
+
+std::vector<SelectorBrowser> SelectorBrowsers() {
+  return {
       {0, "TrialBalance", {8, 3, 5, 5, 5, 5}},
       {3, "GroupedTrialBalance", {8, 3, 5, 5, 5, 5}},
       {5, "ProfitLoss", {8, 5, 8, 5}},
@@ -377,6 +379,12 @@ TEST_F(BrowseReportsSmallTest, EverySelectorHasABrowserWithItsLayout) {
       {32, "DrCrFlowAll", {8, 5, 5, 5}},
       {30, "CashBankLedger", {7, 17, 4, 0, 2, 1, 5, 0, 14}},
   };
+}
+
+// Every selector of InternalBr is reached by a browser of the script whose
+// columns are the procedure's layout and whose rows are the procedure's.
+TEST_F(BrowseReportsSmallTest, EverySelectorHasABrowserWithItsLayout) {
+  const std::vector<SelectorBrowser> cases = SelectorBrowsers();
   br_test::SetSlabs({30, 60, 90});
   std::set<int> reached;
   const int32_t chosen = b.customers[0];

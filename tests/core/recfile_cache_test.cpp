@@ -494,24 +494,17 @@ TEST_F(RecFileCache, HeldWritesThroughEveryHandleKeepReadsAndTheFileExact) {
   EXPECT_EQ(ReadFileBytes(Path("t.ctr")), CounterBytes(int32_t(model.size() / kRec)));
 }
 
-// What another program commits is followed through the journal: the blocks
-// read before stay, with the other program's writes in them, while every
-// commit since is in the journal, whole; a commit made any other way (a
-// section that wrote nothing, batch work, a file cut, a write the journal
-// does not hold) starts a new view. Either way every read equals the file.
-TEST_F(RecFileCache, AnotherProcessCommitsAreFollowedOrTheViewStartsOver) {
-  constexpr int32_t kRecs = 20000;  // several blocks
-  WriteFileBytes(Path("t"), TestRecords(1, 0, kRecs));
-  WriteFileBytes(Path("t.ctr"), CounterBytes(kRecs));
-  ASSERT_TRUE(plat::MakePath(Path("sub")));
+// The other program of the commits test below: one open of the company,
+// then the sections of the kind asked for each request.
+class CacheFollowOtherProgram {
+ public:
   // Each kind is one or two sections of the other program.
   enum Kind { kOne, kTwo, kEmptyThenOne, kBatchThenOne, kSubfolder, kCut, kThirdOpensThenOne, kKinds };
-  // The other program: one open of the company, then the sections of the
-  // kind asked for each request.
-  core::CRecFile w("t", kTestRec);
-  std::mt19937 rng(7);
+
+  CacheFollowOtherProgram(std::string table, std::string sub) : table_(std::move(table)), sub_(std::move(sub)) {}
+
   // Records written over in place (the length stays), and some appended.
-  auto writes = [&](int32_t gen, bool append) {
+  bool Writes(int32_t gen, bool append) {
     const int32_t count = w.GetCount();
     for (int i = 0; i < 3; ++i) {
       const int32_t at = int32_t(rng() % uint32_t(count));
@@ -519,35 +512,36 @@ TEST_F(RecFileCache, AnotherProcessCommitsAreFollowedOrTheViewStartsOver) {
     }
     const int32_t n = 1 + int32_t(rng() % 40);
     return !append || w.PutN(Bytes(TestRecords(gen, count, n)), count, n, 0) == 1;
-  };
-  auto section = [&](const std::function<bool()>& work) {
+  }
+
+  static bool Section(const std::function<bool()>& work) {
     core::WriteSection write(core::SectionId::kAccount);
     if (!write.held()) return false;
     const bool ok = work();
     return write.End() && ok;
-  };
-  int32_t gen = 100;
-  auto serve = [&](Kind kind) {
+  }
+
+  bool Serve(Kind kind) {
     gen += 2;
     switch (kind) {
       case kOne:
-        return section([&] { return writes(gen, false); });
+        return Section([&] { return Writes(gen, false); });
       case kTwo:
-        return section([&] { return writes(gen, true); }) && section([&] { return writes(gen + 1, false); });
+        return Section([&] { return Writes(gen, true); }) && Section([&] { return Writes(gen + 1, false); });
       case kEmptyThenOne:
-        return section([] { return true; }) && section([&] { return writes(gen, false); });
+        return Section([] { return true; }) && Section([&] { return Writes(gen, false); });
       case kBatchThenOne:
-        return section([&] {
+        return Section([&] {
           core::BeginNoFlush();
-          const bool wrote = writes(gen, false);
+          const bool wrote = Writes(gen, false);
           core::EndNoFlush();
           return wrote;
-        }) && section([&] { return writes(gen + 1, false); });
+        }) && Section([&] { return Writes(gen + 1, false); });
       case kSubfolder:
-        return section([&] {
-          plat::File f = plat::OpenFile(Path("sub/x"), plat::Access::ReadWrite, plat::Share::DenyNone,
+        return Section([&] {
+          plat::File f = plat::OpenFile(sub_ + "/x", plat::Access::ReadWrite, plat::Share::DenyNone,
                                         plat::Disposition::OpenAlways);
-          return writes(gen, false) && f.WriteAt("x", 1, 0) == 1;
+          return Writes(gen, false) && f.WriteAt("x", 1, 0) == 1;
         });
       case kThirdOpensThenOne: {
         // A third program opens the company (its open moves the counter
@@ -558,46 +552,48 @@ TEST_F(RecFileCache, AnotherProcessCommitsAreFollowedOrTheViewStartsOver) {
           core::Sync().CloseSync();
           _exit(core::Sync().Open() == 1 ? 0 : 3);
         }
-        return third > 0 && ReapChild(third) == 0 && section([&] { return writes(gen, false); });
+        return third > 0 && ReapChild(third) == 0 && Section([&] { return Writes(gen, false); });
       }
       case kCut:
-        return section([&] {
+        return Section([&] {
           // Records cut off the end in place.
-          plat::File f = plat::OpenFile(Path("t"), plat::Access::ReadWrite, plat::Share::DenyNone,
+          plat::File f = plat::OpenFile(table_, plat::Access::ReadWrite, plat::Share::DenyNone,
                                         plat::Disposition::OpenExisting);
           const int64_t keep = int64_t(w.GetCount() - 1 - int32_t(rng() % 30)) * kTestRec;
-          return f.Truncate(keep) && writes(gen, true);
+          return f.Truncate(keep) && Writes(gen, true);
         });
       default:
         return false;
     }
-  };
-  Peer other([&](Peer& p) {
-    core::Sync().CloseSync();
-    if (!core::Sync().Open() || !w.Open()) return 2;
-    p.Signal();
-    for (Kind kind; p.Await(&kind, sizeof kind); p.Signal())
-      if (!serve(kind)) return 3;
-    return 0;
-  });
-  ASSERT_TRUE(other.Started() && other.Ready()) << "the other program opened the company";
-  core::CRecFile t("t", kTestRec);
-  ASSERT_EQ(t.Open(), 1);
-  // Reads the whole table inside a section (a read or a write section) and
-  // returns the view's number; every record must be the file's.
-  int32_t own = 0;
-  bool lastBatch = false;  // the last look's commit emptied the journal
-  auto readAll = [&](int round) {
+  }
+
+  core::CRecFile w{"t", kTestRec};
+
+ private:
+  static const uint8_t* Bytes(const std::string& s) { return reinterpret_cast<const uint8_t*>(s.data()); }
+  std::mt19937 rng{7};
+  int32_t gen = 100;
+  std::string table_, sub_;
+};
+
+// This program in the commits test: reads the whole table inside a section
+// (a read or a write section); every record must be the file's.
+class CacheFollowReader {
+ public:
+  explicit CacheFollowReader(std::string table) : table_(std::move(table)) {}
+
+  void ReadAll(int round) {
     const int32_t count = t.GetCount();
     std::string got(size_t(count) * kTestRec, '\0');
     EXPECT_EQ(t.GetN(reinterpret_cast<uint8_t*>(got.data()), 0, count, 0), 1);
-    EXPECT_TRUE(got == ReadFileBytes(Path("t"))) << "round " << round;
-  };
-  // A write section nested in a read section takes the write lock and then
-  // the read lock back: another program's commits are followed at each.
-  // This program's own commits are journaled, or (batch work) sync their
-  // files and empty the journal.
-  auto look = [&](bool writing, int round) -> uint64_t {
+    EXPECT_TRUE(got == ReadFileBytes(table_)) << "round " << round;
+  }
+
+  // One look, returning the view's number. A write section nested in a read
+  // section takes the write lock and then the read lock back: another
+  // program's commits are followed at each. This program's own commits are
+  // journaled, or (batch work) sync their files and empty the journal.
+  uint64_t Look(bool writing, int round) {
     const bool nested = writing && round % 5 == 0;
     const bool batch = writing && round % 7 == 3;
     lastBatch = batch;
@@ -608,7 +604,7 @@ TEST_F(RecFileCache, AnotherProcessCommitsAreFollowedOrTheViewStartsOver) {
       EXPECT_EQ(core::StartRead(), 1);
     }
     const uint64_t view = core::Sync().CacheEpoch();
-    readAll(round);
+    ReadAll(round);
     // This program's own commit in between.
     if (writing) {
       if (nested) {
@@ -620,9 +616,9 @@ TEST_F(RecFileCache, AnotherProcessCommitsAreFollowedOrTheViewStartsOver) {
       ++own;
       if (nested) {
         // Batch work holds its writes until the commit point.
-        if (!batch) readAll(round);
+        if (!batch) ReadAll(round);
         write.reset();
-        readAll(round);
+        ReadAll(round);
         core::EndRead();
         return view;
       }
@@ -632,25 +628,60 @@ TEST_F(RecFileCache, AnotherProcessCommitsAreFollowedOrTheViewStartsOver) {
     else
       core::EndRead();
     return view;
-  };
+  }
+
+  core::CRecFile t{"t", kTestRec};
+  int32_t own = 0;
+  bool lastBatch = false;  // the last look's commit emptied the journal
+
+ private:
+  static const uint8_t* Bytes(const std::string& s) { return reinterpret_cast<const uint8_t*>(s.data()); }
+  std::string table_;
+};
+
+// What another program commits is followed through the journal: the blocks
+// read before stay, with the other program's writes in them, while every
+// commit since is in the journal, whole; a commit made any other way (a
+// section that wrote nothing, batch work, a file cut, a write the journal
+// does not hold) starts a new view. Either way every read equals the file.
+TEST_F(RecFileCache, AnotherProcessCommitsAreFollowedOrTheViewStartsOver) {
+  constexpr int32_t kRecs = 20000;  // several blocks
+  WriteFileBytes(Path("t"), TestRecords(1, 0, kRecs));
+  WriteFileBytes(Path("t.ctr"), CounterBytes(kRecs));
+  ASSERT_TRUE(plat::MakePath(Path("sub")));
+  using Other = CacheFollowOtherProgram;
+  using Kind = Other::Kind;
+  Other program(Path("t"), Path("sub"));
+  Peer other([&](Peer& p) {
+    core::Sync().CloseSync();
+    if (!core::Sync().Open() || !program.w.Open()) return 2;
+    p.Signal();
+    for (Kind kind; p.Await(&kind, sizeof kind); p.Signal())
+      if (!program.Serve(kind)) return 3;
+    return 0;
+  });
+  ASSERT_TRUE(other.Started() && other.Ready()) << "the other program opened the company";
+  CacheFollowReader reader(Path("t"));
+  ASSERT_EQ(reader.t.Open(), 1);
   std::mt19937 pick(11);
   int followed = 0, dropped = 0;
-  uint64_t view = look(false, -1);
+  uint64_t view = reader.Look(false, -1);
   for (int round = 0; round < 60; ++round) {
     // After this program's batch commit, a commit of the other program's
     // that the journal holds whole is still followed.
-    const Kind kind = lastBatch ? kOne : Kind(round < kKinds ? round : int(pick() % kKinds));
+    const Kind kind =
+        reader.lastBatch ? Other::kOne : Kind(round < Other::kKinds ? round : int(pick() % Other::kKinds));
     other.Go(&kind, sizeof kind);
     ASSERT_TRUE(other.Ready()) << "the other program's sections of kind " << kind;
-    const uint64_t next = look(round % 3 == 0, round);
-    if (kind == kOne || kind == kTwo) {
+    const uint64_t next = reader.Look(round % 3 == 0, round);
+    if (kind == Other::kOne || kind == Other::kTwo) {
       EXPECT_EQ(next, view) << "round " << round << ": a journaled commit is followed";
       ++followed;
     } else {
       EXPECT_NE(next, view) << "round " << round << ": a commit of kind " << kind << " starts a new view";
       ++dropped;
     }
-    view = look(round % 2 == 0, round);
+    view = reader.Look(round % 2 == 0, round);
     EXPECT_EQ(view, next) << "round " << round << ": nothing committed since";
   }
   EXPECT_EQ(other.Finish(), 0);

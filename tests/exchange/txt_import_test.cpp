@@ -113,9 +113,8 @@ TEST_F(TxtCmdTest, ItemKeepsThreeSecondaryUnitsAndFiveTaxes) {
   EXPECT_EQ(it.taxSale[4].acc, b.tax);
 }
 
-// A sale with a bill, a receipt adjusting it, an order and a purchase based
-// on it, for parties and an item that the file brings along.
-std::string LinkedVouchers() {
+// The parties and the item the linked vouchers are for.
+std::string LinkedMasters() {
   return R"(AccBeg Cmd
   Name Str Linked Customer
   ParentGrp Grp Sundry Debtors
@@ -128,7 +127,12 @@ ItemBeg Cmd
   Name Str Linked Item
   ParentItemGrp ItemGrp Stock Item
 ItemEnd Cmd
-VouBeg Cmd
+)";
+}
+
+// A sale with a bill and a receipt adjusting it.
+std::string LinkedSaleAndReceipt() {
+  return R"(VouBeg Cmd
   Date Date 10/04/2025
   Voutype vtype Sales
   Osb Cmd
@@ -170,7 +174,12 @@ VouBeg Cmd
     Amt Amt 60.0000
   AccSplEnd Cmd
 VouEnd Cmd
-VouBeg Cmd
+)";
+}
+
+// An order and a purchase based on it.
+std::string LinkedOrderAndPurchase() {
+  return R"(VouBeg Cmd
   Date Date 13/04/2025
   Voutype vtype Purchase Order Out
   Party Acc Linked Supplier
@@ -218,6 +227,10 @@ VouBeg Cmd
 VouEnd Cmd
 )";
 }
+
+// A sale with a bill, a receipt adjusting it, an order and a purchase based
+// on it, for parties and an item that the file brings along.
+std::string LinkedVouchers() { return LinkedMasters() + LinkedSaleAndReceipt() + LinkedOrderAndPurchase(); }
 
 TEST_F(TxtCmdTest, KeptIdsLinkAsWrittenInAnEmptyStore) {
   ASSERT_EQ(VouList().VouCount(), 0);
@@ -775,6 +788,71 @@ TEST_F(TxtCmdTest, ImportBeginningWithACompanyBlockWaitedOnACopyOfTheCompanyItCa
 namespace txt_test {
 namespace {
 
+// A door of the import that takes custom values: the file's text around the
+// values, and what was stored for the record of that name.
+struct CustomValueDoor {
+  const char* what;
+  std::function<std::string(const std::string& name, const std::string& values)> file;
+  std::function<bool(const std::string& name, std::string& stored)> read;
+};
+
+// The custom values stored for the account (kind 0) or item (kind 1) `name`.
+bool StoredAccountCustomValues(const std::string& name, int kind, std::string& stored) {
+  const int row = AccList().FindByName(name, kind);
+  if (row < 0) return false;
+  stored.clear();
+  model::CusData().GetValues(AccList().GetCusDataHandle(row), stored);
+  return true;
+}
+
+// A journal of 5.00 referenced `name`, with `head` in its header and `line`
+// in its credit line.
+std::string JournalWithCustomValues(const std::string& name, const std::string& head, const std::string& line) {
+  return "VouBeg Cmd\n  Date Date 10/04/2025\n  Voutype vtype Journal\n  Ref Str " + name + "\n" + head +
+         "  AccSplBeg Cmd\n    Acc Acc Cash\n    Amt Amt 5.0000\n  AccSplEnd Cmd\n"
+         "  AccSplBeg Cmd\n    Acc Acc Profit and Loss Account\n    Amt Amt -5.0000\n" + line +
+         "  AccSplEnd Cmd\nVouEnd Cmd\n";
+}
+
+// The custom values stored for the voucher referenced `name`, or for its
+// credit line.
+bool StoredVoucherCustomValues(const std::string& name, bool line, std::string& stored) {
+  CVoucher v(0);
+  for (int32_t id = 0; id < VouList().VouCount(); ++id)
+    if (VouList().Read(id, v, model::kVpAll) && v.hdr.ref == name) {
+      stored = line ? v.lineCusData[1] : v.cusData;
+      return true;
+    }
+  return false;
+}
+
+// The account, the item, the voucher and a voucher's credit line.
+std::vector<CustomValueDoor> CustomValueDoors() {
+  return {
+      {"account",
+       [](const std::string& name, const std::string& values) {
+         return "AccBeg Cmd\n  Name Str " + name + "\n  ParentGrp Grp Sundry Debtors\n  CusData Str " + values +
+                "\nAccEnd Cmd\n";
+       },
+       [](const std::string& name, std::string& stored) { return StoredAccountCustomValues(name, 0, stored); }},
+      {"item",
+       [](const std::string& name, const std::string& values) {
+         return "ItemBeg Cmd\n  Name Str " + name + "\n  CusData Str " + values + "\nItemEnd Cmd\n";
+       },
+       [](const std::string& name, std::string& stored) { return StoredAccountCustomValues(name, 1, stored); }},
+      {"voucher",
+       [](const std::string& name, const std::string& values) {
+         return JournalWithCustomValues(name, "  CusData Str " + values + "\n", "");
+       },
+       [](const std::string& name, std::string& stored) { return StoredVoucherCustomValues(name, false, stored); }},
+      {"credit line of a voucher",
+       [](const std::string& name, const std::string& values) {
+         return JournalWithCustomValues(name, "", "    CusData Str " + values + "\n");
+       },
+       [](const std::string& name, std::string& stored) { return StoredVoucherCustomValues(name, true, stored); }},
+  };
+}
+
 // Custom values of an imported account, item, voucher or voucher line are
 // held to the custom data dialog's rules: a value it would refuse stops the
 // import at line error 1399 naming the refusal, and the record is not stored.
@@ -807,64 +885,16 @@ TEST_F(TxtCmdTest, CustomValuesTheDialogWouldRefuseStopTheImportAndStoreNothing)
       {"a flag neither Yes nor No", "1\t2.00\tab\t\tyes", 61454, "'Paid' must be Yes or No"},
   };
   // Each door: the file's text around the values, and what was stored.
-  struct Door {
-    const char* what;
-    std::function<std::string(const std::string& name, const std::string& values)> file;
-    std::function<bool(const std::string& name, std::string& stored)> read;
-  };
-  auto accountValues = [&](const std::string& name, int kind, std::string& stored) {
-    const int row = AccList().FindByName(name, kind);
-    if (row < 0) return false;
-    stored.clear();
-    cd.GetValues(AccList().GetCusDataHandle(row), stored);
-    return true;
-  };
-  auto voucher = [](const std::string& name, const std::string& head, const std::string& line) {
-    return "VouBeg Cmd\n  Date Date 10/04/2025\n  Voutype vtype Journal\n  Ref Str " + name + "\n" + head +
-           "  AccSplBeg Cmd\n    Acc Acc Cash\n    Amt Amt 5.0000\n  AccSplEnd Cmd\n"
-           "  AccSplBeg Cmd\n    Acc Acc Profit and Loss Account\n    Amt Amt -5.0000\n" + line +
-           "  AccSplEnd Cmd\nVouEnd Cmd\n";
-  };
-  auto voucherValues = [](const std::string& name, bool line, std::string& stored) {
-    CVoucher v(0);
-    for (int32_t id = 0; id < VouList().VouCount(); ++id)
-      if (VouList().Read(id, v, model::kVpAll) && v.hdr.ref == name) {
-        stored = line ? v.lineCusData[1] : v.cusData;
-        return true;
-      }
-    return false;
-  };
-  const Door doors[] = {
-      {"account",
-       [](const std::string& name, const std::string& values) {
-         return "AccBeg Cmd\n  Name Str " + name + "\n  ParentGrp Grp Sundry Debtors\n  CusData Str " + values +
-                "\nAccEnd Cmd\n";
-       },
-       [&](const std::string& name, std::string& stored) { return accountValues(name, 0, stored); }},
-      {"item",
-       [](const std::string& name, const std::string& values) {
-         return "ItemBeg Cmd\n  Name Str " + name + "\n  CusData Str " + values + "\nItemEnd Cmd\n";
-       },
-       [&](const std::string& name, std::string& stored) { return accountValues(name, 1, stored); }},
-      {"voucher",
-       [&](const std::string& name, const std::string& values) {
-         return voucher(name, "  CusData Str " + values + "\n", "");
-       },
-       [&](const std::string& name, std::string& stored) { return voucherValues(name, false, stored); }},
-      {"credit line of a voucher",
-       [&](const std::string& name, const std::string& values) {
-         return voucher(name, "", "    CusData Str " + values + "\n");
-       },
-       [&](const std::string& name, std::string& stored) { return voucherValues(name, true, stored); }},
-  };
+  using Door = CustomValueDoor;
+  const std::vector<Door> doors = CustomValueDoors();
   // The first door takes every case; each other door the values of every
   // type and its own share of the rest (each import ends with a rebuild of
   // the books).
   int n = 0;
-  for (size_t d = 0; d < std::size(doors); ++d) {
+  for (size_t d = 0; d < doors.size(); ++d) {
     const Door& door = doors[d];
     for (size_t k = 0; k < std::size(cases); ++k) {
-      if (d > 0 && k > 0 && (k - 1) % (std::size(doors) - 1) != d - 1) continue;
+      if (d > 0 && k > 0 && (k - 1) % (doors.size() - 1) != d - 1) continue;
       const Case& c = cases[k];
       SCOPED_TRACE(std::string(door.what) + ": " + c.what);
       const std::string name = "Custom " + std::to_string(++n);

@@ -466,6 +466,70 @@ class RoundTripTest : public TxtCmdTest {
     }
   }
 
+  // The first file, `a`, against what the books held when it was written:
+  // `vouchers` (two deleted since) and `osbCount` bill adjustments.
+  void CheckFirstFileCarriesEveryKind(const std::string& a, size_t vouchers, int osbCount) {
+    auto count = [&](const std::string& what) {
+      size_t n = 0;
+      for (size_t p = a.find(what); p != std::string::npos; p = a.find(what, p + 1)) ++n;
+      return n;
+    };
+    // The first file carries every kind of data put in.
+    EXPECT_EQ(count("\nVouBeg Cmd"), vouchers - 2);
+    EXPECT_EQ(count("\nDelVouBeg Cmd"), 2u);
+    EXPECT_EQ(count("SecUnitBeg Cmd"), 3u);
+    EXPECT_EQ(count("SaleTaxBeg Cmd"), 5u);
+    EXPECT_EQ(count("\nFBalBeg Cmd"), 1u);
+    EXPECT_EQ(count("Serv ServAcc Fitting"), 1u);
+    EXPECT_EQ(count("  CusData Str " + std::string(3050, 'c') + "\n"), 1u);
+    EXPECT_EQ(count("Vnum Int " + std::to_string(orderId) + "\n"), 1u);
+    EXPECT_EQ(count("Acc Cost East\n"), 2u) << "the group's and the account's split; subgroups keep their own";
+    EXPECT_EQ(count("Percent Amt 60.5000\n"), 2u);
+    EXPECT_EQ(count("ParentGrp Grp Branch Debtors\n"), 3u);
+    EXPECT_EQ(count("ParentGrp Grp Branch Debtors\n  DefCssBeg Cmd\n    Type Int 0\n  DefCssEnd"), 2u)
+        << "North and the group of Windows-1252 name take their parent's split";
+    EXPECT_EQ(count("ParentGrp ServGrp Service\n") + count("ParentServGrp ServGrp Repairs"), 2u);
+    EXPECT_EQ(count("OsbBeg Cmd"), size_t(osbCount));
+    EXPECT_EQ(count("PrnameBeg Cmd"), 2u) << "the default list and Wholesale";
+    EXPECT_EQ(count("PrSale Amt 1100.0000"), 1u);
+    EXPECT_EQ(count("PackItemBeg Cmd"), 2u);
+    EXPECT_EQ(count("Qty Amt 9.5000"), 1u);
+    EXPECT_EQ(count("Name Str Thank you\n"), 1u);
+    EXPECT_EQ(count("\nAccmatBeg Cmd"), 1u);
+    EXPECT_EQ(count("CusFldBeg Cmd"), 3u);
+    EXPECT_EQ(count("\nCusvousaleBeg Cmd") + count("\nCusvoufaBeg Cmd") + count("\nCusvouothBeg Cmd"), 3u);
+    EXPECT_EQ(count("CusvouentryBeg Cmd"), 5u);
+    EXPECT_EQ(count("  CusData Str A1\n"), 1u);
+    EXPECT_EQ(count("AccmatvalBeg Cmd"), 2u);
+    EXPECT_EQ(count("VnumintBeg Cmd"), size_t(model::kVouTypeCount)) << "the standard series";
+    EXPECT_GT(count("VnumMonctrBeg Cmd"), 3u) << "the counters of the numbered types";
+    for (int32_t t = 0; t < model::kVouTypeCount; ++t)
+      EXPECT_GE(count(std::string("  Voutype vtype ") + model::kVouType[t].name + "\n"), 1u) << "type " << t;
+    EXPECT_EQ(count("\nBatchBeg Cmd"), 1u);
+    EXPECT_EQ(count("BatchId Int " + std::to_string(batchId) + "\n"), 1u);
+    EXPECT_EQ(count("\nCcBeg Cmd"), 1u);
+    EXPECT_EQ(count("Name Str " + longName + "\n"), 1u);
+    EXPECT_EQ(count("Name Str Caf\xe9s \x80 M\xfcller\n"), 1u);
+    EXPECT_EQ(count("Description Str   Zahlung \x84gr\xfc\xdf" "e\x93  \n"), 1u);
+    EXPECT_EQ(count("  CusData Str   " + std::string(2996, 'v') + "  \n"), 1u);
+    EXPECT_EQ(count("  Amt Amt 0.0000\n    FCooked Int 0\n    CspCount Int 0\n    OsbCount Int 0\n    CusData Str  zero \n"), 1u)
+        << "the zero journal line";
+    EXPECT_EQ(count("OpBal Amt -2.5000\n"), 1u);
+  }
+  // Fields the format carries without their own line, read back.
+  void CheckFieldsWithoutTheirOwnLine() {
+    const int g = model::GrpList().FindByName("Caf\xe9s \x80 M\xfcller", 0);
+    ASSERT_GE(g, 0);
+    model::GrpDef def;
+    ASSERT_EQ(model::GrpList().GetGrpDef(g, def), 1);
+    EXPECT_EQ(def.split.dcssType, 0) << "the split is still taken from the parent group";
+    model::AccRec r;
+    ASSERT_TRUE(AccList().GetAcc(AccList().FindByName("Rice", 1), r));
+    EXPECT_EQ(r.Item().unit[0].ratio, 1.0) << "the primary unit is one of itself";
+    ASSERT_TRUE(AccList().GetAcc(AccList().FindByName(longName, 0), r));
+    EXPECT_EQ(r.descr, "  Zahlung \x84gr\xfc\xdf" "e\x93  ");
+  }
+
   int rent = -1, rice = -1, fitting = -1, oil = -1, inheritGrp = -1, longAcc = -1;
   int32_t orderId = -1, purcId = -1, closedId = -1, batchId = -1;
   std::string longName;
@@ -500,52 +564,7 @@ TEST_F(RoundTripTest, ExportImportExportGivesEqualFilesBalancesIdsAndNumbers) {
   EXPECT_NE(core::Company().hdr.folder, folderA) << "the company block made a new company";
   ASSERT_EQ(exchange::ExportTxtCmdFile(exchange::kExpAll, 7, second), 1);
   const std::string a = Read(first), bText = Read(second);
-  auto count = [&](const std::string& what) {
-    size_t n = 0;
-    for (size_t p = a.find(what); p != std::string::npos; p = a.find(what, p + 1)) ++n;
-    return n;
-  };
-  // The first file carries every kind of data put in.
-  EXPECT_EQ(count("\nVouBeg Cmd"), vouA.size() - 2);
-  EXPECT_EQ(count("\nDelVouBeg Cmd"), 2u);
-  EXPECT_EQ(count("SecUnitBeg Cmd"), 3u);
-  EXPECT_EQ(count("SaleTaxBeg Cmd"), 5u);
-  EXPECT_EQ(count("\nFBalBeg Cmd"), 1u);
-  EXPECT_EQ(count("Serv ServAcc Fitting"), 1u);
-  EXPECT_EQ(count("  CusData Str " + std::string(3050, 'c') + "\n"), 1u);
-  EXPECT_EQ(count("Vnum Int " + std::to_string(orderId) + "\n"), 1u);
-  EXPECT_EQ(count("Acc Cost East\n"), 2u) << "the group's and the account's split; subgroups keep their own";
-  EXPECT_EQ(count("Percent Amt 60.5000\n"), 2u);
-  EXPECT_EQ(count("ParentGrp Grp Branch Debtors\n"), 3u);
-  EXPECT_EQ(count("ParentGrp Grp Branch Debtors\n  DefCssBeg Cmd\n    Type Int 0\n  DefCssEnd"), 2u)
-      << "North and the group of Windows-1252 name take their parent's split";
-  EXPECT_EQ(count("ParentGrp ServGrp Service\n") + count("ParentServGrp ServGrp Repairs"), 2u);
-  EXPECT_EQ(count("OsbBeg Cmd"), size_t(osbCount));
-  EXPECT_EQ(count("PrnameBeg Cmd"), 2u) << "the default list and Wholesale";
-  EXPECT_EQ(count("PrSale Amt 1100.0000"), 1u);
-  EXPECT_EQ(count("PackItemBeg Cmd"), 2u);
-  EXPECT_EQ(count("Qty Amt 9.5000"), 1u);
-  EXPECT_EQ(count("Name Str Thank you\n"), 1u);
-  EXPECT_EQ(count("\nAccmatBeg Cmd"), 1u);
-  EXPECT_EQ(count("CusFldBeg Cmd"), 3u);
-  EXPECT_EQ(count("\nCusvousaleBeg Cmd") + count("\nCusvoufaBeg Cmd") + count("\nCusvouothBeg Cmd"), 3u);
-  EXPECT_EQ(count("CusvouentryBeg Cmd"), 5u);
-  EXPECT_EQ(count("  CusData Str A1\n"), 1u);
-  EXPECT_EQ(count("AccmatvalBeg Cmd"), 2u);
-  EXPECT_EQ(count("VnumintBeg Cmd"), size_t(model::kVouTypeCount)) << "the standard series";
-  EXPECT_GT(count("VnumMonctrBeg Cmd"), 3u) << "the counters of the numbered types";
-  for (int32_t t = 0; t < model::kVouTypeCount; ++t)
-    EXPECT_GE(count(std::string("  Voutype vtype ") + model::kVouType[t].name + "\n"), 1u) << "type " << t;
-  EXPECT_EQ(count("\nBatchBeg Cmd"), 1u);
-  EXPECT_EQ(count("BatchId Int " + std::to_string(batchId) + "\n"), 1u);
-  EXPECT_EQ(count("\nCcBeg Cmd"), 1u);
-  EXPECT_EQ(count("Name Str " + longName + "\n"), 1u);
-  EXPECT_EQ(count("Name Str Caf\xe9s \x80 M\xfcller\n"), 1u);
-  EXPECT_EQ(count("Description Str   Zahlung \x84gr\xfc\xdf" "e\x93  \n"), 1u);
-  EXPECT_EQ(count("  CusData Str   " + std::string(2996, 'v') + "  \n"), 1u);
-  EXPECT_EQ(count("  Amt Amt 0.0000\n    FCooked Int 0\n    CspCount Int 0\n    OsbCount Int 0\n    CusData Str  zero \n"), 1u)
-      << "the zero journal line";
-  EXPECT_EQ(count("OpBal Amt -2.5000\n"), 1u);
+  CheckFirstFileCarriesEveryKind(a, vouA.size(), osbCount);
   EXPECT_TRUE(a == bText) << "the files differ";
   if (a != bText) {
     size_t i = 0;
@@ -569,18 +588,7 @@ TEST_F(RoundTripTest, ExportImportExportGivesEqualFilesBalancesIdsAndNumbers) {
   EXPECT_EQ(batchB.mfgDate, batchA.mfgDate);
   EXPECT_EQ(batchB.nDays, 180);
   // Fields the format carries without their own line.
-  {
-    const int g = model::GrpList().FindByName("Caf\xe9s \x80 M\xfcller", 0);
-    ASSERT_GE(g, 0);
-    model::GrpDef def;
-    ASSERT_EQ(model::GrpList().GetGrpDef(g, def), 1);
-    EXPECT_EQ(def.split.dcssType, 0) << "the split is still taken from the parent group";
-    model::AccRec r;
-    ASSERT_TRUE(AccList().GetAcc(AccList().FindByName("Rice", 1), r));
-    EXPECT_EQ(r.Item().unit[0].ratio, 1.0) << "the primary unit is one of itself";
-    ASSERT_TRUE(AccList().GetAcc(AccList().FindByName(longName, 0), r));
-    EXPECT_EQ(r.descr, "  Zahlung \x84gr\xfc\xdf" "e\x93  ");
-  }
+  ASSERT_NO_FATAL_FAILURE(CheckFieldsWithoutTheirOwnLine());
   const auto summedB = SummedBalances();
   const auto bookB = BookBalances();
   EXPECT_EQ(summedB.size(), summedA.size());

@@ -2,6 +2,8 @@
 // the limits of sections and columns, damaged and cut blocks, a full store.
 #include "exchange/txt_vouprn.h"
 
+#include <cstring>
+
 #include "core/values/company_context.h"
 #include "exchange/exp902_blocks.h"
 #include "model/custom/cusvou.h"
@@ -232,15 +234,93 @@ std::string Block(const std::string& text, const std::string& first, const std::
   return end == std::string::npos ? std::string() : text.substr(at + 1, end + last.size() + 1 - at);
 }
 
-// The 9.02 export of the company holds a "vPrnFmt" block per format in use,
-// between the standard remarks and the vouchers, in the field lines of the
-// 9.02 writer; a bill format has no "format" line and a format of a custom
-// type names that type.
-TEST_F(VouFmtTxtTest, Export902HoldsTheVoucherFormatBlocks) {
-  core::Joins joins;
-  exchange::JoinVouFormatExchange(joins);
-  VPrnFmt& f = store().Slot(0);
-  CVouPrn::CopyFormat(f, store().BuiltIn(9), 0);  // "Invoice with Items"
+// Fields 1 to 4 of the block, as the writer puts them.
+const char kVouFmtBlockHead[] =
+    "begin vPrnFmt\n"
+    "    name str Invoice with Items\n"
+    "    isJit flag No\n"
+    "    expr para\n"
+    "        >A={pAmt}\n"
+    "        |B@5\n"
+    "    end expr\n"
+    "    isBottomLoop flag No\n"
+    "    isLandscape flag No\n"
+    "    isAsk flag No\n"
+    "    prompt str \n"
+    "    paperSize int 0\n"
+    "    width int 79\n"
+    "    height int 72\n"
+    "    isBorder flag Yes\n"
+    "    isVertical flag Yes\n"
+    "    isTotal flag Yes\n"
+    "    format vouPrnFmt Text\n"
+    "    isDiffHdr flag No\n"
+    "    isDiffFtr flag No\n"
+    "    tylHeight int 2\n"
+    "    xOffset int 0\n"
+    "    isAscBorder flag No\n"
+    "    txtPrnType textPrnType Epson\n"
+    "    htmLoopType htmlLoopType acc\n"
+    "    nHtmlDet int 0\n"
+    "    htmlHdr str \n"
+    "    htmlFtr str \n"
+    "    htmlAcc str \n"
+    "    htmlItem str \n"
+    "    htmlBlank str \n"
+    "    appliesType vfmtApplType internal\n"
+    "    nCopies int 2\n"
+    "    applIdIntVou vtype ";
+
+// The first text of header P with its font block.
+const char kVouFmtHeaderText0[] =
+    "    begin header\n"
+    "        height int 9\n"
+    "        nStr int 9\n"
+    "        loopType vfmtLoopType None\n"
+    "        begin str\n"
+    "            xPos int 0\n"
+    "            yPos int 1\n"
+    "            width int 79\n"
+    "            height int 1\n"
+    "            text str {cname}\n"
+    "            logoId int 255\n"
+    "            begin font\n"
+    "                face str Arial\n"
+    "                size int 14\n"
+    "                bgColor int -1\n"
+    "                foreColor int 0\n"
+    "                alignLeft flag No\n"
+    "                alignCenter flag No\n"
+    "                alignRight flag Yes\n"
+    "                bold flag Yes\n"
+    "                italic flag No\n"
+    "                uline flag No\n"
+    "                lineTop flag No\n"
+    "                lineRight flag No\n"
+    "                lineBottom flag No\n"
+    "                lineLeft flag No\n"
+    "            end font\n"
+    "        end str\n";
+
+// The last column, Amount, with its total, before the fonts.
+const char kVouFmtAmountColumn[] =
+    "    begin column\n"
+    "        width int 10\n"
+    "        title str Amount\n"
+    "        carry str \n"
+    "        total str {fmt=u|pAmt}\n"
+    "        leftAllign flag No\n"
+    "        centerAllign flag No\n"
+    "        rightAllign flag Yes\n"
+    "    end column\n"
+    "    begin titleFont\n";
+
+// The formats the export is asked to hold: "Invoice with Items" with an
+// expression, two copies and a right-aligned bold header text, and a bill
+// format of a custom voucher type; and one voucher.
+void MakeFormatsForExport902(CVouPrn& store, const bookgen::Books& b) {
+  VPrnFmt& f = store.Slot(0);
+  CVouPrn::CopyFormat(f, store.BuiltIn(9), 0);  // "Invoice with Items"
   f.expr = "A={pAmt}\nB@5";
   f.nCopies = 2;
   f.copyName[1] = "Duplicat\xE9";  // Windows-1252 bytes pass unchanged
@@ -251,7 +331,7 @@ TEST_F(VouFmtTxtTest, Export902HoldsTheVoucherFormatBlocks) {
   cv.vouType = 5;
   cv.vNumSer = -1;
   ASSERT_EQ(model::CusVou().PutDef(3, cv), 1);
-  VPrnFmt& bill = store().Slot(4);
+  VPrnFmt& bill = store.Slot(4);
   bill.inUse = 1;
   bill.name = "Bill";
   bill.format = vouprint::kFmtDeo;
@@ -267,83 +347,14 @@ TEST_F(VouFmtTxtTest, Export902HoldsTheVoucherFormatBlocks) {
   bookgen::VouGen::Line(v, b.cash, 10);
   bookgen::VouGen::Line(v, b.capital, -10);
   ASSERT_TRUE(model::VouList().Add(v, {.skipAfterHook = true}));
+}
 
-  const std::string path = scratch / "v902.txt";
-  ASSERT_EQ(exchange::Export902ToFile(path), 1);
-  const std::string text = Read(path);
-
-  const std::string first = Block(text, "begin vPrnFmt", "end vPrnFmt");
-  ASSERT_FALSE(first.empty()) << text.substr(0, 2000);
-  // Fields 1 to 4 of the block, as the writer puts them.
-  const std::string head =
-      "begin vPrnFmt\n"
-      "    name str Invoice with Items\n"
-      "    isJit flag No\n"
-      "    expr para\n"
-      "        >A={pAmt}\n"
-      "        |B@5\n"
-      "    end expr\n"
-      "    isBottomLoop flag No\n"
-      "    isLandscape flag No\n"
-      "    isAsk flag No\n"
-      "    prompt str \n"
-      "    paperSize int 0\n"
-      "    width int 79\n"
-      "    height int 72\n"
-      "    isBorder flag Yes\n"
-      "    isVertical flag Yes\n"
-      "    isTotal flag Yes\n"
-      "    format vouPrnFmt Text\n"
-      "    isDiffHdr flag No\n"
-      "    isDiffFtr flag No\n"
-      "    tylHeight int 2\n"
-      "    xOffset int 0\n"
-      "    isAscBorder flag No\n"
-      "    txtPrnType textPrnType Epson\n"
-      "    htmLoopType htmlLoopType acc\n"
-      "    nHtmlDet int 0\n"
-      "    htmlHdr str \n"
-      "    htmlFtr str \n"
-      "    htmlAcc str \n"
-      "    htmlItem str \n"
-      "    htmlBlank str \n"
-      "    appliesType vfmtApplType internal\n"
-      "    nCopies int 2\n"
-      "    applIdIntVou vtype ";
-  EXPECT_EQ(first.substr(0, head.size()), head);
+// The first block, the invoice format: its fields in the writer's order.
+void CheckInvoiceFormatBlock(const std::string& first) {
+  EXPECT_EQ(first.substr(0, std::strlen(kVouFmtBlockHead)), kVouFmtBlockHead);
   const size_t copies = first.find("    CopyName1 str Original\n    CopyName2 str Duplicat\xE9\n    begin header\n");
   EXPECT_NE(copies, std::string::npos);
-  // The first text of header P with its font block.
-  const std::string text0 =
-      "    begin header\n"
-      "        height int 9\n"
-      "        nStr int 9\n"
-      "        loopType vfmtLoopType None\n"
-      "        begin str\n"
-      "            xPos int 0\n"
-      "            yPos int 1\n"
-      "            width int 79\n"
-      "            height int 1\n"
-      "            text str {cname}\n"
-      "            logoId int 255\n"
-      "            begin font\n"
-      "                face str Arial\n"
-      "                size int 14\n"
-      "                bgColor int -1\n"
-      "                foreColor int 0\n"
-      "                alignLeft flag No\n"
-      "                alignCenter flag No\n"
-      "                alignRight flag Yes\n"
-      "                bold flag Yes\n"
-      "                italic flag No\n"
-      "                uline flag No\n"
-      "                lineTop flag No\n"
-      "                lineRight flag No\n"
-      "                lineBottom flag No\n"
-      "                lineLeft flag No\n"
-      "            end font\n"
-      "        end str\n";
-  EXPECT_NE(first.find(text0), std::string::npos);
+  EXPECT_NE(first.find(kVouFmtHeaderText0), std::string::npos);
   // Sections in order, body sections with their loop words, six columns, the two fonts last.
   const size_t footer = first.find("    begin footer\n"), hdrFirst = first.find("    begin headerFirst\n"),
                ftrLast = first.find("    begin footerLast\n"), surface = first.find("    begin surface\n"),
@@ -358,20 +369,27 @@ TEST_F(VouFmtTxtTest, Export902HoldsTheVoucherFormatBlocks) {
   EXPECT_LT(titleFont, totalFont);
   EXPECT_NE(first.find("        loopType vfmtLoopType ItemEmt\n"), std::string::npos);
   EXPECT_NE(first.find("        loopType vfmtLoopType SundEnt\n"), std::string::npos);
-  const std::string amountColumn =
-      "    begin column\n"
-      "        width int 10\n"
-      "        title str Amount\n"
-      "        carry str \n"
-      "        total str {fmt=u|pAmt}\n"
-      "        leftAllign flag No\n"
-      "        centerAllign flag No\n"
-      "        rightAllign flag Yes\n"
-      "    end column\n"
-      "    begin titleFont\n";
-  EXPECT_NE(first.find(amountColumn), std::string::npos);
+  EXPECT_NE(first.find(kVouFmtAmountColumn), std::string::npos);
   const std::string tail = "    end totalFont\nend vPrnFmt\n";
   EXPECT_EQ(first.substr(first.size() - tail.size()), tail);
+}
+
+// The 9.02 export of the company holds a "vPrnFmt" block per format in use,
+// between the standard remarks and the vouchers, in the field lines of the
+// 9.02 writer; a bill format has no "format" line and a format of a custom
+// type names that type.
+TEST_F(VouFmtTxtTest, Export902HoldsTheVoucherFormatBlocks) {
+  core::Joins joins;
+  exchange::JoinVouFormatExchange(joins);
+  ASSERT_NO_FATAL_FAILURE(MakeFormatsForExport902(store(), b));
+
+  const std::string path = scratch / "v902.txt";
+  ASSERT_EQ(exchange::Export902ToFile(path), 1);
+  const std::string text = Read(path);
+
+  const std::string first = Block(text, "begin vPrnFmt", "end vPrnFmt");
+  ASSERT_FALSE(first.empty()) << text.substr(0, 2000);
+  CheckInvoiceFormatBlock(first);
 
   // The bill format: no "format" line, linked by the custom type's name.
   const std::string second = Block(text, "begin vPrnFmt", "end vPrnFmt", 1);

@@ -303,12 +303,10 @@ TEST_F(TxtCmdTest, DumpReadsBackTheSameVoucherAndRefusesDamagedCounts) {
   EXPECT_EQ(exchange::CheckTodel(), -1);
 }
 
-// The record's layout read by hand from the bytes, by the offsets and sizes
-// the dump format gives (little-endian numbers, fixed text fields, a length
-// before each custom values text), not through the reader: a field left out,
-// moved or written at another size shifts what follows and fails here.
-TEST_F(TxtCmdTest, DumpRecordHoldsEachFieldAtItsPlaceInTheFormat) {
-  CVoucher v(core::MakeDate(b.firstMonth, 5));
+// A journal of two lines with cost splits, an adjustment, every text and
+// two item lines with custom values and new-batch flags: every part of the
+// dump record.
+void FillDumpLayoutVoucher(CVoucher& v, const bookgen::Books& b) {
   v.hdr.type = model::kVtJournal;
   bookgen::VouGen::Line(v, b.expenses[0], 30);
   bookgen::VouGen::Line(v, b.cash, -30);
@@ -327,6 +325,38 @@ TEST_F(TxtCmdTest, DumpRecordHoldsEachFieldAtItsPlaceInTheFormat) {
   v.newBatch[1] = 0;
   v.newBatch[2] = 1;
   v.hdr.cISplit = 2;
+}
+
+// The dump at `path` read back whole: every line, split, adjustment and text
+// as `v` was dumped.
+void CheckDumpReadBackWhole(const std::string& path, const CVoucher& v) {
+  CVoucher back(0);
+  FILE* f = fopen(path.c_str(), "rb");
+  ASSERT_EQ(exchange::ReadDumpVoucher(f, back), 1);
+  fclose(f);
+  EXPECT_EQ(back.hdr, v.hdr);
+  for (int l = 0; l < 2; ++l) {
+    SCOPED_TRACE(l);
+    EXPECT_EQ(back.lines[size_t(l)], v.lines[size_t(l)]);
+    EXPECT_EQ(back.costSplits[size_t(l)], v.costSplits[size_t(l)]);
+    EXPECT_EQ(back.osbSplits[size_t(l)], v.osbSplits[size_t(l)]);
+    EXPECT_EQ(back.lineCusData[size_t(l)], v.lineCusData[size_t(l)]);
+    EXPECT_EQ(back.items[size_t(l)], v.items[size_t(l)]);
+    EXPECT_EQ(back.itemCusData[size_t(l)], v.itemCusData[size_t(l)]);
+    EXPECT_EQ(back.newBatch[size_t(l)], v.newBatch[size_t(l)]);
+  }
+  EXPECT_EQ(back.remark, v.remark);
+  EXPECT_EQ(back.note, v.note);
+  EXPECT_EQ(back.cusData, v.cusData);
+}
+
+// The record's layout read by hand from the bytes, by the offsets and sizes
+// the dump format gives (little-endian numbers, fixed text fields, a length
+// before each custom values text), not through the reader: a field left out,
+// moved or written at another size shifts what follows and fails here.
+TEST_F(TxtCmdTest, DumpRecordHoldsEachFieldAtItsPlaceInTheFormat) {
+  CVoucher v(core::MakeDate(b.firstMonth, 5));
+  FillDumpLayoutVoucher(v, b);
   const std::string path = scratch / "layout";
   FILE* f = fopen(path.c_str(), "wb");
   ASSERT_EQ(exchange::DumpVoucher(f, v), 1);
@@ -397,24 +427,7 @@ TEST_F(TxtCmdTest, DumpRecordHoldsEachFieldAtItsPlaceInTheFormat) {
   EXPECT_EQ(at, bytes.size()) << "nothing else in the record";
 
   // And read back whole: every line, split, adjustment and text as dumped.
-  CVoucher back(0);
-  f = fopen(path.c_str(), "rb");
-  ASSERT_EQ(exchange::ReadDumpVoucher(f, back), 1);
-  fclose(f);
-  EXPECT_EQ(back.hdr, v.hdr);
-  for (int l = 0; l < 2; ++l) {
-    SCOPED_TRACE(l);
-    EXPECT_EQ(back.lines[size_t(l)], v.lines[size_t(l)]);
-    EXPECT_EQ(back.costSplits[size_t(l)], v.costSplits[size_t(l)]);
-    EXPECT_EQ(back.osbSplits[size_t(l)], v.osbSplits[size_t(l)]);
-    EXPECT_EQ(back.lineCusData[size_t(l)], v.lineCusData[size_t(l)]);
-    EXPECT_EQ(back.items[size_t(l)], v.items[size_t(l)]);
-    EXPECT_EQ(back.itemCusData[size_t(l)], v.itemCusData[size_t(l)]);
-    EXPECT_EQ(back.newBatch[size_t(l)], v.newBatch[size_t(l)]);
-  }
-  EXPECT_EQ(back.remark, v.remark);
-  EXPECT_EQ(back.note, v.note);
-  EXPECT_EQ(back.cusData, v.cusData);
+  ASSERT_NO_FATAL_FAILURE(CheckDumpReadBackWhole(path, v));
 }
 
 // The store check names the first voucher whose reserved header word is

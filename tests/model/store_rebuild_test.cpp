@@ -53,6 +53,10 @@ class RebuildTest : public StoreTest {
     return store_test::Snapshot([this](const std::string& name) { return FileBytes(name); }, packUses, cusUses);
   }
 
+  // The books before and after a rebuild the same, each checked against the
+  // vouchers; every day's chain in id order.
+  void RebuildKeepsTheBooks();
+
   std::map<int32_t, int> packUses, cusUses;
 };
 
@@ -120,6 +124,148 @@ void Mutate(bookgen::VouGen& gen, CVoucher& v) {
   }
 }
 
+
+// One seed's sequence of vouchers added, edited and deleted in one section.
+struct RebuildSeedRun {
+  struct DocInfo {
+    int32_t type = -1, party = -1;
+    std::vector<std::pair<int32_t, double>> items;  // item, quantity as added
+  };
+  RebuildSeedRun(bookgen::Books& b, uint32_t seed) : gen(b, seed) {}
+  bookgen::VouGen gen;
+  std::vector<int32_t> ids, docs;
+  std::map<int32_t, DocInfo> docInfo;
+  CVoucher v{0};
+};
+
+// A voucher added: of the generator's kinds, an order or challan, a voucher
+// based on one, a packing or a custom journal; its first two items batch-wise.
+// False where the step ends without the generator pruned.
+bool AddOneVoucher(RebuildSeedRun& run, const bookgen::Books& b, const std::vector<int32_t>& batchIds, int step,
+                   int& refusedDeleted) {
+  bookgen::VouGen& gen = run.gen;
+  CVoucher& v = run.v;
+  std::vector<int32_t>& ids = run.ids;
+  std::vector<int32_t>& docs = run.docs;
+  using DocInfo = RebuildSeedRun::DocInfo;
+  std::map<int32_t, DocInfo>& docInfo = run.docInfo;
+  const int kind = gen.Pick(10);
+  if (kind < 6) {
+    gen.Next(v);
+  } else if (kind == 6) {  // an order, or a challan
+    gen.Trade(v, gen.Pick(2) ? kVtPurchase : kVtSales);
+    const bool out = v.hdr.type == kVtSales;
+    v.hdr.type = out ? kVtChallanOut : kVtPOOut;
+    v.hdr.flags = gen.Pick(6) == 0 ? kVfCanceled : 0u;
+    for (int n = 0; n < v.hdr.cISplit; ++n) v.items[n].qty = out ? -(1 + n) * 4.0 : (1 + n) * 4.0;
+  } else if (kind == 7 && !docs.empty()) {  // a voucher taking up part of a document, or more
+    const int32_t doc = docs[size_t(gen.Pick(int(docs.size())))];
+    const DocInfo& d = docInfo.at(doc);
+    const bool out = d.type == kVtChallanOut;
+    gen.Trade(v, out ? kVtSales : kVtPurchase);
+    v.hdr.party = d.party;
+    v.lines[0].acc = d.party;
+    v.hdr.flags = out ? kVfCreateOsb : (kVfCreateOsb | kVfPostItems);
+    // Any of its lines, the one item or two.
+    const int line = gen.Pick(int(d.items.size()));
+    v.hdr.cISplit = 1;
+    v.items[0].item = d.items[size_t(line)].first;
+    const double q = gen.Pick(4) == 0 ? std::fabs(d.items[size_t(line)].second) + 3 : 1;  // over-taken
+    v.items[0].qty = out ? -q : q;
+    v.items[0].basedOnVou = doc;
+    v.items[0].basedOnSplit = line;
+    VouHdr now;
+    if (!VouList().GetHdr(doc, now) || (now.flags & kVfDeleted)) {
+      // A deleted document: the store refuses the link.
+      ++refusedDeleted;
+      const int32_t count = VouList().VouCount();
+      EXPECT_EQ(VouList().Add(v, {.skipAfterHook = true}), 0) << "step " << step << ": based on deleted " << doc;
+      EXPECT_EQ(VouList().VouCount(), count);
+      return false;
+    }
+  } else if (kind == 8) {  // packing: two item lines, no account lines
+    VouList().InitVoucher(v);
+    v.hdr.type = kVtPackage;
+    v.hdr.date = gen.Date();
+    for (int n = 0; n < 2; ++n) {
+      CVouList::InitISplit(v.items[n]);
+      v.items[n].item = b.items[size_t(2 + n)];
+      v.items[n].qty = n ? -2 : 1;
+    }
+    v.hdr.cISplit = 2;
+  } else {  // a journal of a custom type, sometimes canceled or not posted
+    gen.Journal(v);
+    v.hdr.flags = kVfCusVou | (gen.Pick(3) == 0 ? kVfCanceled : gen.Pick(3) == 0 ? kVfNoPost : 0u);
+    v.hdr.cusVouId = gen.Pick(3);
+  }
+  // Batch-wise lines for the first two items.
+  for (int n = 0; n < v.hdr.cISplit; ++n)
+    for (int i = 0; i < 2; ++i)
+      if (v.items[n].item == b.items[size_t(i)]) v.items[n].batchId = batchIds[size_t(i * 2 + gen.Pick(2))];
+  if (!VouList().Add(v, {.skipAfterHook = true})) return false;  // refused: adjusts a bill canceled meanwhile
+  const int32_t id = VouList().VouCount() - 1;
+  gen.Added(v, id);
+  ids.push_back(id);
+  if (v.hdr.type == kVtPOOut || v.hdr.type == kVtChallanOut) {
+    docs.push_back(id);
+    DocInfo& d = docInfo[id];
+    d.type = v.hdr.type;
+    d.party = v.hdr.party;
+    for (int n = 0; n < v.hdr.cISplit; ++n) d.items.push_back({v.items[n].item, v.items[n].qty});
+  }
+  return true;
+}
+
+// A stored voucher edited: refused where it drops a line others are based
+// on or stops what others adjust.
+void EditOneVoucher(RebuildSeedRun& run, int step, int& refusedDropped, bool& done) {
+  bookgen::VouGen& gen = run.gen;
+  CVoucher& v = run.v;
+  const int32_t id = run.ids[size_t(gen.Pick(int(run.ids.size())))];
+  if (!VouList().Read(id, v, kVpAll)) return;
+  CVoucher stored(0);
+  ASSERT_EQ(VouList().Read(id, stored, kVpAll), 1);
+  Mutate(gen, v);
+  if (!VouList().Checks().Validate(v, 1)) {  // a line removed below the type's minimum
+    VouList().FreeParts(v);
+    return;
+  }
+  const bool drops = EditDropsABaseLine(id, stored, v);
+  refusedDropped += drops;
+  // Canceling or unposting a voucher others adjust is refused too, and
+  // so is leaving it below their sum, to another party or after them.
+  const bool stops = !drops && (VouChecks::StopPostingRefusal(id, stored, v) != 0 ||
+                                VouList().Checks().AdjustedBillChange(id, stored, v) != VouBillChange::kNone);
+  ASSERT_EQ(VouList().Modify(id, v), drops || stops ? 0 : 1) << "step " << step;
+  VouList().FreeParts(stored);
+  VouList().FreeParts(v);
+  done = true;
+}
+
+void RebuildTest::RebuildKeepsTheBooks() {
+  CheckAgainstVouchers("before the rebuild");
+  const Books before = Snapshot();
+  ASSERT_FALSE(before.bills.empty());
+  ASSERT_FALSE(before.docs.empty());
+  ASSERT_FALSE(before.packUses.empty());
+  ASSERT_EQ(core::Company().RebuildBooks(), 1);
+  EXPECT_EQ(core::Company().RebuildProblems(), 0);
+  CheckAgainstVouchers("after the rebuild");
+  ExpectSameBooks(before, Snapshot());
+
+  // Every day's chain is in id order.
+  for (int32_t day = 0; day < VouList().DayCount(); ++day) {
+    DayRec rec;
+    ASSERT_EQ(VouList().PeekDay(day, rec), 1);
+    int32_t last = -1;
+    for (int32_t id = rec.first; id != -1; id = VouList().GetNext(id)) {
+      EXPECT_GT(id, last) << "day " << day;
+      last = id;
+    }
+    EXPECT_EQ(last, rec.last);
+  }
+}
+
 TEST_F(RebuildTest, ARebuildReproducesWhatPostingDerived) {
   // Two batches for each of the first two items.
   std::vector<int32_t> batchIds;
@@ -139,130 +285,25 @@ TEST_F(RebuildTest, ARebuildReproducesWhatPostingDerived) {
   int refusedDeleted = 0, refusedDropped = 0;
   for (int seed = 0; seed < SeedCount(); ++seed) {
     SCOPED_TRACE("seed " + std::to_string(seed));
-    bookgen::VouGen gen(b, 20261214u + uint32_t(seed));
-    std::vector<int32_t> ids, docs;
-    struct DocInfo {
-      int32_t type = -1, party = -1;
-      std::vector<std::pair<int32_t, double>> items;  // item, quantity as added
-    };
-    std::map<int32_t, DocInfo> docInfo;
-    CVoucher v(0);
+    RebuildSeedRun run(b, 20261214u + uint32_t(seed));
     // One change section around the sequence: one commit instead of one per voucher.
     core::WriteSection section(core::SectionId::kBulkVouchers);
     ASSERT_TRUE(section.held());
     for (int step = 0; step < 400; ++step) {
-      const int r = gen.Pick(100);
-      if (r < 55 || ids.size() < 10) {
-        const int kind = gen.Pick(10);
-        if (kind < 6) {
-          gen.Next(v);
-        } else if (kind == 6) {  // an order, or a challan
-          gen.Trade(v, gen.Pick(2) ? kVtPurchase : kVtSales);
-          const bool out = v.hdr.type == kVtSales;
-          v.hdr.type = out ? kVtChallanOut : kVtPOOut;
-          v.hdr.flags = gen.Pick(6) == 0 ? kVfCanceled : 0u;
-          for (int n = 0; n < v.hdr.cISplit; ++n) v.items[n].qty = out ? -(1 + n) * 4.0 : (1 + n) * 4.0;
-        } else if (kind == 7 && !docs.empty()) {  // a voucher taking up part of a document, or more
-          const int32_t doc = docs[size_t(gen.Pick(int(docs.size())))];
-          const DocInfo& d = docInfo.at(doc);
-          const bool out = d.type == kVtChallanOut;
-          gen.Trade(v, out ? kVtSales : kVtPurchase);
-          v.hdr.party = d.party;
-          v.lines[0].acc = d.party;
-          v.hdr.flags = out ? kVfCreateOsb : (kVfCreateOsb | kVfPostItems);
-          // Any of its lines, the one item or two.
-          const int line = gen.Pick(int(d.items.size()));
-          v.hdr.cISplit = 1;
-          v.items[0].item = d.items[size_t(line)].first;
-          const double q = gen.Pick(4) == 0 ? std::fabs(d.items[size_t(line)].second) + 3 : 1;  // over-taken
-          v.items[0].qty = out ? -q : q;
-          v.items[0].basedOnVou = doc;
-          v.items[0].basedOnSplit = line;
-          VouHdr now;
-          if (!VouList().GetHdr(doc, now) || (now.flags & kVfDeleted)) {
-            // A deleted document: the store refuses the link.
-            ++refusedDeleted;
-            const int32_t count = VouList().VouCount();
-            EXPECT_EQ(VouList().Add(v, {.skipAfterHook = true}), 0) << "step " << step << ": based on deleted " << doc;
-            EXPECT_EQ(VouList().VouCount(), count);
-            continue;
-          }
-        } else if (kind == 8) {  // packing: two item lines, no account lines
-          VouList().InitVoucher(v);
-          v.hdr.type = kVtPackage;
-          v.hdr.date = gen.Date();
-          for (int n = 0; n < 2; ++n) {
-            CVouList::InitISplit(v.items[n]);
-            v.items[n].item = b.items[size_t(2 + n)];
-            v.items[n].qty = n ? -2 : 1;
-          }
-          v.hdr.cISplit = 2;
-        } else {  // a journal of a custom type, sometimes canceled or not posted
-          gen.Journal(v);
-          v.hdr.flags = kVfCusVou | (gen.Pick(3) == 0 ? kVfCanceled : gen.Pick(3) == 0 ? kVfNoPost : 0u);
-          v.hdr.cusVouId = gen.Pick(3);
-        }
-        // Batch-wise lines for the first two items.
-        for (int n = 0; n < v.hdr.cISplit; ++n)
-          for (int i = 0; i < 2; ++i)
-            if (v.items[n].item == b.items[size_t(i)]) v.items[n].batchId = batchIds[size_t(i * 2 + gen.Pick(2))];
-        if (!VouList().Add(v, {.skipAfterHook = true})) continue;  // refused: adjusts a bill canceled meanwhile
-        const int32_t id = VouList().VouCount() - 1;
-        gen.Added(v, id);
-        ids.push_back(id);
-        if (v.hdr.type == kVtPOOut || v.hdr.type == kVtChallanOut) {
-          docs.push_back(id);
-          DocInfo& d = docInfo[id];
-          d.type = v.hdr.type;
-          d.party = v.hdr.party;
-          for (int n = 0; n < v.hdr.cISplit; ++n) d.items.push_back({v.items[n].item, v.items[n].qty});
-        }
+      const int r = run.gen.Pick(100);
+      if (r < 55 || run.ids.size() < 10) {
+        if (!AddOneVoucher(run, b, batchIds, step, refusedDeleted)) continue;
       } else if (r < 85) {
-        const int32_t id = ids[size_t(gen.Pick(int(ids.size())))];
-        if (!VouList().Read(id, v, kVpAll)) continue;
-        CVoucher stored(0);
-        ASSERT_EQ(VouList().Read(id, stored, kVpAll), 1);
-        Mutate(gen, v);
-        if (!VouList().Checks().Validate(v, 1)) {  // a line removed below the type's minimum
-          VouList().FreeParts(v);
-          continue;
-        }
-        const bool drops = EditDropsABaseLine(id, stored, v);
-        refusedDropped += drops;
-        // Canceling or unposting a voucher others adjust is refused too, and
-        // so is leaving it below their sum, to another party or after them.
-        const bool stops = !drops && (VouChecks::StopPostingRefusal(id, stored, v) != 0 ||
-                                      VouList().Checks().AdjustedBillChange(id, stored, v) != VouBillChange::kNone);
-        ASSERT_EQ(VouList().Modify(id, v), drops || stops ? 0 : 1) << "step " << step;
-        VouList().FreeParts(stored);
-        VouList().FreeParts(v);
+        bool done = false;
+        ASSERT_NO_FATAL_FAILURE(EditOneVoucher(run, step, refusedDropped, done));
+        if (!done) continue;
       } else {  // delete (refused while others depend on it)
-        VouList().Delete(ids[size_t(gen.Pick(int(ids.size())))]);
+        VouList().Delete(run.ids[size_t(run.gen.Pick(int(run.ids.size())))]);
       }
-      gen.Prune();
+      run.gen.Prune();
     }
     section.End();
-    CheckAgainstVouchers("before the rebuild");
-    const Books before = Snapshot();
-    ASSERT_FALSE(before.bills.empty());
-    ASSERT_FALSE(before.docs.empty());
-    ASSERT_FALSE(before.packUses.empty());
-    ASSERT_EQ(core::Company().RebuildBooks(), 1);
-    EXPECT_EQ(core::Company().RebuildProblems(), 0);
-    CheckAgainstVouchers("after the rebuild");
-    ExpectSameBooks(before, Snapshot());
-
-    // Every day's chain is in id order.
-    for (int32_t day = 0; day < VouList().DayCount(); ++day) {
-      DayRec rec;
-      ASSERT_EQ(VouList().PeekDay(day, rec), 1);
-      int32_t last = -1;
-      for (int32_t id = rec.first; id != -1; id = VouList().GetNext(id)) {
-        EXPECT_GT(id, last) << "day " << day;
-        last = id;
-      }
-      EXPECT_EQ(last, rec.last);
-    }
+    ASSERT_NO_FATAL_FAILURE(RebuildKeepsTheBooks());
     if (HasFailure()) break;
   }
   EXPECT_GT(refusedDeleted, 0) << "no voucher was based on a deleted document";

@@ -573,6 +573,104 @@ class SharedBooksTest : public StoreTest {
   testing_support::TempDir logs;
 };
 
+// The windows between a pick and its save: the master a journal is picked
+// on, what another program does to it meanwhile and what the saver is told.
+enum class StaleChange { kReplace, kRename, kDelete };
+struct StalePickWindow {
+  const char* name;
+  StaleChange change;
+  int group;  // of the master the other program adds in its row
+  const char* newName;
+  int told;   // the saver's refusal
+};
+const StalePickWindow kStalePickWindows[] = {
+    {"Stale-Replaced", StaleChange::kReplace, kGrpDebtors, "Stale-Newcomer", 61264},
+    {"Stale-Kind", StaleChange::kReplace, kGrpItems, "Stale-Kind", 61264},
+    {"Stale-Twin", StaleChange::kReplace, kGrpDebtors, "Stale-Twin", 61264},
+    {"Stale-Gone", StaleChange::kDelete, -1, "", 61251},
+    {"Stale-Renamed", StaleChange::kRename, kGrpDebtors, "Stale-Renamed-Now", 61265},
+};
+
+// A program opens the shared company, its log (`f`) written line by line.
+bool OpenSharedWithLog(const std::string& folder, const std::string& log, FILE*& f) {
+  f = std::fopen(log.c_str(), "w");
+  if (!f) return false;
+  setvbuf(f, nullptr, _IOLBF, 0);
+  core::Global().networkFlag = 1;
+  return core::Company().Open(folder) == 1;
+}
+
+// The saver, one window at a time: picks its journal's masters from the list
+// as it is then, waits for the changer, reads and saves (and saves once more
+// after a refusal that asks for it).
+int SaveJournalsOnPickedMasters(testing_support::Peer& me, const std::string& folder, const std::string& log,
+                                const bookgen::Books& b) {
+  FILE* f = nullptr;
+  if (!OpenSharedWithLog(folder, log, f)) return 3;
+  ProgramHost h(f);
+  core::SetHost(&h);
+  try {
+    for (const StalePickWindow& w : kStalePickWindows) {
+      CVoucher v(core::MakeDate(b.firstMonth, 5));
+      v.hdr.type = kVtJournal;
+      bookgen::VouGen::Line(v, AccList().FindByName(w.name, kKindAccount), 10);
+      bookgen::VouGen::Line(v, b.capital, -10);
+      VouChecks::NotePicks(v);  // picked
+      me.Signal();
+      me.Await();
+      // A read between the pick and the save: its section takes up what
+      // the other program changed meanwhile.
+      if (core::StartRead()) core::EndRead();
+      int added = VouList().Add(v, {.skipAfterHook = true});
+      if (!added && w.change == StaleChange::kRename)
+        added = VouList().Add(v, {.skipAfterHook = true});  // saved again, as told
+      if (!added) continue;
+      const int32_t id = VouAddedList().Get(VouAddedList().Count() - 1);
+      fprintf(f, "V+ %d %s\n", id, SeenByList(v).c_str());
+    }
+  } catch (const std::exception& e) {
+    fprintf(f, "STOP saving threw %s\n", e.what());
+    return kThrew;
+  }
+  me.Signal();
+  core::Company().Close(0);
+  std::fclose(f);
+  return 0;
+}
+
+// The changer, one window at a time: deletes the picked master (giving its
+// row to a new one) or renames it.
+int ChangePickedMasters(testing_support::Peer& me, const std::string& folder, const std::string& log) {
+  FILE* f = nullptr;
+  if (!OpenSharedWithLog(folder, log, f)) return 3;
+  ProgramHost h(f);
+  core::SetHost(&h);
+  me.Signal();
+  for (const StalePickWindow& w : kStalePickWindows) {
+    me.Await();
+    const int row = AccList().FindByName(w.name, kKindAccount);
+    if (row < 0) return 4;
+    if (w.change == StaleChange::kRename) {
+      AccRec r;
+      if (!AccList().GetAcc(row, r)) return 6;
+      r.name = w.newName;
+      if (AccList().ModifyAcc(row, r) != 1) return 7;
+      fprintf(f, "M- %s\nM+ %d %s\n", w.name, row, w.newName);
+    } else {
+      if (!AccList().DeleteAcc(row)) return 4;
+      fprintf(f, "M- %s\n", w.name);
+      if (w.change == StaleChange::kReplace) {
+        if (AddAccount(w.newName, w.group) != row) return 5;  // the row given to a new master
+        fprintf(f, "M+ %d %s\n", row, w.newName);
+      }
+    }
+    me.Signal();
+  }
+  core::Company().Close(0);
+  std::fclose(f);
+  return 0;
+}
+
 // The window the random runs meet only now and then, held open: a program
 // picks the masters of its vouchers from its list while another deletes
 // them and gives three of the rows to new masters (one of the same kind
@@ -587,99 +685,21 @@ TEST_F(SharedBooksTest, VouchersMadeFromAListAnotherProgramChangedSinceAreRefuse
   ASSERT_TRUE(oracleLog);
   ProgramHost quiet(oracleLog);
   core::SetHost(&quiet);
-  enum Change { kReplace, kRename, kDelete };
-  const struct {
-    const char* name;
-    Change change;
-    int group;  // of the master the other program adds in its row
-    const char* newName;
-    int told;   // the saver's refusal
-  } windows[] = {
-      {"Stale-Replaced", kReplace, kGrpDebtors, "Stale-Newcomer", 61264},
-      {"Stale-Kind", kReplace, kGrpItems, "Stale-Kind", 61264},
-      {"Stale-Twin", kReplace, kGrpDebtors, "Stale-Twin", 61264},
-      {"Stale-Gone", kDelete, -1, "", 61251},
-      {"Stale-Renamed", kRename, kGrpDebtors, "Stale-Renamed-Now", 61265},
-  };
+  const auto& windows = kStalePickWindows;
   for (const auto& w : windows) ASSERT_GE(AddAccount(w.name, kGrpDebtors), 0);
   core::Company().hdr.multiUser = 1;
   core::Company().SaveHdr();
   const std::string folder = b.folder;
   core::Company().Close(0);
   const std::string saverLog = logs / "saver", changerLog = logs / "changer";
-  auto open = [&](const std::string& log, FILE*& f) {
-    f = std::fopen(log.c_str(), "w");
-    if (!f) return false;
-    setvbuf(f, nullptr, _IOLBF, 0);
-    core::Global().networkFlag = 1;
-    return core::Company().Open(folder) == 1;
-  };
   // One window at a time: the saver picks its journal's masters from the
   // list as it is then, the changer changes one, the saver reads and saves
   // (and saves once more after a refusal that asks for it).
-  testing_support::Peer saver([&](testing_support::Peer& me) {
-    FILE* f = nullptr;
-    if (!open(saverLog, f)) return 3;
-    ProgramHost h(f);
-    core::SetHost(&h);
-    try {
-      for (const auto& w : windows) {
-        CVoucher v(core::MakeDate(b.firstMonth, 5));
-        v.hdr.type = kVtJournal;
-        bookgen::VouGen::Line(v, AccList().FindByName(w.name, kKindAccount), 10);
-        bookgen::VouGen::Line(v, b.capital, -10);
-        VouChecks::NotePicks(v);  // picked
-        me.Signal();
-        me.Await();
-        // A read between the pick and the save: its section takes up what
-        // the other program changed meanwhile.
-        if (core::StartRead()) core::EndRead();
-        int added = VouList().Add(v, {.skipAfterHook = true});
-        if (!added && w.change == kRename) added = VouList().Add(v, {.skipAfterHook = true});  // saved again, as told
-        if (!added) continue;
-        const int32_t id = VouAddedList().Get(VouAddedList().Count() - 1);
-        fprintf(f, "V+ %d %s\n", id, SeenByList(v).c_str());
-      }
-    } catch (const std::exception& e) {
-      fprintf(f, "STOP saving threw %s\n", e.what());
-      return kThrew;
-    }
-    me.Signal();
-    core::Company().Close(0);
-    std::fclose(f);
-    return 0;
-  });
+  testing_support::Peer saver(
+      [&](testing_support::Peer& me) { return SaveJournalsOnPickedMasters(me, folder, saverLog, b); });
   ASSERT_TRUE(saver.Started() && saver.Ready());
-  testing_support::Peer changer([&](testing_support::Peer& me) {
-    FILE* f = nullptr;
-    if (!open(changerLog, f)) return 3;
-    ProgramHost h(f);
-    core::SetHost(&h);
-    me.Signal();
-    for (const auto& w : windows) {
-      me.Await();
-      const int row = AccList().FindByName(w.name, kKindAccount);
-      if (row < 0) return 4;
-      if (w.change == kRename) {
-        AccRec r;
-        if (!AccList().GetAcc(row, r)) return 6;
-        r.name = w.newName;
-        if (AccList().ModifyAcc(row, r) != 1) return 7;
-        fprintf(f, "M- %s\nM+ %d %s\n", w.name, row, w.newName);
-      } else {
-        if (!AccList().DeleteAcc(row)) return 4;
-        fprintf(f, "M- %s\n", w.name);
-        if (w.change == kReplace) {
-          if (AddAccount(w.newName, w.group) != row) return 5;  // the row given to a new master
-          fprintf(f, "M+ %d %s\n", row, w.newName);
-        }
-      }
-      me.Signal();
-    }
-    core::Company().Close(0);
-    std::fclose(f);
-    return 0;
-  });
+  testing_support::Peer changer(
+      [&](testing_support::Peer& me) { return ChangePickedMasters(me, folder, changerLog); });
   ASSERT_TRUE(changer.Started() && changer.Ready());
   for (size_t n = 0; n < std::size(windows); ++n) {
     changer.Go();

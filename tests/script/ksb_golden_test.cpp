@@ -14,14 +14,9 @@ namespace {
 
 using namespace script;
 
-// The file with one record in each of the thirteen tables (a three-byte pool).
-KsbFile EveryRecordKind() {
-  KsbFile f;  // version 100001, every handler none
-  PutWord(f.header.data(), hdr::kModuleKey, 7);
-  PutText(f.header.data(), hdr::kTitle, hdr::kTitleSize, "Golden");
-  PutText(f.header.data(), hdr::kNote, hdr::kNoteSize, "Golden note");
-  f.SetH(hdr::kOnLoad, 0);
-
+// A variable, an operand, a dialog panel, a statement, an expression, a
+// reserved record, the pool and a command.
+void AddScriptRecords(KsbFile& f) {
   uint8_t* v = f.Rec(kTabVars, f.Add(kTabVars));
   PutText(v, var::kName, var::kNameSize, "total");
   PutWord(v, var::kType, kTypeAmount);
@@ -59,7 +54,10 @@ KsbFile EveryRecordKind() {
   uint8_t* c = f.Rec(kTabCmds, f.Add(kTabCmds));
   PutText(c, cmd::kName, cmd::kNameSize, "go");
   PutWord(c, cmd::kFirst, 0);
+}
 
+// A browser of one column and one option.
+void AddBrowserRecord(KsbFile& f) {
   uint8_t* b = f.Rec(kTabBrowsers, f.Add(kTabBrowsers));
   PutText(b, brw::kName, brw::kNameSize, "Ledger");
   PutText(b, brw::kMode, brw::kModeSize, "Detailed");
@@ -77,7 +75,10 @@ KsbFile EveryRecordKind() {
   PutWord(b, brw::kOpts + 4, 1);
   PutWord(b, brw::kId, 4001);
   PutWord(b, brw::kVersion, 3);
+}
 
+// A drawn panel of one button.
+void AddDrawnPanelRecord(KsbFile& f) {
   uint8_t* d = f.Rec(kTabDrawPanels, f.Add(kTabDrawPanels));
   PutText(d, dpanel::kName, dpanel::kNameSize, "Pad");
   PutWord(d, dpanel::kButtonCount, 1);
@@ -93,7 +94,10 @@ KsbFile EveryRecordKind() {
   PutWord(d, dpanel::kBackground, 0xFFFFFF);
   PutWord(d, dpanel::kFirstItem, 0);
   PutWord(d, dpanel::kItemCount, 1);
+}
 
+// A form of one field, a browser group and a drawing item.
+void AddFormGroupAndDrawItemRecords(KsbFile& f) {
   uint8_t* fm = f.Rec(kTabForms, f.Add(kTabForms));
   PutText(fm, form::kName, form::kNameSize, "Ask");
   PutWord(fm, form::kFieldCount, 1);
@@ -120,6 +124,20 @@ KsbFile EveryRecordKind() {
   PutWord(it, ditem::kAlign, 2);
   PutWord(it, ditem::kFace, 0);
   PutWord(it, ditem::kFontHeight, 14);
+}
+
+// The file with one record in each of the thirteen tables (a three-byte pool).
+KsbFile EveryRecordKind() {
+  KsbFile f;  // version 100001, every handler none
+  PutWord(f.header.data(), hdr::kModuleKey, 7);
+  PutText(f.header.data(), hdr::kTitle, hdr::kTitleSize, "Golden");
+  PutText(f.header.data(), hdr::kNote, hdr::kNoteSize, "Golden note");
+  f.SetH(hdr::kOnLoad, 0);
+
+  AddScriptRecords(f);
+  AddBrowserRecord(f);
+  AddDrawnPanelRecord(f);
+  AddFormGroupAndDrawItemRecords(f);
   return f;
 }
 
@@ -142,8 +160,9 @@ class Image {
   std::vector<uint8_t> b_;
 };
 
-TEST(KsbGolden, EveryRecordKindAtItsPublishedOffsets) {
-  Image x(10891);  // 356 header + 64 + 4 + 120 + 48 + 12 + 12 + 3 + 36 + 5920 + 1352 + 2880 + 40 + 44
+// The header, then the variable, operand, panel, statement, expression,
+// reserved record, pool and command, at their offsets.
+void ExpectHeaderAndScriptRecords(Image& x) {
   // Header.
   x.Word(0, 100001);
   x.Text(24, "Golden");
@@ -183,6 +202,9 @@ TEST(KsbGolden, EveryRecordKindAtItsPublishedOffsets) {
   // Command at 619.
   x.Text(619, "go");
   x.Word(619 + 32, 0);
+}
+
+void ExpectBrowserRecord(Image& x) {
   // Browser at 655.
   const size_t br = 655;
   x.Text(br, "Ledger");
@@ -201,6 +223,9 @@ TEST(KsbGolden, EveryRecordKindAtItsPublishedOffsets) {
   x.Word(br + 5756, 1);
   x.Word(br + 5912, 4001);
   x.Word(br + 5916, 3);
+}
+
+void ExpectDrawnPanelRecord(Image& x) {
   // Drawn panel at 6575.
   const size_t dp = 6575;
   x.Text(dp, "Pad");
@@ -215,6 +240,9 @@ TEST(KsbGolden, EveryRecordKindAtItsPublishedOffsets) {
   x.Bytes(dp + 1336, {0xFF, 0xFF, 0xFF, 0});
   x.Word(dp + 1340, 0);
   x.Word(dp + 1344, 1);
+}
+
+void ExpectFormGroupAndDrawItemRecords(Image& x) {
   // Form at 7927.
   const size_t fm = 7927;
   x.Text(fm, "Ask");
@@ -240,6 +268,14 @@ TEST(KsbGolden, EveryRecordKindAtItsPublishedOffsets) {
   x.Word(di + 32, 2);
   x.Word(di + 36, 0);
   x.Word(di + 40, 14);
+}
+
+TEST(KsbGolden, EveryRecordKindAtItsPublishedOffsets) {
+  Image x(10891);  // 356 header + 64 + 4 + 120 + 48 + 12 + 12 + 3 + 36 + 5920 + 1352 + 2880 + 40 + 44
+  ExpectHeaderAndScriptRecords(x);
+  ExpectBrowserRecord(x);
+  ExpectDrawnPanelRecord(x);
+  ExpectFormGroupAndDrawItemRecords(x);
 
   std::vector<uint8_t> got = EveryRecordKind().Serialize();
   ASSERT_EQ(got.size(), x.bytes().size());

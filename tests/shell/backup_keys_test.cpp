@@ -296,47 +296,34 @@ class RestoreWorkByKeysTest : public BackupByKeysTest, public testing::WithParam
 
   static constexpr int kDayBook = 134, kVoucher = 141, kLine = 143;
   int rent = -1, capital = -1;
-};
-
-TEST_P(RestoreWorkByKeysTest, QuestionNamesItAndEnterKeepsTheCompany) {
-  ASSERT_EQ(OpenNewCompany("Later Traders"), 1);
-  const std::string folder = core::Company().hdr.folder;
-  const std::string stem = exchange::CBkup::Stem(folder);
-  const std::string dir = plat::JoinPath(core::Global().DataPath(), folder);
-  const std::string archive = home_ / ("KORVO901.BKU/" + stem + ".bku");
-  core::WriteSection section(core::SectionId::kAccount);
-  ASSERT_TRUE(section.held());
-  rent = bookgen::AddLedgerAccount("Rent", model::kGrpExpIndirect);
-  capital = bookgen::AddLedgerAccount("Capital", model::kGrpCapital);
-  section.End();
-  for (int day = 1; day <= 3; ++day) Journal(day, 100.0 * day);
-  const int32_t month = core::Company().hdr.firstMonth;
-
-  // Company > Backup Company Data ...
-  const int backup = MenuCommand({"Company", "Backup Company Data ..."});
-  ASSERT_NE(backup, 0);
-  ExpectHomeChosenWithEnter("Select Drive to Backup Data To\n(The backup will be created in KORVO901.BKU directory)");
-  ExpectSaid(core::FormatMsgId(61320, "Later Traders", archive));
-  ASSERT_TRUE(App().Commands().Run(backup));
-  exchange::BkuInfo info;
-  ASSERT_EQ(exchange::ReadBkuInfo(archive, info), 1);
-  auto date = [&](int day) {
-    return exchange::FormatDmy(day, month % 12 + 1, info.baseYear + month / 12, info.dateFormat);
-  };
-  if (GetParam().laterTrailer) {
-    std::string bytes = testing_support::ReadFileBytes(archive);
-    exchange::BkuInfo late = info;
-    late.lastVouDate = ((2100 - late.baseYear) * 12) << 8;
-    late.Encode(reinterpret_cast<uint8_t*>(bytes.data()) + bytes.size() - 4 - exchange::BkuInfo::kSize);
-    testing_support::WriteFileBytes(archive, bytes);
+  // Company > Backup Company Data ... by keys to `archive`; its trailer's
+  // last voucher date pushed far on where the case asks.
+  void BackUpByKeys(const std::string& archive) {
+    // Company > Backup Company Data ...
+    const int backup = MenuCommand({"Company", "Backup Company Data ..."});
+    ASSERT_NE(backup, 0);
+    ExpectHomeChosenWithEnter("Select Drive to Backup Data To\n(The backup will be created in KORVO901.BKU directory)");
+    ExpectSaid(core::FormatMsgId(61320, "Later Traders", archive));
+    ASSERT_TRUE(App().Commands().Run(backup));
+    ASSERT_EQ(exchange::ReadBkuInfo(archive, info), 1);
+    if (GetParam().laterTrailer) {
+      std::string bytes = testing_support::ReadFileBytes(archive);
+      exchange::BkuInfo late = info;
+      late.lastVouDate = ((2100 - late.baseYear) * 12) << 8;
+      late.Encode(reinterpret_cast<uint8_t*>(bytes.data()) + bytes.size() - 4 - exchange::BkuInfo::kSize);
+      testing_support::WriteFileBytes(archive, bytes);
+  }
   }
 
-  // The work, after the backup. A Journal entered by keys as a person
-  // does (Vouchers, Journal, its date typed, a line of Rent for 50 and one
-  // of Capital), dated the 2nd: before the backup's last voucher date.
-  const std::string done = GetParam().done;
-  int32_t id = done == "changed" ? 0 : 1;
-  if (done == "entered") {
+  // A day of the company's first month as the backup writes dates.
+  std::string DateOf(int day) const {
+    return exchange::FormatDmy(day, month % 12 + 1, info.baseYear + month / 12, info.dateFormat);
+  }
+
+  // A Journal entered by keys as a person does (Vouchers, Journal, its date
+  // typed, a line of Rent for 50 and one of Capital), dated the 2nd.
+  void EnterJournalByKeys() {
+    auto date = [this](int day) { return DateOf(day); };
     constexpr int kVouchers = 183, kVoucher = 141, kLine = 143;
     script.Expect(kVouchers, [](DialogDriver& d) {
       testing_support::AltKey(d, 'J');  // Journal
@@ -365,29 +352,63 @@ TEST_P(RestoreWorkByKeysTest, QuestionNamesItAndEnterKeepsTheCompany) {
     });
     ASSERT_TRUE(App().Commands().Run(32776));  // Vouchers
     ASSERT_EQ(model::VouList().VouCount(), 4) << "the Journal was not entered";
+  }
+
+  // The work done after the backup, as stored: voucher `id` read as `v`.
+  void WorkStored(const std::string& done, int32_t id, const model::CVoucher& v) {
+    if (done == "entered") {
+      EXPECT_EQ(v.hdr.date, core::MakeDate(month, 2)) << "the typed date was not taken";
+      ASSERT_EQ(v.hdr.cASplit, 2);
+      EXPECT_EQ(v.lines[0].acc, rent);
+      EXPECT_EQ(v.lines[0].amt, 50.0);
+    }
+    if (done == "changed") ChangeFirstJournalTo175ByKeys();
+    if (done == "deleted") DeleteSecondJournalByKeys();
+    if (done == "changed") {
+      model::CVoucher now(0);
+      ASSERT_EQ(model::VouList().Read(id, now, model::kVpAll), 1);
+      ASSERT_EQ(now.hdr.cASplit, 2);
+      EXPECT_EQ(now.lines[0].amt, 175.0) << "the change was not stored";
+      EXPECT_EQ(now.lines[1].amt, -175.0);
+    } else if (done == "deleted") {
+      model::VouHdr h;
+      EXPECT_TRUE(model::VouList().GetHdr(id, h) && (h.flags & model::kVfDeleted)) << "the Journal was not deleted";
+    }
+  }
+
+  int32_t month = 0;
+  exchange::BkuInfo info;
+};
+
+TEST_P(RestoreWorkByKeysTest, QuestionNamesItAndEnterKeepsTheCompany) {
+  ASSERT_EQ(OpenNewCompany("Later Traders"), 1);
+  const std::string folder = core::Company().hdr.folder;
+  const std::string stem = exchange::CBkup::Stem(folder);
+  const std::string dir = plat::JoinPath(core::Global().DataPath(), folder);
+  const std::string archive = home_ / ("KORVO901.BKU/" + stem + ".bku");
+  core::WriteSection section(core::SectionId::kAccount);
+  ASSERT_TRUE(section.held());
+  rent = bookgen::AddLedgerAccount("Rent", model::kGrpExpIndirect);
+  capital = bookgen::AddLedgerAccount("Capital", model::kGrpCapital);
+  section.End();
+  for (int day = 1; day <= 3; ++day) Journal(day, 100.0 * day);
+  month = core::Company().hdr.firstMonth;
+  auto date = [this](int day) { return DateOf(day); };
+  ASSERT_NO_FATAL_FAILURE(BackUpByKeys(archive));
+
+  // The work, after the backup. A Journal entered by keys as a person
+  // does (Vouchers, Journal, its date typed, a line of Rent for 50 and one
+  // of Capital), dated the 2nd: before the backup's last voucher date.
+  const std::string done = GetParam().done;
+  int32_t id = done == "changed" ? 0 : 1;
+  if (done == "entered") {
+    ASSERT_NO_FATAL_FAILURE(EnterJournalByKeys());
     id = 3;
   }
   model::CVoucher v(0);
   ASSERT_EQ(model::VouList().Read(id, v, model::kVpAll), 1);
-  if (done == "entered") {
-    EXPECT_EQ(v.hdr.date, core::MakeDate(month, 2)) << "the typed date was not taken";
-    ASSERT_EQ(v.hdr.cASplit, 2);
-    EXPECT_EQ(v.lines[0].acc, rent);
-    EXPECT_EQ(v.lines[0].amt, 50.0);
-  }
-  std::string amount = done == "entered" ? "50.00" : done == "changed" ? "175.00" : "200.00";
-  if (done == "changed") ChangeFirstJournalTo175ByKeys();
-  if (done == "deleted") DeleteSecondJournalByKeys();
-  if (done == "changed") {
-    model::CVoucher now(0);
-    ASSERT_EQ(model::VouList().Read(id, now, model::kVpAll), 1);
-    ASSERT_EQ(now.hdr.cASplit, 2);
-    EXPECT_EQ(now.lines[0].amt, 175.0) << "the change was not stored";
-    EXPECT_EQ(now.lines[1].amt, -175.0);
-  } else if (done == "deleted") {
-    model::VouHdr h;
-    EXPECT_TRUE(model::VouList().GetHdr(id, h) && (h.flags & model::kVfDeleted)) << "the Journal was not deleted";
-  }
+  const std::string amount = done == "entered" ? "50.00" : done == "changed" ? "175.00" : "200.00";
+  ASSERT_NO_FATAL_FAILURE(WorkStored(done, id, v));
   const std::string named = "Journal No. " + v.hdr.vNum + " of " + date((v.hdr.date & 0xFF) + 1) + ", " + amount +
                             ": " + done + " after the backup";
   ASSERT_EQ(OpenNewCompany("Other Stores"), 1);

@@ -111,6 +111,63 @@ class BillsStatementProgramTest : public ProgramFixture {
   TempDir out;
 };
 
+// What the Bills Statement shows: the parties listed with their headings
+// and totals, each bill's days, and the totals band.
+struct BillsStatementShown {
+  // Read from the open browser; `bills` are the bills walked by hand, and
+  // the totals those of the figures summed by hand.
+  void Read(const std::map<int32_t, std::pair<int, double>>& bills, double billTotal, double pendingTotal) {
+    const browsers::BrRun& run = browsers::Runner().Current()->run;
+    EXPECT_EQ(run.def.title, "Bills Statement");
+    ASSERT_NE(run.def.dateRange, nullptr);
+    asOn = run.def.dateRange[1];  // the heading's "Ason" date
+    for (int32_t r = 0; r < run.table.RowCount(); ++r) {
+      const int32_t key = browsers::GetCellInt(run, r, kKey);
+      const int32_t bill = browsers::GetCellInt(run, r, kBill);
+      if (bills.count(bill) && !(browsers::GetRowFlags(run, r) & browsers::kCellTotalRow))
+        shownDays.try_emplace(bill, browsers::GetCellInt(run, r, kDays), browsers::GetCellInt(run, r, kOverdue));
+      if (keys.empty() || keys.back() != key) keys.push_back(key);
+      const uint32_t f = browsers::GetRowFlags(run, r);
+      if ((f & ~uint32_t(browsers::kCellContFollows)) == uint32_t(browsers::kCellTotalRow | 2)) {
+        listed.push_back(key);
+        headings.push_back(Cell(r, kParty));
+      }
+      if ((f & browsers::kCellLevel) == 3) {
+        partyTotals[key] = browsers::GetCellAmt(run, r, kPending);
+        // Days, Credit Days and Overdue are a bill's: the party's total row
+        // printed "0 0 0" under them.
+        for (int c = kDays; c <= kOverdue; ++c) subtotalDays += Cell(r, c);
+      }
+    }
+    const browsers::BrCol& amount = run.cols[kBillAmount];
+    const browsers::BrCol& pending = run.cols[kPending];
+    shownBillTotal = amount.totalDr - amount.totalCr;
+    shownPendingTotal = pending.totalDr - pending.totalCr;
+    // The totals band's texts, and those of the figures summed by hand.
+    const browsers::PctMode none;
+    std::string line[3];
+    browsers::FormatAmtCell(amount.totalDr, amount.totalCr, amount.flags, 2, amount.type, none, line, 0);
+    billTotalText = line[0];
+    browsers::FormatAmtCell(pending.totalDr, pending.totalCr, pending.flags, 2, pending.type, none, line, 0);
+    pendingTotalText = line[0];
+    browsers::FormatAmtCell(billTotal > 0 ? billTotal : 0, billTotal < 0 ? -billTotal : 0, amount.flags, 2,
+                            amount.type, none, line, 0);
+    wantBillText = line[0];
+    browsers::FormatAmtCell(pendingTotal > 0 ? pendingTotal : 0, pendingTotal < 0 ? -pendingTotal : 0,
+                            pending.flags, 2, pending.type, none, line, 0);
+    wantPendingText = line[0];
+  }
+
+  std::vector<int> listed, keys;
+  std::vector<std::string> headings;
+  std::map<int, double> partyTotals;
+  std::string subtotalDays;  // what the parties' total rows show under the days
+  std::map<int32_t, std::pair<int32_t, int32_t>> shownDays;  // bill: days, overdue
+  int32_t asOn = -1;
+  double shownBillTotal = 0, shownPendingTotal = 0;
+  std::string billTotalText, pendingTotalText, wantBillText, wantPendingText;
+};
+
 TEST_F(BillsStatementProgramTest, OpenedFromTheMenuListsOnlyPartiesNamedInTheirHeadingsAndTotalsEachColumnOnce) {
   ASSERT_EQ(OpenNewCompany("Sagar Traders", true), 1);
   const std::string folder = core::Company().hdr.folder;
@@ -173,80 +230,35 @@ TEST_F(BillsStatementProgramTest, OpenedFromTheMenuListsOnlyPartiesNamedInTheirH
 
   const int statement = MenuCommand({"Browsers", "Bills Statement"});
   ASSERT_NE(statement, 0);
-  std::vector<int> listed, keys;
-  std::vector<std::string> headings;
-  std::map<int, double> partyTotals;
-  std::string subtotalDays;  // what the parties' total rows show under the days
-  std::map<int32_t, std::pair<int32_t, int32_t>> shownDays;  // bill: days, overdue
-  int32_t asOn = -1;
-  double shownBillTotal = 0, shownPendingTotal = 0;
-  std::string billTotalText, pendingTotalText, wantBillText, wantPendingText;
+  BillsStatementShown shown;
   script.Expect(kBrowser, [&](DialogDriver& d) {
-    const browsers::BrRun& run = browsers::Runner().Current()->run;
-    EXPECT_EQ(run.def.title, "Bills Statement");
-    ASSERT_NE(run.def.dateRange, nullptr);
-    asOn = run.def.dateRange[1];  // the heading's "Ason" date
-    for (int32_t r = 0; r < run.table.RowCount(); ++r) {
-      const int32_t key = browsers::GetCellInt(run, r, kKey);
-      const int32_t bill = browsers::GetCellInt(run, r, kBill);
-      if (bills.count(bill) && !(browsers::GetRowFlags(run, r) & browsers::kCellTotalRow))
-        shownDays.try_emplace(bill, browsers::GetCellInt(run, r, kDays), browsers::GetCellInt(run, r, kOverdue));
-      if (keys.empty() || keys.back() != key) keys.push_back(key);
-      const uint32_t f = browsers::GetRowFlags(run, r);
-      if ((f & ~uint32_t(browsers::kCellContFollows)) == uint32_t(browsers::kCellTotalRow | 2)) {
-        listed.push_back(key);
-        headings.push_back(Cell(r, kParty));
-      }
-      if ((f & browsers::kCellLevel) == 3) {
-        partyTotals[key] = browsers::GetCellAmt(run, r, kPending);
-        // Days, Credit Days and Overdue are a bill's: the party's total row
-        // printed "0 0 0" under them.
-        for (int c = kDays; c <= kOverdue; ++c) subtotalDays += Cell(r, c);
-      }
-    }
-    const browsers::BrCol& amount = run.cols[kBillAmount];
-    const browsers::BrCol& pending = run.cols[kPending];
-    shownBillTotal = amount.totalDr - amount.totalCr;
-    shownPendingTotal = pending.totalDr - pending.totalCr;
-    // The totals band's texts, and those of the figures summed by hand.
-    const browsers::PctMode none;
-    std::string line[3];
-    browsers::FormatAmtCell(amount.totalDr, amount.totalCr, amount.flags, 2, amount.type, none, line, 0);
-    billTotalText = line[0];
-    browsers::FormatAmtCell(pending.totalDr, pending.totalCr, pending.flags, 2, pending.type, none, line, 0);
-    pendingTotalText = line[0];
-    browsers::FormatAmtCell(billTotal > 0 ? billTotal : 0, billTotal < 0 ? -billTotal : 0, amount.flags, 2,
-                            amount.type, none, line, 0);
-    wantBillText = line[0];
-    browsers::FormatAmtCell(pendingTotal > 0 ? pendingTotal : 0, pendingTotal < 0 ? -pendingTotal : 0,
-                            pending.flags, 2, pending.type, none, line, 0);
-    wantPendingText = line[0];
+    shown.Read(bills, billTotal, pendingTotal);
     Esc(d);
   });
   ASSERT_TRUE(App().Commands().Run(statement));
 
-  EXPECT_EQ(keys, expected) << "only the parties with something open, each once";
-  EXPECT_EQ(listed, expected);
-  EXPECT_EQ(headings, (std::vector<std::string>{"Anand Stores", "Chetan Agencies", "Dinesh Traders", "Eshwar Foods",
-                                                "Farid Exports"}));
-  for (int a : expected) EXPECT_NEAR(partyTotals[a], balance[a], 0.001) << model::AccList().GetAccName(a);
-  EXPECT_EQ(partyTotals.size(), expected.size());
-  EXPECT_EQ(subtotalDays, "") << "the parties' total rows show no days";
-  EXPECT_NEAR(shownBillTotal, billTotal, 0.001) << "the open bills' amounts";
-  EXPECT_NEAR(shownPendingTotal, pendingTotal, 0.001) << "each party's pending and on account, once";
-  EXPECT_EQ(billTotalText, wantBillText);
-  EXPECT_EQ(pendingTotalText, wantPendingText);
+  EXPECT_EQ(shown.keys, expected) << "only the parties with something open, each once";
+  EXPECT_EQ(shown.listed, expected);
+  EXPECT_EQ(shown.headings, (std::vector<std::string>{"Anand Stores", "Chetan Agencies", "Dinesh Traders",
+                                                      "Eshwar Foods", "Farid Exports"}));
+  for (int a : expected) EXPECT_NEAR(shown.partyTotals[a], balance[a], 0.001) << model::AccList().GetAccName(a);
+  EXPECT_EQ(shown.partyTotals.size(), expected.size());
+  EXPECT_EQ(shown.subtotalDays, "") << "the parties' total rows show no days";
+  EXPECT_NEAR(shown.shownBillTotal, billTotal, 0.001) << "the open bills' amounts";
+  EXPECT_NEAR(shown.shownPendingTotal, pendingTotal, 0.001) << "each party's pending and on account, once";
+  EXPECT_EQ(shown.billTotalText, shown.wantBillText);
+  EXPECT_EQ(shown.pendingTotalText, shown.wantPendingText);
   // Days and Overdue count to the date the heading names, as Bills Ageing
   // counts to it; they were counted to the company's current date.
-  ASSERT_NE(asOn, core::Company().hdr.curDate) << "the two dates apart, or the check shows nothing";
+  ASSERT_NE(shown.asOn, core::Company().hdr.curDate) << "the two dates apart, or the check shows nothing";
   for (const auto& [id, bill] : bills) {
     if (std::abs(bill.second + adjusted[id]) <= 0.004) continue;
     model::VouHdr h;
     ASSERT_EQ(model::VouList().GetHdr(id, h), 1);
-    const int32_t days = std::max(0, core::DaysBetween(h.date, asOn));
-    ASSERT_TRUE(shownDays.count(id)) << h.vNum;
-    EXPECT_EQ(shownDays[id].first, days) << h.vNum;
-    EXPECT_EQ(shownDays[id].second, days) << h.vNum << ": no credit days";
+    const int32_t days = std::max(0, core::DaysBetween(h.date, shown.asOn));
+    ASSERT_TRUE(shown.shownDays.count(id)) << h.vNum;
+    EXPECT_EQ(shown.shownDays[id].first, days) << h.vNum;
+    EXPECT_EQ(shown.shownDays[id].second, days) << h.vNum << ": no credit days";
   }
 }
 
@@ -255,6 +267,60 @@ TEST_F(BillsStatementProgramTest, OpenedFromTheMenuListsOnlyPartiesNamedInTheirH
 // made after it reduced what was pending at it, and the on-account line
 // came from today's balance. With the as-on date typed by Alt+R, its rows
 // and totals are checked against a walk of the vouchers dated up to it.
+// The stored vouchers walked by hand up to `asOn`: the bills (id: party,
+// bill amount), their adjustments, the balances, and every voucher's date.
+void WalkVouchersUpTo(int32_t asOn, std::map<int32_t, std::pair<int, double>>& bills,
+                      std::map<int32_t, double>& adjusted, std::map<int, double>& balance,
+                      std::map<int32_t, int32_t>& dateOf) {
+  for (int32_t id = 0; id < model::VouList().VouCount(); ++id) {
+    model::CVoucher v(0);
+    ASSERT_EQ(model::VouList().Read(id, v, model::kVpAll), 1) << id;
+    dateOf[id] = v.hdr.date;
+    if (v.hdr.date > asOn) continue;
+    if (v.hdr.flags & model::kVfCreateOsb) bills[id] = {v.hdr.party, v.hdr.amtParty};
+    for (int l = 0; l < v.hdr.cASplit; ++l) {
+      balance[v.lines[size_t(l)].acc] += v.lines[size_t(l)].amt;
+      for (const model::OsbSplit& a : v.osbSplits[size_t(l)]) adjusted[a.bill] += a.amt;
+    }
+  }
+}
+
+// What the Bills Statement shows at a typed as-on date: the parties
+// listed with their totals, each bill's pending, what is on account, the
+// adjusting vouchers under the bills, and the totals.
+struct BillsStatementAsOnShown {
+  // Read from the open browser; `dateOf` holds every voucher's date.
+  void Read(const std::map<int32_t, int32_t>& dateOf) {
+    const browsers::BrRun& run = browsers::Runner().Current()->run;
+    ASSERT_NE(run.def.dateRange, nullptr);
+    shownAsOn = run.def.dateRange[1];
+    for (int32_t r = 0; r < run.table.RowCount(); ++r) {
+      const uint32_t f = browsers::GetRowFlags(run, r);
+      const int32_t key = browsers::GetCellInt(run, r, kKey);
+      if ((f & ~uint32_t(browsers::kCellContFollows)) == uint32_t(browsers::kCellTotalRow | 2)) listed.push_back(key);
+      if ((f & browsers::kCellLevel) == 3) partyTotals[key] = browsers::GetCellAmt(run, r, kPending);
+      if (f & browsers::kCellTotalRow) continue;
+      uint32_t keyFlags = 0;
+      browsers::GetCellInt(run, r, kKey, &keyFlags);
+      const int32_t id = browsers::GetCellInt(run, r, kBill);
+      if (keyFlags & browsers::kCellFixedText) shownOnAccount[key] += browsers::GetCellAmt(run, r, kPending);
+      else if (model::VouList().GetParty(id) >= 0 && dateOf.count(id) && (f & browsers::kCellBold))
+        shownPending[id] = browsers::GetCellAmt(run, r, kPending);
+      else if (dateOf.count(id))
+        shownAdjusting.push_back(id);
+    }
+    shownBillTotal = run.cols[kBillAmount].totalDr - run.cols[kBillAmount].totalCr;
+    shownPendingTotal = run.cols[kPending].totalDr - run.cols[kPending].totalCr;
+  }
+
+  std::map<int32_t, double> shownPending;
+  std::map<int, double> shownOnAccount, partyTotals;
+  std::vector<int> listed;
+  std::vector<int32_t> shownAdjusting;  // the adjusting vouchers shown under the bills
+  int32_t shownAsOn = -1;
+  double shownBillTotal = 0, shownPendingTotal = 0;
+};
+
 TEST_F(BillsStatementProgramTest, ListedBillsAndReceiptsMadeAfterItsAsOnDate) {
   ASSERT_EQ(OpenNewCompany("Sagar Traders", true), 1);
   const std::string folder = core::Company().hdr.folder;
@@ -294,17 +360,7 @@ TEST_F(BillsStatementProgramTest, ListedBillsAndReceiptsMadeAfterItsAsOnDate) {
   std::map<int32_t, double> adjusted;
   std::map<int, double> balance;
   std::map<int32_t, int32_t> dateOf;
-  for (int32_t id = 0; id < model::VouList().VouCount(); ++id) {
-    model::CVoucher v(0);
-    ASSERT_EQ(model::VouList().Read(id, v, model::kVpAll), 1) << id;
-    dateOf[id] = v.hdr.date;
-    if (v.hdr.date > asOn) continue;
-    if (v.hdr.flags & model::kVfCreateOsb) bills[id] = {v.hdr.party, v.hdr.amtParty};
-    for (int l = 0; l < v.hdr.cASplit; ++l) {
-      balance[v.lines[size_t(l)].acc] += v.lines[size_t(l)].amt;
-      for (const model::OsbSplit& a : v.osbSplits[size_t(l)]) adjusted[a.bill] += a.amt;
-    }
-  }
+  ASSERT_NO_FATAL_FAILURE(WalkVouchersUpTo(asOn, bills, adjusted, balance, dateOf));
   std::map<int32_t, double> wantPending;  // the bills open at the date
   std::map<int, double> wantOnAccount;
   double wantBillTotal = 0, wantPendingTotal = 0;
@@ -336,12 +392,7 @@ TEST_F(BillsStatementProgramTest, ListedBillsAndReceiptsMadeAfterItsAsOnDate) {
 
   const int statement = MenuCommand({"Browsers", "Bills Statement"});
   ASSERT_NE(statement, 0);
-  std::map<int32_t, double> shownPending;
-  std::map<int, double> shownOnAccount, partyTotals;
-  std::vector<int> listed;
-  std::vector<int32_t> shownAdjusting;  // the adjusting vouchers shown under the bills
-  int32_t shownAsOn = -1;
-  double shownBillTotal = 0, shownPendingTotal = 0;
+  BillsStatementAsOnShown shown;
   script.Expect(kBrowser, [&](DialogDriver& d) { AltKey(d, 'R'); });  // Edit date range
   script.Expect(dlgid::accept::kDialog, [&](DialogDriver& d) {
     d.Key('A', kCtrl);
@@ -349,45 +400,26 @@ TEST_F(BillsStatementProgramTest, ListedBillsAndReceiptsMadeAfterItsAsOnDate) {
     d.Key(ui::kVkReturn);
   });
   script.Expect(kBrowser, [&](DialogDriver& d) {
-    const browsers::BrRun& run = browsers::Runner().Current()->run;
-    ASSERT_NE(run.def.dateRange, nullptr);
-    shownAsOn = run.def.dateRange[1];
-    for (int32_t r = 0; r < run.table.RowCount(); ++r) {
-      const uint32_t f = browsers::GetRowFlags(run, r);
-      const int32_t key = browsers::GetCellInt(run, r, kKey);
-      if ((f & ~uint32_t(browsers::kCellContFollows)) == uint32_t(browsers::kCellTotalRow | 2)) listed.push_back(key);
-      if ((f & browsers::kCellLevel) == 3) partyTotals[key] = browsers::GetCellAmt(run, r, kPending);
-      if (f & browsers::kCellTotalRow) continue;
-      uint32_t keyFlags = 0;
-      browsers::GetCellInt(run, r, kKey, &keyFlags);
-      const int32_t id = browsers::GetCellInt(run, r, kBill);
-      if (keyFlags & browsers::kCellFixedText) shownOnAccount[key] += browsers::GetCellAmt(run, r, kPending);
-      else if (model::VouList().GetParty(id) >= 0 && dateOf.count(id) && (f & browsers::kCellBold))
-        shownPending[id] = browsers::GetCellAmt(run, r, kPending);
-      else if (dateOf.count(id))
-        shownAdjusting.push_back(id);
-    }
-    shownBillTotal = run.cols[kBillAmount].totalDr - run.cols[kBillAmount].totalCr;
-    shownPendingTotal = run.cols[kPending].totalDr - run.cols[kPending].totalCr;
+    shown.Read(dateOf);
     Esc(d);
   });
   ASSERT_TRUE(App().Commands().Run(statement));
 
-  EXPECT_EQ(shownAsOn, asOn) << "the date typed";
-  EXPECT_EQ(listed, wantParties) << "Farid's only bill came after the date";
-  ASSERT_EQ(shownPending.size(), wantPending.size()) << "a3, made after the date, is not listed";
+  EXPECT_EQ(shown.shownAsOn, asOn) << "the date typed";
+  EXPECT_EQ(shown.listed, wantParties) << "Farid's only bill came after the date";
+  ASSERT_EQ(shown.shownPending.size(), wantPending.size()) << "a3, made after the date, is not listed";
   for (const auto& [id, pending] : wantPending) {
-    ASSERT_TRUE(shownPending.count(id)) << "bill " << id << " was open at the date";
-    EXPECT_NEAR(shownPending[id], pending, 0.001) << "bill " << id;
+    ASSERT_TRUE(shown.shownPending.count(id)) << "bill " << id << " was open at the date";
+    EXPECT_NEAR(shown.shownPending[id], pending, 0.001) << "bill " << id;
   }
-  EXPECT_EQ(shownOnAccount.size(), wantOnAccount.size());
+  EXPECT_EQ(shown.shownOnAccount.size(), wantOnAccount.size());
   for (const auto& [a, amount] : wantOnAccount)
-    EXPECT_NEAR(shownOnAccount[a], amount, 0.001) << "on account at the date, not today";
-  for (int a : wantParties) EXPECT_NEAR(partyTotals[a], balance[a], 0.001) << model::AccList().GetAccName(a);
-  for (int32_t id : shownAdjusting) EXPECT_LE(dateOf[id], asOn) << "adjustment " << id << " made after the date";
-  EXPECT_EQ(shownAdjusting.size(), 1u) << "the one receipt against a bill up to the date";
-  EXPECT_NEAR(shownBillTotal, wantBillTotal, 0.001);
-  EXPECT_NEAR(shownPendingTotal, wantPendingTotal, 0.001);
+    EXPECT_NEAR(shown.shownOnAccount[a], amount, 0.001) << "on account at the date, not today";
+  for (int a : wantParties) EXPECT_NEAR(shown.partyTotals[a], balance[a], 0.001) << model::AccList().GetAccName(a);
+  for (int32_t id : shown.shownAdjusting) EXPECT_LE(dateOf[id], asOn) << "adjustment " << id << " made after the date";
+  EXPECT_EQ(shown.shownAdjusting.size(), 1u) << "the one receipt against a bill up to the date";
+  EXPECT_NEAR(shown.shownBillTotal, wantBillTotal, 0.001);
+  EXPECT_NEAR(shown.shownPendingTotal, wantPendingTotal, 0.001);
 }
 
 // Bills Ageing and Outstanding Bills, under the same as-on heading as the
@@ -399,6 +431,61 @@ TEST_F(BillsStatementProgramTest, ListedBillsAndReceiptsMadeAfterItsAsOnDate) {
 // are opened from the menu at one past date and each bill's pending, each
 // party's total and each party's bill order are checked against a walk of
 // the vouchers dated up to it.
+// By hand: the bills made by `asOn`, less what vouchers dated up to it
+// adjusted of them (open bill: pending); each party's total and its bills
+// by (date, id).
+void WalkOpenBillsUpTo(int32_t asOn, std::map<int32_t, double>& want, std::map<int, double>& wantTotal,
+                       std::map<int, std::vector<int32_t>>& wantOrder) {
+  std::map<int32_t, double> adjusted;
+  std::vector<std::tuple<int32_t, int32_t, int, double>> made;  // date, id, party, amount
+  for (int32_t id = 0; id < model::VouList().VouCount(); ++id) {
+    model::CVoucher v(0);
+    ASSERT_EQ(model::VouList().Read(id, v, model::kVpAll), 1) << id;
+    if (v.hdr.date > asOn) continue;
+    if (v.hdr.flags & model::kVfCreateOsb) made.emplace_back(v.hdr.date, id, v.hdr.party, v.hdr.amtParty);
+    for (int l = 0; l < v.hdr.cASplit; ++l)
+      for (const model::OsbSplit& a : v.osbSplits[size_t(l)]) adjusted[a.bill] += a.amt;
+  }
+  std::sort(made.begin(), made.end());
+  for (const auto& [date, id, party, amount] : made) {
+    const double pending = amount + adjusted[id];
+    if (std::abs(pending) < 0.004) continue;
+    want[id] = pending;
+    wantTotal[party] += pending;
+    wantOrder[party].push_back(id);
+  }
+}
+
+// A report's bills (bill column, party column, pending column) and its
+// party totals, as shown at the as-on date.
+struct BillsReportShown {
+  std::map<int32_t, double> pending;
+  std::map<int, std::vector<int32_t>> order;
+  std::map<int, double> total;
+  int32_t asOn = -1;
+};
+
+// What a report shows at `asOn` against the walk by hand; a report of party
+// totals only shows no bills.
+void CheckShownAtAsOn(const BillsReportShown& s, bool partyTotalsOnly, int32_t asOn,
+                      const std::map<int32_t, double>& want, const std::map<int, double>& wantTotal,
+                      const std::map<int, std::vector<int32_t>>& wantOrder) {
+  EXPECT_EQ(s.asOn, asOn) << "the date typed";
+  EXPECT_EQ(s.total.size(), wantTotal.size());
+  for (const auto& [party, total] : wantTotal) {
+    const auto found = s.total.find(party);
+    if (found == s.total.end()) ADD_FAILURE() << model::AccList().GetAccName(party) << " not shown";
+    else EXPECT_NEAR(found->second, total, 0.001) << model::AccList().GetAccName(party);
+  }
+  if (partyTotalsOnly) return;
+  EXPECT_EQ(s.order, wantOrder) << "the bills open at the date, each party's by date";
+  for (const auto& [id, pending] : want) {
+    const auto found = s.pending.find(id);
+    if (found == s.pending.end()) ADD_FAILURE() << "bill " << id << " was open at the date";
+    else EXPECT_NEAR(found->second, pending, 0.001) << "bill " << id;
+  }
+}
+
 TEST_F(BillsStatementProgramTest, AgeingAndOutstandingBillsCountedTodaysBillsAtAPastAsOnDate) {
   ASSERT_EQ(OpenNewCompany("Sagar Traders", true), 1);
   const std::string folder = core::Company().hdr.folder;
@@ -441,31 +528,11 @@ TEST_F(BillsStatementProgramTest, AgeingAndOutstandingBillsCountedTodaysBillsAtA
   core::Company().Close(0);
   ASSERT_EQ(core::Company().Open(folder), 1);
 
-  // By hand: the bills made by the date, less what vouchers dated up to it
-  // adjusted of them; each party's bills by (date, id).
+  // By hand: the bills open at the date.
   std::map<int32_t, double> want;  // open bill: pending
   std::map<int, double> wantTotal;
   std::map<int, std::vector<int32_t>> wantOrder;
-  {
-    std::map<int32_t, double> adjusted;
-    std::vector<std::tuple<int32_t, int32_t, int, double>> made;  // date, id, party, amount
-    for (int32_t id = 0; id < model::VouList().VouCount(); ++id) {
-      model::CVoucher v(0);
-      ASSERT_EQ(model::VouList().Read(id, v, model::kVpAll), 1) << id;
-      if (v.hdr.date > asOn) continue;
-      if (v.hdr.flags & model::kVfCreateOsb) made.emplace_back(v.hdr.date, id, v.hdr.party, v.hdr.amtParty);
-      for (int l = 0; l < v.hdr.cASplit; ++l)
-        for (const model::OsbSplit& a : v.osbSplits[size_t(l)]) adjusted[a.bill] += a.amt;
-    }
-    std::sort(made.begin(), made.end());
-    for (const auto& [date, id, party, amount] : made) {
-      const double pending = amount + adjusted[id];
-      if (std::abs(pending) < 0.004) continue;
-      want[id] = pending;
-      wantTotal[party] += pending;
-      wantOrder[party].push_back(id);
-    }
-  }
+  ASSERT_NO_FATAL_FAILURE(WalkOpenBillsUpTo(asOn, want, wantTotal, wantOrder));
   ASSERT_EQ(want, (std::map<int32_t, double>{{s1, 700}, {s2, 400}, {s3, 250}, {p1, -1500}, {adv, -500}, {s7, 800}}));
   ASSERT_EQ(wantOrder[anand], (std::vector<int32_t>{s1, s3, s2}));
 
@@ -474,14 +541,8 @@ TEST_F(BillsStatementProgramTest, AgeingAndOutstandingBillsCountedTodaysBillsAtA
     d.Type(core::DateText(asOn));
     d.Key(ui::kVkReturn);
   };
-  // Each report's bills (bill column, party column, pending column) and the
-  // Ageing's party totals, as shown at the date.
-  struct Shown {
-    std::map<int32_t, double> pending;
-    std::map<int, std::vector<int32_t>> order;
-    std::map<int, double> total;
-    int32_t asOn = -1;
-  };
+  // Each report's bills and the Ageing's party totals, as shown at the date.
+  using Shown = BillsReportShown;
   std::map<std::string, Shown> shown;
   const struct {
     const char* menu;
@@ -522,21 +583,7 @@ TEST_F(BillsStatementProgramTest, AgeingAndOutstandingBillsCountedTodaysBillsAtA
 
   for (const auto& report : reports) {
     SCOPED_TRACE(report.menu);
-    const Shown& s = shown[report.menu];
-    EXPECT_EQ(s.asOn, asOn) << "the date typed";
-    EXPECT_EQ(s.total.size(), wantTotal.size());
-    for (const auto& [party, total] : wantTotal) {
-      const auto found = s.total.find(party);
-      if (found == s.total.end()) ADD_FAILURE() << model::AccList().GetAccName(party) << " not shown";
-      else EXPECT_NEAR(found->second, total, 0.001) << model::AccList().GetAccName(party);
-    }
-    if (report.bill < 0) continue;
-    EXPECT_EQ(s.order, wantOrder) << "the bills open at the date, each party's by date";
-    for (const auto& [id, pending] : want) {
-      const auto found = s.pending.find(id);
-      if (found == s.pending.end()) ADD_FAILURE() << "bill " << id << " was open at the date";
-      else EXPECT_NEAR(found->second, pending, 0.001) << "bill " << id;
-    }
+    CheckShownAtAsOn(shown[report.menu], report.bill < 0, asOn, want, wantTotal, wantOrder);
   }
 }
 
@@ -564,6 +611,67 @@ std::string Around(const std::string& text, const std::string& word) {
   for (std::string line; std::getline(in, line);)
     if (line.find(word.substr(0, 4)) != std::string::npos) out += line + "\n";
   return out;
+}
+
+// One print of the statement from its window: the browser's print options
+// with Fit in Page (and Landscape when wider), then the printer, a PDF file
+// (saved as `pdfFile`) or the local text printer. What the layout came to is
+// kept for the checks.
+struct FitInPagePrint {
+  bool toPdf, wider;
+  int bands = 0, cpl = 0;
+};
+
+void ExpectFitInPagePrint(ModalScript& script, FitInPagePrint& p, const std::string& pdfFile) {
+  script.Expect(dlgid::br_prn_opt::kDialog, [&p](DialogDriver& d) {
+    AltKey(d, 'N');  // Options: the printer
+    if (p.wider) AltKey(d, 'L');  // Landscape
+    AltKey(d, 'T');  // Fit in Page
+    const printing::BrLayout& layout = dynamic_cast<printing::CBrPrnOpt&>(d.dialog()).Layout();
+    p.bands = layout.Bands().count;
+    p.cpl = layout.Metrics().cpl;
+    AltKey(d, 'P');  // Print
+    Esc(d);
+  });
+  script.Expect(dlgid::prn_opt::kDialog, [&p](DialogDriver& d) {
+    if (p.toPdf) {
+      AltKey(d, 'G');  // the graphic printer list
+      d.Key(ui::kVkDown);
+      EXPECT_EQ(ComboText(d, dlgid::prn_opt::Printer), "Save as PDF");
+    } else {
+      AltKey(d, 'T');  // the local text printer
+    }
+    Ok(d);
+  });
+  if (p.toPdf) script.ExpectPicker("save", pdfFile);
+}
+
+// A printed statement page: the names, bills' numbers, dates and amounts and
+// `titlesWhole` print whole, the grand totals once, the heading at `asOn`.
+void CheckPrintedStatementPage(const std::string& page, const std::vector<std::string>& whole,
+                               const std::vector<std::string>& titlesWhole, const std::string& billTotal,
+                               const std::string& pendingTotal, int32_t asOn) {
+  // The party not kept bill by bill is listed; names break only between
+  // their words.
+  for (const char* word : {"Sundry", "Debtors", "North", "Traders", "Chetan", "Agencies", "Textile", "Mills"})
+    EXPECT_NE(page.find(word), std::string::npos) << word << "\n" << page;
+  for (const char* broken : {"Sund-", "Debt-", "Chet-", "Agen-", "Text-", "Trad-"})
+    EXPECT_EQ(page.find(broken), std::string::npos) << broken << "\n" << page;
+  for (const std::string& w : whole) EXPECT_NE(page.find(w), std::string::npos) << w << " whole:\n" << Around(page, w);
+  for (const std::string& w : titlesWhole)
+    EXPECT_NE(page.find(w), std::string::npos) << w << " whole:\n" << Around(page, w);
+  // The grand totals, each column once (the print added the parties'
+  // subtotal rows again: 18,88,64,368.00 for 9,44,32,184.00).
+  const std::string totals = LineWith(page, billTotal);
+  EXPECT_NE(totals.find(pendingTotal), std::string::npos) << totals << "\n" << page;
+  // The heading names the date the statement stands at, as the screen
+  // does; it printed the year's start "to" that date.
+  EXPECT_NE(page.find("Ason : " + std::string(core::DateText(asOn))), std::string::npos) << page;
+  EXPECT_EQ(page.find(" to " + std::string(core::DateText(asOn))), std::string::npos) << page;
+  // The empty Reference column's title printed "Ref-" / "ere-".
+  for (const char* broken :
+       {"Sale-", "Purc-", "Rcpt-", "Pend-", "D-", "O-", "Ov-", "Overd-", "Cr-", "Credi-", "Ref-", "ere-", "Refe-"})
+    EXPECT_EQ(page.find(broken), std::string::npos) << broken << "\n" << page;
 }
 
 // Fit in Page broke voucher numbers with a hyphen ("Sale-" / "28687") and
@@ -634,10 +742,7 @@ TEST_F(BillsStatementProgramTest, FitInPagePrintKeepsVoucherNumbersAmountsAndDat
   const std::string pdf = out / "statement.pdf", widePdf = out / "landscape.pdf";
   const int statement = MenuCommand({"Browsers", "Bills Statement"});
   ASSERT_NE(statement, 0);
-  struct Print {
-    bool toPdf, wider;
-    int bands = 0, cpl = 0;
-  } prints[] = {{true, false}, {true, true}, {false, false}};
+  FitInPagePrint prints[] = {{true, false}, {true, true}, {false, false}};
   int32_t asOn = -1;  // the date the screen's heading names
   script.Expect(kBrowser, [&](DialogDriver& d) {
     const browsers::BrRun& run = browsers::Runner().Current()->run;
@@ -646,33 +751,11 @@ TEST_F(BillsStatementProgramTest, FitInPagePrintKeepsVoucherNumbersAmountsAndDat
     for (size_t i = 0; i < std::size(prints); ++i) AltKey(d, 'P');  // Print, each time
     Esc(d);
   });
-  for (Print& p : prints) {
-    script.Expect(dlgid::br_prn_opt::kDialog, [&p](DialogDriver& d) {
-      AltKey(d, 'N');  // Options: the printer
-      if (p.wider) AltKey(d, 'L');  // Landscape
-      AltKey(d, 'T');  // Fit in Page
-      const printing::BrLayout& layout = dynamic_cast<printing::CBrPrnOpt&>(d.dialog()).Layout();
-      p.bands = layout.Bands().count;
-      p.cpl = layout.Metrics().cpl;
-      AltKey(d, 'P');  // Print
-      Esc(d);
-    });
-    script.Expect(dlgid::prn_opt::kDialog, [&p](DialogDriver& d) {
-      if (p.toPdf) {
-        AltKey(d, 'G');  // the graphic printer list
-        d.Key(ui::kVkDown);
-        EXPECT_EQ(ComboText(d, dlgid::prn_opt::Printer), "Save as PDF");
-      } else {
-        AltKey(d, 'T');  // the local text printer
-      }
-      Ok(d);
-    });
-    if (p.toPdf) script.ExpectPicker("save", p.wider ? widePdf : pdf);
-  }
+  for (FitInPagePrint& p : prints) ExpectFitInPagePrint(script, p, p.wider ? widePdf : pdf);
   ASSERT_TRUE(App().Commands().Run(statement));
   print::SetSystemPrintersForTest(std::nullopt);
 
-  for (const Print& p : prints) EXPECT_EQ(p.bands, 1) << "Fit in Page puts the columns on one page across";
+  for (const FitInPagePrint& p : prints) EXPECT_EQ(p.bands, 1) << "Fit in Page puts the columns on one page across";
   EXPECT_GT(prints[1].cpl, prints[0].cpl) << "the landscape line holds more";
   std::string pdfText, wideText;
   for (const auto& [file, text] : {std::pair<const std::string&, std::string&>{pdf, pdfText}, {widePdf, wideText}}) {
@@ -687,27 +770,7 @@ TEST_F(BillsStatementProgramTest, FitInPagePrintKeepsVoucherNumbersAmountsAndDat
   } pages[] = {{"PDF", pdfText, narrowTitles}, {"PDF, landscape", wideText, titles}, {"text", text, titles}};
   for (const auto& [what, page, titlesWhole] : pages) {
     SCOPED_TRACE(what);
-    // The party not kept bill by bill is listed; names break only between
-    // their words.
-    for (const char* word : {"Sundry", "Debtors", "North", "Traders", "Chetan", "Agencies", "Textile", "Mills"})
-      EXPECT_NE(page.find(word), std::string::npos) << word << "\n" << page;
-    for (const char* broken : {"Sund-", "Debt-", "Chet-", "Agen-", "Text-", "Trad-"})
-      EXPECT_EQ(page.find(broken), std::string::npos) << broken << "\n" << page;
-    for (const std::string& w : whole) EXPECT_NE(page.find(w), std::string::npos) << w << " whole:\n" << Around(page, w);
-    for (const std::string& w : titlesWhole)
-      EXPECT_NE(page.find(w), std::string::npos) << w << " whole:\n" << Around(page, w);
-    // The grand totals, each column once (the print added the parties'
-    // subtotal rows again: 18,88,64,368.00 for 9,44,32,184.00).
-    const std::string totals = LineWith(page, billTotal);
-    EXPECT_NE(totals.find(pendingTotal), std::string::npos) << totals << "\n" << page;
-    // The heading names the date the statement stands at, as the screen
-    // does; it printed the year's start "to" that date.
-    EXPECT_NE(page.find("Ason : " + std::string(core::DateText(asOn))), std::string::npos) << page;
-    EXPECT_EQ(page.find(" to " + std::string(core::DateText(asOn))), std::string::npos) << page;
-    // The empty Reference column's title printed "Ref-" / "ere-".
-    for (const char* broken :
-         {"Sale-", "Purc-", "Rcpt-", "Pend-", "D-", "O-", "Ov-", "Overd-", "Cr-", "Credi-", "Ref-", "ere-", "Refe-"})
-      EXPECT_EQ(page.find(broken), std::string::npos) << broken << "\n" << page;
+    CheckPrintedStatementPage(page, whole, titlesWhole, billTotal, pendingTotal, asOn);
   }
 }
 

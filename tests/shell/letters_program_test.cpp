@@ -112,6 +112,67 @@ class LettersProgramTest : public ProgramFixture {
     Ok(d);
   }
 
+  // From the letter chooser: a letter added ("Payment Reminder", its fields
+  // typed), printed on the letterhead to a PDF saved as `pdf`; the pages
+  // the print options gave go to `pagesOutput`.
+  void ExpectLetterTypedAndPrintedToPdf(const std::string& pdf, int* pagesOutput) {
+    script.Expect(dlgid::lst_ltr::kDialog, [](DialogDriver& d) {
+      EXPECT_EQ(d.dialog().GetRowCount(dlgid::lst_ltr::List), 0) << "no letter yet";
+      AltKey(d, 'A');
+      ASSERT_EQ(d.dialog().GetRowCount(dlgid::lst_ltr::List), 1);
+      EXPECT_EQ(d.dialog().GetCell(dlgid::lst_ltr::List, 0, 0), "Payment Reminder");
+      Ok(d);  // the selected letter is the one to print
+    });
+    script.Expect(dlgid::ed_ltr::kDialog, [](DialogDriver& d) {
+      EXPECT_NE(d.Text(dlgid::ed_ltr::Note).find("{pName}"), std::string::npos) << "the default letter";
+      d.Type("Payment Reminder");
+      AltKey(d, 'L');
+      d.Key('A', kCtrl);
+      d.Type("Dear {pName},");
+      d.Key(ui::kVkReturn);
+      d.Type("{pAddr1}, {pAddr2}");
+      d.Key(ui::kVkReturn);
+      d.Type("Your credit period is {pcrlimit} days.");
+      Ok(d);
+    });
+    script.Expect(dlgid::br_prn_opt::kDialog, [pagesOutput](DialogDriver& d) {
+      AltKey(d, 'N');  // Options: the letterhead's Printer Options
+      AltKey(d, 'P');  // Print
+      *pagesOutput = dynamic_cast<printing::CBrPrnOpt&>(d.dialog()).PagesOutput();
+      Esc(d);
+    });
+    script.Expect(dlgid::prn_opt::kDialog, [](DialogDriver& d) {
+      AltKey(d, 'G');  // the graphic printer list
+      EXPECT_EQ(d.FocusId(), dlgid::prn_opt::Printer);
+      d.Key(ui::kVkDown);
+      EXPECT_EQ(ComboText(d, dlgid::prn_opt::Printer), "Save as PDF");
+      Ok(d);
+    });
+    script.ExpectPicker("save", pdf);
+  }
+  // Each party with a bill open has its letter, in the rows' order, filled
+  // for its own party; a party with none has no letter.
+  template <size_t N>
+  static void CheckOneLetterPerParty(const std::string& text, const Party (&parties)[N]) {
+    size_t at = 0;
+    for (const Party& p : parties) {
+      SCOPED_TRACE(p.name);
+      const size_t dear = text.find(std::string("Dear ") + p.name + ",");
+      if (p.bill == 0) {
+        EXPECT_EQ(dear, std::string::npos) << "no bill open, no letter";
+        continue;
+      }
+      ASSERT_NE(dear, std::string::npos) << text;
+      EXPECT_GE(dear, at) << "the letters follow the rows";
+      at = dear;
+      const size_t next = text.find("Dear ", dear + 1);
+      const std::string letter = text.substr(dear, next == std::string::npos ? std::string::npos : next - dear);
+      EXPECT_NE(letter.find(std::string(p.street) + ", Pune"), std::string::npos) << letter;
+      EXPECT_NE(letter.find("Your credit period is " + std::to_string(p.creditDays) + " days."), std::string::npos)
+          << letter;
+    }
+  }
+
   ModalScript script;
   TempDir out;
 };
@@ -143,41 +204,9 @@ TEST_F(LettersProgramTest, PrintOfTheAgeingLettersModeOpensTheLettersListAndPrin
     AltKey(d, 'P');  // Print: the letter chooser
     Esc(d);
   });
-  script.Expect(dlgid::lst_ltr::kDialog, [](DialogDriver& d) {
-    EXPECT_EQ(d.dialog().GetRowCount(dlgid::lst_ltr::List), 0) << "no letter yet";
-    AltKey(d, 'A');
-    ASSERT_EQ(d.dialog().GetRowCount(dlgid::lst_ltr::List), 1);
-    EXPECT_EQ(d.dialog().GetCell(dlgid::lst_ltr::List, 0, 0), "Payment Reminder");
-    Ok(d);  // the selected letter is the one to print
-  });
-  script.Expect(dlgid::ed_ltr::kDialog, [](DialogDriver& d) {
-    EXPECT_NE(d.Text(dlgid::ed_ltr::Note).find("{pName}"), std::string::npos) << "the default letter";
-    d.Type("Payment Reminder");
-    AltKey(d, 'L');
-    d.Key('A', kCtrl);
-    d.Type("Dear {pName},");
-    d.Key(ui::kVkReturn);
-    d.Type("{pAddr1}, {pAddr2}");
-    d.Key(ui::kVkReturn);
-    d.Type("Your credit period is {pcrlimit} days.");
-    Ok(d);
-  });
   int pagesOutput = -1;
-  script.Expect(dlgid::br_prn_opt::kDialog, [&](DialogDriver& d) {
-    AltKey(d, 'N');  // Options: the letterhead's Printer Options
-    AltKey(d, 'P');  // Print
-    pagesOutput = dynamic_cast<printing::CBrPrnOpt&>(d.dialog()).PagesOutput();
-    Esc(d);
-  });
-  script.Expect(dlgid::prn_opt::kDialog, [](DialogDriver& d) {
-    AltKey(d, 'G');  // the graphic printer list
-    EXPECT_EQ(d.FocusId(), dlgid::prn_opt::Printer);
-    d.Key(ui::kVkDown);
-    EXPECT_EQ(ComboText(d, dlgid::prn_opt::Printer), "Save as PDF");
-    Ok(d);
-  });
   const std::string pdf = out / "letters.pdf";
-  script.ExpectPicker("save", pdf);
+  ExpectLetterTypedAndPrintedToPdf(pdf, &pagesOutput);
   ASSERT_TRUE(App().Commands().Run(ageing));
   EXPECT_EQ(listed, (std::vector<std::string>{"Anand Stores", "Bharat Mart", "Chetan Agencies"}));
 
@@ -187,23 +216,7 @@ TEST_F(LettersProgramTest, PrintOfTheAgeingLettersModeOpensTheLettersListAndPrin
   EXPECT_EQ(PdfPages(pdf), 3);
   EXPECT_EQ(pagesOutput, 3);
   const std::string text = PdfText(pdf);
-  size_t at = 0;
-  for (const Party& p : parties) {
-    SCOPED_TRACE(p.name);
-    const size_t dear = text.find(std::string("Dear ") + p.name + ",");
-    if (p.bill == 0) {
-      EXPECT_EQ(dear, std::string::npos) << "no bill open, no letter";
-      continue;
-    }
-    ASSERT_NE(dear, std::string::npos) << text;
-    EXPECT_GE(dear, at) << "the letters follow the rows";
-    at = dear;
-    const size_t next = text.find("Dear ", dear + 1);
-    const std::string letter = text.substr(dear, next == std::string::npos ? std::string::npos : next - dear);
-    EXPECT_NE(letter.find(std::string(p.street) + ", Pune"), std::string::npos) << letter;
-    EXPECT_NE(letter.find("Your credit period is " + std::to_string(p.creditDays) + " days."), std::string::npos)
-        << letter;
-  }
+  ASSERT_NO_FATAL_FAILURE(CheckOneLetterPerParty(text, parties));
   EXPECT_EQ(text.find("{p"), std::string::npos) << "every field filled";
   EXPECT_NE(text.find("Sagar Traders"), std::string::npos) << "the letterhead's band";
 

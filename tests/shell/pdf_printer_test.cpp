@@ -199,15 +199,9 @@ TEST_F(PdfPrinterWithALaserTest, TrialBalanceChosenForSaveAsPdfInItsPrintDialogP
   EXPECT_NE(PdfText(pdf).find("Sagar Traders"), std::string::npos) << "the stationery's header band";
 }
 
-TEST_F(PdfPrinterWithALaserTest, AVoucherPrintedOnSaveGoesToTheFileAnsweredAndCancelOrARefusedFilePrintsNothing) {
-  ASSERT_EQ(OpenNewCompany("Sagar Traders"), 1);
-  const int bank = bookgen::AddLedgerAccount("Union Bank", model::kGrpBank), party = bookgen::AddLedgerAccount("Anand Stores", model::kGrpDebtors);
-  ASSERT_GE(bank, 0);
-  ASSERT_GE(party, 0);
-  // A receipt format printed as each receipt is saved, on a page printer
-  // chosen in its Options with keys.
-  vouprint::CVouPrn& store = vouprint::VouPrn();
-  vouprint::VPrnFmt& f = store.Slot(0);
+// A graphic receipt format printed as each receipt is saved, on the laser:
+// the voucher's type and number, then each account line and its amount.
+void MakeReceiptSlipFormat(vouprint::VPrnFmt& f) {
   f = vouprint::VPrnFmt{};
   f.inUse = 1;
   f.name = "Receipt Slip";
@@ -227,31 +221,11 @@ TEST_F(PdfPrinterWithALaserTest, AVoucherPrintedOnSaveGoesToTheFileAnsweredAndCa
   vouprint::VPrnSection* lines = vouprint::CVouPrn::AddSection(f, vouprint::kLoopAccEnt, 1);
   vouprint::CVouPrn::AddText(*lines, 0, 0, 30, 1, "{aName}", 10, vouprint::PrnFont::kAlignLeft);
   vouprint::CVouPrn::AddText(*lines, 31, 0, 20, 1, "{amt|fmt=u}", 10, vouprint::PrnFont::kAlignRight);
-  vouprint::VPrnFmt edited = f;
-  vouprint::DesignHooks hooks;
-  vouprint::CEdVFmtOpt options(edited, hooks);
-  script.Expect(dlgid::ed_v_fmt_opt::kDialog, [](DialogDriver& d) {
-    EXPECT_EQ(ComboItems(d, dlgid::ed_v_fmt_opt::Printer), (std::vector<std::string>{"Office Laser", "Save as PDF"}));
-    AltKey(d, 'G');  // Graphic printer
-    d.Key(ui::kVkTab);
-    EXPECT_EQ(d.FocusId(), dlgid::ed_v_fmt_opt::Printer);
-    d.Key(ui::kVkDown);
-    EXPECT_EQ(ComboText(d, dlgid::ed_v_fmt_opt::Printer), "Save as PDF");
-    Ok(d);
-  });
-  ASSERT_EQ(options.DoModal(), ui::kIdOk);
-  ASSERT_EQ(edited.printer, "Save as PDF");
-  f = edited;
+}
 
-  auto receipt = [&](double amount) {
-    model::CVoucher v(core::Company().hdr.curDate);
-    v.hdr.type = model::kVtReceipt;
-    bookgen::VouGen::Line(v, bank, amount);
-    bookgen::VouGen::Line(v, party, -amount);
-    return model::VouList().Add(v, {.skipAfterHook = true});
-  };
-  // Data > Vouchers > Receipt, typed with keys; saved and answered: the file
-  // holds the voucher.
+// Data > Vouchers > Receipt typed with keys: the bank received 600.50 from
+// Anand Stores, and the voucher accepted.
+void ExpectReceiptTypedAndAccepted(ModalScript& script) {
   script.Expect(kVouchers, [](DialogDriver& d) {
     AltKey(d, 'R');
     Esc(d);
@@ -279,6 +253,44 @@ TEST_F(PdfPrinterWithALaserTest, AVoucherPrintedOnSaveGoesToTheFileAnsweredAndCa
     EXPECT_EQ(d.Text(kMessageText), core::FormatMsgId(57700));  // "Accept the information?"
     AltKey(d, 'Y');
   });
+}
+
+TEST_F(PdfPrinterWithALaserTest, AVoucherPrintedOnSaveGoesToTheFileAnsweredAndCancelOrARefusedFilePrintsNothing) {
+  ASSERT_EQ(OpenNewCompany("Sagar Traders"), 1);
+  const int bank = bookgen::AddLedgerAccount("Union Bank", model::kGrpBank), party = bookgen::AddLedgerAccount("Anand Stores", model::kGrpDebtors);
+  ASSERT_GE(bank, 0);
+  ASSERT_GE(party, 0);
+  // A receipt format printed as each receipt is saved, on a page printer
+  // chosen in its Options with keys.
+  vouprint::CVouPrn& store = vouprint::VouPrn();
+  vouprint::VPrnFmt& f = store.Slot(0);
+  MakeReceiptSlipFormat(f);
+  vouprint::VPrnFmt edited = f;
+  vouprint::DesignHooks hooks;
+  vouprint::CEdVFmtOpt options(edited, hooks);
+  script.Expect(dlgid::ed_v_fmt_opt::kDialog, [](DialogDriver& d) {
+    EXPECT_EQ(ComboItems(d, dlgid::ed_v_fmt_opt::Printer), (std::vector<std::string>{"Office Laser", "Save as PDF"}));
+    AltKey(d, 'G');  // Graphic printer
+    d.Key(ui::kVkTab);
+    EXPECT_EQ(d.FocusId(), dlgid::ed_v_fmt_opt::Printer);
+    d.Key(ui::kVkDown);
+    EXPECT_EQ(ComboText(d, dlgid::ed_v_fmt_opt::Printer), "Save as PDF");
+    Ok(d);
+  });
+  ASSERT_EQ(options.DoModal(), ui::kIdOk);
+  ASSERT_EQ(edited.printer, "Save as PDF");
+  f = edited;
+
+  auto receipt = [&](double amount) {
+    model::CVoucher v(core::Company().hdr.curDate);
+    v.hdr.type = model::kVtReceipt;
+    bookgen::VouGen::Line(v, bank, amount);
+    bookgen::VouGen::Line(v, party, -amount);
+    return model::VouList().Add(v, {.skipAfterHook = true});
+  };
+  // Data > Vouchers > Receipt, typed with keys; saved and answered: the file
+  // holds the voucher.
+  ExpectReceiptTypedAndAccepted(script);
   const std::string pdf = out / "receipt.pdf";
   script.ExpectPicker("save", pdf);
   ASSERT_TRUE(App().Commands().Run(MenuCommand({"Data", "Vouchers ..."})));

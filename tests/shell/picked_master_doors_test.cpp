@@ -95,8 +95,246 @@ enum Door { kDialog, kDialogNewAccount, kMultiple, kCashBank, kCounter, kModelAd
 // stay within the time a case may take on a loaded machine.
 class PickedMasterDoorTest : public PickedMasterDoorsTest {
  protected:
+  // One master picked at a door and changed by another process meanwhile.
+  struct Case {
+    Door door;
+    Change what;
+    int n;
+    std::string name;
+    bool item, renamed;
+    int party;
+    int32_t stored, count;  // the receipt stored first, and the vouchers then
+    int msg;                // the message that tells it
+    std::function<void()> change;
+  };
+
   void AtDoor(Door only);
+  // A custom field on receipts, and the counter's configuration with one on
+  // the Sales header.
+  void SetUpDoors();
+  // The voucher made through the door, the master changed between the pick
+  // and the save.
+  void Through(const Case& c);
+  void ThroughTheDialog(const Case& c);
+  void ThroughMultipleVouchers(const Case& c);
+  void ThroughCashBank(const Case& c);
+  void ThroughTheCounter(const Case& c);
+  void ThroughTheModel(const Case& c);
+  void ThroughVouAdd(const Case& c);
+  // A rename stored once on the same master; a deletion stored nothing.
+  void Told(const Case& c);
 };
+
+void PickedMasterDoorTest::SetUpDoors() {
+  ASSERT_EQ(model::CusData().AddField(model::kCusPlaceACr + model::kVtReceipt, "Colour", model::kCftString), 1);
+  // The counter: a configuration selling on a sales account for cash, and
+  // one custom field on the Sales header, asked at each sale.
+  const int sales = Account("Counter Sales", model::kGrpSales);
+  ASSERT_GE(sales, 0);
+  model::CcConfigRec cfg = model::CcConfigRec::Fresh();
+  cfg.name = "Desk";
+  cfg.accSale = sales;
+  cfg.drAcc = 0;  // Cash
+  cfg.vNum = model::kVtSales;
+  cfg.flags = model::kCcUseGun | model::kCcEditCusFld | model::kCcDefault;
+  ASSERT_EQ(model::CcConfig().Put(0, cfg), 1);
+  ASSERT_EQ(model::CusData().AddField(65, "Transporter", model::kCftString), 1);
+}
+
+void PickedMasterDoorTest::ThroughTheDialog(const Case& c) {
+  TypeReceipt(modal, c.name, c.change, c.renamed, c.door == kDialogNewAccount);
+  ASSERT_TRUE(App().Commands().Run(32776));
+  if (c.door == kDialogNewAccount) {
+    EXPECT_GE(model::AccList().FindByName("Freight " + c.name, model::kKindAccount), 0)
+        << "the account made from the line";
+  }
+}
+
+void PickedMasterDoorTest::ThroughMultipleVouchers(const Case& c) {
+  modal.Expect(249, [&](DialogDriver& dd) {
+    dd.Key('V', kAltDown);
+    dd.Type("R");  // Receipt: the bank debited, the party credited
+    dd.Key('B', kAltDown);
+    dd.Type("Union");
+    dd.Key(ui::kVkTab);
+    dd.Key('C', kAltDown);
+    dd.Type(c.name.substr(0, 8));
+    dd.Key(ui::kVkTab);
+    dd.Key('M', kAltDown);
+    dd.Type("100");
+    const int32_t today = core::Company().hdr.curDate;
+    dd.Key('F', kAltDown);
+    dd.Type(core::DateText(core::MakeDate(core::MonthOf(today), 1)));
+    dd.Key('T', kAltDown);
+    dd.Type(core::DateText(core::MakeDate(core::MonthOf(today), 28)));
+    dd.Key('G', kAltDown);
+    ASSERT_EQ(dd.dialog().GetRowCount(1004), 1);
+    c.change();
+    dd.Click(ui::kIdOk);  // the bulk save's own section takes up the change
+    EXPECT_EQ(dd.dialog().GetRowCount(1004), 1) << "the refused row stays";
+    if (c.renamed) {
+      dd.Click(ui::kIdOk);
+      EXPECT_EQ(dd.dialog().GetRowCount(1004), 0);
+    } else {
+      host->ExpectMessage(57701, core::kIdYes);  // the refused row is dropped only when asked
+    }
+    dd.Key(ui::kVkEscape);
+  });
+  ASSERT_TRUE(App().Commands().Run(32898));
+}
+
+void PickedMasterDoorTest::ThroughCashBank(const Case& c) {
+  // The bank picked from the list, a receipt from the party typed on
+  // the page; OK's bulk save opens its own section.
+  host->ExpectMessage(57700, core::kIdYes);
+  host->ExpectMessage(c.msg);
+  if (c.renamed) host->ExpectMessage(57700, core::kIdYes);
+  else host->ExpectMessage(57701, core::kIdYes);  // leaving the refused row
+  modal.Expect(kAccountPickList, [](DialogDriver& dd) {
+    dd.Type("Union");
+    dd.Click(ui::kIdOk);
+  });
+  modal.Expect(269, [&](DialogDriver& dd) {
+    dd.Key('C', kAltDown);
+    dd.Type(c.name.substr(0, 8));
+    dd.Key(ui::kVkTab);
+    dd.SetText(1031, "100");  // Received
+    dd.Key('A', kAltDown);
+    ASSERT_EQ(dd.dialog().GetRowCount(1004), 1);
+    c.change();
+    dd.Click(ui::kIdOk);
+    if (c.renamed) {
+      EXPECT_FALSE(dd.Ended()) << "the refused row stays on the page";
+      dd.Click(ui::kIdOk);
+      EXPECT_TRUE(dd.Ended()) << "saved the second time";
+    } else {
+      EXPECT_EQ(dd.dialog().GetRowCount(1004), 1) << "the refused row stays";
+      dd.Key(ui::kVkEscape);
+    }
+  });
+  modal.Expect(kAccountPickList, [](DialogDriver& dd) { dd.Click(ui::kIdCancel); });
+  ASSERT_TRUE(App().Commands().Run(32912));
+}
+
+void PickedMasterDoorTest::ThroughTheCounter(const Case& c) {
+  // An item scanned by its code, changed there, then the sale added:
+  // the header's custom field asks first (its section takes up the
+  // change).
+  modal.Expect(226, [&](DialogDriver& dd) {
+    dd.SetText(1202, "SB" + std::to_string(c.n));  // scanned by its code
+    dd.Key(ui::kVkReturn);
+    ASSERT_EQ(dd.dialog().GetRowCount(1004), 1);
+    c.change();
+    modal.Expect(150, [](DialogDriver& cd) {
+      cd.Type("Roadways");
+      cd.Key(ui::kVkReturn, kCtrlDown);
+    });
+    dd.Click(ui::kIdOk);
+    EXPECT_EQ(dd.dialog().GetRowCount(1004), 1) << "the refused sale stays on the screen";
+    if (c.renamed) {
+      modal.Expect(150, [](DialogDriver& cd) { cd.Key(ui::kVkReturn, kCtrlDown); });
+      dd.Click(ui::kIdOk);
+      EXPECT_EQ(dd.dialog().GetRowCount(1004), 0) << "stored the second time";
+    }
+    host->ExpectMessage(32773, core::kIdYes);
+    dd.Click(ui::kIdCancel);
+  });
+  ASSERT_TRUE(App().Commands().Run(32884));
+}
+
+void PickedMasterDoorTest::ThroughTheModel(const Case& c) {
+  if (c.door == kModelAdd) {
+    CVoucher v = Receipt(c.party);
+    c.change();
+    Read();
+    EXPECT_EQ(model::VouList().Add(v, {.skipAfterHook = true}), 0);
+    if (c.renamed) {
+      EXPECT_EQ(model::VouList().Add(v, {.skipAfterHook = true}), 1);
+    }
+    return;
+  }
+  CVoucher v(0);
+  ASSERT_EQ(model::VouList().Read(c.stored, v, model::kVpAll), 1);
+  v.lines[1].acc = c.party;  // picked for the edit
+  model::VouChecks::NotePicks(v);
+  c.change();
+  Read();
+  EXPECT_EQ(model::VouList().Modify(c.stored, v), 0);
+  if (c.renamed) {
+    EXPECT_EQ(model::VouList().Modify(c.stored, v), 1);
+  }
+  model::CVouList::FreeParts(v);
+}
+
+void PickedMasterDoorTest::ThroughVouAdd(const Case& c) {
+  // The script makes its voucher and sets the party (VouSetAAccount),
+  // reads, then adds it.
+  script::VoucherObject obj(core::Company().hdr.curDate);
+  CVoucher& v = obj.v;
+  v = Receipt(kept);
+  v.picks.clear();
+  script::CallArgs a;
+  script::CallResult r;
+  a.row = 199;
+  a.a[0].object = &obj;
+  a.a[1].word = 1;
+  a.a[2].word = c.party;
+  a.count = 3;
+  ASSERT_TRUE(script::VoucherValueProvider().Run(*ksb, a.row, a, r));
+  ASSERT_EQ(v.lines[1].acc, c.party);
+  c.change();
+  Read();
+  script::CallArgs add;
+  add.row = 217;
+  add.a[0].object = &obj;
+  add.count = 1;
+  ASSERT_TRUE(script::VoucherStoreProvider().Run(*ksb, add.row, add, r));
+  EXPECT_EQ(r.word, 0);
+  if (c.renamed) {
+    ASSERT_TRUE(script::VoucherStoreProvider().Run(*ksb, add.row, add, r));
+    EXPECT_EQ(r.word, 1);
+  }
+}
+
+void PickedMasterDoorTest::Through(const Case& c) {
+  switch (c.door) {
+    case kDialog:
+    case kDialogNewAccount: return ThroughTheDialog(c);
+    case kMultiple: return ThroughMultipleVouchers(c);
+    case kCashBank: return ThroughCashBank(c);
+    case kCounter: return ThroughTheCounter(c);
+    case kModelAdd:
+    case kModelModify: return ThroughTheModel(c);
+    case kVouAdd: return ThroughVouAdd(c);
+  }
+}
+
+void PickedMasterDoorTest::Told(const Case& c) {
+  const std::string text = Said(c.msg);
+  if (c.renamed) {
+    EXPECT_NE(text.find("'" + c.name + "', which was changed on another computer meanwhile: it is now '" + c.name +
+                        " Renamed'"),
+              std::string::npos)
+        << text;
+    // Stored on the same master, once.
+    const int32_t id = c.door == kModelModify ? c.stored : c.count;
+    EXPECT_EQ(model::VouList().VouCount(), c.door == kModelModify ? c.count : c.count + 1);
+    CVoucher back(0);
+    ASSERT_EQ(model::VouList().Read(id, back, model::kVpLines | model::kVpItems), 1);
+    EXPECT_EQ(c.item ? back.items[0].item : back.lines[1].acc, c.party);
+    EXPECT_EQ(model::AccList().GetAccName(c.party), c.name + " Renamed");
+  } else {
+    EXPECT_NE(text.find(std::string(c.item ? "the item '" : "the account '") + c.name +
+                        "', which was deleted on another computer meanwhile"),
+              std::string::npos)
+        << text;
+    EXPECT_EQ(model::VouList().VouCount(), c.count) << "nothing stored";
+    EXPECT_EQ(model::AccList().GetPostingCount(c.party), 0) << "nothing posted on the master in the row";
+    CVoucher back(0);
+    ASSERT_EQ(model::VouList().Read(c.stored, back, model::kVpLines), 1);
+    EXPECT_EQ(back.lines[1].acc, kept) << "the stored receipt is as it was";
+  }
+}
 
 void PickedMasterDoorTest::AtDoor(Door only) {
   const struct {
@@ -123,19 +361,7 @@ void PickedMasterDoorTest::AtDoor(Door only) {
   };
   host->AllowMessage(1443, core::kIdYes);
   host->AllowMessage(1186, core::kIdNo);
-  ASSERT_EQ(model::CusData().AddField(model::kCusPlaceACr + model::kVtReceipt, "Colour", model::kCftString), 1);
-  // The counter: a configuration selling on a sales account for cash, and
-  // one custom field on the Sales header, asked at each sale.
-  const int sales = Account("Counter Sales", model::kGrpSales);
-  ASSERT_GE(sales, 0);
-  model::CcConfigRec cfg = model::CcConfigRec::Fresh();
-  cfg.name = "Desk";
-  cfg.accSale = sales;
-  cfg.drAcc = 0;  // Cash
-  cfg.vNum = model::kVtSales;
-  cfg.flags = model::kCcUseGun | model::kCcEditCusFld | model::kCcDefault;
-  ASSERT_EQ(model::CcConfig().Put(0, cfg), 1);
-  ASSERT_EQ(model::CusData().AddField(65, "Transporter", model::kCftString), 1);
+  ASSERT_NO_FATAL_FAILURE(SetUpDoors());
   int n = 0;
   for (const auto& d : doors)
     for (const auto& c : changes) {
@@ -166,188 +392,10 @@ void PickedMasterDoorTest::AtDoor(Door only) {
       int msg = renamed ? 61265 : 61264;
       if (d.door == kMultiple || d.door == kCashBank) msg = 61544;
       if (d.door != kCashBank) host->ExpectMessage(msg);
-      switch (d.door) {
-        case kDialog:
-        case kDialogNewAccount:
-          TypeReceipt(modal, name, change, renamed, d.door == kDialogNewAccount);
-          ASSERT_TRUE(App().Commands().Run(32776));
-          if (d.door == kDialogNewAccount) {
-            EXPECT_GE(model::AccList().FindByName("Freight " + name, model::kKindAccount), 0)
-                << "the account made from the line";
-          }
-          break;
-        case kMultiple: {
-          modal.Expect(249, [&](DialogDriver& dd) {
-            dd.Key('V', kAltDown);
-            dd.Type("R");  // Receipt: the bank debited, the party credited
-            dd.Key('B', kAltDown);
-            dd.Type("Union");
-            dd.Key(ui::kVkTab);
-            dd.Key('C', kAltDown);
-            dd.Type(name.substr(0, 8));
-            dd.Key(ui::kVkTab);
-            dd.Key('M', kAltDown);
-            dd.Type("100");
-            const int32_t today = core::Company().hdr.curDate;
-            dd.Key('F', kAltDown);
-            dd.Type(core::DateText(core::MakeDate(core::MonthOf(today), 1)));
-            dd.Key('T', kAltDown);
-            dd.Type(core::DateText(core::MakeDate(core::MonthOf(today), 28)));
-            dd.Key('G', kAltDown);
-            ASSERT_EQ(dd.dialog().GetRowCount(1004), 1);
-            change();
-            dd.Click(ui::kIdOk);  // the bulk save's own section takes up the change
-            EXPECT_EQ(dd.dialog().GetRowCount(1004), 1) << "the refused row stays";
-            if (renamed) {
-              dd.Click(ui::kIdOk);
-              EXPECT_EQ(dd.dialog().GetRowCount(1004), 0);
-            } else {
-              host->ExpectMessage(57701, core::kIdYes);  // the refused row is dropped only when asked
-            }
-            dd.Key(ui::kVkEscape);
-          });
-          ASSERT_TRUE(App().Commands().Run(32898));
-          break;
-        }
-        case kCashBank: {
-          // The bank picked from the list, a receipt from the party typed on
-          // the page; OK's bulk save opens its own section.
-          host->ExpectMessage(57700, core::kIdYes);
-          host->ExpectMessage(msg);
-          if (renamed) host->ExpectMessage(57700, core::kIdYes);
-          else host->ExpectMessage(57701, core::kIdYes);  // leaving the refused row
-          modal.Expect(kAccountPickList, [](DialogDriver& dd) {
-            dd.Type("Union");
-            dd.Click(ui::kIdOk);
-          });
-          modal.Expect(269, [&](DialogDriver& dd) {
-            dd.Key('C', kAltDown);
-            dd.Type(name.substr(0, 8));
-            dd.Key(ui::kVkTab);
-            dd.SetText(1031, "100");  // Received
-            dd.Key('A', kAltDown);
-            ASSERT_EQ(dd.dialog().GetRowCount(1004), 1);
-            change();
-            dd.Click(ui::kIdOk);
-            if (renamed) {
-              EXPECT_FALSE(dd.Ended()) << "the refused row stays on the page";
-              dd.Click(ui::kIdOk);
-              EXPECT_TRUE(dd.Ended()) << "saved the second time";
-            } else {
-              EXPECT_EQ(dd.dialog().GetRowCount(1004), 1) << "the refused row stays";
-              dd.Key(ui::kVkEscape);
-            }
-          });
-          modal.Expect(kAccountPickList, [](DialogDriver& dd) { dd.Click(ui::kIdCancel); });
-          ASSERT_TRUE(App().Commands().Run(32912));
-          break;
-        }
-        case kCounter: {
-          // An item scanned by its code, changed there, then the sale added:
-          // the header's custom field asks first (its section takes up the
-          // change).
-          modal.Expect(226, [&](DialogDriver& dd) {
-            dd.SetText(1202, "SB" + std::to_string(n));  // scanned by its code
-            dd.Key(ui::kVkReturn);
-            ASSERT_EQ(dd.dialog().GetRowCount(1004), 1);
-            change();
-            modal.Expect(150, [](DialogDriver& cd) {
-              cd.Type("Roadways");
-              cd.Key(ui::kVkReturn, kCtrlDown);
-            });
-            dd.Click(ui::kIdOk);
-            EXPECT_EQ(dd.dialog().GetRowCount(1004), 1) << "the refused sale stays on the screen";
-            if (renamed) {
-              modal.Expect(150, [](DialogDriver& cd) { cd.Key(ui::kVkReturn, kCtrlDown); });
-              dd.Click(ui::kIdOk);
-              EXPECT_EQ(dd.dialog().GetRowCount(1004), 0) << "stored the second time";
-            }
-            host->ExpectMessage(32773, core::kIdYes);
-            dd.Click(ui::kIdCancel);
-          });
-          ASSERT_TRUE(App().Commands().Run(32884));
-          break;
-        }
-        case kModelAdd: {
-          CVoucher v = Receipt(party);
-          change();
-          Read();
-          EXPECT_EQ(model::VouList().Add(v, {.skipAfterHook = true}), 0);
-          if (renamed) {
-            EXPECT_EQ(model::VouList().Add(v, {.skipAfterHook = true}), 1);
-          }
-          break;
-        }
-        case kModelModify: {
-          CVoucher v(0);
-          ASSERT_EQ(model::VouList().Read(stored, v, model::kVpAll), 1);
-          v.lines[1].acc = party;  // picked for the edit
-          model::VouChecks::NotePicks(v);
-          change();
-          Read();
-          EXPECT_EQ(model::VouList().Modify(stored, v), 0);
-          if (renamed) {
-            EXPECT_EQ(model::VouList().Modify(stored, v), 1);
-          }
-          model::CVouList::FreeParts(v);
-          break;
-        }
-        case kVouAdd: {
-          // The script makes its voucher and sets the party (VouSetAAccount),
-          // reads, then adds it.
-          script::VoucherObject obj(core::Company().hdr.curDate);
-          CVoucher& v = obj.v;
-          v = Receipt(kept);
-          v.picks.clear();
-          script::CallArgs a;
-          script::CallResult r;
-          a.row = 199;
-          a.a[0].object = &obj;
-          a.a[1].word = 1;
-          a.a[2].word = party;
-          a.count = 3;
-          ASSERT_TRUE(script::VoucherValueProvider().Run(*ksb, a.row, a, r));
-          ASSERT_EQ(v.lines[1].acc, party);
-          change();
-          Read();
-          script::CallArgs add;
-          add.row = 217;
-          add.a[0].object = &obj;
-          add.count = 1;
-          ASSERT_TRUE(script::VoucherStoreProvider().Run(*ksb, add.row, add, r));
-          EXPECT_EQ(r.word, 0);
-          if (renamed) {
-            ASSERT_TRUE(script::VoucherStoreProvider().Run(*ksb, add.row, add, r));
-            EXPECT_EQ(r.word, 1);
-          }
-          break;
-        }
-      }
+      const Case at{d.door, c.change, n, name, item, renamed, party, stored, count, msg, change};
+      ASSERT_NO_FATAL_FAILURE(Through(at));
       ASSERT_EQ(changed, 0) << "the other process did not change the master";
-      const std::string text = Said(msg);
-      if (renamed) {
-        EXPECT_NE(text.find("'" + name + "', which was changed on another computer meanwhile: it is now '" + name +
-                            " Renamed'"),
-                  std::string::npos)
-            << text;
-        // Stored on the same master, once.
-        const int32_t id = d.door == kModelModify ? stored : count;
-        EXPECT_EQ(model::VouList().VouCount(), d.door == kModelModify ? count : count + 1);
-        CVoucher back(0);
-        ASSERT_EQ(model::VouList().Read(id, back, model::kVpLines | model::kVpItems), 1);
-        EXPECT_EQ(item ? back.items[0].item : back.lines[1].acc, party);
-        EXPECT_EQ(model::AccList().GetAccName(party), name + " Renamed");
-      } else {
-        EXPECT_NE(text.find(std::string(item ? "the item '" : "the account '") + name +
-                            "', which was deleted on another computer meanwhile"),
-                  std::string::npos)
-            << text;
-        EXPECT_EQ(model::VouList().VouCount(), count) << "nothing stored";
-        EXPECT_EQ(model::AccList().GetPostingCount(party), 0) << "nothing posted on the master in the row";
-        CVoucher back(0);
-        ASSERT_EQ(model::VouList().Read(stored, back, model::kVpLines), 1);
-        EXPECT_EQ(back.lines[1].acc, kept) << "the stored receipt is as it was";
-      }
+      ASSERT_NO_FATAL_FAILURE(Told(at));
     }
   ASSERT_EQ(core::Company().RebuildBooks(), 1);
   EXPECT_EQ(core::Company().RebuildProblems(), 0);

@@ -66,10 +66,25 @@ class ProgramEndToEndTest : public testing_support::ProgramFixture {
     EXPECT_EQ(script.Pending(), 0u);
     testing_support::ProgramFixture::TearDown();
   }
+  // Each step types through the program as a person does.
+  void CreateCompany();
+  void AddAccounts();
+  void AddItem();
+  void TypeSales();    // queued for the Vouchers dialog the receipt's step opens
+  void TypeReceipt();
+  // Each report read against the sums worked out from what was typed.
+  void ReadTrialBalance();
+  void SortSalesRegister();
+  void FilterDayBook();
+
+  // What the books hold, worked out here from what was typed.
+  const double items1 = Round2(4 * 250.75), tax1 = Round2(items1 * 5 / 100), sale1 = items1 + tax1;
+  const double items2 = Round2(2 * 99.90), tax2 = Round2(items2 * 5 / 100), sale2 = items2 + tax2;
+  const double receipt = 600.50;
   ModalScript script;
 };
 
-TEST_F(ProgramEndToEndTest, BooksTypedThroughTheDialogsShowInTheReportsOpenedFromTheMenus) {
+void ProgramEndToEndTest::CreateCompany() {
   // Company > Create New.
   script.Expect(130, [](DialogDriver& d) {
     EXPECT_EQ(d.FocusId(), 1000);
@@ -85,7 +100,9 @@ TEST_F(ProgramEndToEndTest, BooksTypedThroughTheDialogsShowInTheReportsOpenedFro
   ASSERT_TRUE(core::Company().isOpen);
   EXPECT_EQ(core::Company().hdr.name, "Sagar Traders");
   ASSERT_EQ(core::Company().hdr.digits, 2);
+}
 
+void ProgramEndToEndTest::AddAccounts() {
   // Data > Accounts: Add, then one account after the other; Esc ends.
   struct Account {
     const char* name;
@@ -123,7 +140,9 @@ TEST_F(ProgramEndToEndTest, BooksTypedThroughTheDialogsShowInTheReportsOpenedFro
   script.Expect(138, [](DialogDriver& d) { Esc(d); });
   ASSERT_TRUE(App().Commands().Run(32774));
   for (const Account& a : accounts) EXPECT_GE(model::AccList().FindByName(a.name, 0), 0) << a.name;
+}
 
+void ProgramEndToEndTest::AddItem() {
   // Data > Items: one item with its sale price.
   script.Expect(133, [](DialogDriver& d) {
     AltKey(d, 'A');  // one account after the other until Esc
@@ -144,7 +163,9 @@ TEST_F(ProgramEndToEndTest, BooksTypedThroughTheDialogsShowInTheReportsOpenedFro
   script.Expect(138, [](DialogDriver& d) { Esc(d); });
   ASSERT_TRUE(App().Commands().Run(32786));
   ASSERT_GE(model::AccList().FindByName("Brass Lamp", 1), 0);
+}
 
+void ProgramEndToEndTest::TypeSales() {
   // Vouchers > Sales, twice: the item at its price, then at a typed rate,
   // with 5% tax added as a sundry line.
   struct Sale {
@@ -152,7 +173,8 @@ TEST_F(ProgramEndToEndTest, BooksTypedThroughTheDialogsShowInTheReportsOpenedFro
     const char* qty;
     const char* rate;  // "" keeps the item's price
   };
-  const Sale sales[] = {{"Anand", "4", ""}, {"Bharat", "2", "99.90"}};
+  // Static: the scripts run when the receipt's step opens the Vouchers dialog.
+  static const Sale sales[] = {{"Anand", "4", ""}, {"Bharat", "2", "99.90"}};
   // The Vouchers dialog stays open for the next voucher.
   script.Expect(183, [](DialogDriver& d) {
     AltKey(d, 'S');
@@ -207,6 +229,9 @@ TEST_F(ProgramEndToEndTest, BooksTypedThroughTheDialogsShowInTheReportsOpenedFro
     script.Expect(153, [](DialogDriver& d) { Esc(d); });  // no more sundry lines
     ExpectMessage(57700, 'Y');  // "Accept the information?"
   }
+}
+
+void ProgramEndToEndTest::TypeReceipt() {
   // Receipt: Anand Stores pays 600.50 into the bank.
   script.Expect(141, [](DialogDriver& d) {
     Enter(d);
@@ -231,13 +256,9 @@ TEST_F(ProgramEndToEndTest, BooksTypedThroughTheDialogsShowInTheReportsOpenedFro
   ExpectMessage(57700, 'Y');
   ASSERT_TRUE(App().Commands().Run(32776));
   ASSERT_EQ(model::VouList().VouCount(), 3);
+}
 
-  // What the books hold, worked out here from what was typed.
-  const double items1 = Round2(4 * 250.75), tax1 = Round2(items1 * 5 / 100), sale1 = items1 + tax1;
-  const double items2 = Round2(2 * 99.90), tax2 = Round2(items2 * 5 / 100), sale2 = items2 + tax2;
-  const double receipt = 600.50;
-  ASSERT_EQ(Paise(sale1), "1,053.15");
-
+void ProgramEndToEndTest::ReadTrialBalance() {
   // Browsers > Trial Balance: every account's debit and credit with paise.
   const int tb = MenuCommand({"Browsers", "Trial Balance"});
   ASSERT_NE(tb, 0);
@@ -260,7 +281,9 @@ TEST_F(ProgramEndToEndTest, BooksTypedThroughTheDialogsShowInTheReportsOpenedFro
     Esc(d);
   });
   ASSERT_TRUE(App().Commands().Run(tb));
+}
 
+void ProgramEndToEndTest::SortSalesRegister() {
   // Browsers > Registers > Sales Register: a click on the Amount header
   // sorts the two sales by amount.
   const int register_ = MenuCommand({"Browsers", "Registers", "Sales Register"});
@@ -277,7 +300,9 @@ TEST_F(ProgramEndToEndTest, BooksTypedThroughTheDialogsShowInTheReportsOpenedFro
     Esc(d);
   });
   ASSERT_TRUE(App().Commands().Run(register_));
+}
 
+void ProgramEndToEndTest::FilterDayBook() {
   // Browsers > Registers > Day Book: Ctrl+A marks every voucher; a filter
   // "Amount >= 1000" keeps only the first sale.
   const int dayBook = MenuCommand({"Browsers", "Registers", "Day Book"});
@@ -317,6 +342,18 @@ TEST_F(ProgramEndToEndTest, BooksTypedThroughTheDialogsShowInTheReportsOpenedFro
     Esc(d);
   });
   ASSERT_TRUE(App().Commands().Run(dayBook));
+}
+
+TEST_F(ProgramEndToEndTest, BooksTypedThroughTheDialogsShowInTheReportsOpenedFromTheMenus) {
+  ASSERT_NO_FATAL_FAILURE(CreateCompany());
+  ASSERT_NO_FATAL_FAILURE(AddAccounts());
+  ASSERT_NO_FATAL_FAILURE(AddItem());
+  ASSERT_NO_FATAL_FAILURE(TypeSales());
+  ASSERT_NO_FATAL_FAILURE(TypeReceipt());
+  ASSERT_EQ(Paise(sale1), "1,053.15");
+  ASSERT_NO_FATAL_FAILURE(ReadTrialBalance());
+  ASSERT_NO_FATAL_FAILURE(SortSalesRegister());
+  FilterDayBook();
 }
 
 // An item kept in whole units (0 decimal places): a purchase of 100 showed

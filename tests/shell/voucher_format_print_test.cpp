@@ -161,6 +161,79 @@ class VoucherFormatPrintTest : public ProgramFixture {
     return item;
   }
 
+  // The Sales voucher typed: the party, then each item line by its name and
+  // quantity.
+  void ExpectRiceAndCementSaleTyped() {
+    script.Expect(kVouchers, [](DialogDriver& d) {
+      AltKey(d, 'S');  // Sales
+      Esc(d);
+    });
+    script.Expect(dlgid::vou_sp::kDialog, [this](DialogDriver& d) {
+      AltKey(d, 'Y');
+      d.Type("Anand");
+      Enter(d);
+      const struct {
+        const char* name;
+        const char* qty;
+      } lines[] = {{"Basmati", "0.125"}, {"Cement", "4"}};
+      for (const auto& l : lines) {
+        script.Expect(dlgid::vou_sp_ent::kDialog, [&l](DialogDriver& e) {
+          AltKey(e, 'N');
+          e.Type(l.name);
+          Enter(e);
+          AltKey(e, 'Q');
+          e.Key('A', kCtrl);
+          e.Type(l.qty);
+          Enter(e);
+          Ok(e);
+          EXPECT_TRUE(e.Ended()) << l.name << ": the line was refused";
+          if (!e.Ended()) Esc(e);
+        });
+        AltKey(d, 'A');  // an item line
+      }
+      ASSERT_EQ(d.dialog().GetRowCount(dlgid::vou_sp::Items), 2);
+      Ok(d);
+      EXPECT_TRUE(d.Ended()) << "the sale was refused";
+      if (!d.Ended()) Esc(d);
+    });
+  }
+  // The sale as stored: the party, both items and their quantities, the total.
+  void CheckRiceAndCementSaleStored(int rice, int cement) {
+    model::CVoucher v(0);
+    ASSERT_EQ(model::VouList().Read(0, v, model::kVpAll), 1);
+    ASSERT_EQ(v.hdr.cISplit, 2);
+    EXPECT_EQ(v.hdr.party, party);
+    EXPECT_EQ(v.items[0].item, rice);
+    EXPECT_DOUBLE_EQ(v.items[0].qty, -0.125);
+    EXPECT_EQ(v.items[1].item, cement);
+    EXPECT_DOUBLE_EQ(v.items[1].qty, -4);
+    EXPECT_NEAR(v.hdr.amtParty, 1416.56, 0.001) << "16.5625 to the paisa, and 1,400";
+  }
+  // The counter: 1.235 Kg of rice typed in, the bill printed from History
+  // to `bill`.
+  void ExpectRiceBillAtTheCounter(const std::string& bill) {
+    script.Expect(kCounterDlg, [this](DialogDriver& d) {
+      AltKey(d, 'I');
+      d.Type("R1");
+      AltKey(d, 'Q');
+      d.Key('A', kCtrl);
+      d.Type("1.235");
+      Enter(d);
+      ASSERT_EQ(d.dialog().GetRowCount(1004), 1);
+      EXPECT_EQ(d.dialog().GetCell(1004, 0, 1), "1.235");
+      Ok(d);  // Add Voucher
+      AltKey(d, 'H');
+      script.Expect(kMessageBox, [](DialogDriver& m) { AltKey(m, 'Y'); });
+      Esc(d);
+    });
+    script.Expect(dlgid::cc_hist::kDialog, [this, bill](DialogDriver& d) {
+      ExpectFormatPick("Till Slip");
+      script.ExpectPicker("save", bill);
+      AltKey(d, 'P');
+      Esc(d);
+    });
+  }
+
   ModalScript script;
   TempDir out;
   int cash = -1, sales = -1, party = -1, pen = -1;
@@ -305,51 +378,10 @@ TEST_F(VoucherFormatPrintTest, BuiltInItemFormatsPrintedQuantitiesInTwoDecimals)
   ASSERT_GE(cement, 0);
   // A sale of 0.125 Kg of rice and 4 bags of cement at the price list's
   // 132.50 and 350, typed in the Sales voucher as a person enters it.
-  script.Expect(kVouchers, [](DialogDriver& d) {
-    AltKey(d, 'S');  // Sales
-    Esc(d);
-  });
-  script.Expect(dlgid::vou_sp::kDialog, [&](DialogDriver& d) {
-    AltKey(d, 'Y');
-    d.Type("Anand");
-    Enter(d);
-    const struct {
-      const char* name;
-      const char* qty;
-    } lines[] = {{"Basmati", "0.125"}, {"Cement", "4"}};
-    for (const auto& l : lines) {
-      script.Expect(dlgid::vou_sp_ent::kDialog, [&l](DialogDriver& e) {
-        AltKey(e, 'N');
-        e.Type(l.name);
-        Enter(e);
-        AltKey(e, 'Q');
-        e.Key('A', kCtrl);
-        e.Type(l.qty);
-        Enter(e);
-        Ok(e);
-        EXPECT_TRUE(e.Ended()) << l.name << ": the line was refused";
-        if (!e.Ended()) Esc(e);
-      });
-      AltKey(d, 'A');  // an item line
-    }
-    ASSERT_EQ(d.dialog().GetRowCount(dlgid::vou_sp::Items), 2);
-    Ok(d);
-    EXPECT_TRUE(d.Ended()) << "the sale was refused";
-    if (!d.Ended()) Esc(d);
-  });
+  ExpectRiceAndCementSaleTyped();
   ASSERT_TRUE(App().Commands().Run(kVoucherEntry));
   ASSERT_EQ(model::VouList().VouCount(), 1);
-  {
-    model::CVoucher v(0);
-    ASSERT_EQ(model::VouList().Read(0, v, model::kVpAll), 1);
-    ASSERT_EQ(v.hdr.cISplit, 2);
-    EXPECT_EQ(v.hdr.party, party);
-    EXPECT_EQ(v.items[0].item, rice);
-    EXPECT_DOUBLE_EQ(v.items[0].qty, -0.125);
-    EXPECT_EQ(v.items[1].item, cement);
-    EXPECT_DOUBLE_EQ(v.items[1].qty, -4);
-    EXPECT_NEAR(v.hdr.amtParty, 1416.56, 0.001) << "16.5625 to the paisa, and 1,400";
-  }
+  ASSERT_NO_FATAL_FAILURE(CheckRiceAndCementSaleStored(rice, cement));
 
   AddFormat("Sales Bill", [](DialogDriver& d) {
     AltKey(d, 'S');  // Standard Voucher
@@ -394,26 +426,7 @@ TEST_F(VoucherFormatPrintTest, BuiltInItemFormatsPrintedQuantitiesInTwoDecimals)
   }, 1, "Invoice with Items");
   const int32_t before = model::VouList().VouCount();
   const std::string bill = out / "till.pdf";
-  script.Expect(kCounterDlg, [&](DialogDriver& d) {
-    AltKey(d, 'I');
-    d.Type("R1");
-    AltKey(d, 'Q');
-    d.Key('A', kCtrl);
-    d.Type("1.235");
-    Enter(d);
-    ASSERT_EQ(d.dialog().GetRowCount(1004), 1);
-    EXPECT_EQ(d.dialog().GetCell(1004, 0, 1), "1.235");
-    Ok(d);  // Add Voucher
-    AltKey(d, 'H');
-    script.Expect(kMessageBox, [](DialogDriver& m) { AltKey(m, 'Y'); });
-    Esc(d);
-  });
-  script.Expect(dlgid::cc_hist::kDialog, [&](DialogDriver& d) {
-    ExpectFormatPick("Till Slip");
-    script.ExpectPicker("save", bill);
-    AltKey(d, 'P');
-    Esc(d);
-  });
+  ExpectRiceBillAtTheCounter(bill);
   ASSERT_TRUE(App().Commands().Run(kCounterSale));
   ASSERT_EQ(model::VouList().VouCount(), before + 1);
   ASSERT_TRUE(std::filesystem::exists(bill));

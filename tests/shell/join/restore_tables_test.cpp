@@ -509,59 +509,66 @@ constexpr size_t kChangedArchiveRows = 17;
 // hold.
 // Each row is a case of its own: a row restores twice through the check's
 // own process, so a table of them outgrows a test's time on a busy machine.
-class ChangedArchiveTest : public RestoreTablesTest, public ::testing::WithParamInterface<int> {};
+class ChangedArchiveTest : public RestoreTablesTest, public ::testing::WithParamInterface<int> {
+ protected:
+  struct Row {
+    const char* label;
+    std::function<bool(const std::string& staged)> change;
+    Outcome outcome;
+  };
 
-TEST_P(ChangedArchiveTest, BooksNotWhatTheirVouchersMakeAreAskedAboutOrRefused) {
-  const std::string sound = dir.path() + "/sound";
-  const std::string vl = ReadFileBytes(plat::JoinPath(sound, "voulist"));
-  const int32_t n = int32_t(vl.size() / model::kVouHdrSize);
-  ASSERT_EQ(n, vouchers);
-  auto hdrAt = [&](int32_t id) {
+  model::VouHdr HdrAt(int32_t id) const {
     model::VouHdr h;
     h.Load(reinterpret_cast<const uint8_t*>(vl.data()) + size_t(id) * model::kVouHdrSize);
     return h;
-  };
-  // Two vouchers of one day, and one of another day.
-  int32_t a = -1, b = -1, other = -1;
-  for (int32_t i = 0; i < n && b < 0; ++i)
-    for (int32_t j = i + 1; j < n && b < 0; ++j)
-      if (hdrAt(i).date == hdrAt(j).date) a = i, b = j;
-  ASSERT_GE(b, 0) << "the books hold no two vouchers of one day";
-  for (int32_t i = 0; i < n && other < 0; ++i)
-    if (hdrAt(i).date != hdrAt(a).date) other = i;
-  ASSERT_GE(other, 0);
-  const int32_t dayA = model::DayNumber(hdrAt(a).date), dayOther = model::DayNumber(hdrAt(other).date);
-  auto setNext = [](int32_t id, int32_t next) {
+  }
+
+  // Two vouchers of one day, and one of another day, from the sound copy.
+  void PickVouchers() {
+    sound = dir.path() + "/sound";
+    vl = ReadFileBytes(plat::JoinPath(sound, "voulist"));
+    n = int32_t(vl.size() / model::kVouHdrSize);
+    ASSERT_EQ(n, vouchers);
+    for (int32_t i = 0; i < n && b < 0; ++i)
+      for (int32_t j = i + 1; j < n && b < 0; ++j)
+        if (HdrAt(i).date == HdrAt(j).date) a = i, b = j;
+    ASSERT_GE(b, 0) << "the books hold no two vouchers of one day";
+    for (int32_t i = 0; i < n && other < 0; ++i)
+      if (HdrAt(i).date != HdrAt(a).date) other = i;
+    ASSERT_GE(other, 0);
+    dayA = model::DayNumber(HdrAt(a).date);
+    dayOther = model::DayNumber(HdrAt(other).date);
+  }
+
+  static std::function<bool(const std::string&)> SetNext(int32_t id, int32_t next) {
     return [id, next](const std::string& staged) {
       std::string bytes = ReadFileBytes(plat::JoinPath(staged, "voulist"));
       PutI32At(bytes, size_t(id) * model::kVouHdrSize + model::VouHdr::kNextOff, next);
       WriteFileBytes(plat::JoinPath(staged, "voulist"), bytes);
       return true;
     };
-  };
-  struct Row {
-    const char* label;
-    std::function<bool(const std::string& staged)> change;
-    Outcome outcome;
-  };
-  const std::vector<Row> rows = {
-      {"a voucher's next is itself", setNext(a, a), kAsks},
+  }
+
+  // Each change with what the restore makes of it.
+  std::vector<Row> Rows() {
+    return {
+      {"a voucher's next is itself", SetNext(a, a), kAsks},
       // A consolidated company's balances are Reconsolidate's, but its
       // vouchers are checked as any company's: the word alone hid them.
       {"a consolidated company's voucher whose next is itself",
-       [&](const std::string& s) {
+       [this](const std::string& s) {
          std::string company = ReadFileBytes(plat::JoinPath(s, "company"));
          PutI32At(company, 80340, 1);
          WriteFileBytes(plat::JoinPath(s, "company"), company);
-         return setNext(a, a)(s);
+         return SetNext(a, a)(s);
        },
        kAsks},
       {"two vouchers point at each other",
-       [&](const std::string& s) { return setNext(a, b)(s) && setNext(b, a)(s); }, kAsks},
-      {"a voucher's next is another day's", setNext(a, other), kAsks},
-      {"a voucher's next is past the store", setNext(a, n + 3), kAsks},
+       [this](const std::string& s) { return SetNext(a, b)(s) && SetNext(b, a)(s); }, kAsks},
+      {"a voucher's next is another day's", SetNext(a, other), kAsks},
+      {"a voucher's next is past the store", SetNext(a, n + 3), kAsks},
       {"a day given another day's chain",
-       [&](const std::string& s) {
+       [this](const std::string& s) {
          std::string days = ReadFileBytes(plat::JoinPath(s, "prboes"));
          const std::string from = days.substr(size_t(dayOther) * model::kDayRecSize, model::kDayRecSize);
          days.replace(size_t(dayA) * model::kDayRecSize, model::kDayRecSize, from);
@@ -579,8 +586,8 @@ TEST_P(ChangedArchiveTest, BooksNotWhatTheirVouchersMakeAreAskedAboutOrRefused) 
       {"a month's postings missing", [](const std::string& s) { return unlink(plat::JoinPath(s, "t0003").c_str()) == 0; },
        kAsks},
       {"a journal's line amount garbled",
-       [&](const std::string& s) {
-         const model::VouHdr h = hdrAt(a);
+       [this](const std::string& s) {
+         const model::VouHdr h = HdrAt(a);
          std::string lines = ReadFileBytes(plat::JoinPath(s, "asplit"));
          const size_t at = size_t(h.firstASplit) * model::kASplitSize + model::ASplit::kAmtOff;
          plat::PutF64(reinterpret_cast<uint8_t*>(lines.data()), at, 12345.5);
@@ -589,7 +596,7 @@ TEST_P(ChangedArchiveTest, BooksNotWhatTheirVouchersMakeAreAskedAboutOrRefused) 
        },
        kAsks},
       {"vouchers appended past the books",
-       [&](const std::string& s) {
+       [this](const std::string& s) {
          std::string list = ReadFileBytes(plat::JoinPath(s, "voulist"));
          const std::string copy = list.substr(size_t(a) * model::kVouHdrSize, model::kVouHdrSize);
          for (int i = 0; i < 3; ++i) list += copy;
@@ -602,7 +609,7 @@ TEST_P(ChangedArchiveTest, BooksNotWhatTheirVouchersMakeAreAskedAboutOrRefused) 
       // compare with what that rebuild left: the vouchers it takes in were
       // never named.
       {"vouchers appended past the books behind a rebuild marker",
-       [&](const std::string& s) {
+       [this](const std::string& s) {
          std::string list = ReadFileBytes(plat::JoinPath(s, "voulist"));
          const std::string copy = list.substr(size_t(a) * model::kVouHdrSize, model::kVouHdrSize);
          for (int i = 0; i < 3; ++i) list += copy;
@@ -615,7 +622,7 @@ TEST_P(ChangedArchiveTest, BooksNotWhatTheirVouchersMakeAreAskedAboutOrRefused) 
       // The day index emptied as a rebuild's voucher scan empties it, but
       // the register totals still the books': no rebuild left it so.
       {"vouchers appended behind a rebuild marker, the day index emptied",
-       [&](const std::string& s) {
+       [this](const std::string& s) {
          std::string list = ReadFileBytes(plat::JoinPath(s, "voulist"));
          const std::string copy = list.substr(size_t(a) * model::kVouHdrSize, model::kVouHdrSize);
          for (int i = 0; i < 3; ++i) list += copy;
@@ -631,7 +638,7 @@ TEST_P(ChangedArchiveTest, BooksNotWhatTheirVouchersMakeAreAskedAboutOrRefused) 
       // them: no file tells it from a real one, so it restores without a
       // question, and the restored message says what the repair took in.
       {"vouchers appended behind a rebuild marker, the day index and register totals emptied",
-       [&](const std::string& s) {
+       [this](const std::string& s) {
          std::string list = ReadFileBytes(plat::JoinPath(s, "voulist"));
          const std::string copy = list.substr(size_t(a) * model::kVouHdrSize, model::kVouHdrSize);
          for (int i = 0; i < 3; ++i) list += copy;
@@ -646,9 +653,9 @@ TEST_P(ChangedArchiveTest, BooksNotWhatTheirVouchersMakeAreAskedAboutOrRefused) 
        },
        kRestores},
       {"a journal's line naming an item",
-       [&](const std::string& s) {
+       [this](const std::string& s) {
          std::string lines = ReadFileBytes(plat::JoinPath(s, "asplit"));
-         PutI32At(lines, size_t(hdrAt(a).firstASplit) * model::kASplitSize + model::ASplit::kAccOff, item);
+         PutI32At(lines, size_t(HdrAt(a).firstASplit) * model::kASplitSize + model::ASplit::kAccOff, item);
          WriteFileBytes(plat::JoinPath(s, "asplit"), lines);
          return true;
        },
@@ -663,9 +670,9 @@ TEST_P(ChangedArchiveTest, BooksNotWhatTheirVouchersMakeAreAskedAboutOrRefused) 
        },
        kAsks},
       {"a service voucher stored with its party on line 0",
-       [&](const std::string& s) {
+       [this](const std::string& s) {
          std::string lines = ReadFileBytes(plat::JoinPath(s, "asplit"));
-         const size_t first = size_t(hdrAt(service).firstASplit) * model::kASplitSize;
+         const size_t first = size_t(HdrAt(service).firstASplit) * model::kASplitSize;
          // The two lines' accounts and amounts change places.
          const std::string line0 = lines.substr(first, 16), line1 = lines.substr(first + model::kASplitSize, 16);
          lines.replace(first, 16, line1);
@@ -681,79 +688,83 @@ TEST_P(ChangedArchiveTest, BooksNotWhatTheirVouchersMakeAreAskedAboutOrRefused) 
          return true;
        },
        kAsksWhatRuns},
-  };
-  ASSERT_EQ(rows.size(), kChangedArchiveRows);
-  const auto before = Snapshot(comp);
-  {
-    const Row& row = rows[size_t(GetParam())];
-    SCOPED_TRACE(row.label);
-    ASSERT_TRUE(BackUpChanged(row.change)) << "the books hold nothing to change";
-    // The vouchers the archive holds otherwise than the company here are
-    // work the restore replaces: asked about after what the check found.
-    if (row.outcome.id == kRestored) {
-      testing_support::ScriptedHost answers;
-      answers.AllowMessage(kAskChanges, core::kIdYes);
-      answers.AllowMessage(kWorkAfter, core::kIdYes);
-      answers.ExpectMessage(kRestored);
-      EXPECT_EQ(bkup.Restore(), 1);
-      ASSERT_FALSE(answers.seen().empty());
-      EXPECT_EQ(answers.seen().back().id, kRestored) << answers.seen().back().text;
-      if (std::string(row.label).find("register totals emptied") != std::string::npos) {
-        // Every live voucher, the three appended among them, taken in; the
-        // latest by its date.
-        int taken = 0;
-        int32_t latest = hdrAt(a).date;
-        for (int32_t i = 0; i < n + 3; ++i) {
-          const model::VouHdr h = hdrAt(i < n ? i : a);
-          if (h.flags & model::kVfDeleted) continue;
-          ++taken;
-          if (model::DayNumber(h.date) > model::DayNumber(latest)) latest = h.date;
-        }
-        const std::string took =
-            core::FormatMsgId(kRepairTook, taken, exchange::restore::DateWords(latest, exchange::restore::ReadHdrForm(sound)));
-        EXPECT_NE(answers.seen().back().text.find(took), std::string::npos) << answers.seen().back().text;
-        const std::vector<int> ids = answers.MessageIds();
-        EXPECT_EQ(std::count(ids.begin(), ids.end(), kAskChanges), 0) << "asked about its own repair";
-      }
-    } else {
-      testing_support::ScriptedHost answers;
-      answers.ExpectMessage(row.outcome.id, core::kIdNo);
-      EXPECT_EQ(bkup.Restore(), 0);
-      ASSERT_EQ(answers.seen().size(), 1u);
-      EXPECT_EQ(answers.seen().back().id, row.outcome.id) << answers.seen().back().text;
-      ASSERT_EQ(Snapshot(comp), before);
-      EXPECT_EQ(plat::ListFolder(data, "*", true), std::vector<std::string>{folder}) << "a scratch folder stays";
-      if (row.outcome.id != kAskChanges && row.outcome.id != kAskRuns) return;
-      answers.ExpectMessage(row.outcome.id, core::kIdYes);
-      if (row.outcome.id == kAskRuns) answers.ExpectMessage(kAskChanges, core::kIdYes);
-      answers.AllowMessage(kWorkAfter, core::kIdYes);
-      answers.ExpectMessage(kRestored);
-      EXPECT_EQ(bkup.Restore(), 1);
-      const std::vector<int> ids = answers.MessageIds();
-      EXPECT_EQ(ids.size() - size_t(std::count(ids.begin(), ids.end(), kWorkAfter)),
-                row.outcome.id == kAskRuns ? 4u : 3u);
-      // The question says what changes for the person, never a bare file
-      // name or the check's own markers.
-      std::string asked;
-      for (const auto& seen : answers.seen())
-        if (seen.id == kAskChanges) asked = seen.text;
-      ASSERT_FALSE(asked.empty());
-      for (const char* bare : {"'t00", "'regTot'", "'voulist'", "'prboes'", "'asplit'", "'accounts'", "'stat'",
-                               "compopen", "rebuild.pending", "Files:"})
-        EXPECT_EQ(asked.find(bare), std::string::npos) << bare << " in\n" << asked;
-      const std::map<std::string, std::string> words = {
-          {"a month's postings of garbage", "Balances the rebuild posts again from the vouchers:\n  account '"},
-          {"a month's postings missing", "Balances the rebuild posts again from the vouchers:\n  account '"},
-          {"vouchers appended past the books", " taken into the books (the backup does not list it under its day)"},
-          {"vouchers appended past the books behind a rebuild marker",
-           " taken into the books (the backup does not list it under its day)"},
-          {"a waiting import", "party 'Imported Later' added"},
-      };
-      if (const auto it = words.find(row.label); it != words.end())
-        EXPECT_NE(asked.find(it->second), std::string::npos) << asked;
+    };
+  }
+
+  // A change the restore repairs by itself: restored without a question
+  // about it, the restored message saying what the repair took in.
+  void RestoresItsOwnRepair(const Row& row) {
+    testing_support::ScriptedHost answers;
+    answers.AllowMessage(kAskChanges, core::kIdYes);
+    answers.AllowMessage(kWorkAfter, core::kIdYes);
+    answers.ExpectMessage(kRestored);
+    EXPECT_EQ(bkup.Restore(), 1);
+    ASSERT_FALSE(answers.seen().empty());
+    EXPECT_EQ(answers.seen().back().id, kRestored) << answers.seen().back().text;
+    if (std::string(row.label).find("register totals emptied") == std::string::npos) return;
+    // Every live voucher, the three appended among them, taken in; the
+    // latest by its date.
+    int taken = 0;
+    int32_t latest = HdrAt(a).date;
+    for (int32_t i = 0; i < n + 3; ++i) {
+      const model::VouHdr h = HdrAt(i < n ? i : a);
+      if (h.flags & model::kVfDeleted) continue;
+      ++taken;
+      if (model::DayNumber(h.date) > model::DayNumber(latest)) latest = h.date;
     }
-    // Restored as it was backed up, its rebuild marker with it: its first
-    // open finishes the rebuild, as it says.
+    const std::string took =
+        core::FormatMsgId(kRepairTook, taken, exchange::restore::DateWords(latest, exchange::restore::ReadHdrForm(sound)));
+    EXPECT_NE(answers.seen().back().text.find(took), std::string::npos) << answers.seen().back().text;
+    const std::vector<int> ids = answers.MessageIds();
+    EXPECT_EQ(std::count(ids.begin(), ids.end(), kAskChanges), 0) << "asked about its own repair";
+  }
+
+  // A change asked about or refused: No keeps the company byte for byte;
+  // where it was a question, Yes restores, asking in the person's words.
+  // `restored` false when the refusal ends the case.
+  void AsksOrRefuses(const Row& row, const decltype(Snapshot(std::string()))& before, bool& restored) {
+    testing_support::ScriptedHost answers;
+    answers.ExpectMessage(row.outcome.id, core::kIdNo);
+    EXPECT_EQ(bkup.Restore(), 0);
+    ASSERT_EQ(answers.seen().size(), 1u);
+    EXPECT_EQ(answers.seen().back().id, row.outcome.id) << answers.seen().back().text;
+    ASSERT_EQ(Snapshot(comp), before);
+    EXPECT_EQ(plat::ListFolder(data, "*", true), std::vector<std::string>{folder}) << "a scratch folder stays";
+    if (row.outcome.id != kAskChanges && row.outcome.id != kAskRuns) return;
+    answers.ExpectMessage(row.outcome.id, core::kIdYes);
+    if (row.outcome.id == kAskRuns) answers.ExpectMessage(kAskChanges, core::kIdYes);
+    answers.AllowMessage(kWorkAfter, core::kIdYes);
+    answers.ExpectMessage(kRestored);
+    EXPECT_EQ(bkup.Restore(), 1);
+    const std::vector<int> ids = answers.MessageIds();
+    EXPECT_EQ(ids.size() - size_t(std::count(ids.begin(), ids.end(), kWorkAfter)),
+              row.outcome.id == kAskRuns ? 4u : 3u);
+    // The question says what changes for the person, never a bare file
+    // name or the check's own markers.
+    std::string asked;
+    for (const auto& seen : answers.seen())
+      if (seen.id == kAskChanges) asked = seen.text;
+    ASSERT_FALSE(asked.empty());
+    for (const char* bare : {"'t00", "'regTot'", "'voulist'", "'prboes'", "'asplit'", "'accounts'", "'stat'",
+                             "compopen", "rebuild.pending", "Files:"})
+      EXPECT_EQ(asked.find(bare), std::string::npos) << bare << " in\n" << asked;
+    const std::map<std::string, std::string> words = {
+        {"a month's postings of garbage", "Balances the rebuild posts again from the vouchers:\n  account '"},
+        {"a month's postings missing", "Balances the rebuild posts again from the vouchers:\n  account '"},
+        {"vouchers appended past the books", " taken into the books (the backup does not list it under its day)"},
+        {"vouchers appended past the books behind a rebuild marker",
+         " taken into the books (the backup does not list it under its day)"},
+        {"a waiting import", "party 'Imported Later' added"},
+    };
+    if (const auto it = words.find(row.label); it != words.end())
+      EXPECT_NE(asked.find(it->second), std::string::npos) << asked;
+    restored = true;
+  }
+
+  // Restored as it was backed up, its rebuild marker with it: its first
+  // open finishes the rebuild, as it says; the day walk then ends and a
+  // rebuild changes nothing.
+  void OpensAndRebuildsUnchanged(const Row& row) {
     const bool repairsAtOpen = std::string(row.label).find("register totals emptied") != std::string::npos;
     if (!repairsAtOpen) EXPECT_EQ(DayWalkFault(comp), "");
     {
@@ -777,6 +788,29 @@ TEST_P(ChangedArchiveTest, BooksNotWhatTheirVouchersMakeAreAskedAboutOrRefused) 
     core::Company().Close(0);
     EXPECT_EQ(Books(comp), books) << "a rebuild of the restored company changed it";
   }
+
+  std::string sound, vl;
+  int32_t n = 0, a = -1, b = -1, other = -1, dayA = -1, dayOther = -1;
+};
+
+TEST_P(ChangedArchiveTest, BooksNotWhatTheirVouchersMakeAreAskedAboutOrRefused) {
+  ASSERT_NO_FATAL_FAILURE(PickVouchers());
+  const std::vector<Row> rows = Rows();
+  ASSERT_EQ(rows.size(), kChangedArchiveRows);
+  const auto before = Snapshot(comp);
+  const Row& row = rows[size_t(GetParam())];
+  SCOPED_TRACE(row.label);
+  ASSERT_TRUE(BackUpChanged(row.change)) << "the books hold nothing to change";
+  // The vouchers the archive holds otherwise than the company here are
+  // work the restore replaces: asked about after what the check found.
+  if (row.outcome.id == kRestored) {
+    ASSERT_NO_FATAL_FAILURE(RestoresItsOwnRepair(row));
+  } else {
+    bool restored = false;
+    ASSERT_NO_FATAL_FAILURE(AsksOrRefuses(row, before, restored));
+    if (!restored) return;
+  }
+  OpensAndRebuildsUnchanged(row);
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, ChangedArchiveTest, ::testing::Range(0, int(kChangedArchiveRows)));

@@ -233,13 +233,7 @@ Cache& TheCache() {
   return *cache;
 }
 
-// lseek to the end costs half an fstat, and record I/O never uses the
-// file position.
-int64_t Measure(const plat::File& f) {
-  if (!f.IsOpen()) return -1;
-  off_t end = lseek(f.Fd(), 0, SEEK_END);
-  return end < 0 ? f.Size() : int64_t(end);
-}
+int64_t Measure(const plat::File& f) { return f.IsOpen() ? f.End() : -1; }
 
 // Copies a write of [at, at + n) into the cached blocks it covers.
 void Patch(Cache& c, Known& k, const uint8_t* src, int64_t at, size_t n) {

@@ -40,6 +40,7 @@ void CSectionUndo::Begin(const std::string& folder) {
   }();
   (void)installed;
   Forget();
+  plat::ForgetAskedLengths();
   folder_ = folder.empty() || folder.back() == '/' ? folder : folder + "/";
   active_ = !folder_.empty();
   lost_ = IsNoFlush() || StoreCtx().importing;
@@ -83,9 +84,10 @@ void CSectionUndo::OnBeforeWrite(const plat::File& file, int64_t offset, size_t 
     const uint32_t f = it->second;
     // A write inside the file's current map leaves its length as it is, so
     // the length is asked for only before the first write that may change
-    // it: every write before that one left it as the section met it.
+    // it: every write before that one left it as the section met it, and
+    // a length this handle was given in the section is still the file's.
     if (u.lengths_[f] == kUnmeasured && !file.MapHolds(offset, n)) {
-      const int64_t length = file.Size();
+      const int64_t length = file.AskedSize();
       if (length < 0) {
         u.lost_ = true;
         return;

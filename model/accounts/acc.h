@@ -362,6 +362,9 @@ class CAccList final : private core::WriteBack, public GroupMembers {
     uint8_t* Run(int month, int32_t block);  // null when not held
   };
   ViewRows viewRows_;
+  // Row `account` of the month's file as the file holds it now, from a run
+  // this view read (null when none is held).
+  const uint8_t* HeldFileRow(int month, int account) const;
   // Keeps the held runs equal to the file after a write-back of `n` bytes at
   // `at` of the month's file.
   void PatchViewRuns(int month, int64_t at, const uint8_t* bytes, size_t n);

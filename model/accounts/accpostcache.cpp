@@ -9,9 +9,10 @@
 //     differs from the files.
 //  2. Every read of a row looks in the cache first, so the section sees its
 //     own writes.
-//  3. Write-back writes the same bytes an uncached run writes: whole rows
-//     that were written whole, only the 8-byte opening of rows that were
-//     only forwarded. A write-back the disk refuses (a full disk, the file
+//  3. Write-back leaves the files as an uncached run does: whole rows that
+//     were written whole (only their bytes that differ from a run held of
+//     the file, outside batch work), only the 8-byte opening of rows that
+//     were only forwarded. A write-back the disk refuses (a full disk, the file
 //     size limit) is a lost held write (core::NoteLostHeldWrite): the rest
 //     are still written, the rows leave the cache, the section's commit
 //     point fails and the next open rebuilds the postings. The operation
@@ -68,6 +69,10 @@ void CAccList::Withdraw() {
   enrolled_ = false;
 }
 
+namespace {
+int64_t RunKey(int month, int32_t block) { return (int64_t(month) << 32) | uint32_t(block); }
+}  // namespace
+
 CAccList::CachedRow* CAccList::FindCached(int month, int account) {
   if (rowIndex_.empty()) return nullptr;
   auto it = rowIndex_.find(RowKey(month, account));
@@ -101,26 +106,43 @@ void CAccList::WriteBackRows() {
   for (const auto& [key, at] : rowIndex_)
     if (rowSlab_[at].whole || rowSlab_[at].opening) keys.emplace_back(key, at);
   // File by file, in row order; neighbouring whole rows of one file go in
-  // one write.
+  // one write, except where the file's row is held in a run: there only
+  // the bytes that changed are written (a section posts a few amounts into
+  // rows of hundreds of bytes, and every byte written is kept for the undo,
+  // journaled and hashed).
   std::sort(keys.begin(), keys.end());
+  const bool trim = !core::IsNoFlush();
   std::vector<uint8_t> run;
   for (size_t k = 0; k < keys.size();) {
     const int64_t key = keys[k].first;
     const CachedRow& c = rowSlab_[keys[k].second];
     const int month = int(key / kMaxAccs), account = int(key % kMaxAccs);
-    size_t end = k + 1;
-    if (c.whole)
-      while (end < keys.size() && keys[end].first == key + int64_t(end - k) && keys[end].first / kMaxAccs == month &&
-             rowSlab_[keys[end].second].whole)
-        ++end;
     TrackedFile* f = MonthFile(month);
     if (!f) {  // the month left the books inside the section
-      k = end;
+      ++k;
       continue;
     }
     const int64_t at = int64_t(account) * int64_t(kPostRowSize);
-    bool ok;
-    if (c.whole) {
+    size_t end = k + 1;
+    bool ok = true;
+    // Only a row the file already holds whole (inside its write map, which
+    // never reaches past the end): a row past the end is written whole so
+    // the file grows by whole rows.
+    const bool inFile = c.whole && trim && f->file.MapHolds(at, kPostRowSize);
+    if (const uint8_t* was = inFile ? HeldFileRow(month, account) : nullptr) {
+      uint8_t row[kPostRowSize];
+      EncodePostRow(c.row, row);
+      size_t from = 0, to = kPostRowSize;
+      while (from < to && row[from] == was[from]) ++from;
+      while (to > from && row[to - 1] == was[to - 1]) --to;
+      if (from < to) {
+        ok = f->file.WriteAt(row + from, to - from, at + int64_t(from)) == to - from;
+        if (ok) PatchViewRuns(month, at + int64_t(from), row + from, to - from);
+      }
+    } else if (c.whole) {
+      while (end < keys.size() && keys[end].first == key + int64_t(end - k) && keys[end].first / kMaxAccs == month &&
+             rowSlab_[keys[end].second].whole)
+        ++end;
       run.resize(kPostRowSize * (end - k));
       for (size_t i = k; i < end; ++i) EncodePostRow(rowSlab_[keys[i].second].row, run.data() + kPostRowSize * (i - k));
       ok = f->file.WriteAt(run.data(), run.size(), at) == run.size();
@@ -143,14 +165,20 @@ void CAccList::WriteBackRows() {
   ClearRows();
 }
 
+const uint8_t* CAccList::HeldFileRow(int month, int account) const {
+  const ViewRows& v = viewRows_;
+  if (v.slots.empty() || v.epoch == 0 || v.epoch != core::Sync().CacheEpoch() || v.writes != postWrites_ ||
+      v.books != env::BooksCount())
+    return nullptr;
+  auto it = v.slots.find(RunKey(month, account / kRowsPerRun));
+  return it == v.slots.end() ? nullptr
+                             : v.slab + size_t(it->second) * kRunBytes + size_t(account % kRowsPerRun) * kPostRowSize;
+}
+
 void CAccList::ClearRows() {
   rowIndex_.clear();
   rowSlab_.clear();  // the reserved room stays
 }
-
-namespace {
-int64_t RunKey(int month, int32_t block) { return (int64_t(month) << 32) | uint32_t(block); }
-}  // namespace
 
 CAccList::ViewRows::~ViewRows() { plat::UnmapHuge(slab, size_t(kMaxViewRuns) * kRunBytes); }
 

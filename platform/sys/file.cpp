@@ -91,6 +91,7 @@ File& File::operator=(File&& other) noexcept {
     map_ = std::exchange(other.map_, nullptr);
     mapLen_ = std::exchange(other.mapLen_, 0);
     known_ = std::exchange(other.known_, 0);
+    askedGen_ = std::exchange(other.askedGen_, 0);
     triedAt_ = std::exchange(other.triedAt_, 0);
     mapGen_ = std::exchange(other.mapGen_, 0);
     stored_ = std::move(other.stored_);
@@ -99,6 +100,11 @@ File& File::operator=(File&& other) noexcept {
   return *this;
 }
 
+namespace {
+// Lengths asked under an older generation are asked again by AskedSize.
+std::atomic<uint64_t> askedGeneration{1};
+}  // namespace
+
 int64_t File::Size() const {
   if (fd_ < 0) return -1;
   // The length alone: a query of a file's times makes the next write stamp
@@ -106,14 +112,32 @@ int64_t File::Size() const {
   // of the folder's files a write of their inode block.
   struct statx sx;
   if (statx(fd_, "", AT_EMPTY_PATH | AT_STATX_SYNC_AS_STAT, STATX_SIZE, &sx) == 0 && (sx.stx_mask & STATX_SIZE))
-    return int64_t(sx.stx_size);
+    return Asked(int64_t(sx.stx_size));
   struct stat st;
   if (fstat(fd_, &st) != 0) return -1;
-  return st.st_size;
+  return Asked(st.st_size);
 }
+
+int64_t File::End() const {
+  if (fd_ < 0) return -1;
+  const off_t end = lseek(fd_, 0, SEEK_END);
+  return end < 0 ? Size() : Asked(int64_t(end));
+}
+
+int64_t File::Asked(int64_t length) const {
+  known_ = length;
+  askedGen_ = askedGeneration;
+  return length;
+}
+
+int64_t File::AskedSize() const { return fd_ >= 0 && askedGen_ == askedGeneration ? known_ : Size(); }
+
+void ForgetAskedLengths() { ++askedGeneration; }
 
 size_t File::ReadAt(void* buf, size_t n, int64_t offset) const {
   if (fd_ < 0) return 0;
+  // Pages this section stored into are the page cache pread would read.
+  if (map_ && ReadMapped(buf, n, offset)) return n;
   size_t done = 0;
   while (done < n) {
     ssize_t r = pread(fd_, static_cast<char*>(buf) + done, n - done, offset + done);
@@ -136,10 +160,10 @@ std::atomic<uint64_t> mapGeneration{1};
 // The process's file size limit as of OpenWriteMaps: a store past it goes to
 // pwrite, which refuses it as it refuses any write there.
 std::atomic<int64_t> mapLimit{INT64_MAX};
-// A write past the map but inside the file as far as known brings a new map
+// A write past the map but inside the file as far as known grows the map
 // once the file is twice the map or this much longer (it grows by appends,
-// here or through another handle; a new map costs the old one's pages).
-constexpr int64_t kRemapStep = 1 << 20;
+// here or through another handle; the pages already mapped stay).
+constexpr int64_t kRemapStep = 4 << 10;
 }  // namespace
 
 void SetWriteObserver(WriteObserver observer) { writeObserver = observer; }
@@ -175,32 +199,58 @@ void File::Unmap() {
 
 namespace {
 constexpr int kPageShift = 12;
+// Words of the stored-page bits for a map of `length` bytes.
+size_t StoredWords(int64_t length) { return size_t(((length - 1) >> kPageShift) / 64 + 1); }
 }  // namespace
 
 void File::Map() {
-  Unmap();
   triedAt_ = std::max<int64_t>(known_, 1);
   struct statfs fs;
-  if (fstatfs(fd_, &fs) != 0 || (fs.f_type != EXT4_SUPER_MAGIC && fs.f_type != TMPFS_MAGIC)) {
+  if (!map_ && (fstatfs(fd_, &fs) != 0 || (fs.f_type != EXT4_SUPER_MAGIC && fs.f_type != TMPFS_MAGIC))) {
     mapAllowed_ = false;  // for good: the handle stays on this file system
     return;
   }
   struct stat st;
-  if (fstat(fd_, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size <= 0) return;
+  if (fstat(fd_, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size <= 0) {
+    Unmap();
+    return;
+  }
   known_ = triedAt_ = st.st_size;
+  if (map_ && st.st_size > mapLen_ && GrowMap(st.st_size)) return;
+  Unmap();
   // The first hole, if any, lies before the end.
   const off_t hole = lseek(fd_, 0, SEEK_HOLE);
   if (hole < st.st_size) return;
   void* m = mmap(nullptr, size_t(st.st_size), PROT_READ | PROT_WRITE, MAP_SHARED, fd_, 0);
   if (m == MAP_FAILED) return;
   try {
-    stored_.assign(size_t(((st.st_size - 1) >> kPageShift) / 64 + 1), 0);
+    stored_.assign(StoredWords(st.st_size), 0);
   } catch (const std::bad_alloc&) {
     munmap(m, size_t(st.st_size));
     return;
   }
   map_ = static_cast<uint8_t*>(m);
   mapLen_ = st.st_size;
+}
+
+bool File::GrowMap(int64_t length) {
+  // The bytes mapped already had no hole and nobody cuts the file while
+  // maps are open; the rest must have none either.
+  if (lseek(fd_, mapLen_, SEEK_HOLE) < length) return false;
+  std::vector<uint64_t> stored;
+  try {
+    stored = stored_;
+    stored.resize(StoredWords(length), 0);
+  } catch (const std::bad_alloc&) {
+    return false;
+  }
+  // The pages already faulted in stay: a new map would fault each again.
+  void* m = mremap(map_, size_t(mapLen_), size_t(length), MREMAP_MAYMOVE);
+  if (m == MAP_FAILED) return false;
+  map_ = static_cast<uint8_t*>(m);
+  mapLen_ = length;
+  stored_.swap(stored);
+  return true;
 }
 
 bool File::StoreMapped(const void* buf, size_t n, int64_t offset) {
@@ -240,6 +290,7 @@ bool File::ReadMapped(void* buf, size_t n, int64_t offset) const {
 size_t File::WriteAt(const void* buf, size_t n, int64_t offset) {
   if (fd_ < 0) return 0;
   if (beforeWriteObserver && n > 0) beforeWriteObserver(*this, offset, n);
+  askedGen_ = 0;  // the length asked may move now
   if (writeFault && n > 0 && writeFault(*this, offset, n)) {
     errno = ENOSPC;
     return 0;
@@ -263,6 +314,7 @@ bool File::Truncate(int64_t length) {
   if (fd_ < 0) return false;
   NoteChange(path_);
   Unmap();
+  askedGen_ = 0;
   return ftruncate(fd_, length) == 0;
 }
 
@@ -271,6 +323,7 @@ bool File::Sync() { return SyncDescriptor(fd_, true); }
 void File::Close() {
   Unmap();
   known_ = triedAt_ = 0;
+  askedGen_ = 0;
   if (fd_ >= 0) {
     ::close(fd_);  // releases every lock of this open
     fd_ = -1;

@@ -63,6 +63,15 @@ class File {
 
   // Current length in bytes; -1 when the file is closed or cannot be asked.
   int64_t Size() const;
+  // The same by a seek to the end (no I/O uses the position), which costs
+  // half of asking the file's status.
+  int64_t End() const;
+  // The length Size or End gave last when they were asked since the last
+  // ForgetAskedLengths and nothing was written or cut through this handle
+  // since; else Size. Only for a caller that knows no other handle or
+  // program moved the length since (the undo of a change section, before
+  // the section's first write of the file).
+  int64_t AskedSize() const;
   // Positional I/O; returns the bytes moved (short only at end of file or on error).
   size_t ReadAt(void* buf, size_t n, int64_t offset) const;
   size_t WriteAt(const void* buf, size_t n, int64_t offset);
@@ -90,7 +99,9 @@ class File {
 
  private:
   bool StoreMapped(const void* buf, size_t n, int64_t offset);
+  int64_t Asked(int64_t length) const;
   void Map();
+  bool GrowMap(int64_t length);
   void Unmap();
   friend File OpenFile(const std::string&, Access, Share, Disposition, SysError*);
   friend File OpenTempFile(SysError*);
@@ -100,7 +111,8 @@ class File {
   bool mapAllowed_ = false;
   uint8_t* map_ = nullptr;
   int64_t mapLen_ = 0;
-  int64_t known_ = 0;      // the file's length as far as this handle knows
+  mutable int64_t known_ = 0;  // the file's length as far as this handle knows
+  mutable uint64_t askedGen_ = 0;  // known_ was asked under this generation
   int64_t triedAt_ = 0;    // its length at the last try to map it (0 = none under mapGen_)
   uint64_t mapGen_ = 0;
   std::vector<uint64_t> stored_;  // per page of the map: stored into through it
@@ -120,6 +132,9 @@ class File {
 // (another program may have cut a file since); so does every cut, truncation,
 // removal or rename made by this program (NoteChange).
 void OpenWriteMaps(bool fresh);
+// A change section begins: lengths asked before it are asked again
+// (File::AskedSize).
+void ForgetAskedLengths();
 void CloseWriteMaps();
 
 // Observers of writes and of changes to what a path names, for the commit

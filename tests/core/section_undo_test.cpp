@@ -143,4 +143,41 @@ TEST(SectionUndoTest, TwoMapsOfOneFileAndAGrowthBetweenSectionsRollBackWhole) {
   EXPECT_EQ(ReadFileBytes(path), was);
 }
 
+// A length a handle was given before the section began (a record file
+// measures outside sections too) is not the one the section meets when the
+// file grew between: the first write past the end finds the length anew, so
+// the roll-back keeps what was there before the section.
+TEST(SectionUndoTest, ALengthAskedBeforeTheSectionIsAskedAgain) {
+  for (bool mapped : {false, true}) {
+    SCOPED_TRACE(mapped ? "mapped" : "through pwrite");
+    TempDir dir;
+    const std::string path = plat::JoinPath(dir.path(), "ta");
+    std::string was(8192, 'a');
+    for (size_t i = 0; i < was.size(); ++i) was[i] = char('a' + i * 5 % 26);
+    WriteFileBytes(path, was.substr(0, 4096));
+    plat::File f = plat::OpenUnshared(path, plat::Access::ReadWrite);
+    plat::File other = plat::OpenUnshared(path, plat::Access::ReadWrite);
+    ASSERT_TRUE(f.IsOpen() && other.IsOpen());
+    if (mapped) {
+      f.AllowWriteMap();
+      plat::OpenWriteMaps(true);
+      ASSERT_EQ(f.WriteAt(was.data(), 1, 0), 1u);
+      plat::CloseWriteMaps();
+    }
+    ASSERT_EQ(f.End(), 4096);
+    ASSERT_EQ(other.WriteAt(was.data() + 4096, 4096, 4096), 4096u);
+    if (mapped) plat::OpenWriteMaps(false);
+    core::SectionUndo().Begin(dir.path());
+    ASSERT_EQ(f.WriteAt("past the end", 12, 8192), 12u);
+    ASSERT_EQ(f.WriteAt("inside", 6, 10), 6u);
+    ASSERT_TRUE(core::SectionUndo().Undoable());
+    EXPECT_TRUE(core::SectionUndo().RollBack());
+    core::SectionUndo().End();
+    plat::CloseWriteMaps();
+    f.Close();
+    other.Close();
+    EXPECT_EQ(ReadFileBytes(path), was);
+  }
+}
+
 }  // namespace

@@ -187,6 +187,45 @@ TEST_F(WriteMaps, AFileGrownThroughAnotherHandleIsMappedAgain) {
   EXPECT_EQ(now.size(), 4096u + (1 << 20));
 }
 
+// A file grown past its map by a few pages (by this handle's own appends or
+// another handle's) gets its map grown where the grown part has no hole:
+// the pages stored into before stay mapped and are still read from the map,
+// and a store anywhere in the grown file lands. Where the grown part has a
+// hole the file is not mapped at all; the write still lands.
+TEST_F(WriteMaps, AMapGrowsWithItsFileAndKeepsWhatItStored) {
+  for (bool hole : {false, true}) {
+    SCOPED_TRACE(hole ? "a hole past the map" : "grown by appends");
+    const std::string name = hole ? "holed" : "grown";
+    std::string want = Dense(name, 8192);
+    File f = Open(name);
+    ASSERT_EQ(f.WriteAt("first", 5, 100), 5u);
+    want.replace(100, 5, "first");
+    ASSERT_EQ(f.MappedLength(), 8192);
+    {
+      File other = OpenFile(dir_ / name, Access::ReadWrite, Share::DenyNone, Disposition::OpenExisting);
+      const std::string more(4096, 'm');
+      const int64_t at = hole ? 40960 : 8192;
+      ASSERT_EQ(other.WriteAt(more.data(), more.size(), at), more.size());
+      want.resize(size_t(at), '\0');
+      want += more;
+    }
+    ASSERT_EQ(f.Size(), int64_t(want.size()));  // as a record file measures it
+    ASSERT_EQ(f.WriteAt("second", 6, int64_t(want.size()) - 10), 6u);
+    want.replace(want.size() - 10, 6, "second");
+    char got[5];
+    if (hole) {
+      EXPECT_EQ(f.MappedLength(), 0) << "a store into the hole would need a block the disk may not have";
+    } else {
+      EXPECT_EQ(f.MappedLength(), int64_t(want.size()));
+      EXPECT_TRUE(f.ReadMapped(got, 5, 100)) << "the page stored into before the growth stays mapped";
+      EXPECT_EQ(std::string(got, 5), "first");
+    }
+    ASSERT_EQ(f.ReadAt(got, 5, 100), 5u);
+    EXPECT_EQ(std::string(got, 5), "first");
+    EXPECT_EQ(ReadFileBytes(dir_ / name), want);
+  }
+}
+
 // Reads from the map serve what pread would: bytes written by any handle;
 // only on pages the map has stored into (reading another first would cost
 // a fault of its own); never past the map, with maps closed, or from the map

@@ -72,6 +72,7 @@ int CVNum::Create() {
 int CVNum::Open() {
   Close();
   if (!core::CSync::ShareOpen(counters_, CountersPath(), core::CSync::kShareUpdate)) return 0;
+  counters_.AllowWriteMap();
   core::CRecFile table("vnumsch", kVNumSerSize);
   if (!table.Open() || table.GetCount() < kVNumSeries) {
     Close();

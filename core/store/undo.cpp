@@ -40,7 +40,6 @@ void CSectionUndo::Begin(const std::string& folder) {
   }();
   (void)installed;
   Forget();
-  plat::ForgetAskedLengths();
   folder_ = folder.empty() || folder.back() == '/' ? folder : folder + "/";
   active_ = !folder_.empty();
   lost_ = IsNoFlush() || StoreCtx().importing;
@@ -52,6 +51,9 @@ void CSectionUndo::End() {
 }
 
 void CSectionUndo::Forget() {
+  // A length a handle was given before this point is asked again: what is
+  // kept from here is measured from here (a roll-back cut the files back).
+  plat::ForgetAskedLengths();
   lost_ = false;
   paths_.clear();
   lengths_.clear();

@@ -122,8 +122,9 @@ class File {
 // that no other program cuts, truncates or replaces a file whose handle
 // allows maps (it holds the company's write lock). WriteAt of such a handle
 // then stores into a shared map of the file as long as it was at the first
-// write (mapped again once it has grown well past that) and tells the
-// write observer as before; past the map, pwrite. A file is mapped only on
+// write (the map grows, keeping its pages, once the file is known to be a
+// page or more longer) and tells the write observer as before; past the
+// map, pwrite. A file is mapped only on
 // a local file system that keeps its written blocks (ext2/3/4, tmpfs) and
 // only when it has no holes, so that a store never needs a block the disk
 // may not have (which would end the program). A write past the process's
@@ -132,8 +133,8 @@ class File {
 // (another program may have cut a file since); so does every cut, truncation,
 // removal or rename made by this program (NoteChange).
 void OpenWriteMaps(bool fresh);
-// A change section begins: lengths asked before it are asked again
-// (File::AskedSize).
+// Lengths asked before this are asked again (File::AskedSize): a change
+// section begins, or its undo put the files back.
 void ForgetAskedLengths();
 void CloseWriteMaps();
 

@@ -180,4 +180,39 @@ TEST(SectionUndoTest, ALengthAskedBeforeTheSectionIsAskedAgain) {
   }
 }
 
+// A section rolled back once goes on; a handle that was given the file's
+// grown length before that roll-back writes past the end: a second
+// roll-back still gives the length the section began with.
+TEST(SectionUndoTest, ALengthAskedBeforeARollBackIsAskedAgain) {
+  for (bool mapped : {false, true}) {
+    SCOPED_TRACE(mapped ? "mapped" : "through pwrite");
+    TempDir dir;
+    const std::string path = plat::JoinPath(dir.path(), "ta");
+    std::string was(8192, 'a');
+    for (size_t i = 0; i < was.size(); ++i) was[i] = char('a' + i * 3 % 26);
+    WriteFileBytes(path, was.substr(0, 4096));
+    plat::File a = plat::OpenUnshared(path, plat::Access::ReadWrite);
+    plat::File b = plat::OpenUnshared(path, plat::Access::ReadWrite);
+    ASSERT_TRUE(a.IsOpen() && b.IsOpen());
+    if (mapped) {
+      a.AllowWriteMap();
+      b.AllowWriteMap();
+      plat::OpenWriteMaps(true);
+    }
+    core::SectionUndo().Begin(dir.path());
+    ASSERT_EQ(b.WriteAt(was.data() + 4096, 4096, 4096), 4096u);
+    ASSERT_EQ(a.End(), 8192);
+    ASSERT_TRUE(core::SectionUndo().RollBack());
+    ASSERT_EQ(ReadFileBytes(path), was.substr(0, 4096));
+    ASSERT_EQ(a.WriteAt("late", 4, 8292), 4u);
+    ASSERT_TRUE(core::SectionUndo().Undoable());
+    EXPECT_TRUE(core::SectionUndo().RollBack());
+    core::SectionUndo().End();
+    plat::CloseWriteMaps();
+    a.Close();
+    b.Close();
+    EXPECT_EQ(ReadFileBytes(path), was.substr(0, 4096));
+  }
+}
+
 }  // namespace

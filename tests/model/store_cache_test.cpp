@@ -132,6 +132,102 @@ TEST_F(CacheTest, CachedSectionWritesTheSameFilesAsAnUncachedOne) {
   EXPECT_NEAR(total, 0, 0.005);
 }
 
+// Vouchers in sections of their own, as a person saves them (the write-back
+// then writes only the bytes of a row that changed where the row was read
+// in this view): with read sections between, sections that read every row
+// before they post, a forced balance on the last days of a month set after
+// a read, a new account whose rows lie past the files' end, deletes, and
+// another program's commit followed between, every posting file and
+// "accounts" end byte for byte as the same work without the cache leaves
+// them, whole rows long.
+TEST_F(CacheTest, VouchersInSectionsOfTheirOwnWriteTheSameFilesAsUncached) {
+  auto run = [&](bool cached, bool peer) {
+    AccList().UseWriteBackCache(cached);
+    CAccList& acc = AccList();
+    bookgen::VouGen gen(b, 777);
+    CVoucher v(0);
+    std::vector<int32_t> ids;
+    auto addNext = [&] {
+      gen.Next(v);
+      const int32_t id = Add(v);
+      EXPECT_GE(id, 0);
+      gen.Added(v, id);
+      ids.push_back(id);
+      gen.Prune();
+    };
+    if (peer) core::Sync().GoNetwork();
+    for (int i = 0; i < 150; ++i) {
+      if (i % 10 == 3) {
+        EXPECT_EQ(core::StartRead(), 1);
+        for (int r = 0; r < acc.GetRecCount(); ++r)
+          if (acc.IsLive(r)) acc.GetBal(r, Day(i % 12, 28));
+        core::EndRead();
+      }
+      if (i % 25 == 7) {
+        core::WriteSection section(core::SectionId::kAddVoucher);
+        EXPECT_TRUE(section.held());
+        for (int r = 0; r < acc.GetRecCount(); ++r)
+          if (acc.IsLive(r)) acc.GetBal(r, Day(5, 28));
+        addNext();
+        addNext();
+        EXPECT_TRUE(section.End());
+        continue;
+      }
+      if (i == 40) {
+        core::WriteSection section(core::SectionId::kAddVoucher);
+        EXPECT_TRUE(section.held());
+        (void)acc.GetBal(b.banks[0], Day(3, 28));
+        acc.SetForcedBal(b.banks[0], Day(3, 30), 500, 1);
+        EXPECT_TRUE(section.End());
+      }
+      if (i == 60) {
+        const int32_t row = AddAccount("Opened in the run", kGrpSales);
+        EXPECT_GE(row, 0);
+        CVoucher p = Pair(kVtJournal, Day(4, 3), row, b.banks[0], 12.5);
+        if (row >= 0) EXPECT_GE(Add(p), 0);
+      }
+      if (peer && i == 30) {
+        const CVoucher p = Pair(kVtJournal, Day(2, 3), b.banks[1], b.customers[2], 77.25);
+        EXPECT_EQ(InAnotherProcess(b.folder, [p] {
+                    CVoucher w = p;
+                    return VouList().Add(w, {.skipAfterHook = true}) != 0;
+                  }),
+                  0);
+      }
+      addNext();
+    }
+    for (size_t k = 0; k < ids.size(); k += 7) VouList().Delete(ids[k]);
+    std::map<std::string, std::vector<uint8_t>> files;
+    for (int m = 0; m < core::Company().hdr.booksCount; ++m) {
+      char name[16];
+      snprintf(name, sizeof name, "t%04d", m);
+      files[name] = FileBytes(name);
+    }
+    files["accounts"] = FileBytes("accounts");
+    return files;
+  };
+  auto freshBooks = [&] {
+    core::Company().Close(0);
+    bookgen::Books again;
+    ASSERT_EQ(bookgen::MakeCompany(data.path(), 40, 10, again), 1);
+    b = again;
+  };
+  for (bool peer : {false, true}) {
+    SCOPED_TRACE(peer ? "another program commits between" : "alone");
+    const auto plain = run(false, peer);
+    freshBooks();
+    const auto cached = run(true, peer);
+    ASSERT_EQ(plain.size(), cached.size());
+    for (const auto& [name, bytes] : plain) {
+      if (name != "accounts") {
+        EXPECT_EQ(bytes.size() % kPostRowSize, 0u) << name;
+      }
+      EXPECT_TRUE(bytes == cached.at(name)) << name << " differs from the uncached run";
+    }
+    freshBooks();
+  }
+}
+
 // Batch work (the no-flush flag on) holds more than a plain section: posting
 // rows read a run at a time, numbering slots, record writes. With balance
 // forwarding on, a section of adds, batch work from its 21st, leaves every

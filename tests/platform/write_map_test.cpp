@@ -226,6 +226,35 @@ TEST_F(WriteMaps, AMapGrowsWithItsFileAndKeepsWhatItStored) {
   }
 }
 
+// The length a handle was given comes back only while nothing of this
+// handle moved it since and no forgetting came between; a handle never
+// asked asks.
+TEST(AskedSizeTest, GivesBackOnlyALengthNothingMovedSince) {
+  TempDir dir;
+  WriteFileBytes(dir / "f", std::string(4096, 'a'));
+  File a = OpenFile(dir / "f", Access::ReadWrite, Share::DenyNone, Disposition::OpenExisting);
+  ForgetAskedLengths();
+  ASSERT_EQ(a.End(), 4096);
+  {
+    File other = OpenFile(dir / "f", Access::ReadWrite, Share::DenyNone, Disposition::OpenExisting);
+    ASSERT_EQ(other.WriteAt("x", 1, 6000), 1u);
+  }
+  EXPECT_EQ(a.AskedSize(), 4096) << "asked since the forgetting: another handle's append is not seen";
+  ASSERT_EQ(a.WriteAt("tail", 4, 7000), 4u);
+  EXPECT_EQ(a.AskedSize(), 7004) << "a write through the handle";
+  ASSERT_EQ(a.End(), 7004);
+  ASSERT_TRUE(a.Truncate(100));
+  EXPECT_EQ(a.AskedSize(), 100) << "a cut through the handle";
+  {
+    File other = OpenFile(dir / "f", Access::ReadWrite, Share::DenyNone, Disposition::OpenExisting);
+    ASSERT_EQ(other.WriteAt("more", 4, 200), 4u);
+  }
+  ForgetAskedLengths();
+  EXPECT_EQ(a.AskedSize(), 204) << "asked before the forgetting";
+  File fresh = OpenFile(dir / "f", Access::ReadWrite, Share::DenyNone, Disposition::OpenExisting);
+  EXPECT_EQ(fresh.AskedSize(), 204) << "never asked";
+}
+
 // Reads from the map serve what pread would: bytes written by any handle;
 // only on pages the map has stored into (reading another first would cost
 // a fault of its own); never past the map, with maps closed, or from the map

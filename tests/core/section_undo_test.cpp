@@ -144,74 +144,51 @@ TEST(SectionUndoTest, TwoMapsOfOneFileAndAGrowthBetweenSectionsRollBackWhole) {
 }
 
 // A length a handle was given before the section began (a record file
-// measures outside sections too) is not the one the section meets when the
-// file grew between: the first write past the end finds the length anew, so
-// the roll-back keeps what was there before the section.
-TEST(SectionUndoTest, ALengthAskedBeforeTheSectionIsAskedAgain) {
-  for (bool mapped : {false, true}) {
-    SCOPED_TRACE(mapped ? "mapped" : "through pwrite");
-    TempDir dir;
-    const std::string path = plat::JoinPath(dir.path(), "ta");
-    std::string was(8192, 'a');
-    for (size_t i = 0; i < was.size(); ++i) was[i] = char('a' + i * 5 % 26);
-    WriteFileBytes(path, was.substr(0, 4096));
-    plat::File f = plat::OpenUnshared(path, plat::Access::ReadWrite);
-    plat::File other = plat::OpenUnshared(path, plat::Access::ReadWrite);
-    ASSERT_TRUE(f.IsOpen() && other.IsOpen());
-    if (mapped) {
-      f.AllowWriteMap();
-      plat::OpenWriteMaps(true);
-      ASSERT_EQ(f.WriteAt(was.data(), 1, 0), 1u);
+// measures outside sections too), or before a roll-back inside it, is not
+// the one the section meets after: the file grew between, or the roll-back
+// cut it back. The first write past the end finds the length anew, so the
+// roll-back leaves the file as the section (or the roll-back) left it.
+TEST(SectionUndoTest, ALengthAskedBeforeTheSectionOrARollBackIsAskedAgain) {
+  for (bool beforeSection : {true, false}) {
+    for (bool mapped : {false, true}) {
+      SCOPED_TRACE(std::string(beforeSection ? "asked before the section" : "asked before a roll-back") +
+                   (mapped ? ", mapped" : ""));
+      TempDir dir;
+      const std::string path = plat::JoinPath(dir.path(), "ta");
+      std::string grown(8192, 'a');
+      for (size_t i = 0; i < grown.size(); ++i) grown[i] = char('a' + i * 5 % 26);
+      WriteFileBytes(path, grown.substr(0, 4096));
+      plat::File f = plat::OpenUnshared(path, plat::Access::ReadWrite);
+      plat::File other = plat::OpenUnshared(path, plat::Access::ReadWrite);
+      ASSERT_TRUE(f.IsOpen() && other.IsOpen());
+      if (mapped) {
+        f.AllowWriteMap();
+        other.AllowWriteMap();
+        plat::OpenWriteMaps(true);
+        ASSERT_EQ(f.WriteAt(grown.data(), 1, 0), 1u);  // a map of 4096 bytes
+      }
+      if (beforeSection) {
+        ASSERT_EQ(f.End(), 4096);
+        ASSERT_EQ(other.WriteAt(grown.data() + 4096, 4096, 4096), 4096u);
+        core::SectionUndo().Begin(dir.path());
+      } else {
+        core::SectionUndo().Begin(dir.path());
+        ASSERT_EQ(other.WriteAt(grown.data() + 4096, 4096, 4096), 4096u);
+        ASSERT_EQ(f.End(), 8192);
+        ASSERT_TRUE(core::SectionUndo().RollBack());
+      }
+      const std::string start = ReadFileBytes(path);
+      ASSERT_EQ(start.size(), beforeSection ? 8192u : 4096u);
+      ASSERT_EQ(f.WriteAt("past the end", 12, 8292), 12u);
+      ASSERT_EQ(f.WriteAt("inside", 6, 10), 6u);
+      ASSERT_TRUE(core::SectionUndo().Undoable());
+      EXPECT_TRUE(core::SectionUndo().RollBack());
+      core::SectionUndo().End();
       plat::CloseWriteMaps();
+      f.Close();
+      other.Close();
+      EXPECT_EQ(ReadFileBytes(path), start);
     }
-    ASSERT_EQ(f.End(), 4096);
-    ASSERT_EQ(other.WriteAt(was.data() + 4096, 4096, 4096), 4096u);
-    if (mapped) plat::OpenWriteMaps(false);
-    core::SectionUndo().Begin(dir.path());
-    ASSERT_EQ(f.WriteAt("past the end", 12, 8192), 12u);
-    ASSERT_EQ(f.WriteAt("inside", 6, 10), 6u);
-    ASSERT_TRUE(core::SectionUndo().Undoable());
-    EXPECT_TRUE(core::SectionUndo().RollBack());
-    core::SectionUndo().End();
-    plat::CloseWriteMaps();
-    f.Close();
-    other.Close();
-    EXPECT_EQ(ReadFileBytes(path), was);
-  }
-}
-
-// A section rolled back once goes on; a handle that was given the file's
-// grown length before that roll-back writes past the end: a second
-// roll-back still gives the length the section began with.
-TEST(SectionUndoTest, ALengthAskedBeforeARollBackIsAskedAgain) {
-  for (bool mapped : {false, true}) {
-    SCOPED_TRACE(mapped ? "mapped" : "through pwrite");
-    TempDir dir;
-    const std::string path = plat::JoinPath(dir.path(), "ta");
-    std::string was(8192, 'a');
-    for (size_t i = 0; i < was.size(); ++i) was[i] = char('a' + i * 3 % 26);
-    WriteFileBytes(path, was.substr(0, 4096));
-    plat::File a = plat::OpenUnshared(path, plat::Access::ReadWrite);
-    plat::File b = plat::OpenUnshared(path, plat::Access::ReadWrite);
-    ASSERT_TRUE(a.IsOpen() && b.IsOpen());
-    if (mapped) {
-      a.AllowWriteMap();
-      b.AllowWriteMap();
-      plat::OpenWriteMaps(true);
-    }
-    core::SectionUndo().Begin(dir.path());
-    ASSERT_EQ(b.WriteAt(was.data() + 4096, 4096, 4096), 4096u);
-    ASSERT_EQ(a.End(), 8192);
-    ASSERT_TRUE(core::SectionUndo().RollBack());
-    ASSERT_EQ(ReadFileBytes(path), was.substr(0, 4096));
-    ASSERT_EQ(a.WriteAt("late", 4, 8292), 4u);
-    ASSERT_TRUE(core::SectionUndo().Undoable());
-    EXPECT_TRUE(core::SectionUndo().RollBack());
-    core::SectionUndo().End();
-    plat::CloseWriteMaps();
-    a.Close();
-    b.Close();
-    EXPECT_EQ(ReadFileBytes(path), was.substr(0, 4096));
   }
 }
 

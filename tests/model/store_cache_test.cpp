@@ -55,23 +55,9 @@ class CacheTest : public StoreTest {
     core::WriteSection section(core::SectionId::kBulkVouchers);
     EXPECT_TRUE(section.held());
     acc.SuspendForwarding(1);
-    for (int i = 0; i < 120; ++i) {
-      gen.Next(v);
-      const int32_t id = Add(v);
-      EXPECT_GE(id, 0);
-      gen.Added(v, id);
-      ids.push_back(id);
-      gen.Prune();
-    }
+    for (int i = 0; i < 120; ++i) AddNext(gen, v, ids);
     acc.SuspendForwarding(0);
-    for (int i = 0; i < 120; ++i) {
-      gen.Next(v);
-      const int32_t id = Add(v);
-      EXPECT_GE(id, 0);
-      gen.Added(v, id);
-      ids.push_back(id);
-      gen.Prune();
-    }
+    for (int i = 0; i < 120; ++i) AddNext(gen, v, ids);
     for (size_t i = 0; i < ids.size(); i += 7) VouList().Delete(ids[i]);
     if (cached) {
       EXPECT_GT(acc.CachedRowCount(), 0u) << "the section ran without the cache";
@@ -90,6 +76,15 @@ class CacheTest : public StoreTest {
     }
     run.files["accounts"] = FileBytes("accounts");
     return run;
+  }
+  // The generator's next voucher, added; its id joins `ids`.
+  void AddNext(bookgen::VouGen& gen, CVoucher& v, std::vector<int32_t>& ids) {
+    gen.Next(v);
+    const int32_t id = Add(v);
+    EXPECT_GE(id, 0);
+    gen.Added(v, id);
+    ids.push_back(id);
+    gen.Prune();
   }
   // Every account's balance at the end of each month (0 for a deleted
   // one), month by month.
@@ -147,14 +142,6 @@ TEST_F(CacheTest, VouchersInSectionsOfTheirOwnWriteTheSameFilesAsUncached) {
     bookgen::VouGen gen(b, 777);
     CVoucher v(0);
     std::vector<int32_t> ids;
-    auto addNext = [&] {
-      gen.Next(v);
-      const int32_t id = Add(v);
-      EXPECT_GE(id, 0);
-      gen.Added(v, id);
-      ids.push_back(id);
-      gen.Prune();
-    };
     if (peer) core::Sync().GoNetwork();
     for (int i = 0; i < 150; ++i) {
       if (i % 10 == 3) {
@@ -168,8 +155,8 @@ TEST_F(CacheTest, VouchersInSectionsOfTheirOwnWriteTheSameFilesAsUncached) {
         EXPECT_TRUE(section.held());
         for (int r = 0; r < acc.GetRecCount(); ++r)
           if (acc.IsLive(r)) acc.GetBal(r, Day(5, 28));
-        addNext();
-        addNext();
+        AddNext(gen, v, ids);
+        AddNext(gen, v, ids);
         EXPECT_TRUE(section.End());
         continue;
       }
@@ -194,7 +181,7 @@ TEST_F(CacheTest, VouchersInSectionsOfTheirOwnWriteTheSameFilesAsUncached) {
                   }),
                   0);
       }
-      addNext();
+      AddNext(gen, v, ids);
     }
     for (size_t k = 0; k < ids.size(); k += 7) VouList().Delete(ids[k]);
     std::map<std::string, std::vector<uint8_t>> files;

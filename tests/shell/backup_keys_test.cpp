@@ -77,6 +77,18 @@ class BackupByKeysTest : public testing_support::ProgramFixture {
       EXPECT_TRUE(d.Ended()) << "Enter on the drive list did nothing";
     });
   }
+  // A new company, open: its folder, archive stem, folder path and the
+  // archive a backup to the home folder writes.
+  struct NewCompany {
+    std::string folder, stem, dir, archive;
+  };
+  void OpenNew(const std::string& name, NewCompany& out) {
+    ASSERT_EQ(OpenNewCompany(name), 1);
+    out.folder = core::Company().hdr.folder;
+    out.stem = exchange::CBkup::Stem(out.folder);
+    out.dir = plat::JoinPath(core::Global().DataPath(), out.folder);
+    out.archive = home_ / ("KORVO901.BKU/" + out.stem + ".bku");
+  }
   // The program's message box shows `text`; Enter presses its OK.
   void ExpectSaid(const std::string& text) {
     script.Expect(kMessage, [text](DialogDriver& d) {
@@ -93,11 +105,9 @@ class BackupByKeysTest : public testing_support::ProgramFixture {
 };
 
 TEST_F(BackupByKeysTest, SuccessfulBackupAndRestoreSaidNothing) {
-  ASSERT_EQ(OpenNewCompany("Keyed Traders"), 1);
-  const std::string folder = core::Company().hdr.folder;
-  const std::string stem = exchange::CBkup::Stem(folder);
-  const std::string dir = plat::JoinPath(core::Global().DataPath(), folder);
-  const std::string archive = home_ / ("KORVO901.BKU/" + stem + ".bku");
+  NewCompany company;
+  ASSERT_NO_FATAL_FAILURE(OpenNew("Keyed Traders", company));
+  const auto& [folder, stem, dir, archive] = company;
 
   // Company > Backup Company Data ...
   const int backup = MenuCommand({"Company", "Backup Company Data ..."});
@@ -149,11 +159,9 @@ TEST_F(BackupByKeysTest, SuccessfulBackupAndRestoreSaidNothing) {
 // change and asks; Enter answers No and leaves the company there as it
 // was; Alt+Y restores the company as its first open makes it.
 TEST_F(BackupByKeysTest, RestoreThatItsFirstOpenWouldChangeAsksAndEnterKeepsTheCompany) {
-  ASSERT_EQ(OpenNewCompany("Waiting Traders"), 1);
-  const std::string folder = core::Company().hdr.folder;
-  const std::string stem = exchange::CBkup::Stem(folder);
-  const std::string dir = plat::JoinPath(core::Global().DataPath(), folder);
-  const std::string archive = home_ / ("KORVO901.BKU/" + stem + ".bku");
+  NewCompany company;
+  ASSERT_NO_FATAL_FAILURE(OpenNew("Waiting Traders", company));
+  const auto& [folder, stem, dir, archive] = company;
   core::Company().Close(0);
   const std::string waiting = plat::JoinPath(dir, "autoimp/waiting.imp");
   testing_support::WriteFileBytes(
@@ -381,11 +389,9 @@ class RestoreWorkByKeysTest : public BackupByKeysTest, public testing::WithParam
 };
 
 TEST_P(RestoreWorkByKeysTest, QuestionNamesItAndEnterKeepsTheCompany) {
-  ASSERT_EQ(OpenNewCompany("Later Traders"), 1);
-  const std::string folder = core::Company().hdr.folder;
-  const std::string stem = exchange::CBkup::Stem(folder);
-  const std::string dir = plat::JoinPath(core::Global().DataPath(), folder);
-  const std::string archive = home_ / ("KORVO901.BKU/" + stem + ".bku");
+  NewCompany company;
+  ASSERT_NO_FATAL_FAILURE(OpenNew("Later Traders", company));
+  const auto& [folder, stem, dir, archive] = company;
   core::WriteSection section(core::SectionId::kAccount);
   ASSERT_TRUE(section.held());
   rent = bookgen::AddLedgerAccount("Rent", model::kGrpExpIndirect);

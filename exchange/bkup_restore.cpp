@@ -17,6 +17,7 @@
 #include "exchange/bkup.h"
 #include "exchange/restore_changes.h"
 #include "exchange/restore_fields.h"
+#include "exchange/restore_info.h"
 #include "exchange/restore_list.h"
 #include "platform/sys/file.h"
 #include "platform/sys/fs.h"
@@ -308,7 +309,11 @@ int CBkup::Restore() {
   std::string archive;
   BkuInfo chosen;
   if (!ui->ChooseArchive(source, archive, chosen)) return 0;
-  info = chosen;
+  // What the messages say of it, from what it holds, as its row showed.
+  if (!ReadArchiveInfo(plat::JoinPath(source, archive), info)) {
+    info = chosen;
+    info.name = ShownName(info.name);
+  }
 
   const size_t dot = archive.rfind('.');
   const std::string targetName = archive.substr(0, dot) + ".cmp";
@@ -357,6 +362,9 @@ int CBkup::Restore() {
   // what is here against the backup as it was made (before its check
   // imported or rebuilt anything).
   const WorkAfter work = made ? WorkAfter{} : WorkAfterBackup(compDir, temp);
+  // The backup's own last voucher date, from its vouchers as it holds them
+  // (as its row in the list), not its trailer.
+  const std::string upTo = DataUpTo(temp);
   OpenCheck check = OpensAsItIs()(temp, targetName);
   rebuilt = check.rebuilt;
   if (check.causeId)
@@ -369,8 +377,6 @@ int CBkup::Restore() {
     if (!RemoveDir(temp) || !plat::RenameFile(rebuilt, temp)) return fail([&] { core::MsgBoxId(1425, temp); });
     plat::RemoveFile(plat::JoinPath(temp, "sync"));
   }
-  // The backup's own last voucher date, from its vouchers, not its trailer.
-  const std::string upTo = DataUpTo(temp);
   if (!AskWorkAfter(info.name, work, upTo)) return fail();
   if (!rebuilt.empty()) {
     RemoveDir(plat::ParentFolder(rebuilt));

@@ -251,10 +251,8 @@ class CCompany {
   void LoadMembers();
   int SaveMembers();
   int IsVouDateOk(int32_t from, int32_t to) const;
-  // The files waiting in "autoimp", for a user with the import right;
-  // `everyUser` imports them whatever the user's rights (the restore's
-  // check, which must see what any user's first open would take in).
-  void AutoImport(bool everyUser = false);
+  // The files waiting in "autoimp", for a user with the import right.
+  void AutoImport();
   void LoadLogos();
   std::string UserFileName(const std::string& name, int user = -1) const;
   int ClaimSession();

@@ -184,6 +184,9 @@ struct WorkCase {
   // journal's custom value (set before the backup) typed over with one of
   // the same length, which is written where the old one was.
   const char* work = nullptr;
+  // What the line says after that of the backup's own voucher (its amount,
+  // where it was another).
+  const char* backup = "";
 };
 
 // The journals' header custom field "Payee" and voucher `id`'s value of it,
@@ -308,7 +311,7 @@ TEST_P(RestoreWorkAfterEach, IsNamedAndNoKeepsTheCompany) {
   const auto before = Snapshot(comp);
   const std::string asked = AskedAbout(core::kIdNo);
   EXPECT_NE(asked.find("1 voucher entered, changed or deleted after the backup:\n  " + words + ": " +
-                       GetParam().done + " after the backup"),
+                       GetParam().done + " after the backup" + GetParam().backup + "\n"),
             std::string::npos)
       << asked;
   EXPECT_NE(asked.find("vouchers end on " + BackupUpTo()), std::string::npos) << asked;
@@ -322,7 +325,8 @@ TEST_P(RestoreWorkAfterEach, IsNamedAndNoKeepsTheCompany) {
 
 INSTANTIATE_TEST_SUITE_P(Work, RestoreWorkAfterEach,
                          testing::Values(WorkCase{"EnteredDatedBeforeTheBackup", "entered"},
-                                         WorkCase{"Changed", "changed"}, WorkCase{"Deleted", "deleted"},
+                                         WorkCase{"Changed", "changed", nullptr, " (100.00 in the backup)"},
+                                         WorkCase{"Deleted", "deleted"},
                                          WorkCase{"CustomValueEditedInPlace", "changed", "custom value"}),
                          [](const testing::TestParamInfo<WorkCase>& i) { return std::string(i.param.name); });
 
@@ -749,7 +753,8 @@ TEST_F(RestoreWorkAfterTest, SeveralAreCountedAndTheLatestNamed) {
                        "dated:\n  Journal No. "),
             std::string::npos)
       << asked;
-  EXPECT_NE(asked.find(", 500.00: entered after the backup\nAll of them:\n  " + changed + ": changed after the backup\n"),
+  EXPECT_NE(asked.find(", 500.00: entered after the backup\nAll of them:\n  " + changed +
+                       ": changed after the backup (100.00 in the backup)\n"),
             std::string::npos)
       << asked;
   EXPECT_NE(asked.find(", 70.00: entered after the backup"), std::string::npos) << asked;

@@ -1,7 +1,8 @@
 // Which stored vouchers a rewrite leaves as they are: those dated inside the
 // lock and, for a user without the right to unlock vouchers, the audited
-// ones. Judged here, from the header as the write section took it up, for
-// every door that rewrites stored vouchers.
+// ones. Judged here for every door that rewrites stored vouchers, from the
+// lock date and the rights the company header holds (a write section takes
+// them up from the disk as it starts).
 #include "core/company/company.h"
 #include "core/company/comphdr.h"
 #include "model/vouchers/store/voulist.h"

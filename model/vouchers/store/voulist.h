@@ -217,7 +217,8 @@ class CVouList : public VouFiles {
   // The one judgement of every door that rewrites stored vouchers (Modify,
   // RewriteLines, Renumber; Replace Account through RewriteLines): whether
   // the voucher with stored header `h` stays as it is for the current user,
-  // from the lock and the rights as the write section took them up. A door
+  // from the lock and the rights the header holds (as a write section took
+  // them up). A door
   // that passes over a voucher counts it by this answer and tells how many.
   VouKeep KeepsAsStored(const VouHdr& h);
   // Audited, and the current user has not the right to unlock vouchers (an

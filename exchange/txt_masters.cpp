@@ -59,6 +59,9 @@ void StoreCusData(CTxtCmd& r, AccRec& rec, const std::string& values, int line) 
   if (rec.cusData < 0) r.Fail("Custom values of '" + rec.name + "' could not be stored");
 }
 
+// What a refusal of the account list adds to the import's failure.
+std::string Because(const model::MasterRefusal& why) { return why.msg ? ": " + why.Text() : std::string(); }
+
 std::string CusValues(int32_t handle) {
   std::string out;
   if (handle >= 0) model::CusData().GetValues(handle, out);
@@ -83,8 +86,11 @@ void AddImported(CTxtCmd& r, AccRec& rec, int kind) {
   CAccList& acc = AccList();
   const int found = acc.FindByName(rec.name, kind);
   core::CGlobal& g = core::Global();
+  // A refusal for the lock is the import's failure, told with its line.
+  model::MasterRefusal why;
   if (found < 0) {
-    if (acc.AddAcc(rec) < 0) r.Fail(std::string(KindWord(kind)) + " '" + rec.name + "' could not be added");
+    if (acc.AddAcc(rec, &why) < 0)
+      r.Fail(std::string(KindWord(kind)) + " '" + rec.name + "' could not be added" + Because(why));
     return;
   }
   if (!g.importKeepExisting && g.importOverwrite) {
@@ -93,7 +99,8 @@ void AddImported(CTxtCmd& r, AccRec& rec, int kind) {
     rec.next = old.next;
     rec.prev = old.prev;
     rec.postCount = old.postCount;
-    if (!acc.ModifyAcc(found, rec)) r.Fail(std::string(KindWord(kind)) + " '" + rec.name + "' could not be changed");
+    if (!acc.ModifyAcc(found, rec, &why))
+      r.Fail(std::string(KindWord(kind)) + " '" + rec.name + "' could not be changed" + Because(why));
     return;
   }
   if (g.importKeepExisting) return;
@@ -198,7 +205,8 @@ void ImportAcc(CTxtCmd& r) {
     old.opBal = rec.opBal;
     old.dcss = rec.dcss;
     StoreCusData(r, old, cus, cusLine);
-    AccList().ModifyAcc(internal, old);
+    model::MasterRefusal why;
+    if (!AccList().ModifyAcc(internal, old, &why)) r.Fail("Account '" + old.name + "' could not be changed" + Because(why));
     return;
   }
   StoreCusData(r, rec, cus, cusLine);

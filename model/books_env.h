@@ -22,6 +22,8 @@ void SetBooksEnd(int count);
 // Takes up a larger books count another computer wrote (before growing).
 void TakeUpBooksCount();
 int CurYearStart();
+// The company's lock value is set (the lock date as the header holds it now).
+bool DataLocked();
 // The company option "Allow Cash Bank Accounts in Journal Vouchers".
 bool JournalCashBank();
 // Amount comparison with the company's decimals.

@@ -316,7 +316,9 @@ void CutToFields(AccRec& rec) {
 
 }  // namespace
 
-int CAccList::AddAcc(const AccRec& recIn) {
+int CAccList::AddAcc(const AccRec& rec, MasterRefusal* keep) { return AddMaster(rec, keep, false); }
+
+int CAccList::AddMaster(const AccRec& recIn, MasterRefusal* keep, bool remaking) {
   AccRec rec = recIn;
   if (rec.parent == kGrpRevenue) rec.parent = kGrpOtherRevenues;
   // The validator would stop the program on a group that is not in use.
@@ -333,6 +335,14 @@ int CAccList::AddAcc(const AccRec& recIn) {
   if (const int why = UniqueRefusal(GrpList().GetKind(rec.parent), -1, rec)) {
     section.End();
     ShowUniqueRefusal(why, rec);
+    return -1;
+  }
+  // The lock as this section took it up.
+  if (const int why = remaking ? 0 : OpeningRefusal(rec, nullptr, GrpList().GetKind(rec.parent))) {
+    section.End();
+    const MasterRefusal refusal{why};
+    if (keep) *keep = refusal;
+    else refusal.Show();
     return -1;
   }
   int slot = count_;
@@ -390,7 +400,7 @@ int CAccList::AddAcc(const AccRec& recIn) {
   return slot;
 }
 
-int CAccList::ModifyAcc(int index, const AccRec& recIn) {
+int CAccList::ModifyAcc(int index, const AccRec& recIn, MasterRefusal* keep) {
   AccRec rec = recIn;
   if (rec.parent == kGrpRevenue) rec.parent = kGrpOtherRevenues;
   if (!IsLive(index)) return 0;
@@ -431,6 +441,16 @@ int CAccList::ModifyAcc(int index, const AccRec& recIn) {
     ShowUniqueRefusal(why, rec);
     return 0;
   }
+  // The lock as this section took it up: the opening stays as stored (to
+  // the last digit, when what came back differs only below its decimals).
+  if (const int why = OpeningRefusal(rec, &old, LiveKind(index))) {
+    section.End();
+    const MasterRefusal refusal{why};
+    if (keep) *keep = refusal;
+    else refusal.Show();
+    return 0;
+  }
+  if (env::DataLocked()) rec.opBal = old.opBal;
   // The list owns the chain links, the counts and the flags.
   rec.next = old.next;
   rec.prev = old.prev;

@@ -42,6 +42,14 @@
 
 namespace model {
 
+// Why the account list refused a master for the lock, kept for a caller
+// that tells it once its own section has ended (msg 0: nothing kept).
+struct MasterRefusal {
+  int msg = 0;
+  std::string Text() const;
+  void Show() const;
+};
+
 class CAccList final : private core::WriteBack, public GroupMembers {
  public:
   static constexpr int kMaxAccs = 15000;
@@ -61,8 +69,13 @@ class CAccList final : private core::WriteBack, public GroupMembers {
   // rest of its row; 0 when `index` is no item or `unit` no unit slot.
   int GetItemUnit(int index, int unit, ItemUnit& out) const;
   int PutAcc(int index, const AccRec& rec);
-  int AddAcc(const AccRec& rec);
-  int ModifyAcc(int index, const AccRec& rec);
+  // Adds a master, or changes one; -1 (AddAcc) or 0 (ModifyAcc) when
+  // refused. While the data is locked a new master's opening must be zero
+  // and a stored one stays as it is (OpeningRefusal); that refusal is told
+  // once the section has ended, or put in `keep` for a caller that holds a
+  // section of its own and tells it after.
+  int AddAcc(const AccRec& rec, MasterRefusal* keep = nullptr);
+  int ModifyAcc(int index, const AccRec& rec, MasterRefusal* keep = nullptr);
   int CanDelete(int index, int showMessage) const;
   int DeleteAcc(int index);
   void ToggleLock(int index);
@@ -287,6 +300,9 @@ class CAccList final : private core::WriteBack, public GroupMembers {
     int32_t born = 0;
   };
   int LiveKind(int index) const;
+  // AddAcc; `remaking`: the consolidated books made again from their
+  // members (every month rewritten whole), which no lock holds back.
+  int AddMaster(const AccRec& rec, MasterRefusal* keep, bool remaking);
   // Why a live row may not be deleted: 0 when it may, else the message id
   // (for 61208 and 61226 with the name of the table that uses it in `user`).
   int DeleteRefusal(int index, std::string& user) const;
@@ -421,6 +437,15 @@ class CAccList final : private core::WriteBack, public GroupMembers {
 
 // The account list of the open company.
 CAccList& AccList();
+
+// The lock where the openings are: once the lock value is set the first day
+// of the books is locked, and an opening moves every balance from that day
+// on. The message refusing `rec` for its opening (a new master when `stored`
+// is null, else the change of `stored`; `kind` the master's), 0 when it may
+// be stored: while locked a new master's opening is zero and a stored one
+// stays as it is, as the Edit Account dialog allows. Judged from the header
+// the write section took up.
+int OpeningRefusal(const AccRec& rec, const AccRec* stored, int kind);
 
 // The decimals quantities of `item` show with in its unit `unit` (0 the
 // primary unit, 1-3 its extra units), 0 to 4; 0 when it is no item.

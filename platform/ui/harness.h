@@ -128,6 +128,8 @@ class FrameDriver {
   // The title of the menu open now as shown ("" when none), and closing it.
   std::string OpenMenu() const;
   void CloseMenus();
+  // A key pressed in the menu open now: an item's access letter runs it.
+  void MenuKey(int vk, KeyMods mods = {});
 
  private:
   FrameBars& bars_;

@@ -111,6 +111,14 @@ struct VouEditAsk {
   bool hasPrev = false;
 };
 
+// Why the current user may not rewrite a stored voucher (its lines,
+// accounts or number changed): CVouList::KeepsAsStored.
+enum class VouKeep {
+  kNone,
+  kLocked,   // dated inside the lock
+  kAudited,  // audited, and the user has not the right to unlock vouchers
+};
+
 // The voucher store: its files (VouFiles) and the operations over them.
 // Add, Append, Modify and Delete run every write section of a voucher; the
 // pieces of its route (VouChecks, VouRecords, VouPosting) work over the
@@ -150,8 +158,10 @@ class CVouList : public VouFiles {
 
   // ---- The record store (VouRecords, model/vouchers/records/vourecords.h) ----------------
   VouRecords& Records() { return records_; }
-  // Rewrites the lines of voucher `id` (whose runs the buffer's header names).
-  int RewriteLines(int32_t id, const CVoucher& v) { return id >= 0 && id < vouCount_ ? records_.PutLines(v) : 0; }
+  // Rewrites the lines of voucher `id` (whose runs the buffer's header
+  // names), unless the stored voucher is kept as it is (KeepsAsStored):
+  // 1 written, 0 not.
+  int RewriteLines(int32_t id, const CVoucher& v);
 
   // Day records. GetDay and PutDay first extend "prboes" with empty days up to
   // the date's day number; PeekDay reads without extending ({-1, -1} beyond).
@@ -200,7 +210,20 @@ class CVouList : public VouFiles {
   int Edit(int32_t id, const VouEditAsk& ask, int& more, int& gone);
   int Modify(int32_t id, CVoucher& nv);
   int Delete(int32_t id, const VouDeleteAsk& ask = {});
-  void SetAudited(int32_t id, int on);
+  // Sets or clears the audited mark: 1 written, 0 not (the section was not
+  // had, the voucher is gone, or the mark would come off a voucher the user
+  // may not unlock: AuditKept).
+  int SetAudited(int32_t id, int on);
+  // The one judgement of every door that rewrites stored vouchers (Modify,
+  // RewriteLines, Renumber; Replace Account through RewriteLines): whether
+  // the voucher with stored header `h` stays as it is for the current user,
+  // from the lock and the rights the header holds (as a write section took
+  // them up). A door
+  // that passes over a voucher counts it by this answer and tells how many.
+  VouKeep KeepsAsStored(const VouHdr& h);
+  // Audited, and the current user has not the right to unlock vouchers (an
+  // administrator has every right): the voucher is read-only for that user.
+  static bool AuditKept(const VouHdr& h);
   int SetReconDate(int32_t id, int32_t date);
   int IsReconciled(int32_t id);
   void GetSummary(int32_t id, std::string& out);
@@ -235,9 +258,11 @@ class CVouList : public VouFiles {
   // Numbers every voucher of an automatic, renumbering series afresh in date
   // order. Vouchers dated on or before the lock date keep their numbers
   // (the counters still count them, so the numbers after them follow on).
+  // Audited vouchers the user may not unlock keep theirs too.
   struct RenumberResult {
     int32_t changed = 0;  // vouchers that got a number other than they had
     int32_t locked = 0;   // locked vouchers whose number would have changed
+    int32_t audited = 0;  // audited ones kept (KeepsAsStored) whose number would have changed
   };
   RenumberResult Renumber();
   // out: per type the summed amount and count over the range. 0 when the
@@ -267,8 +292,12 @@ class CVouList : public VouFiles {
   int Permit(int action, int type, int32_t date, int show);
   // The same as a refusal to tell (msg 0: permitted).
   VouRefusal PermitRefusal(int action, int type, int32_t date);
-  // PermitRefusal for the stored voucher `id` (read in a read section).
+  // PermitRefusal for the stored voucher `id` (read in a read section),
+  // with the refusal of an edit of an audited voucher (AuditRefusal).
   VouRefusal StoredPermitRefusal(int action, int32_t id);
+  // An edit of stored voucher `h` that AuditKept refuses (61962), msg 0 when
+  // it may be edited.
+  static VouRefusal AuditRefusal(const VouHdr& h);
   // The inside of Modify's and Delete's write sections: 1 done, 0 refused
   // (`why` says why, when there is something to tell); Delete's -1 when the
   // voucher was deleted meanwhile.

@@ -268,7 +268,9 @@ VouRefusal CVouList::StoredPermitRefusal(int action, int32_t id) {
   const int reading = core::StartRead();
   const int got = GetHdr(id, h);
   if (reading) core::EndRead();
-  return got ? PermitRefusal(action, h.type, h.date) : VouRefusal{};
+  if (!got) return {};
+  const VouRefusal why = PermitRefusal(action, h.type, h.date);
+  return why.msg || action != kEdit ? why : AuditRefusal(h);
 }
 
 int CVouList::Modify(int32_t id, CVoucher& nv) {
@@ -276,7 +278,8 @@ int CVouList::Modify(int32_t id, CVoucher& nv) {
   // Checked outside the section and told at once: the masters as picked,
   // the voucher's rules, the lock date and rights for the new date and for
   // the stored version's (a voucher may not be moved out of, or changed
-  // inside, a locked period or one the user may not edit).
+  // inside, a locked period or one the user may not edit), and its audited
+  // mark.
   Refusal why = VouChecks::CheckPicks(nv);
   if (!why.msg) why = checks_.Unfit(nv, 1, 61252);
   if (!why.msg) why = PermitRefusal(kEdit, nv.hdr.type, nv.hdr.date);
@@ -304,8 +307,9 @@ int CVouList::ModifyInSection(int32_t id, CVoucher& nv, Refusal& why, bool& move
   CVoucher old(0);
   if (!Read(id, old, kVpAll)) return 0;
   // Again as the section took up another computer's changes: the stored
-  // version's lock and rights, then the new date's.
+  // version's lock, rights and audited mark, then the new date's.
   why = PermitRefusal(kEdit, old.hdr.type, old.hdr.date);
+  if (!why.msg) why = AuditRefusal(old.hdr);
   if (!why.msg) why = PermitRefusal(kEdit, nv.hdr.type, nv.hdr.date);
   // The lines name live masters, bills and bases as stored now (an
   // adjustment the edit adds must name a voucher that may be a bill), and
@@ -437,17 +441,18 @@ int CVouList::DeleteInSection(int32_t id, Refusal& why) {
   return 1;
 }
 
-void CVouList::SetAudited(int32_t id, int on) {
+int CVouList::SetAudited(int32_t id, int on) {
   core::WriteSection section(core::SectionId::kVoucherMarks, core::Quiet::kYes);
-  if (!section) return;
+  if (!section) return 0;
   VouHdr h;
-  if (GetHdr(id, h) && !(h.flags & kVfDeleted)) {
-    if (on)
-      h.flags |= kVfAudited;
-    else
-      h.flags &= ~uint32_t(kVfAudited);
-    PutHdr(id, h);
-  }
+  if (!GetHdr(id, h) || (h.flags & kVfDeleted)) return 0;
+  // The mark stays on a voucher this user may not unlock.
+  if (!on && AuditKept(h)) return 0;
+  if (on)
+    h.flags |= kVfAudited;
+  else
+    h.flags &= ~uint32_t(kVfAudited);
+  return PutHdr(id, h);
 }
 
 int CVouList::SetReconDate(int32_t id, int32_t date) {

@@ -291,6 +291,11 @@ const char* CAccList::KindWordOf(int kind) {
   }
 }
 
+bool CAccList::StoredAsListed(int index, const AccRec& stored) const {
+  const Meta& m = meta_[size_t(index)];
+  return !stored.IsDeleted() && stored.born == m.born && stored.name == m.name && stored.parent == accGrp_[size_t(index)];
+}
+
 void CAccList::TellChangedElsewhere(const char* word, const std::string& name) const {
   env::Msg(kChangedElsewhereMsg, core::kMsgWarning, word, name.c_str());
   if (dialogs.ledgerListChanged) dialogs.ledgerListChanged();
@@ -406,6 +411,13 @@ int CAccList::ModifyAcc(int index, const AccRec& recIn, MasterRefusal* keep) {
   if (!IsLive(index)) return 0;
   AccRec old;
   if (!store_->Read(index, old)) return 0;
+  // Another computer deleted the master, gave its row to another or
+  // changed it since this list read it: told before any question here,
+  // which would be about what that computer wrote (its group, its name).
+  if (!StoredAsListed(index, old)) {
+    TellChangedElsewhere(KindWord(index), meta_[size_t(index)].name);
+    return 0;
+  }
   if (IsInternalAcc(index)) {
     if (rec.parent != old.parent) {
       env::Msg(57722, core::kMsgWarning, old.name.c_str(), "Cannot change group.");

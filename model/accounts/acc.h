@@ -313,6 +313,9 @@ class CAccList final : private core::WriteBack, public GroupMembers {
   static void ShowUniqueRefusal(int why, const AccRec& rec);
   // "account", "item", "cost center" or "service head", by the row's kind.
   const char* KindWord(int index) const;
+  // Whether live row `index` as `stored` now is the master this list shows
+  // there (the same master, its name and group as listed).
+  bool StoredAsListed(int index, const AccRec& stored) const;
   // Tells that the row listed as `name` was changed or deleted on another
   // computer since this one listed it, and refreshes the lists.
   void TellChangedElsewhere(const char* word, const std::string& name) const;

@@ -48,6 +48,11 @@ enum Notify : int {
   kCbnSetFocus = 3,
   kCbnKillFocus = 4,
   kCbnEditChange = 5,
+  // Combo box: the person took the row its box shows, changed or not: a row
+  // of its list, or Enter or Tab on the box with the list closed (after
+  // kSelChange when the row changed). What a field records as chosen
+  // follows this, so that the name shown taken again is chosen again.
+  kCbnSelEndOk = 9,
   kEnSetFocus = 0x100,
   kEnKillFocus = 0x200,
   kEnChange = 0x300,

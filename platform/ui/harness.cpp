@@ -379,6 +379,11 @@ std::string FrameDriver::OpenMenu() const {
   return menu ? menu->title().toStdString() : std::string();
 }
 
+void FrameDriver::MenuKey(int vk, KeyMods mods) {
+  QCoreApplication::processEvents();
+  if (QWidget* menu = QApplication::activePopupWidget()) SendKey(menu, vk, mods);
+}
+
 void FrameDriver::CloseMenus() {
   while (QWidget* popup = QApplication::activePopupWidget()) popup->close();
   QCoreApplication::processEvents();

@@ -128,6 +128,9 @@ class FrameDriver {
   // The title of the menu open now as shown ("" when none), and closing it.
   std::string OpenMenu() const;
   void CloseMenus();
+  // A key pressed in the menu open now (an item's letter runs it); nothing
+  // when no menu is open.
+  void MenuKey(int vk, KeyMods mods = {});
 
  private:
   FrameBars& bars_;

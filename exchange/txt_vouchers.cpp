@@ -19,6 +19,7 @@
 #include "model/bills/batch.h"
 #include "model/custom/cusdata.h"
 #include "model/custom/cusvalue.h"
+#include "model/vouchers/store/vouleave.h"
 #include "model/vouchers/store/voulist.h"
 #include "model/vouchers/buffer/voutype.h"
 
@@ -422,7 +423,8 @@ void ShowDropped(const VouImport& st) {
 
 // ---- Export ----
 
-void ExportVouTxt(CTxtCmd& w, FILE* f, const CVoucher& v) {
+void ExportVouTxt(CTxtCmd& w, FILE* f, const model::LeavingVou& leaving) {
+  const CVoucher& v = *leaving;
   const model::VouHdr& h = v.hdr;
   model::CAccList& acc = model::AccList();
   w.PutBeg(f, tk::VouBeg);
@@ -501,16 +503,18 @@ void ExportDelVouTxt(CTxtCmd& w, FILE* f) {
   w.PutEnd(f, tk::DelVouEnd);
 }
 
-void ExportAllTxt(CTxtCmd& w, FILE* f) {
+int ExportAllTxt(CTxtCmd& w, FILE* f) {
   CVouList& list = VouList();
   list.RefreshCounts();
   CVoucher v(0);
+  model::VouLeaving leaving;
   const int32_t count = list.VouCount();
   for (int32_t id = 0; id < count; ++id) {
     if (id % 1000 == 0) core::GetHost().ProgressStep(id, count);
-    if (list.Read(id, v, model::kVpAll)) ExportVouTxt(w, f, v);
+    if (const auto out = leaving.Read(id, v, model::kVpAll)) ExportVouTxt(w, f, *out);
     else ExportDelVouTxt(w, f);
   }
+  return leaving.LeftOut();
 }
 
 }  // namespace exchange

@@ -16,6 +16,7 @@ namespace model {
 struct AccRec;
 struct VNumSlot;
 class CVoucher;
+class LeavingVou;
 }
 
 namespace exchange {
@@ -136,9 +137,13 @@ void ImportBatchTxt(CTxtCmd& r);
 void ExportBatchTxt(CTxtCmd& w, FILE* f);
 void ImportDelVouTxt(CTxtCmd& r, VouImport& state);
 void ImportVouDelTxt(CTxtCmd& r, VouImport& state);
-void ExportVouTxt(CTxtCmd& w, FILE* f, const model::CVoucher& v);
+// One voucher block, of a voucher that passed the view check.
+void ExportVouTxt(CTxtCmd& w, FILE* f, const model::LeavingVou& v);
 void ExportDelVouTxt(CTxtCmd& w, FILE* f);
-void ExportAllTxt(CTxtCmd& w, FILE* f);
+// Every voucher id in order: a voucher block for each the current user may
+// view, an empty "delVou" block for one deleted or left out, so that the
+// ids of an import stay those of this company. The number left out.
+int ExportAllTxt(CTxtCmd& w, FILE* f);
 
 // ---- Definitions ----
 void ImportPrDefTxt(CTxtCmd& r);

@@ -141,7 +141,10 @@ int Reconsolidate(core::DateRange range, const ReconReport& report) {
     const core::MemberCoList::Member& m = members.members[size_t(i)];
     if (!OpenMember(m.folder, consol)) {
       if (c.loginRefused) {
-        log("Company '" + m.folder + "' was left out: the login of its Admin was not given");
+        // The refused open read the member's header before it asked the
+        // login: the member is named as the person knows it.
+        const std::string name = c.hdr.name.empty() ? m.folder : c.hdr.name;
+        log("Company '" + name + "' was left out: the login of its Admin was not given");
       } else {
         log("Cannot open company '" + m.folder + "'");
         sound = false;

@@ -128,7 +128,8 @@ class FrameDriver {
   // The title of the menu open now as shown ("" when none), and closing it.
   std::string OpenMenu() const;
   void CloseMenus();
-  // A key pressed in the menu open now: an item's access letter runs it.
+  // A key pressed in the menu open now (an item's letter runs it); nothing
+  // when no menu is open.
   void MenuKey(int vk, KeyMods mods = {});
 
  private:

@@ -12,6 +12,7 @@
 #include "core/store/section.h"
 #include "core/store/sync.h"
 #include "exchange/voutools.h"
+#include "model/vouchers/store/vouleave.h"
 #include "platform/sys/codec.h"
 #include "model/groups/grp.h"
 #include "model/vouchers/buffer/cook.h"
@@ -352,8 +353,11 @@ TEST_F(TxtCmdTest, DumpReadsBackTheSameVoucherAndRefusesDamagedCounts) {
   v.newBatch[0] = 1;
   v.hdr.cISplit = 1;
   const std::string path = scratch / "dump";
+  model::VouLeaving leaving;  // the fixture's user is the administrator
+  const auto out = leaving.Check(v);
+  ASSERT_TRUE(out);
   FILE* f = fopen(path.c_str(), "wb");
-  ASSERT_EQ(exchange::DumpVoucher(f, v), 1);
+  ASSERT_EQ(exchange::DumpVoucher(f, *out), 1);
   fclose(f);
   CVoucher back(0);
   f = fopen(path.c_str(), "rb");
@@ -442,8 +446,11 @@ TEST_F(TxtCmdTest, DumpRecordHoldsEachFieldAtItsPlaceInTheFormat) {
   CVoucher v(core::MakeDate(b.firstMonth, 5));
   FillDumpLayoutVoucher(v, b);
   const std::string path = scratch / "layout";
+  model::VouLeaving leaving;  // the fixture's user is the administrator
+  const auto out = leaving.Check(v);
+  ASSERT_TRUE(out);
   FILE* f = fopen(path.c_str(), "wb");
-  ASSERT_EQ(exchange::DumpVoucher(f, v), 1);
+  ASSERT_EQ(exchange::DumpVoucher(f, *out), 1);
   fclose(f);
   const std::string bytes = Read(path);
   const auto* p = reinterpret_cast<const uint8_t*>(bytes.data());

@@ -319,9 +319,10 @@ int CVouList::ModifyInSection(int32_t id, CVoucher& nv, Refusal& why, bool& move
     if (const int n = checks_.DroppedBaseLine(id, old, nv); n >= 0) why = {kDroppedBaseMsg, n + 1, {}};
   if (!why.msg) {
     // A bill others adjust keeps posting, its party, an amount not below
-    // what they adjust and a date not after theirs, as its delete is refused.
+    // what they adjust and a date not after theirs.
     int msg = VouChecks::StopPostingRefusal(id, old, nv);
-    if (!msg && checks_.AdjustedBillChange(id, old, nv) != VouBillChange::kNone) msg = 57638;
+    if (!msg && checks_.AdjustedBillChange(id, old, nv) != VouBillChange::kNone)
+      msg = VouChecks::kMsgEditAdjusted;
     if (msg) why = {msg, -1, {old.hdr.vNum}};
   }
   if (why.msg) return 0;

@@ -8,7 +8,10 @@
 // silence; No (the default) leaves every file as it was.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cstring>
+#include <iterator>
 #include <functional>
 #include <limits>
 #include <string>
@@ -259,14 +262,35 @@ std::vector<Row> RestoreFieldsFixture::Rows() const {
   };
 }
 
-constexpr size_t kRows = 24;
+// The rows by label, each a test of its own named after it.
+const char* const kRowLabels[] = {
+    "sundry amount type 77", "sundry based on 9999", "formula of brackets", "formula of 51 bytes 0xff",
+    "rounding step not a number", "rounding step 0", "number series 2^31-1", "21 sundries",
+    "a voucher naming custom type 9999", "a voucher naming a custom type of sales",
+    "a voucher naming counter set-up 9999", "an account with an empty name", "an account named in blanks",
+    "'Customer 2 ' beside 'Customer 2'", "user 0's shortcut set 9999", "user 0's shortcut set -5",
+    "a shortcut button of hot key 9999", "user 0's skin 9999", "user 0's skin -7", "header bytes 1000-1400 garbage",
+    "the company's name without its end", "decimal digits 99", "numbering month 9999", "ageing slabs falling",
+};
 
-class RestoreFieldsTest : public RestoreFieldsFixture, public ::testing::WithParamInterface<int> {};
+std::string TestName(const ::testing::TestParamInfo<const char*>& info) {
+  std::string name;
+  for (const char* c = info.param; *c; ++c) {
+    if (std::isalnum(static_cast<unsigned char>(*c))) name += *c;
+    else if (*c == '-' && std::isdigit(static_cast<unsigned char>(c[1]))) name += "minus";
+    else if (!name.empty() && name.back() != '_') name += '_';
+  }
+  return name;
+}
+
+class RestoreFieldsTest : public RestoreFieldsFixture, public ::testing::WithParamInterface<const char*> {};
 
 TEST_P(RestoreFieldsTest, FieldOutsideItsRuleIsRefusedOrAskedByNameAndNoKeepsEveryFile) {
   const std::vector<Row> rows = Rows();
-  ASSERT_EQ(rows.size(), kRows);
-  const Row& row = rows[size_t(GetParam())];
+  ASSERT_EQ(rows.size(), std::size(kRowLabels)) << "a row without its label runs nowhere";
+  const auto it = std::find_if(rows.begin(), rows.end(), [](const Row& r) { return r.label == std::string(GetParam()); });
+  ASSERT_NE(it, rows.end()) << GetParam();
+  const Row& row = *it;
   SCOPED_TRACE(row.label);
   BackUpChanged(row.patches);
   // Over the company here, then into a data folder without it.
@@ -291,7 +315,7 @@ TEST_P(RestoreFieldsTest, FieldOutsideItsRuleIsRefusedOrAskedByNameAndNoKeepsEve
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Rows, RestoreFieldsTest, ::testing::Range(0, int(kRows)));
+INSTANTIATE_TEST_SUITE_P(Rows, RestoreFieldsTest, ::testing::ValuesIn(kRowLabels), TestName);
 
 // Yes to the question restores the company as the backup holds it, the
 // field as it was; voucher entry then refuses the type (its own test).

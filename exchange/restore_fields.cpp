@@ -108,8 +108,8 @@ Masters CheckMasters(const std::string& folder, FieldLines& faults) {
 // A voucher's party is an account or a party; its account lines name
 // accounts, parties or services, never an item or a cost centre (those are
 // on its item and cost lines).
-void CheckVouchers(const std::string& folder, const Masters& live, FieldLines& faults) {
-  const restore::VoucherFiles vouchers(folder);
+void CheckVouchers(const std::string& folder, const restore::VoucherFiles& vouchers, const Masters& live,
+                   FieldLines& faults) {
   const std::string lines = restore::ReadAll(plat::JoinPath(folder, "asplit"));
   for (size_t i = 0; i < vouchers.Count(); ++i) {
     if (!vouchers.Live(i)) continue;
@@ -176,8 +176,7 @@ std::vector<bool> CounterConfigs(const std::string& folder) {
 // A voucher entered through a custom voucher type names one the company
 // holds, of the voucher's own type; a cash counter's voucher names a
 // configuration it holds; none is both (the word holds one of them).
-void CheckVoucherTypes(const std::string& folder, FieldLines& faults) {
-  const restore::VoucherFiles vouchers(folder);
+void CheckVoucherTypes(const std::string& folder, const restore::VoucherFiles& vouchers, FieldLines& faults) {
   const std::vector<int32_t> types = CustomTypes(folder);
   const std::vector<bool> counters = CounterConfigs(folder);
   for (size_t i = 0; i < vouchers.Count(); ++i) {
@@ -238,8 +237,9 @@ void CheckUsers(const std::string& folder, FieldLines& faults) {
 FieldFaults UnsoundFields(const std::string& folder, const std::string& programFolder) {
   FieldLines faults;
   const Masters live = CheckMasters(folder, faults);
-  CheckVouchers(folder, live, faults);
-  CheckVoucherTypes(folder, faults);
+  const restore::VoucherFiles vouchers(folder);
+  CheckVouchers(folder, vouchers, live, faults);
+  CheckVoucherTypes(folder, vouchers, faults);
   CheckUsers(folder, faults);
   restore::CheckCustomTypes(folder, faults);
   restore::CheckSettings(folder, programFolder, faults);

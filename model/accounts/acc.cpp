@@ -1,6 +1,7 @@
 // CAccList: the table of accounts, its rows, uniqueness, add/modify/delete,
 // locks and lookups.
 #include "model/accounts/acc.h"
+#include "model/accounts/accname.h"
 
 #include "core/values/amount.h"
 #include "core/values/textutil.h"
@@ -254,8 +255,7 @@ int CAccList::FindInternalAcc(const std::string& name) {
 }
 
 int CAccList::UniqueRefusal(int kind, int selfIndex, const AccRec& rec) const {
-  // A name of blanks alone shows as empty and cannot be told apart.
-  if (core::Trim(rec.name).empty()) return 57684;
+  if (IsBlankName(rec.name)) return 57684;
   auto clash = [&](const std::unordered_map<std::string, std::vector<int>>& map, const std::string& key) {
     auto it = map.find(FoldCase(key));
     if (it == map.end()) return false;

@@ -445,6 +445,7 @@ void CounterSaleType() {
   r.name = "Counter Sale";
   r.inUse = 1;
   r.vouType = model::kVtSales;
+  r.vNumSer = model::kVtSales;  // the series the definition dialog gives a new type
   model::CCusVou::InitEntry(r.party);
   model::CCusVou::InitEntry(r.sale);
   ASSERT_EQ(types.PutDef(slot, r), 1);

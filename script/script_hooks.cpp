@@ -25,6 +25,8 @@ int CScript::RunVoucherHook(int headerOffset, model::CVoucher& v, bool withResul
   SetVarObject(var, std::make_shared<VoucherObject>(v));
   Exec(first);
   SetVarObject(var, std::move(held));
+  // A handler stopped before it finished gave no answer: it refuses.
+  if (withResult && RunStopped()) result = 0;
   return 1;
 }
 

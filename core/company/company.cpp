@@ -599,7 +599,9 @@ int CCompany::SettleUser(SectionSlot& section, const std::string& dir, int askLo
 }
 
 // 20-25. The books to the end of the current year, the company's lists and
-// scripts, the header's version, the end of the open's section.
+// scripts, the header's version, the end of the open's section, then the
+// scripts' company-open handler: a handler may ask the person or run on
+// until it is stopped, and every other computer's write would wait on it.
 void CCompany::FinishOpen(SectionSlot& section, int refresh) {
   // A read-only open writes nothing.
   if (!readOnly) ExtendBooks(hdr.firstMonth + 11);
@@ -610,7 +612,6 @@ void CCompany::FinishOpen(SectionSlot& section, int refresh) {
   if (hooks.refreshUi) hooks.refreshUi();
   if (refresh && hooks.addInternalAccs) hooks.addInternalAccs();
   if (hooks.resetScriptContext) hooks.resetScriptContext();
-  if (hooks.onCompanyOpen) hooks.onCompanyOpen();
   // 22-23 (the files of "autoimp" are imported once the open has finished).
   if (hooks.loadSkin && !hooks.loadSkin(curUser)) hooks.loadSkin(curUser);
   LoadLogos();
@@ -619,6 +620,7 @@ void CCompany::FinishOpen(SectionSlot& section, int refresh) {
     SaveHdr();
   }
   section.reset();
+  if (hooks.onCompanyOpen) hooks.onCompanyOpen();
   ClaimSession();
   if (!readOnly) AutoImport();  // a read-only open writes nothing
 }

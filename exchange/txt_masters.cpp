@@ -8,6 +8,7 @@
 #include "core/host/msgbox.h"
 #include "core/values/amount.h"
 #include "core/values/company_context.h"
+#include "core/values/date.h"
 #include "core/values/textutil.h"
 #include "exchange/txtblocks.h"
 #include "model/accounts/acc.h"
@@ -420,7 +421,12 @@ void ImportFBal(CTxtCmd& r) {
       TxtCmdRead(r, tk::FBalBeg, tk::FBalEnd, {{tk::Date, date}, {tk::Acc, row}, {tk::Item, row}, {tk::Amt, amt}});
   if (k != tk::FBalEnd || row < 0 || date < 0) return;
   if (core::MonthOf(date) >= model::env::BooksCount()) r.Fail("Forced balance dated after the company's years");
-  AccList().SetForcedBal(row, date, amt, 1);
+  // A day inside the lock keeps its forced balance: the import fails on
+  // the block's line with the lock's words.
+  model::MasterRefusal why;
+  if (!AccList().SetForcedBal(row, date, amt, 1, &why))
+    r.Fail("Forced balance of '" + AccList().GetAccName(row) + "' on " + core::DateText(date) + " could not be set" +
+           Because(why));
 }
 
 void ExportFBal(CTxtCmd& w, FILE* f) {

@@ -118,7 +118,9 @@ void CEdAccDlg::OnGroupChange() {
   Enable(ctl::Opening, enable);
   Enable(ctl::DrCr, enable);
   if (!locked) return;
-  if (m_index >= 0 && HasPostings()) {
+  // The account list keeps the group of a master with postings or an
+  // opening (GroupLocked): not offered here.
+  if (m_index >= 0 && model::AccList().GroupLocked(m_index)) {
     Enable(ctl::Group, false);
     Enable(ctl::NewGroup, false);
     ShowLockNotice(*this, "As the data is locked, you cannot edit opening balance or change the parent group.");

@@ -345,9 +345,7 @@ int CAccList::AddMaster(const AccRec& recIn, MasterRefusal* keep, bool remaking)
   // The lock as this section took it up.
   if (const int why = remaking ? 0 : OpeningRefusal(rec, nullptr, GrpList().GetKind(rec.parent))) {
     section.End();
-    const MasterRefusal refusal{why};
-    if (keep) *keep = refusal;
-    else refusal.Show();
+    MasterRefusal{why, {}}.Tell(keep);
     return -1;
   }
   int slot = count_;
@@ -432,6 +430,11 @@ int CAccList::ModifyAcc(int index, const AccRec& recIn, MasterRefusal* keep) {
   CutToFields(rec);
   if (!CheckUnique(GrpList().GetKind(rec.parent), index, rec)) return 0;
   bool moved = rec.parent != old.parent;
+  // A master the lock holds keeps its group: said before the question.
+  if (const MasterRefusal held = moved ? GroupRefusal(index) : MasterRefusal{}; held.msg) {
+    held.Tell(keep);
+    return 0;
+  }
   if (moved && env::Msg(57661, core::kMsgQuestion) != 1) return 0;
   // The row is written in one section as stored then: another computer may
   // have posted on it (its counts), deleted it and given the row to a new
@@ -454,12 +457,11 @@ int CAccList::ModifyAcc(int index, const AccRec& recIn, MasterRefusal* keep) {
     return 0;
   }
   // The lock as this section took it up: the opening stays as stored (to
-  // the last digit, when what came back differs only below its decimals).
-  if (const int why = OpeningRefusal(rec, &old, LiveKind(index))) {
+  // the last digit, when what came back differs only below its decimals),
+  // and a master with figures keeps its group.
+  if (const MasterRefusal why = LockRefusal(index, rec, old); why.msg) {
     section.End();
-    const MasterRefusal refusal{why};
-    if (keep) *keep = refusal;
-    else refusal.Show();
+    why.Tell(keep);
     return 0;
   }
   if (env::DataLocked()) rec.opBal = old.opBal;

@@ -35,20 +35,13 @@
 #include "model/accounts/accrec.h"
 #include "model/accounts/postrow.h"
 #include "model/groups/grp.h"
+#include "model/lock_refusal.h"
 #include "model/tracked_file.h"
 #include "platform/sys/file.h"
 #include "core/host/event.h"
 #include "core/host/seam.h"
 
 namespace model {
-
-// Why the account list refused a master for the lock, kept for a caller
-// that tells it once its own section has ended (msg 0: nothing kept).
-struct MasterRefusal {
-  int msg = 0;
-  std::string Text() const;
-  void Show() const;
-};
 
 class CAccList final : private core::WriteBack, public GroupMembers {
  public:
@@ -74,8 +67,17 @@ class CAccList final : private core::WriteBack, public GroupMembers {
   // and a stored one stays as it is (OpeningRefusal); that refusal is told
   // once the section has ended, or put in `keep` for a caller that holds a
   // section of its own and tells it after.
+  // A master with postings or an opening keeps its group while the data is
+  // locked (GroupRefusal), asked before the question that confirms a move.
   int AddAcc(const AccRec& rec, MasterRefusal* keep = nullptr);
   int ModifyAcc(int index, const AccRec& rec, MasterRefusal* keep = nullptr);
+  // The lock where a master's group is: the group sums the master's figures
+  // in the locked period, so while the data is locked a master with postings
+  // or an opening keeps its group. Whether the lock holds live row `index`'s
+  // group now (the header and the list as the write section took them up,
+  // when one is held), and that as a refusal naming it (msg 0: it may move).
+  bool GroupLocked(int index) const;
+  MasterRefusal GroupRefusal(int index) const;
   int CanDelete(int index, int showMessage) const;
   int DeleteAcc(int index);
   void ToggleLock(int index);
@@ -232,8 +234,17 @@ class CAccList final : private core::WriteBack, public GroupMembers {
   // posting count leaves them out); a row with either count is not deleted.
   void AdjUseCount(int account, int up);
   int GetUseCount(int account) const;
-  void SetForcedBal(int account, int32_t date, double value, int forward);
-  void ClearForcedBal(int account, int32_t date);
+  // Sets or clears the forced balance of `account` on `date`, each in a
+  // write section of its own: 1 written, 0 not. A day inside the lock keeps
+  // what it holds (ForcedBalRefusal, from the header the section took up):
+  // the refusal is told once the section has ended, or put in `keep` for a
+  // caller that holds a section of its own.
+  int SetForcedBal(int account, int32_t date, double value, int forward, MasterRefusal* keep = nullptr);
+  int ClearForcedBal(int account, int32_t date, MasterRefusal* keep = nullptr);
+  // Clears the forced balances of `account` on every day of `range` in one
+  // section, forwarding once after; the days inside the lock keep theirs.
+  // The number of forced balances so kept.
+  int ClearForcedBals(int account, const core::DateRange& range);
   int GetForcedBal(int account, int32_t date, double* out);
   void ForwardBalance(int account, int month);
   void SuspendForwarding(int flag);
@@ -303,6 +314,9 @@ class CAccList final : private core::WriteBack, public GroupMembers {
   // AddAcc; `remaking`: the consolidated books made again from their
   // members (every month rewritten whole), which no lock holds back.
   int AddMaster(const AccRec& rec, MasterRefusal* keep, bool remaking);
+  // The lock's refusal of changing live row `index` from `old` to `rec`: its
+  // opening (OpeningRefusal), then its group (GroupRefusal); msg 0: none.
+  MasterRefusal LockRefusal(int index, const AccRec& rec, const AccRec& old) const;
   // Why a live row may not be deleted: 0 when it may, else the message id
   // (for 61208 and 61226 with the name of the table that uses it in `user`).
   int DeleteRefusal(int index, std::string& user) const;
@@ -449,6 +463,10 @@ CAccList& AccList();
 // stays as it is, as the Edit Account dialog allows. Judged from the header
 // the write section took up.
 int OpeningRefusal(const AccRec& rec, const AccRec* stored, int kind);
+// The lock where a forced balance is: a day inside the lock keeps its
+// forced balance, set or cleared. The refusal of a write of `date`'s (msg 0:
+// it may be written), judged from the header the write section took up.
+MasterRefusal ForcedBalRefusal(int32_t date);
 
 // The decimals quantities of `item` show with in its unit `unit` (0 the
 // primary unit, 1-3 its extra units), 0 to 4; 0 when it is no item.

@@ -1,7 +1,9 @@
-// The lock where the openings are: the judgement of a master's opening
-// while the data is locked, and the refusal it gives.
+// The lock where the masters' figures are: the judgements of a master's
+// opening, its group and a forced balance while the data is locked, and the
+// refusals they give.
 #include "core/host/msgbox.h"
 #include "core/values/amount.h"
+#include "core/values/date.h"
 #include "model/accounts/acc.h"
 #include "model/books_env.h"
 #include "model/groups/grprec.h"
@@ -12,6 +14,9 @@ namespace {
 // The lock's words, as the Edit Account dialog shows them.
 constexpr int kLockedNewOpeningMsg = 61960;
 constexpr int kLockedOpeningMsg = 61961;
+constexpr int kLockedGroupMsg = 61967;
+// "Data is locked up to %s.\nCannot %s.", as Edit Stock tells a locked day.
+constexpr int kLockedDayMsg = 1355;
 
 // An item's opening is a quantity, kept to four decimals; any other
 // master's is money, on the company's decimals.
@@ -27,10 +32,43 @@ int OpeningRefusal(const AccRec& rec, const AccRec* stored, int kind) {
   return SameOpening(rec.opBal, stored->opBal, kind) ? 0 : kLockedOpeningMsg;
 }
 
-std::string MasterRefusal::Text() const { return msg ? core::FormatMsgId(msg) : std::string(); }
+bool CAccList::GroupLocked(int index) const {
+  if (!env::DataLocked() || !IsLive(index)) return false;
+  return GetPostingCount(index) != 0 || !SameOpening(opBal_[size_t(index)], 0, LiveKind(index));
+}
+
+MasterRefusal CAccList::GroupRefusal(int index) const {
+  if (!GroupLocked(index)) return {};
+  return {kLockedGroupMsg, {meta_[size_t(index)].name}};
+}
+
+MasterRefusal CAccList::LockRefusal(int index, const AccRec& rec, const AccRec& old) const {
+  if (const int why = OpeningRefusal(rec, &old, LiveKind(index))) return {why, {}};
+  return rec.parent != old.parent ? GroupRefusal(index) : MasterRefusal{};
+}
+
+MasterRefusal ForcedBalRefusal(int32_t date) {
+  const int32_t lock = env::LockDate();
+  if (date >= lock) return {};
+  return {kLockedDayMsg, {core::DateText(lock - 1), "edit stock level"}};
+}
+
+std::string MasterRefusal::Text() const {
+  if (!msg) return {};
+  auto text = [&](size_t n) { return n < texts.size() ? texts[n].c_str() : ""; };
+  return texts.empty() ? core::FormatMsgId(msg) : core::FormatMsgId(msg, text(0), text(1));
+}
 
 void MasterRefusal::Show() const {
-  if (msg) core::MsgBoxIdWarn(msg);
+  if (!msg) return;
+  auto text = [&](size_t n) { return n < texts.size() ? texts[n].c_str() : ""; };
+  if (texts.empty()) core::MsgBoxIdWarn(msg);
+  else core::MsgBoxIdWarn(msg, text(0), text(1));
+}
+
+void MasterRefusal::Tell(MasterRefusal* keep) const {
+  if (keep) *keep = *this;
+  else Show();
 }
 
 }  // namespace model

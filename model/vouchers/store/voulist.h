@@ -212,7 +212,8 @@ class CVouList : public VouFiles {
   int Delete(int32_t id, const VouDeleteAsk& ask = {});
   // Sets or clears the audited mark: 1 written, 0 not (the section was not
   // had, the voucher is gone, or the mark would come off a voucher the user
-  // may not unlock: AuditKept).
+  // may not unlock: AuditKept, or go on by a user who may not mark:
+  // MarkRefused).
   int SetAudited(int32_t id, int on);
   // The one judgement of every door that rewrites stored vouchers (Modify,
   // RewriteLines, Renumber; Replace Account through RewriteLines): whether
@@ -224,6 +225,12 @@ class CVouList : public VouFiles {
   // Audited, and the current user has not the right to unlock vouchers (an
   // administrator has every right): the voucher is read-only for that user.
   static bool AuditKept(const VouHdr& h);
+  // The audited mark set on a voucher whose flags were `had` (0 for a new
+  // one) by flags `wants`, and the current user has not the right to lock
+  // vouchers: Add, Modify and SetAudited refuse it.
+  static bool MarkRefused(uint32_t had, uint32_t wants);
+  // The same as the refusal of storing `h` (61969), msg 0 when allowed.
+  static VouRefusal MarkRefusal(uint32_t had, const VouHdr& h);
   int SetReconDate(int32_t id, int32_t date);
   int IsReconciled(int32_t id);
   void GetSummary(int32_t id, std::string& out);

@@ -155,6 +155,7 @@ int CVouList::Add(CVoucher& v, const VouAddAsk& ask, DeferredNotices* defer) {
   if (!early.msg) early = checks_.Unfit(v, 1, 1382);
   if (!early.msg && checks_.NewUnlistableAdjustment(v, nullptr, ask.importing)) early = {1382, -1, {}};
   if (!early.msg) early = PermitRefusal(kAdd, v.hdr.type, v.hdr.date);
+  if (!early.msg) early = MarkRefusal(0, v.hdr);
   if (defer) defer->refused = {early.msg, early.Text()};
   if (early.msg) {
     if (!defer) early.Show();
@@ -307,10 +308,12 @@ int CVouList::ModifyInSection(int32_t id, CVoucher& nv, Refusal& why, bool& move
   CVoucher old(0);
   if (!Read(id, old, kVpAll)) return 0;
   // Again as the section took up another computer's changes: the stored
-  // version's lock, rights and audited mark, then the new date's.
+  // version's lock, rights and audited mark, then the new date's, and the
+  // right to mark it audited when the edit does.
   why = PermitRefusal(kEdit, old.hdr.type, old.hdr.date);
   if (!why.msg) why = AuditRefusal(old.hdr);
   if (!why.msg) why = PermitRefusal(kEdit, nv.hdr.type, nv.hdr.date);
+  if (!why.msg) why = MarkRefusal(old.hdr.flags, nv.hdr);
   // The lines name live masters, bills and bases as stored now (an
   // adjustment the edit adds must name a voucher that may be a bill), and
   // no line other vouchers are based on may go: their links would dangle.
@@ -447,8 +450,10 @@ int CVouList::SetAudited(int32_t id, int on) {
   if (!section) return 0;
   VouHdr h;
   if (!GetHdr(id, h) || (h.flags & kVfDeleted)) return 0;
-  // The mark stays on a voucher this user may not unlock.
+  // The mark stays on a voucher this user may not unlock, and goes on only
+  // by a user who may mark.
   if (!on && AuditKept(h)) return 0;
+  if (on && MarkRefused(h.flags, kVfAudited)) return 0;
   if (on)
     h.flags |= kVfAudited;
   else
@@ -550,6 +555,7 @@ int32_t CVouList::AppendInSection(CVoucher& v, const VouAppendAsk& ask, VouRefus
   // computer may have changed them since the check before it), and the
   // checks that must see the same store as the write.
   why = PermitRefusal(kAdd, v.hdr.type, v.hdr.date);
+  if (!why.msg) why = MarkRefusal(0, v.hdr);
   if (!why.msg)
     why = checks_.RefuseInSection(v, nullptr, ask.importing, 1382,
                                          ask.checkPicks ? &v.picks : nullptr);

@@ -220,8 +220,11 @@ TEST_F(ListCtlTest, TypedRowIsCommittedByEnterEscAndTabWithItsChangeHandling) {
     dlg.DoModal();
     EXPECT_FALSE(ended) << "the key closes the list, not the dialog: " << c.typed << " key " << c.key;
     EXPECT_EQ(changes, std::vector<int>{c.id}) << c.typed << " key " << c.key;
-    if (c.key == ui::kVkTab) EXPECT_NE(focusAfter, 101) << c.typed;
-    else EXPECT_EQ(focusAfter, 101) << c.typed << " key " << c.key;
+    if (c.key == ui::kVkTab) {
+      EXPECT_NE(focusAfter, 101) << c.typed;
+    } else {
+      EXPECT_EQ(focusAfter, 101) << c.typed << " key " << c.key;
+    }
   }
   EXPECT_TRUE(script.Failures().empty()) << script.Failures()[0];
 }
@@ -336,7 +339,7 @@ button      2 245 100  50  14 "Cancel"
     });
     dlg.DoModal();
     EXPECT_EQ(told, c.told);
-    if (std::string(c.name).find("Tab") != std::string::npos) EXPECT_NE(focusAfter, c.box) << "Tab moves on";
+    if (std::string(c.name).find("Tab") != std::string::npos) { EXPECT_NE(focusAfter, c.box) << "Tab moves on"; }
   }
   EXPECT_TRUE(script.Failures().empty()) << script.Failures()[0];
 }

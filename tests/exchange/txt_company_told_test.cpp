@@ -238,7 +238,7 @@ TEST_F(TxtCmdTest, OtherComputersWriteWaitedOnTheContinueQuestion) {
   // The write held back, if it was, ends once the import's section has.
   if (during < 0) {
     pollfd pfd{done[0], POLLIN, 0};
-    if (poll(&pfd, 1, 5000) == 1) EXPECT_EQ(read(done[0], &c, 1), 1);
+    if (poll(&pfd, 1, 5000) == 1) { EXPECT_EQ(read(done[0], &c, 1), 1); }
   }
   close(go[1]);
   int status = 0;

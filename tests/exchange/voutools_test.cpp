@@ -213,7 +213,7 @@ TEST_F(ReplaceTest, ReplaceAccountRewroteVouchersInsideTheLockedPeriod) {
     for (size_t n = 0; n < lines.size(); ++n) EXPECT_TRUE(v.lines[n] == lines[n]) << "voucher " << id << " line " << n;
   }
   for (int32_t id = 0; id < VouList().VouCount(); ++id)
-    if (VouList().Read(id, v, model::kVpLines) && v.hdr.date > upto) EXPECT_FALSE(names(v)) << "voucher " << id;
+    if (VouList().Read(id, v, model::kVpLines) && v.hdr.date > upto) { EXPECT_FALSE(names(v)) << "voucher " << id; }
   const std::string text = host.seen().back().text;
   EXPECT_EQ(text, core::FormatMsgId(61781, unlocked, int(locked.size()), core::DateText(upto), AccList().GetAccName(from)));
   core::Company().hdr.lockDate = 0;

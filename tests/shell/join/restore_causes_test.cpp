@@ -429,7 +429,7 @@ void RentsLandlord(int rent, const std::string& landlord, bool defineField) {
   r.cusData = cus.PutValues(r.cusData, landlord);
   ASSERT_GE(r.cusData, 0);
   // An equal length is written where the old value was: the row is as it was.
-  if (!defineField) EXPECT_EQ(r.cusData, was);
+  if (!defineField) { EXPECT_EQ(r.cusData, was); }
   EXPECT_EQ(model::AccList().ModifyAcc(rent, r), 1);
 }
 
@@ -1059,8 +1059,9 @@ TEST_F(RestoreCausesTest, SwapKilledAtEachRenameLeavesTheOldCompanyOrTheNewWhole
     if (kill.afterRenames) {
       EXPECT_EQ(Snapshot(kept), old);
       EXPECT_EQ(answers.MessageIds(), std::vector<int>{kKeptAside});
-      if (!answers.seen().empty())
+      if (!answers.seen().empty()) {
         EXPECT_EQ(answers.seen().front().text, core::FormatMsgId(kKeptAside, folder, plat::BaseName(kept), data));
+      }
       EXPECT_EQ(exchange::CBkup::RecoverSwapsCutShort(data), std::vector<std::string>{});
       EXPECT_EQ(Snapshot(kept), old);
     } else {

@@ -1,9 +1,9 @@
 // korvo as its main builds it, on a company another process shares: while
-// a person looks at what this computer shows (a company script's form in a
-// before-add handler of a bulk save or of a text import's voucher run, the
-// open's rebuild reason 1426, Reconsolidate's failure), no write section is
-// held, so the other computer's voucher goes in at once. Were the section
-// held, its Add would give up after about 2 s and the test fails.
+// a person looks at what this computer shows (the pick list of a company
+// script's before-add handler in a bulk save or in a text import's voucher
+// run, the open's rebuild reason 1426, Reconsolidate's failure), no write
+// section is held, so the other computer's voucher goes in at once. Were
+// the section held, its Add would give up after about 2 s and the test fails.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -35,16 +35,20 @@ namespace {
 
 using model::CVoucher;
 
-constexpr const char* kScriptSays = "Checked by the company's script";
+constexpr const char* kScriptAsks = "Account checked by the company's script";
 
-// Runs `during` whenever a message box opens, before the test's answer: the
-// person is still looking at the box.
+// Runs `during` whenever a message box or a pick list opens, before the
+// test's answer: the person is still looking at it (a pick list has id -1).
 class WatchingHost : public testing_support::ScriptedHost {
  public:
   std::function<void(int id, const std::string& text)> during;
   int Message(int id, const std::string& text, unsigned style) override {
     if (during) during(id, text);
     return ScriptedHost::Message(id, text, style);
+  }
+  bool PickFromList(core::PickRequest& request) override {
+    if (during) during(-1, request.caption);
+    return ScriptedHost::PickFromList(request);
   }
 };
 
@@ -94,13 +98,14 @@ class QuietSectionsSharedTest : public testing_support::ProgramFixture {
     cr.amt = -10;
     v.hdr.cASplit = 2;
   }
-  // The company script of the open company: its before-add handler shows a
-  // box, as a script's form would.
-  static void LoadScriptThatShowsABox() {
+  // The company script of the open company: its before-add handler asks
+  // the person to pick an account.
+  static void LoadScriptThatAsks() {
     script::KsbFile f;
     std::string error;
-    ASSERT_TRUE(ksc::Compile(std::string("var voucher v;\neventvoucher v;\non beforevouadd { Alert(\"") + kScriptSays +
-                                 "\"); }\n",
+    ASSERT_TRUE(ksc::Compile(std::string("var voucher v;\nvar account a;\neventvoucher v;\n"
+                                         "on beforevouadd { a = SelectAccount(a, \"") +
+                                 kScriptAsks + "\"); }\n",
                              "company", &f, &error))
         << error;
     const std::vector<uint8_t> bytes = f.Serialize();
@@ -149,22 +154,27 @@ struct SharedCase {
   const char* name;
   // Sets the company up (open, shared) and gives its folder.
   std::function<std::string(QuietSectionsSharedTest&)> prepare;
-  // Whether the box (id, text) is the one the person looks at.
+  // Whether the box or pick list (id, text) is the one the person looks at.
   std::function<bool(int id, const std::string& text)> at;
-  // The boxes it shows, each with its answer, and the operation itself.
-  std::vector<std::pair<int, int>> boxes;
+  // The answers to what it asks, and the operation itself.
+  std::function<void(WatchingHost&)> answers;
   std::function<void(QuietSectionsSharedTest&)> run;
 };
 
 TEST_F(QuietSectionsSharedTest, AnotherComputerAddsWhileThisOneShowsWhatItFound) {
-  const auto scriptBox = [](int id, const std::string& text) { return id == 0 && text == kScriptSays; };
+  const auto scriptAsks = [](int id, const std::string& text) { return id == -1 && text == kScriptAsks; };
+  // The person closes the pick list of each of the two vouchers.
+  const auto twoPicks = [](WatchingHost& h) {
+    h.ExpectPick({}, false);
+    h.ExpectPick({}, false);
+  };
   const std::string company = core::Company().hdr.folder;
   const auto withScript = [company](QuietSectionsSharedTest&) {
-    LoadScriptThatShowsABox();
+    LoadScriptThatAsks();
     return company;
   };
   const std::vector<SharedCase> cases = {
-      {"a bulk save's before-add handler", withScript, scriptBox, {{0, core::kIdOk}, {0, core::kIdOk}},
+      {"a bulk save's before-add handler", withScript, scriptAsks, twoPicks,
        [](QuietSectionsSharedTest& t) {
          const int32_t date = core::Company().hdr.curDate;
          vouentry::BulkSaver saver(2, [&](int, CVoucher& v) { Payment(v, t.expenses, date); });
@@ -172,7 +182,7 @@ TEST_F(QuietSectionsSharedTest, AnotherComputerAddsWhileThisOneShowsWhatItFound)
          std::vector<char> saved;
          EXPECT_EQ(saver.Save(core::SectionId::kBulkVouchers, saved), 2);
        }},
-      {"the text import's voucher run handler", withScript, scriptBox, {{0, core::kIdOk}, {0, core::kIdOk}},
+      {"the text import's voucher run handler", withScript, scriptAsks, twoPicks,
        [](QuietSectionsSharedTest& t) {
          const std::string voucher =
              std::string("VouBeg Cmd\n  Date Date ") + core::DateText(core::Company().hdr.curDate, 1) +
@@ -184,7 +194,7 @@ TEST_F(QuietSectionsSharedTest, AnotherComputerAddsWhileThisOneShowsWhatItFound)
        }},
       {"Reconsolidate's failure", [](QuietSectionsSharedTest& t) { return t.OpenConsolidated(); },
        [](int id, const std::string& text) { return id == 0 && text.rfind("Import of company 'Branch' failed.", 0) == 0; },
-       {{0, core::kIdOk}},
+       [](WatchingHost& h) { h.ExpectMessage(0); },
        [](QuietSectionsSharedTest&) {
          model::ReconReport report;
          report.status = [](const std::string&) {
@@ -199,7 +209,11 @@ TEST_F(QuietSectionsSharedTest, AnotherComputerAddsWhileThisOneShowsWhatItFound)
       {"the open's rebuild reason 1426", [company](QuietSectionsSharedTest&) { return company; },
        [](int id, const std::string&) { return id == 1426; },
        // The rebuild needs the company to itself: the other computer has it.
-       {{1426, core::kIdOk}, {1443, core::kIdNo}, {57659, core::kIdOk}},
+       [](WatchingHost& h) {
+         h.ExpectMessage(1426);
+         h.ExpectMessage(1443, core::kIdNo);
+         h.ExpectMessage(57659);
+       },
        [company](QuietSectionsSharedTest&) {
          core::Company().Close(0);
          const std::string marker = plat::JoinPath(plat::JoinPath(core::Global().DataPath(), company), "rebuild.pending");
@@ -250,11 +264,11 @@ TEST_F(QuietSectionsSharedTest, AnotherComputerAddsWhileThisOneShowsWhatItFound)
       added = other.Ready();
       waited = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
     };
-    for (const auto& [id, answer] : c.boxes) watch->ExpectMessage(id, answer);
+    c.answers(*watch);
     c.run(*this);
     watch->during = nullptr;
-    EXPECT_EQ(depth, 0) << "the box was shown inside a write section";
-    EXPECT_TRUE(added) << "the other computer's write waited on the box";
+    EXPECT_EQ(depth, 0) << "shown inside a write section";
+    EXPECT_TRUE(added) << "the other computer's write waited on what this one showed";
     RecordProperty(std::string("wait of the other computer, ms: ") + c.name, int(waited.count()));
     EXPECT_EQ(other.Finish(), 0);
   }

@@ -97,8 +97,10 @@ class CScript {
   void Exec(int32_t first) { Exec(first, RunArgs{}); }
   void RunCommand(const std::string& name);
   // The header's handlers (statement index at a header offset) with no context.
-  void RunHandler(int headerOffset) { Exec(file_.H(headerOffset)); }
+  void RunHandler(int headerOffset);
 
+  // Whether the script is loaded with a handler at `headerOffset` (hdr::k...).
+  bool HasHandler(int headerOffset) const;
   // Event hooks and dialog panels (script_hooks.cpp). A handler entry point
   // returns 0 without running anything when the script is not loaded or has
   // no handler, else 1 after running it.

@@ -100,7 +100,13 @@ void CScript::Exec(int32_t first, const RunArgs& args) {
     retired_.clear();
     dropped_.clear();
   }
-  while (!exclusiveOpen.empty()) exclusiveOpen.pop_back();  // the latest first
+  // The latest first, each ended before it goes: a failure of telling what
+  // it kept comes out here rather than from its destruction.
+  while (!exclusiveOpen.empty()) {
+    const std::unique_ptr<core::WriteSection> last = std::move(exclusiveOpen.back());
+    exclusiveOpen.pop_back();
+    last->End();
+  }
 }
 
 void CScript::RuntimeError(int msgId) {

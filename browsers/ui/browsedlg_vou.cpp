@@ -106,7 +106,7 @@ void CBrowseDlg::OnDelete() {
   bool held = false;
   {
     const MutedBeforeDelete muted;
-    core::WriteSection section(core::SectionId::kDeleteMarked, core::Quiet::kYes);
+    core::WriteSection section(core::SectionId::kDeleteMarked);
     held = section.held();
     for (size_t i = 0; held && i < ids.size(); ++i) {
       progress.SetPos(int(i));

@@ -332,7 +332,9 @@ class CCompany {
   // header becomes this program's.
   void TakeUpBooksCount(int32_t theirs);
   bool IsServer();
-  int SettleWorkingDate();
+  // Step 19 of the open, in its section: its question (57732) is asked with
+  // the section ended, which is entered again after. 0 = the open fails.
+  int SettleWorkingDate(SectionSlot& section);
   void ClearReadOnly(const std::string& path);
   // Undoes a failed open; the open's section, when given, ends first.
   void Abandon(bool tablesOpen, SectionSlot* section = nullptr);
@@ -344,7 +346,7 @@ class CCompany {
   int EnterOpenSection(SectionSlot& section, SectionId id);
   int OpenTablesAndRebuild(SectionSlot& section);
   int SettleUser(SectionSlot& section, const std::string& dir, int askLogin, int user, int readOnlyArg);
-  void FinishOpen(SectionSlot& section, int refresh);
+  int FinishOpen(SectionSlot& section, int refresh);
   void ShowCompanyNote();
 
   std::array<TableOps, kTableCount> tables_{};

@@ -1,6 +1,7 @@
 // The table of write sections and the scoped section.
 #include "core/store/section.h"
 
+#include "core/host/quiet.h"
 #include "core/store/sync.h"
 
 namespace core {
@@ -56,18 +57,30 @@ const char* SectionName(int id) {
   return "section";
 }
 
-WriteSection::WriteSection(SectionId id, Quiet quiet) {
-  held_ = Sync().StartCritical({}, int(id)) != 0;
-  quiet_ = held_ && quiet == Quiet::kYes;
-  if (quiet_) EnterQuiet();
-}
+WriteSection::WriteSection(SectionId id) { held_ = Sync().StartCritical({}, int(id)) != 0; }
 
 bool WriteSection::End() {
   if (!held_) return true;
   held_ = false;
-  if (quiet_) LeaveQuiet();
-  quiet_ = false;
-  return Sync().EndCritical({}) != 0;
+  const bool durable = Sync().EndCritical({}) != 0;
+  // Nothing while an outer section still holds the lock.
+  TellKept();
+  return durable;
+}
+
+WriteSection& SectionSlot::emplace(SectionId id) {
+  reset();
+  return section_.emplace(id);
+}
+
+void SectionSlot::reset() {
+  if (!section_) return;
+  // Gone however its end comes out.
+  struct Drop {
+    std::optional<WriteSection>& section;
+    ~Drop() { section.reset(); }
+  } drop{section_};
+  section_->End();
 }
 
 }  // namespace core

@@ -2,16 +2,15 @@
 // section is what the "sync" file records while it is held, so a stopped
 // writer's crash report names it ("id [23 add voucher]").
 //
-// A section whose holder tells nothing while it is held is "quiet": every
-// other computer's write waits on it, so a message box (which waits on a
-// person) opens only after it has ended. Refusals found inside are kept as
-// values and told by the caller once the section is gone. Debug builds
-// assert it; the tests' host fails a test that shows a message in one.
+// Every section is quiet (core/host/quiet.h): every other computer's write
+// waits on it, so nothing that waits on a person and no script handler runs
+// while it is held. Refusals found inside are kept as values and told by
+// the caller once the section is gone; a question is asked before the
+// section begins, or the section is ended for it and entered again
+// (SectionSlot).
 #pragma once
 
 #include <optional>
-
-#include "core/host/msgbox.h"
 
 namespace core {
 
@@ -57,15 +56,18 @@ enum class SectionId : int {
 // the table (a record written by another build).
 const char* SectionName(int id);
 
-enum class Quiet : bool { kNo = false, kYes = true };
-
 // Enters write section `id` (StartCritical); its end (EndCritical) runs on
 // every return. Test `held()` (or the object) before writing: a section
 // that could not be had has been told already and holds nothing.
+//
+// The end of the outermost section tells what was kept while it held the
+// lock (core::TellKept). A box that throws there (a host that stops the
+// work so) is dropped, the rest are told, and its exception comes out of
+// End() or the end of the scope, unless another one is already on its way.
 class WriteSection {
  public:
-  explicit WriteSection(SectionId id, Quiet quiet = Quiet::kNo);
-  ~WriteSection() { End(); }
+  explicit WriteSection(SectionId id);
+  ~WriteSection() noexcept(false) { End(); }
   WriteSection(const WriteSection&) = delete;
   WriteSection& operator=(const WriteSection&) = delete;
 
@@ -77,12 +79,28 @@ class WriteSection {
 
  private:
   bool held_ = false;
-  bool quiet_ = false;
 };
 
 // A section a callee may end and enter again under another id (the open's
 // section, which the login leaves for its dialog): reset() ends it,
 // emplace() enters one.
-using SectionSlot = std::optional<WriteSection>;
+class SectionSlot {
+ public:
+  SectionSlot() = default;
+  ~SectionSlot() noexcept(false) { reset(); }
+  SectionSlot(const SectionSlot&) = delete;
+  SectionSlot& operator=(const SectionSlot&) = delete;
+
+  // Ends the section held (if any), then enters `id`.
+  WriteSection& emplace(SectionId id);
+  void reset();
+  bool has_value() const { return section_.has_value(); }
+  explicit operator bool() const { return section_.has_value(); }
+  WriteSection& operator*() { return *section_; }
+  WriteSection* operator->() { return &*section_; }
+
+ private:
+  std::optional<WriteSection> section_;
+};
 
 }  // namespace core

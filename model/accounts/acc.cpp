@@ -333,7 +333,7 @@ int CAccList::AddMaster(const AccRec& recIn, MasterRefusal* keep, bool remaking)
   if (!CheckUnique(GrpList().GetKind(rec.parent), -1, rec)) return -1;
   // Refusals are told after the section: no other computer waits on a
   // message box.
-  core::WriteSection section(core::SectionId::kAccount, core::Quiet::kYes);
+  core::WriteSection section(core::SectionId::kAccount);
   if (!section) return -1;
   // Again on the list as stored (the section reloads a list another
   // computer changed): its name may have been taken meanwhile.
@@ -442,7 +442,7 @@ int CAccList::ModifyAcc(int index, const AccRec& recIn, MasterRefusal* keep) {
   // list that moved on).
   const std::string listed = meta_[size_t(index)].name;
   const char* word = KindWord(index);
-  core::WriteSection section(core::SectionId::kAccount, core::Quiet::kYes);
+  core::WriteSection section(core::SectionId::kAccount);
   if (!section) return 0;
   const AccRec read = old;
   if (!IsLive(index) || meta_[size_t(index)].name != listed || !store_->Read(index, old) || old.name != read.name ||
@@ -546,7 +546,7 @@ int CAccList::DeleteAcc(int index) {
   const std::string listed = IsLive(index) ? meta_[size_t(index)].name : std::string();
   if (listed.empty()) return 0;
   const char* word = KindWord(index);
-  core::WriteSection section(core::SectionId::kAccount, core::Quiet::kYes);
+  core::WriteSection section(core::SectionId::kAccount);
   if (!section) return 0;
   if (!IsLive(index) || meta_[size_t(index)].name != listed) {
     section.End();

@@ -346,7 +346,7 @@ int CAccList::GetUseCount(int account) const {
 
 int CAccList::SetForcedBal(int account, int32_t date, double value, int forward, MasterRefusal* keep) {
   if (account < 0 || account >= count_ || date < 0 || SlotOf(date) >= kDaySlots) return 0;
-  core::WriteSection section(core::SectionId::kStockValue, core::Quiet::kYes);
+  core::WriteSection section(core::SectionId::kStockValue);
   if (!section) return 0;
   if (const MasterRefusal why = ForcedBalRefusal(date); why.msg) {
     section.End();
@@ -366,7 +366,7 @@ int CAccList::SetForcedBal(int account, int32_t date, double value, int forward,
 
 int CAccList::ClearForcedBal(int account, int32_t date, MasterRefusal* keep) {
   if (account < 0 || account >= count_ || date < 0 || SlotOf(date) >= kDaySlots) return 0;
-  core::WriteSection section(core::SectionId::kStockValue, core::Quiet::kYes);
+  core::WriteSection section(core::SectionId::kStockValue);
   if (!section) return 0;
   if (const MasterRefusal why = ForcedBalRefusal(date); why.msg) {
     section.End();
@@ -384,7 +384,7 @@ int CAccList::ClearForcedBal(int account, int32_t date, MasterRefusal* keep) {
 }
 
 int CAccList::ClearForcedBals(int account, const core::DateRange& range) {
-  core::WriteSection section(core::SectionId::kStockValue, core::Quiet::kYes);
+  core::WriteSection section(core::SectionId::kStockValue);
   if (!section) return 0;
   int kept = 0;
   SuspendForwarding(1);

@@ -1,6 +1,7 @@
 // The scripts' hooks joined at company open: the company script's before-add
-// handler decides whether the voucher store adds a voucher, and the custom
-// field built-ins define fields in the open company.
+// handler decides whether the voucher store adds a voucher (a text import's
+// run sets its section aside for the add handlers), and the custom field
+// built-ins define fields in the open company.
 #include <gtest/gtest.h>
 
 #include "browsers/br_builtins.h"
@@ -11,6 +12,8 @@
 #include "core/company/global.h"
 #include "core/store/section.h"
 #include "core/store/sync.h"
+#include "core/values/date.h"
+#include "exchange/txtimport.h"
 #include "model/custom/cusdata.h"
 #include "model/vouchers/buffer/voutype.h"
 #include "script/custom_builtins.h"
@@ -158,6 +161,41 @@ command plain { while (n >= 0) { n++; } }
 // same variable and may release it: the buffer VouAdd is storing must stay
 // alive under it (it was freed, and the store's append wrote into it), and
 // the script's own voucher is its variable's again afterwards.
+// A text import adds its vouchers in one write section: the company
+// script's before-add and after-add handlers, which may wait on the person,
+// run with it set aside (the tests' host fails a handler run inside one).
+// A handler the script lacks sets nothing aside.
+TEST_F(ScriptHooksJoinTest, TheImportRunsTheAddHandlersWithItsSectionSetAside) {
+  const auto line = [](int acc, const char* amt) {
+    return "  AccSplBeg Cmd\n    Acc Acc " + model::AccList().GetAccName(acc) + "\n    Amt Amt " + amt +
+           "\n  AccSplEnd Cmd\n";
+  };
+  const std::string voucher = std::string("VouBeg Cmd\n  Date Date ") + core::DateText(Day(1, 10), 1) +
+                              "\n  Voutype vtype Journal\n" + line(b.expenses[0], "5.00") + line(b.capital, "-5.00") +
+                              "VouEnd Cmd\n";
+  const std::string path = program / "run.txt";
+  std::ofstream(path, std::ios::binary) << voucher << voucher << voucher;
+  struct Case {
+    const char* what;
+    std::string handlers;
+    int before, after;  // the runs of each handler
+  } const cases[] = {
+      {"both handlers", "on beforevouadd { before = before + 1; }\non aftervouadd { after = after + 1; }\n", 3, 3},
+      {"the after-add handler alone", "on aftervouadd { after = after + 1; }\n", 0, 3},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    LoadCompanyScript("var voucher v;\nvar integer before, after;\neventvoucher v;\n" + c.handlers);
+    const int count = VouList().VouCount();
+    EXPECT_EQ(exchange::ImportTxtCmdFile(path, 1, {}, false), 1);
+    EXPECT_EQ(VouList().VouCount(), count + 3);
+    script::CScript* s = Scripts().CompanyScript();
+    EXPECT_EQ(s->VarWord(s->FindVar("before")), c.before);
+    EXPECT_EQ(s->VarWord(s->FindVar("after")), c.after);
+    EXPECT_EQ(core::Sync().WriteDepth(), 0);
+  }
+}
+
 TEST_F(ScriptHooksJoinTest, VoucherReleasedByItsOwnBeforeAddHookWhileVouAddRuns) {
   LoadCompanyScript(R"(
 var voucher v;

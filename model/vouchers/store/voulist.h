@@ -68,11 +68,14 @@ enum VouIterFlags : int32_t {
 // not printed on save); imported and not posted (`leavePosting`: written
 // and linked into its day only, for an import whose closing rebuild posts
 // every voucher anyway; the import posts what it left when more than the
-// rebuild depends on it).
+// rebuild depends on it). `beforeAddRan`: the caller, which holds a write
+// section around its adds, ran the before-add hook (CVouList::BeforeAdd)
+// before that section, as a hook may wait on the person.
 struct VouAddAsk {
   bool skipAfterHook = false;
   bool importing = false;
   bool leavePosting = false;
+  bool beforeAddRan = false;
 };
 
 // The print-on-save and after-add notices of adds made inside a caller's
@@ -194,6 +197,17 @@ class CVouList : public VouFiles {
   // `defer`: collect the notices there instead of making them now.
   using DeferredNotices = VouDeferredNotices;
   int Add(CVoucher& v, const VouAddAsk& ask = {}, DeferredNotices* defer = nullptr);
+  // The before-add hook (the company script's handler, which may change the
+  // voucher and may wait on the person): 0 when it refuses. Run with no
+  // write section held.
+  int BeforeAdd(CVoucher& v);
+  // The after-add hook of voucher `id`, for a caller that asked Add to skip
+  // it (with no write section held).
+  void AfterAdd(CVoucher& v, int32_t id);
+  // Whether that hook runs a handler now (one that may wait on the person):
+  // a caller holding one write section around many adds sets it aside for
+  // each voucher only then.
+  bool RunsHandler(AddHook hook) const;
   // Makes the deferred notices in the order the adds collected them, each
   // with the voucher read back from the store, and empties the list.
   void RunDeferred(DeferredNotices& notices);

@@ -161,7 +161,7 @@ int CVouList::Add(CVoucher& v, const VouAddAsk& ask, DeferredNotices* defer) {
     if (!defer) early.Show();
     return 0;
   }
-  if (hooks.beforeAdd && !hooks.beforeAdd(v)) return 0;
+  if (!ask.beforeAddRan && !BeforeAdd(v)) return 0;
   if (!Append(v, {.importing = ask.importing, .checkPicks = true, .leavePosting = ask.importing && ask.leavePosting},
               defer))
     return 0;
@@ -177,6 +177,17 @@ int CVouList::Add(CVoucher& v, const VouAddAsk& ask, DeferredNotices* defer) {
     else hooks.afterAdd(v, id);
   }
   return 1;
+}
+
+int CVouList::BeforeAdd(CVoucher& v) { return hooks.beforeAdd ? hooks.beforeAdd(v) : 1; }
+
+void CVouList::AfterAdd(CVoucher& v, int32_t id) {
+  if (hooks.afterAdd) hooks.afterAdd(v, id);
+}
+
+bool CVouList::RunsHandler(AddHook hook) const {
+  const bool listened = hook == AddHook::kBefore ? bool(hooks.beforeAdd) : bool(hooks.afterAdd);
+  return listened && (!hooks.runsHandler || hooks.runsHandler(hook));
 }
 
 void CVouList::RunDeferred(DeferredNotices& notices) {
@@ -197,7 +208,7 @@ void CVouList::RunDeferred(DeferredNotices& notices) {
 
 
 int CVouList::AddPlaceholder() {
-  core::WriteSection section(core::SectionId::kPlaceholder, core::Quiet::kYes);
+  core::WriteSection section(core::SectionId::kPlaceholder);
   if (!section) return 0;
   CVoucher v(0);
   v.hdr.next = -1;
@@ -292,7 +303,7 @@ int CVouList::Modify(int32_t id, CVoucher& nv) {
   bool moved = false;
   int done = 0;
   {
-    core::WriteSection section(core::SectionId::kModifyVoucher, core::Quiet::kYes);
+    core::WriteSection section(core::SectionId::kModifyVoucher);
     if (!section) return 0;
     done = ModifyInSection(id, nv, why, moved);
   }
@@ -412,7 +423,7 @@ int CVouList::Delete(int32_t id, const VouDeleteAsk& ask) {
   Refusal why = DeleteRefusal(id, v);
   int done = 0;
   if (!why.msg) {
-    core::WriteSection section(core::SectionId::kDeleteVoucher, core::Quiet::kYes);
+    core::WriteSection section(core::SectionId::kDeleteVoucher);
     if (!section) return 0;
     done = DeleteInSection(id, why);
   }
@@ -446,7 +457,7 @@ int CVouList::DeleteInSection(int32_t id, Refusal& why) {
 }
 
 int CVouList::SetAudited(int32_t id, int on) {
-  core::WriteSection section(core::SectionId::kVoucherMarks, core::Quiet::kYes);
+  core::WriteSection section(core::SectionId::kVoucherMarks);
   if (!section) return 0;
   VouHdr h;
   if (!GetHdr(id, h) || (h.flags & kVfDeleted)) return 0;
@@ -464,7 +475,7 @@ int CVouList::SetAudited(int32_t id, int on) {
 int CVouList::SetReconDate(int32_t id, int32_t date) {
   // Read and rewritten inside a change section, as the audited flag is: a
   // header another computer changes in between is not written back stale.
-  core::WriteSection section(core::SectionId::kVoucherMarks, core::Quiet::kYes);
+  core::WriteSection section(core::SectionId::kVoucherMarks);
   if (!section) return 0;
   VouHdr h;
   if (GetHdr(id, h) && !(h.flags & kVfDeleted)) {
@@ -503,7 +514,7 @@ int CVouList::Append(CVoucher& v, const VouAppendAsk& ask, DeferredNotices* keep
     // An imported voucher's section is the import's for the core too: it
     // keeps no undo and is committed without a sync, as the rest of it is.
     const ImportFlag flag(ask.importing);
-    core::WriteSection section(core::SectionId::kAddVoucher, core::Quiet::kYes);
+    core::WriteSection section(core::SectionId::kAddVoucher);
     if (!section) return 0;
     id = AppendInSection(v, ask, why);
   }

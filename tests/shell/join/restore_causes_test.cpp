@@ -533,8 +533,10 @@ const MasterCase kMasterCases[] = {
     {"StandardRemarkAdded",
      [](MasterWork&) { InSection([&] { EXPECT_EQ(model::StdRem().Add(model::kVtJournal, "Rent for the month paid by cheque"), 1); }); },
      "the standard remarks: changed after the backup"},
+    // The lists' own dialogs add these as the program does: with no write
+    // section held, since a dialog waits on the person.
     {"ReminderAdded",
-     [](MasterWork& w) { InSection([&] {
+     [](MasterWork& w) {
        // The Reminder dialog as a person fills it: the subject typed, OK.
        ui::testing::ModalScript& script = w.script;
        script.Expect(318, [](ui::testing::DialogDriver& d) {
@@ -544,10 +546,10 @@ const MasterCase kMasterCases[] = {
        ASSERT_EQ(model::Remind().Open(), 1);
        EXPECT_EQ(model::Remind().Add(), 1);
        model::Remind().Close();
-     }); },
+     },
      "reminder 'Renew the lease': added after the backup"},
     {"LetterAdded",
-     [](MasterWork& w) { InSection([&] {
+     [](MasterWork& w) {
        // The Letter dialog: its name typed over the offered text, OK.
        ui::testing::ModalScript& script = w.script;
        script.Expect(320, [](ui::testing::DialogDriver& d) {
@@ -557,7 +559,7 @@ const MasterCase kMasterCases[] = {
        ASSERT_EQ(model::Ltr().Open(), 1);
        EXPECT_EQ(model::Ltr().AddLetter(), 1);
        model::Ltr().Close();
-     }); },
+     },
      "letter 'Payment Reminder': added after the backup"},
     {"CustomValueOfAnAccountChanged", [](MasterWork& w) { InSection([&] { RentsLandlord(w.rent, "Mr Das", false); }); },
      "account 'Rent': changed after the backup (other custom values in the backup)",

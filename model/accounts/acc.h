@@ -459,8 +459,9 @@ CAccList& AccList();
 // of the books is locked, and an opening moves every balance from that day
 // on. The message refusing `rec` for its opening (a new master when `stored`
 // is null, else the change of `stored`; `kind` the master's), 0 when it may
-// be stored: while locked a new master's opening is zero and a stored one
-// stays as it is, as the Edit Account dialog allows. Judged from the header
+// be stored: while locked a new master's opening (an item's quantity and
+// value) is zero and a stored one stays as it is, as the Edit Account
+// dialog allows. Judged from the header
 // the write section took up.
 int OpeningRefusal(const AccRec& rec, const AccRec* stored, int kind);
 // The lock where a forced balance is: a day inside the lock keeps its

@@ -24,12 +24,18 @@ bool SameOpening(double a, double b, int kind) {
   return kind == kKindItem ? core::AmtEq(a, b, 4) != 0 : env::AmtEq(a, b);
 }
 
+// An item's opening is two figures: its quantity and its value, the
+// value of the opening stock every day's valuation starts from.
+bool SameOpenings(const AccRec& rec, const AccRec* stored, int kind) {
+  if (!SameOpening(rec.opBal, stored ? stored->opBal : 0, kind)) return false;
+  return kind != kKindItem || env::AmtEq(rec.Item().opVal, stored ? stored->Item().opVal : 0);
+}
+
 }  // namespace
 
 int OpeningRefusal(const AccRec& rec, const AccRec* stored, int kind) {
-  if (!env::DataLocked()) return 0;
-  if (!stored) return SameOpening(rec.opBal, 0, kind) ? 0 : kLockedNewOpeningMsg;
-  return SameOpening(rec.opBal, stored->opBal, kind) ? 0 : kLockedOpeningMsg;
+  if (!env::DataLocked() || SameOpenings(rec, stored, kind)) return 0;
+  return stored ? kLockedOpeningMsg : kLockedNewOpeningMsg;
 }
 
 bool CAccList::GroupLocked(int index) const {

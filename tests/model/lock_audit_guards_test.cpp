@@ -46,6 +46,7 @@ struct Scene {
   int opened = -1;                              // an account with an opening of 1,200.00
   int idle = -1;                                // an expense without postings or an opening
   int group = -1;                               // a user group under Indirect Expenses
+  std::string firstNum, secondNum;              // the two journals' numbers as entered
 };
 
 enum class Guard { kLock, kAudit };
@@ -72,6 +73,18 @@ int NewMaster(const std::string& name, int group, double opening) {
   r.name = name;
   r.parent = group;
   r.opBal = opening;
+  return AccList().AddAcc(r) >= 0 ? 1 : 0;
+}
+
+// A new item without opening stock but with an opening value.
+int NewItemValued(const std::string& name, double value) {
+  model::AccRec r;
+  model::CAccList::InitAccRec(r);
+  r.name = name;
+  r.parent = model::kGrpItems;
+  model::ItemInfo info = r.Item();
+  info.opVal = value;
+  r.SetItem(info);
   return AccList().AddAcc(r) >= 0 ? 1 : 0;
 }
 
@@ -158,6 +171,8 @@ const WriteCase kCases[] = {
      [](const Scene&) { return NewMaster("Locked Debtor", model::kGrpDebtors, 5000); }, 61960, false},
     {"new item with opening stock", Guard::kLock, Who::kAdmin,
      [](const Scene&) { return NewMaster("Locked Bolt", model::kGrpItems, 10); }, 61960, false},
+    {"new item with an opening value", Guard::kLock, Who::kAdmin,
+     [](const Scene&) { return NewItemValued("Valued Bolt", 250); }, 61960, false},
     {"opening of an account changed", Guard::kLock, Who::kAdmin,
      [](const Scene& s) { return ChangeMaster(s.b.customers[0], 700); }, 61961, false},
     {"opening of an account taken to zero", Guard::kLock, Who::kAdmin,
@@ -241,6 +256,73 @@ const WriteCase kCases[] = {
 };
 // clang-format on
 
+CVoucher Stored(int32_t id) {
+  CVoucher v(0);
+  EXPECT_EQ(VouList().Read(id, v, model::kVpAll), 1) << "voucher " << id;
+  return v;
+}
+model::AccRec StoredMaster(int row) {
+  model::AccRec r;
+  EXPECT_TRUE(row >= 0 && AccList().GetAcc(row, r)) << "master " << row;
+  return r;
+}
+bool ChangedBy1(int32_t id) { return Stored(id).lines[0].amt == 101; }
+bool Audited(int32_t id) { return (Stored(id).hdr.flags & model::kVfAudited) != 0; }
+
+// What each row that stores its write stored, read back.
+const std::map<std::string, bool (*)(const Scene&)> kStoredAs = {
+    {"new account with a zero opening",
+     [](const Scene&) {
+       const int row = AccList().FindByName("Zero Debtor", model::kKindAccount);
+       return row >= 0 && StoredMaster(row).opBal == 0 && AccList().GetGroup(row) == model::kGrpDebtors;
+     }},
+    {"new item without opening stock",
+     [](const Scene&) {
+       const int row = AccList().FindByName("Zero Bolt", model::kKindItem);
+       return row >= 0 && StoredMaster(row).opBal == 0;
+     }},
+    {"account renamed keeping its opening",
+     [](const Scene& s) {
+       const model::AccRec r = StoredMaster(s.opened);
+       return r.name == "Opened Debtor Renamed" && r.opBal == 1200;
+     }},
+    {"voucher after the lock changed", [](const Scene& s) { return ChangedBy1(s.after); }},
+    {"forced balance set after the lock",
+     [](const Scene& s) {
+       double value = 0;
+       return AccList().GetForcedBal(s.b.items[0], s.openDay, &value) != 0 && value == 9;
+     }},
+    {"account without postings or an opening moved",
+     [](const Scene& s) { return AccList().GetGroup(s.idle) == model::kGrpExpDirect; }},
+    {"group renamed keeping its parent",
+     [](const Scene& s) {
+       model::GrpDef def;
+       return model::GrpList().GetGrpDef(s.group, def) && def.name == "Office Costs" &&
+              def.parent == model::kGrpExpIndirect;
+     }},
+    {"audited voucher changed with the right to unlock", [](const Scene& s) { return ChangedBy1(s.first); }},
+    {"audited voucher changed by the administrator", [](const Scene& s) { return ChangedBy1(s.first); }},
+    {"lines of an audited voucher rewritten by the administrator",
+     [](const Scene& s) {
+       const CVoucher v = Stored(s.first);
+       return v.lines[0].acc == s.b.cash && v.lines[1].acc == s.b.expenses[0];
+     }},
+    {"audited vouchers renumbered by the administrator",
+     [](const Scene& s) {
+       // Numbered by date: the day-5 journal takes the first number.
+       return Stored(s.second).hdr.vNum == s.firstNum && Stored(s.first).hdr.vNum == s.secondNum;
+     }},
+    {"audit mark taken off with the right to unlock", [](const Scene& s) { return !Audited(s.first); }},
+    {"voucher not audited changed", [](const Scene& s) { return ChangedBy1(s.after); }},
+    {"audit mark set with the right to mark", [](const Scene& s) { return Audited(s.after); }},
+    {"voucher marked audited by its edit with the right to mark", [](const Scene& s) { return Audited(s.after); }},
+    {"voucher added audited with the right to mark",
+     [](const Scene& s) {
+       const CVoucher v = Stored(VouList().Appended());
+       return v.hdr.date == s.openDay && v.lines[0].amt == 40 && (v.hdr.flags & model::kVfAudited);
+     }},
+};
+
 constexpr int kClerk = 1, kClerkWhoMayUnlock = 2, kTypist = 3;
 
 class StoreGuardTest : public store_test::StoreTest, public ::testing::WithParamInterface<WriteCase> {
@@ -255,6 +337,9 @@ class StoreGuardTest : public store_test::StoreTest, public ::testing::WithParam
       *id = Add(v);
       ASSERT_GE(*id, 0);
     }
+    s.firstNum = Stored(s.first).hdr.vNum;
+    s.secondNum = Stored(s.second).hdr.vNum;
+    ASSERT_NE(s.firstNum, s.secondNum);
     s.lockedDay = Day(1, 3);
     s.openDay = Day(1, 20);
     ASSERT_EQ(NewMaster("Opened Debtor", model::kGrpDebtors, 1200), 1);
@@ -321,7 +406,12 @@ TEST_P(StoreGuardTest, RefusedWithItsMessageAndNothingWrittenElseStored) {
   const auto before = CompanyFiles();
   if (c.message) host.ExpectMessage(c.message, c.answer);
   EXPECT_EQ(c.write(s), c.stored ? 1 : 0);
-  if (c.stored) return;
+  if (c.stored) {
+    const auto check = kStoredAs.find(c.name);
+    ASSERT_NE(check, kStoredAs.end()) << "a row that stores says what it stored";
+    EXPECT_TRUE(check->second(s)) << "stored as asked, read back";
+    return;
+  }
   const auto after = CompanyFiles();
   for (const auto& [name, bytes] : before)
     EXPECT_TRUE(after.count(name) && after.at(name) == bytes) << name << " was written";

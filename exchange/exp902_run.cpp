@@ -53,7 +53,7 @@ int Export902ToFile(const std::string& path) {
   if (!w.Open(path)) return 0;
   const int leftOut = WriteAll(w);
   if (!w.Close()) return 0;
-  model::TellVouchersLeftOut(leftOut);
+  model::TellVouchersLeftOut(leftOut, model::LeftOutOf::kAll);
   return 1;
 }
 
@@ -63,7 +63,7 @@ void OnExport902(const std::function<bool(const std::string& defaultName, std::s
   CExp902& w = Exp902();
   if (!w.Begin(pick)) return;
   const int leftOut = WriteAll(w);
-  if (w.Close()) model::TellVouchersLeftOut(leftOut);
+  if (w.Close()) model::TellVouchersLeftOut(leftOut, model::LeftOutOf::kAll);
 }
 
 }  // namespace exchange

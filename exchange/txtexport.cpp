@@ -131,7 +131,7 @@ int ExportTxtCmdFile(int kind, int method, const std::string& path) {
     core::MsgBoxId(57756, path, strerror(err ? err : EIO));
     return 0;
   }
-  model::TellVouchersLeftOut(leftOut);
+  model::TellVouchersLeftOut(leftOut, model::LeftOutOf::kAll);
   return 1;
 }
 

@@ -145,7 +145,7 @@ int DumpVouchers(const std::string& path) {
   }
   ok = fclose(f) == 0 && ok;
   if (!ok) return -1;
-  model::TellVouchersLeftOut(leaving.LeftOut());
+  model::TellVouchersLeftOut(leaving.LeftOut(), model::LeftOutOf::kAll);
   return n;
 }
 

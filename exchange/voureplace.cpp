@@ -20,8 +20,8 @@ namespace {
 // The vouchers kept as stored that still name the account: in the locked
 // period, audited, both.
 constexpr int kLockedLeftMsg = 61781;
-constexpr int kAuditedLeftMsg = 61965;
-constexpr int kBothLeftMsg = 61966;
+constexpr int kAuditedLeftMsg = 61965, kOneAuditedLeftMsg = 61974;
+constexpr int kBothLeftMsg = 61966, kBothOneAuditedLeftMsg = 61975;
 
 // Whether a line of `v` (an account line or an item line's account) names `acc`.
 bool NamesAccount(const model::CVoucher& v, int acc) {
@@ -94,10 +94,15 @@ void ReplaceAccount(int from, int to) {
   host.ProgressPop();
   const std::string name = acc.GetAccName(from);
   const int left = acc.GetPostingCount(from);
-  if (lockedCount > 0 && auditedCount > 0)
+  const bool oneAudited = auditedCount == 1;
+  if (lockedCount > 0 && oneAudited)
+    core::MsgBoxIdWarn(kBothOneAuditedLeftMsg, changedCount, lockedCount, core::DateText(lock - 1), name);
+  else if (lockedCount > 0 && auditedCount > 0)
     core::MsgBoxIdWarn(kBothLeftMsg, changedCount, lockedCount, core::DateText(lock - 1), auditedCount, name);
   else if (lockedCount > 0)
     core::MsgBoxIdWarn(kLockedLeftMsg, changedCount, lockedCount, core::DateText(lock - 1), name);
+  else if (oneAudited)
+    core::MsgBoxIdWarn(kOneAuditedLeftMsg, changedCount, name);
   else if (auditedCount > 0)
     core::MsgBoxIdWarn(kAuditedLeftMsg, changedCount, auditedCount, name);
   else if (left > 0) core::MsgBoxIdWarn(1449, left, name);

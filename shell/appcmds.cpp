@@ -53,8 +53,9 @@ namespace {
 constexpr int kMsgCannotCopyFile = 61401;
 constexpr int kMsgRenumbered = 61466;
 constexpr int kMsgRenumberedButLocked = 61782;
-constexpr int kMsgRenumberedButAudited = 61963;
-constexpr int kMsgRenumberedButBoth = 61964;
+// With the audited count; the second of each pair for one audited voucher.
+constexpr int kMsgRenumberedButAudited = 61963, kMsgRenumberedButOneAudited = 61972;
+constexpr int kMsgRenumberedButBoth = 61964, kMsgRenumberedButBothOneAudited = 61973;
 
 bool MayChangeDate() { return core::Company().HasRight(core::kRightChangeDate, 0, {.change = false}) != 0; }
 bool DateIsToday() { return core::Company().CurUser().dateToday != 0; }
@@ -63,8 +64,10 @@ bool DateIsToday() { return core::Company().CurUser().dateToday != 0; }
 // how many it left with their numbers for the lock and the audited mark.
 void TellRenumbered(const model::CVouList::RenumberResult& r) {
   const std::string upto = core::DateText(core::Company().hdr.lockDate - 1);
-  if (r.locked && r.audited) core::MsgBoxIdWarn(kMsgRenumberedButBoth, r.changed, r.locked, upto, r.audited);
+  if (r.locked && r.audited == 1) core::MsgBoxIdWarn(kMsgRenumberedButBothOneAudited, r.changed, r.locked, upto);
+  else if (r.locked && r.audited) core::MsgBoxIdWarn(kMsgRenumberedButBoth, r.changed, r.locked, upto, r.audited);
   else if (r.locked) core::MsgBoxIdWarn(kMsgRenumberedButLocked, r.changed, r.locked, upto);
+  else if (r.audited == 1) core::MsgBoxIdWarn(kMsgRenumberedButOneAudited, r.changed);
   else if (r.audited) core::MsgBoxIdWarn(kMsgRenumberedButAudited, r.changed, r.audited);
   else core::MsgBoxId(kMsgRenumbered, r.changed);
 }

@@ -150,6 +150,8 @@ int PrintById(int32_t id, model::VouLeaving& leaving) {
   return 1;
 }
 
+void PrintJustSaved(model::CVoucher& v) { VouPrn().PrintVou(model::VouLeaving::JustSaved(v), 1); }
+
 void JoinVouPrint(core::Joins& joins) {
   core::Company().Join(core::CCompany::kVouPrint, {
       [] { return VouPrn().Create(); },
@@ -161,9 +163,7 @@ void JoinVouPrint(core::Joins& joins) {
       nullptr}, joins);
   // A raw table: no counter, but a rewrite the open would settle all the same.
   core::Company().NameRecordFiles(core::CCompany::kVouPrint, {{"vprn", 0}});
-  joins.Listen(model::VouList().hooks.printOnSave, [](model::CVoucher& v, int32_t) {
-    VouPrn().PrintVou(model::VouLeaving::JustSaved(v), 1);
-  });
+  joins.Listen(model::VouList().hooks.printOnSave, [](model::CVoucher& v, int32_t) { PrintJustSaved(v); });
   joins.Fill(VouPrn().links.cusVouExists, [](int32_t id) { return model::CusVou().GetDef(id) != nullptr; });
   joins.Fill(VouPrn().links.cusVouName, [](int32_t id) { return model::CusVou().GetName(id); });
 }

@@ -199,8 +199,9 @@ class CBrowseDlg : public dialogs::CBaseDlg, public BrowserView {
   void OnPrint();
   void OnStationery();
   int PrintLetters();
+  // The Print dialog over the table rows `rows` (in table order).
   int RunPrintDialog(std::vector<printing::PrnCol>& cols, int formatNo, std::string* header, std::string* footer,
-                     bool letter);
+                     bool letter, const std::vector<int32_t>& rows);
   bool PickExportFile(std::string& path);
   int OnExportVouchers();
   void OnAddVoucher();

@@ -8,6 +8,7 @@
 #include "browsers/ui/browsedlg.h"
 #include "browsers/vou_export.h"
 #include "core/company/global.h"
+#include "core/host/msgbox.h"
 #include "dialogs/pickdlg.h"
 #include "ids/dialogs/browsers.h"
 #include "masters/notes/notesdlgs.h"
@@ -24,25 +25,26 @@ namespace browsers {
 
 namespace ctl = dlgid::browse;
 
-// The window's grid as the print engine reads it; columns are display indexes.
+// The window's grid as the print engine reads it, over the table rows that
+// leave (`rows`, in table order: RowsLeaving); columns are display indexes.
 class BrWindowPrintSource : public printing::BrPrintSource {
  public:
-  explicit BrWindowPrintSource(const CBrowseDlg& dlg) : dlg_(dlg) {
+  BrWindowPrintSource(const CBrowseDlg& dlg, const std::vector<int32_t>& rows) : dlg_(dlg), rows_(rows) {
     const BrDef& d = dlg.Def();
     if (d.dateRange) period_ = core::DateRange{d.dateRange[0], d.dateRange[1]};
   }
-  int RowCount() const override { return dlg_.RowCount(); }
+  int RowCount() const override { return int(rows_.size()); }
   int SectionCode(int row) const override {
-    const uint32_t f = dlg_.GetRowFlags(row);
+    const uint32_t f = dlg_.GetRowFlags(At(row));
     return MultiSect() && (f & kCellTotalRow) ? int(f & kCellLevel) : -1;
   }
-  bool Continues(int row) const override { return dlg_.GetRowFlags(row) & kCellContFollows; }
+  bool Continues(int row) const override { return dlg_.GetRowFlags(At(row)) & kCellContFollows; }
   void Cell(int row, int column, double& value, uint32_t& flags) const override {
-    value = GetCellAmt(dlg_.ctx_->run, row, dlg_.DeclaredIndex(column), &flags);
+    value = GetCellAmt(dlg_.ctx_->run, At(row), dlg_.DeclaredIndex(column), &flags);
   }
   void CellText(int row, int column, std::string texts[3], uint32_t& flags) const override {
     CellTexts t;
-    dlg_.GetCellText(row, column, t, flags);
+    dlg_.GetCellText(At(row), column, t, flags);
     for (int i = 0; i < 3; ++i) texts[i] = t.text[i];
   }
   void FormatAmtCell(int column, double debit, double credit, std::string texts[3], int line) const override {
@@ -55,7 +57,7 @@ class BrWindowPrintSource : public printing::BrPrintSource {
   }
   int32_t RowParty(int row) const override {
     // The row's first declared cell, wherever the user moved its column.
-    return dlg_.ColCount() ? GetCellInt(dlg_.ctx_->run, row, 0) : -1;
+    return dlg_.ColCount() ? GetCellInt(dlg_.ctx_->run, At(row), 0) : -1;
   }
   std::string ColumnTitle(int column) const override { return dlg_.Col(column).title; }
   uint32_t ColumnFlags(int column) const override { return dlg_.Col(column).flags; }
@@ -68,7 +70,10 @@ class BrWindowPrintSource : public printing::BrPrintSource {
   bool MultiSect() const override { return dlg_.Def().flags & kBrMultSect; }
 
  private:
+  int32_t At(int row) const { return rows_[size_t(row)]; }
+
   const CBrowseDlg& dlg_;
+  const std::vector<int32_t>& rows_;
   core::DateRange period_;
 };
 
@@ -91,8 +96,8 @@ std::vector<printing::PrnCol> CBrowseDlg::PrintColumns() const {
 }
 
 int CBrowseDlg::RunPrintDialog(std::vector<printing::PrnCol>& cols, int formatNo, std::string* header,
-                               std::string* footer, bool letter) {
-  BrWindowPrintSource src(*this);
+                               std::string* footer, bool letter, const std::vector<int32_t>& rows) {
+  BrWindowPrintSource src(*this, rows);
   printing::CBrPrnOpt dlg(cols, printing::Statn().GetFormat(formatNo), formatNo, header, footer, src, letter,
                           Handle());
   dlg.printMaker = printMaker;
@@ -117,22 +122,31 @@ int CBrowseDlg::PrintLetters() {
   model::Ltr().Close();
   if (!got) return 0;
   std::vector<printing::PrnCol> none;
-  return RunPrintDialog(none, 1, &letter.text, nullptr, true);
+  return RunPrintDialog(none, 1, &letter.text, nullptr, true, RowsLeaving(ctx_->run).rows);
 }
 
 int CBrowseDlg::PrintBrowser() {
   if (Def().flags & kBrLtr) return PrintLetters();
+  // The rows of vouchers the user may not view are left out, as the Excel
+  // and HTML exports leave them (the totals are those of the rows printed);
+  // none left: refused before the dialog.
+  const LeavingRows leaving = RowsLeaving(ctx_->run);
+  if (leaving.leftOut && !leaving.vouchers) {
+    core::MsgBoxId(57727);
+    return 0;
+  }
   std::vector<printing::PrnCol> cols = PrintColumns();
   BrDef& d = Def();
   const int formatNo = (d.flags & kBrLtrHead) ? 1 : 0;
   // Close and Esc both end the dialog with OK: the widths and the repeat
   // flags go back to the columns.
-  if (!RunPrintDialog(cols, formatNo, &d.headerText, &d.footerText, false)) return 0;
+  if (!RunPrintDialog(cols, formatNo, &d.headerText, &d.footerText, false, leaving.rows)) return 0;
   for (const printing::PrnCol& p : cols) {
     BrCol& c = ctx_->run.cols[size_t(DeclaredIndex(p.column))];
     c.printWidth = p.width;
     c.flags = p.repeat ? (c.flags | kColPrintBold) : (c.flags & ~uint32_t(kColPrintBold));
   }
+  model::TellVouchersLeftOut(leaving.leftOut);
   return 1;
 }
 

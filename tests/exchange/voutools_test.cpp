@@ -302,6 +302,49 @@ TEST_F(ReplaceTest, AuditedVouchersStayForAUserWhoMayNotUnlockThem) {
   }
 }
 
+// One audited voucher left alone is told of in the words for one ("1
+// audited voucher(s) were left unchanged" was said), with the lock or not.
+TEST_F(ReplaceTest, OneAuditedVoucherLeftAloneIsToldOfInTheWordsForOne) {
+  core::CCompany& co = core::Company();
+  core::UserRec& clerk = co.hdr.users[1];
+  clerk.inUse = 1;
+  clerk.name = "Clerk";
+  core::InitUserDefaults(clerk);
+  clerk.maskA = core::kRightCompanyModify | core::kRightLockVouchers;
+  const struct {
+    const char* what;
+    bool locked;  // a third journal dated inside the lock
+    int message;
+  } cases[] = {{"unlocked", false, 61974}, {"with a voucher inside the lock", true, 61975}};
+  int n = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const int from = b.expenses[size_t(n++)], to = b.expenses[5];
+    std::vector<int32_t> ids;
+    for (int day : {2, 10, 12}) {
+      CVoucher j(core::MakeDate(b.firstMonth + 1, day));
+      j.hdr.type = model::kVtJournal;
+      bookgen::VouGen::Line(j, from, 10 * day);
+      bookgen::VouGen::Line(j, b.cash, -10 * day);
+      ASSERT_EQ(VouList().Add(j, {.skipAfterHook = true}), 1);
+      ids.push_back(VouList().Appended());
+    }
+    ASSERT_EQ(VouList().SetAudited(ids[1], 1), 1);
+    co.hdr.lockDate = c.locked ? core::MakeDate(b.firstMonth + 1, 3) : 0;
+    co.curUser = 1;
+    host.ExpectMessage(c.message);
+    exchange::ReplaceAccount(from, to);
+    co.curUser = 0;
+    co.hdr.lockDate = 0;
+    const std::string told = host.seen().back().text;
+    EXPECT_NE(told.find("\n1 audited voucher was left unchanged: you do not have the right to unlock vouchers.\n"),
+              std::string::npos)
+        << told;
+    EXPECT_EQ(told.find("audited voucher(s)"), std::string::npos) << told;
+    EXPECT_EQ(told.rfind(std::string("Replace account changed ") + (c.locked ? "1" : "2") + " voucher", 0), 0u) << told;
+  }
+}
+
 // The command once returned without a word when source and target were the
 // same account; it runs (nothing moves) and reports as for any other pair.
 TEST_F(ReplaceTest, ReplaceAccountWithTheSameSourceAndTargetRunsAndReports) {

@@ -119,22 +119,74 @@ TEST_F(VouLeavingTest, OnlyTheVouchersTheUserMayViewLeaveByEveryRead) {
   }
 }
 
+// The cash counter's history lists the day's counter sales to the person
+// who may use the counter, Sales view or not, and its reprint needed the
+// view (57727). The counter's door lets a counter sale leave by the right
+// to use its counter; every other door keeps to the view, and a sale not
+// made at a counter keeps to it at the counter too.
+TEST_F(VouLeavingTest, ACounterSaleLeavesByItsCountersRightOnlyAtTheCounter) {
+  constexpr int kConfig = 2;
+  CVoucher c = Trade(model::kVtSales, Day(1, 25), b.customers[0], b.items[0], -1, 12);
+  c.hdr.flags |= model::kVfCcVou;
+  c.hdr.cusVouId = kConfig;
+  const int32_t counterSale = Add(c);
+  ASSERT_GE(counterSale, 0);
+  struct Case {
+    const char* what;
+    int32_t ccAccess;  // 1 every counter, 2 none, 4 by the mask
+    uint32_t ccMask;
+    VouLeaving::Door door;
+    bool plainSale;  // a sale not made at a counter, in place of the counter sale
+    bool leaves;
+  };
+  using D = VouLeaving::Door;
+  const Case cases[] = {
+      {"every counter, at the counter", 1, 0, D::kCounter, false, true},
+      {"its counter by the mask, at the counter", 4, 1u << kConfig, D::kCounter, false, true},
+      {"another counter by the mask, at the counter", 4, 1u << (kConfig + 1), D::kCounter, false, false},
+      {"no counter, at the counter", 2, 0, D::kCounter, false, false},
+      {"every counter, by another door", 1, 0, D::kView, false, false},
+      {"every counter, a sale not made at a counter", 1, 0, D::kCounter, true, false},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.what);
+    LogIn(false, model::kVtSales, 0, false);  // a clerk who may view no sale
+    core::UserRec& u = core::Company().hdr.users[1];
+    u.ccAccess = k.ccAccess;
+    u.ccMask = k.ccMask;
+    const int32_t id = k.plainSale ? sale : counterSale;
+    VouLeaving leaving(k.door);
+    CVoucher v(0);
+    EXPECT_EQ(leaving.Read(id, v, model::kVpAll).has_value(), k.leaves);
+    EXPECT_EQ(leaving.LeftOut(), k.leaves ? 0 : 1);
+  }
+}
+
 TEST_F(VouLeavingTest, HowManyWereLeftOutIsToldOnceInWordsThatFitTheCount) {
+  using model::LeftOutOf;
   struct Case {
     int count;
-    int message;  // 0: nothing is told
+    LeftOutOf of;  // the person chose the vouchers, or every voucher was to leave
+    int message;   // 0: nothing is told
     const char* text;
   };
   const Case cases[] = {
-      {0, 0, ""},
-      {1, model::kMsgVoucherLeftOut, "1 of the chosen vouchers was left out: you do not have access to view it."},
-      {3, model::kMsgVouchersLeftOut, "3 of the chosen vouchers were left out: you do not have access to view them."},
+      {0, LeftOutOf::kChosen, 0, ""},
+      {1, LeftOutOf::kChosen, model::kMsgVoucherLeftOut,
+       "1 of the chosen vouchers was left out: you do not have access to view it."},
+      {3, LeftOutOf::kChosen, model::kMsgVouchersLeftOut,
+       "3 of the chosen vouchers were left out: you do not have access to view them."},
+      // A complete export: nobody chose the vouchers.
+      {0, LeftOutOf::kAll, 0, ""},
+      {1, LeftOutOf::kAll, model::kMsgAllVoucherLeftOut, "1 voucher was left out: you do not have access to view it."},
+      {3, LeftOutOf::kAll, model::kMsgAllVouchersLeftOut,
+       "3 vouchers were left out: you do not have access to view them."},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.count);
+    SCOPED_TRACE(std::to_string(c.count) + (c.of == LeftOutOf::kAll ? " of all" : " chosen"));
     testing_support::ScriptedHost told;
     if (c.message) told.ExpectMessage(c.message);
-    model::TellVouchersLeftOut(c.count);
+    model::TellVouchersLeftOut(c.count, c.of);
     ASSERT_EQ(told.seen().size(), c.message ? 1u : 0u);
     if (c.message) {
       EXPECT_EQ(told.seen()[0].text, c.text);

@@ -103,10 +103,53 @@ TEST_F(RenumberAuditedKeysTest, AuditedVouchersKeepTheirNumbersForAUserWhoMayNot
   frame.Pump(50);
   EXPECT_EQ(frame.OpenMenu(), "");
   EXPECT_EQ(told, core::FormatMsgId(61963, 2, 2));
+  EXPECT_EQ(told,
+            "Vouchers renumbered: 2.\n2 audited vouchers keep their numbers: you do not have the right to unlock "
+            "vouchers.");
   EXPECT_EQ(Number(day6), entered.at(day6));
   EXPECT_EQ(Number(day5), entered.at(day5));
   EXPECT_EQ(Number(day7), entered.at(day8)) << "the vouchers not audited are numbered by date";
   EXPECT_EQ(Number(day8), entered.at(day7));
+}
+
+// One audited voucher is told of in the words for one ("1 audited
+// voucher(s) keep their numbers" was said).
+TEST_F(RenumberAuditedKeysTest, OneAuditedVoucherIsToldOfInTheWordsForOne) {
+  rent_ = AddAccount("Shop Rent", model::kGrpExpIndirect);
+  cash_ = AddAccount("Till", model::kGrpCash);
+  ASSERT_GE(rent_, 0);
+  ASSERT_GE(cash_, 0);
+  const int32_t day6 = Journal(6);
+  Journal(5);
+  Journal(8);
+  const std::string kept = Number(day6);
+  ASSERT_EQ(model::VouList().SetAudited(day6, 1), 1);
+  core::CCompany& co = core::Company();
+  core::UserRec& clerk = co.hdr.users[kClerk];
+  clerk.inUse = 1;
+  clerk.name = "Clerk";
+  core::InitUserDefaults(clerk);
+  clerk.maskA = core::kRightCompanyModify | core::kRightLockVouchers;
+  for (core::TypeRights& t : clerk.types) t.flags = core::kVouAdd | core::kVouEdit | core::kVouView;
+  ASSERT_EQ(co.SaveHdr(), 1);
+  co.curUser = kClerk;
+
+  std::string told;
+  script.Expect(kMessageBox, [&](DialogDriver& m) {
+    told = m.Text(kMessageText);
+    Enter(m);
+  });
+  FrameDriver frame(App().Frame().Bars());
+  DialogDriver bar(App().Frame().Bar());
+  bar.Focus(dlgid::bar::Ledger);
+  bar.Key('C', kAlt);
+  ASSERT_EQ(frame.OpenMenu(), "&Company");
+  frame.MenuKey('V');
+  frame.Pump(50);
+  ASSERT_EQ(told.rfind("Vouchers renumbered: ", 0), 0u) << told;
+  EXPECT_EQ(told.substr(told.find('\n') + 1),
+            "1 audited voucher keeps its number: you do not have the right to unlock vouchers.");
+  EXPECT_EQ(Number(day6), kept);
 }
 
 }  // namespace renumber_audited_keys_test

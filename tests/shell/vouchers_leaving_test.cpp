@@ -25,6 +25,7 @@
 #include "ids/dialogs/browsers.h"
 #include "ids/dialogs/dialogs.h"
 #include "ids/dialogs/exchange.h"
+#include "ids/dialogs/printing.h"
 #include "model/accounts/acc.h"
 #include "model/groups/grprec.h"
 #include "model/vouchers/buffer/voutype.h"
@@ -34,6 +35,7 @@
 #include "platform/excel/xlsx.h"
 #include "platform/sys/fs.h"
 #include "platform/ui/harness.h"
+#include "printing/spool.h"
 #include "script/sys_builtins.h"
 #include "script/voucher_builtins.h"
 #include "shell/korvoapp.h"
@@ -53,6 +55,8 @@ using namespace testing_support;
 constexpr int kBrowser = dlgid::browse::kDialog;
 constexpr int kNoAccess = 57727, kWithMasters = 1400;
 constexpr int kLeftOne = model::kMsgVoucherLeftOut, kLeftMany = model::kMsgVouchersLeftOut;
+// The words of a way out that takes every voucher, where nobody chose them.
+constexpr int kAllLeftOne = model::kMsgAllVoucherLeftOut, kAllLeftMany = model::kMsgAllVouchersLeftOut;
 
 // The users: the administrator; a clerk who may view every type but Sales;
 // one who may view every type, ten days back. Both clerks may export and
@@ -60,7 +64,7 @@ constexpr int kLeftOne = model::kMsgVoucherLeftOut, kLeftMany = model::kMsgVouch
 enum User { kAdmin, kNoSales, kRecent };
 const char* const kUserNames[] = {"ADMIN", "NOSALES", "RECENT"};
 
-enum class Path { kTextExport, kExport902, kDump, kListed, kExcel, kHtml, kPrint, kReprint, kScript };
+enum class Path { kTextExport, kExport902, kDump, kListed, kExcel, kHtml, kPrint, kRegister, kReprint, kScript };
 
 const char* PathName(Path p) {
   switch (p) {
@@ -71,6 +75,7 @@ const char* PathName(Path p) {
     case Path::kExcel: return "Excel export of the Day Book";
     case Path::kHtml: return "HTML export of the Day Book";
     case Path::kPrint: return "Print All Vouchers of the Day Book";
+    case Path::kRegister: return "Print the Day Book itself";
     case Path::kReprint: return "a counter sale's reprint, of each voucher";
     case Path::kScript: return "a script's vouExport, of each voucher";
   }
@@ -92,14 +97,14 @@ constexpr const char* kAllTotal = "659.25";
 // says so each time, a script's export answers 0 and says nothing.
 const Case kCases[] = {
     {Path::kTextExport, kAdmin, "old sale receipt sale", {}},
-    {Path::kTextExport, kNoSales, "receipt", {kLeftMany}},
-    {Path::kTextExport, kRecent, "receipt sale", {kLeftOne}},
+    {Path::kTextExport, kNoSales, "receipt", {kAllLeftMany}},
+    {Path::kTextExport, kRecent, "receipt sale", {kAllLeftOne}},
     {Path::kExport902, kAdmin, "old sale receipt sale", {}},
-    {Path::kExport902, kNoSales, "receipt", {kLeftMany}},
-    {Path::kExport902, kRecent, "receipt sale", {kLeftOne}},
+    {Path::kExport902, kNoSales, "receipt", {kAllLeftMany}},
+    {Path::kExport902, kRecent, "receipt sale", {kAllLeftOne}},
     {Path::kDump, kAdmin, "old sale receipt sale", {}},
-    {Path::kDump, kNoSales, "receipt", {kLeftMany}},
-    {Path::kDump, kRecent, "receipt sale", {kLeftOne}},
+    {Path::kDump, kNoSales, "receipt", {kAllLeftMany}},
+    {Path::kDump, kRecent, "receipt sale", {kAllLeftOne}},
     {Path::kListed, kAdmin, "old sale receipt sale", {}},
     {Path::kListed, kNoSales, "receipt", {kLeftMany}},
     {Path::kListed, kRecent, "receipt sale", {kLeftOne}},
@@ -112,6 +117,10 @@ const Case kCases[] = {
     {Path::kPrint, kAdmin, "old sale receipt sale", {}},
     {Path::kPrint, kNoSales, "receipt", {kLeftMany}},
     {Path::kPrint, kRecent, "receipt sale", {kLeftOne}},
+    // The register's own print: its rows, as its Excel and HTML exports.
+    {Path::kRegister, kAdmin, "old sale receipt sale", {}, kAllTotal},
+    {Path::kRegister, kNoSales, "receipt", {kLeftMany}, "600.50"},
+    {Path::kRegister, kRecent, "receipt sale", {kLeftOne}, "628.00"},
     {Path::kReprint, kAdmin, "old sale receipt sale", {}},
     {Path::kReprint, kNoSales, "receipt", {kNoAccess, kNoAccess}},
     {Path::kReprint, kRecent, "receipt sale", {kNoAccess}},
@@ -370,6 +379,27 @@ class VouchersLeavingTest : public ProgramFixture {
           script.Expect(dlgid::radio_list::kDialog, [](DialogDriver& d) { Choose(d, "All Vouchers"); });
         });
         return printed;
+      case Path::kRegister: {
+        // Print, the register itself, the local text printer, Print.
+        const std::string device = NewFile(".prn");
+        testing_support::WriteFileBytes(programDir / printing::kTextPrinterFile, "device=" + device + "\n");
+        InDayBook([](DialogDriver& d) { d.PressTool(cmdid::browser::Print); }, [&] {
+          script.Expect(dlgid::radio_list::kDialog, [](DialogDriver& d) {
+            EXPECT_EQ(CheckedRadio(d), dlgid::radio_list::FirstRadio) << "the register itself comes first";
+            Ok(d);
+          });
+          script.Expect(dlgid::br_prn_opt::kDialog, [](DialogDriver& d) {
+            AltKey(d, 'N');  // Options: the printer
+            AltKey(d, 'P');  // Print
+            Esc(d);
+          });
+          script.Expect(dlgid::prn_opt::kDialog, [](DialogDriver& d) {
+            AltKey(d, 'T');  // the local text printer
+            Ok(d);
+          });
+        });
+        return {ReadFileBytes(device)};
+      }
       case Path::kReprint:
         printed.clear();
         for (const int32_t id : {receipt, sale, oldSale}) vouentry::PrintCounterSale(id);
@@ -402,7 +432,7 @@ class VouchersLeavingTest : public ProgramFixture {
 
 TEST_F(VouchersLeavingTest, EveryWayOutGivesOnlyTheVouchersTheUserMayViewAndSaysHowManyWereLeftOut) {
   MakeCompany();
-  for (int id : {kNoAccess, kLeftOne, kLeftMany}) host->AllowMessage(id);
+  for (int id : {kNoAccess, kLeftOne, kLeftMany, kAllLeftOne, kAllLeftMany}) host->AllowMessage(id);
   host->AllowMessage(kWithMasters, core::kIdNo);  // Export Vouchers without the masters
   for (const Case& c : kCases) {
     SCOPED_TRACE(std::string(kUserNames[c.user]) + ", " + PathName(c.path));
@@ -449,7 +479,7 @@ TEST_F(VouchersLeavingTest, TheCompleteExportByKeysHoldsNoSaleForAClerkWhoMayVie
     Ok(d);
   });
   script.ExpectPicker("save", file);
-  host->ExpectMessage(kLeftMany);
+  host->ExpectMessage(kAllLeftMany);
   ui::testing::FrameDriver frame(App().Frame().Bars());
   DialogDriver(App().Frame().Bar()).Key('C', kAlt);
   EXPECT_EQ(frame.OpenMenu(), "&Company");
@@ -470,7 +500,7 @@ TEST_F(VouchersLeavingTest, TheCompleteExportByKeysHoldsNoSaleForAClerkWhoMayVie
   EXPECT_EQ(text.find("27.5"), std::string::npos);
   EXPECT_EQ(text.find("31.25"), std::string::npos);
   ASSERT_FALSE(host->seen().empty());
-  EXPECT_EQ(host->seen().back().text, "2 of the chosen vouchers were left out: you do not have access to view them.");
+  EXPECT_EQ(host->seen().back().text, "2 vouchers were left out: you do not have access to view them.");
 }
 
 }  // namespace vouchers_leaving_test

@@ -59,7 +59,7 @@ class FormatFuzzTest : public PrintTest {
   // Prints `f` from slot 0 as a voucher is printed after saving.
   void PrintFrom0(const VPrnFmt& f, const model::CVoucher& v) {
     store.Slot(0) = f;
-    store.PrintVou(model::VouLeaving::JustSaved(v), 1);
+    store.PrintVou(Leaving(v), 1);
   }
 };
 

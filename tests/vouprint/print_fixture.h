@@ -13,6 +13,7 @@
 #include "core/values/company_context.h"
 #include "core/company/global.h"
 #include "model/vouchers/buffer/voucher.h"
+#include "model/vouchers/store/vouleave.h"
 #include "model/vouchers/store/voulist.h"
 #include "tests/support/scripted_host.h"
 #include "tests/support/temp_dir.h"
@@ -21,6 +22,11 @@
 
 class PrintTest : public ::testing::Test {
  protected:
+  // `v` as it leaves to be printed: through the view check, which the
+  // administrator of the generated company passes (value() throws, failing
+  // the test, should it not).
+  static model::LeavingVou Leaving(const model::CVoucher& v) { return model::VouLeaving().Check(v).value(); }
+
   void SetUp() override {
     core::Global().SetProgramPath(program.path());
     core::Global().ClearRebuild();

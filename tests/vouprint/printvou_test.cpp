@@ -53,15 +53,15 @@ TEST_F(PrintVouTest, CustomTypeVoucherPrintsOnlyWithItsTypesFormats) {
   model::CVoucher v = Sales(1, 0);
   v.hdr.flags |= model::kVfCusVou;
   v.hdr.cusVouId = 3;
-  store.PrintVou(model::VouLeaving::JustSaved(v), 1);
+  store.PrintVou(Leaving(v), 1);
   EXPECT_EQ(Printed(), (std::vector<std::string>{"Custom3 Original"}));
   pages.clear();
   v.hdr.flags &= ~uint32_t(model::kVfCusVou);
-  store.PrintVou(model::VouLeaving::JustSaved(v), 1);
+  store.PrintVou(Leaving(v), 1);
   EXPECT_EQ(Printed(), (std::vector<std::string>{"Sales Original"}));
   pages.clear();
   v.hdr.flags |= model::kVfCcVou;
-  store.PrintVou(model::VouLeaving::JustSaved(v), 1);
+  store.PrintVou(Leaving(v), 1);
   EXPECT_EQ(Printed(), (std::vector<std::string>{"Counter3 Original"}));
 }
 
@@ -73,7 +73,7 @@ TEST_F(PrintVouTest, AskBeforePrintingWithTheStandardOrOwnQuestion) {
   store.Slot(1).prompt = "Print the slip";
   host.ExpectMessage(vouprint::kMsgAskPrint, core::kIdNo);
   host.ExpectMessage(vouprint::kMsgAskPrint, core::kIdYes);
-  store.PrintVou(model::VouLeaving::JustSaved(Sales(1, 0)), 1);
+  store.PrintVou(Leaving(Sales(1, 0)), 1);
   ASSERT_EQ(host.seen().size(), 2u);
   EXPECT_EQ(host.seen()[0].text, "Do you wish to print 'Bill' ?");
   EXPECT_EQ(host.seen()[1].text, "Print the slip ?");
@@ -84,12 +84,12 @@ TEST_F(PrintVouTest, CopiesOutOfRangePrintOneOriginal) {
   WebFormat(store.Slot(0), "Bill", 0, 5);
   store.Slot(0).nCopies = 0;
   store.Slot(0).copyName[0] = "Customer";
-  store.PrintVou(model::VouLeaving::JustSaved(Sales(1, 0)), 1);
+  store.PrintVou(Leaving(Sales(1, 0)), 1);
   EXPECT_EQ(Printed(), (std::vector<std::string>{"Bill Original"}));
   pages.clear();
   store.Slot(0).nCopies = 3;
   store.Slot(0).copyName = {"A", "B", "C"};
-  store.PrintVou(model::VouLeaving::JustSaved(Sales(1, 0)), 1);
+  store.PrintVou(Leaving(Sales(1, 0)), 1);
   EXPECT_EQ(Printed(), (std::vector<std::string>{"Bill A", "Bill B", "Bill C"}));
 }
 
@@ -164,7 +164,7 @@ TEST_F(PrintVouTest, GraphicFormatWithoutPrinterReportsEachCopyAndGoesOn) {
   WebFormat(store.Slot(1), "Web", 0, 5);
   host.ExpectMessage(vouprint::kMsgNoPrinter);
   host.ExpectMessage(vouprint::kMsgNoPrinter);
-  store.PrintVou(model::VouLeaving::JustSaved(Sales(1, 0)), 1);
+  store.PrintVou(Leaving(Sales(1, 0)), 1);
   EXPECT_NE(host.seen()[0].text.find("'Office Laser'"), std::string::npos);
   EXPECT_TRUE(spools.empty());
   EXPECT_EQ(Printed(), (std::vector<std::string>{"Web Original"}));

@@ -25,8 +25,9 @@ constexpr int kMsgNoAccess = 57727;
 int PrintCounterSale(int32_t id) {
   model::VouHdr h;
   if (id < 0 || !model::VouList().GetHdr(id, h) || (h.flags & model::kVfDeleted)) return 0;
-  // A sale the user may not view is refused before the formats are asked.
-  model::VouLeaving leaving;
+  // A sale the user may neither view nor sell at its counter is refused
+  // before the formats are asked.
+  model::VouLeaving leaving(model::VouLeaving::Door::kCounter);
   if (!leaving.MayLeave(h)) {
     core::MsgBoxId(kMsgNoAccess);
     return 0;

@@ -9,7 +9,10 @@
 namespace model {
 
 bool VouLeaving::MayLeave(const VouHdr& h) {
-  if (core::Company().CanViewVou(h.type, h.date, 0)) return true;
+  core::CCompany& co = core::Company();
+  if (co.CanViewVou(h.type, h.date, 0)) return true;
+  // A counter sale names its counter's configuration in cusVouId.
+  if (door_ == Door::kCounter && (h.flags & kVfCcVou) && co.CanUseCounter(h.cusVouId, 0)) return true;
   ++leftOut_;
   return false;
 }
@@ -38,11 +41,12 @@ std::optional<LeavingVou> VouLeaving::IterNext(VouIter& it, CVoucher& v) {
   return std::nullopt;
 }
 
-void TellVouchersLeftOut(int count) {
+void TellVouchersLeftOut(int count, LeftOutOf of) {
+  const bool all = of == LeftOutOf::kAll;
   if (count == 1)
-    core::MsgBoxIdWarn(kMsgVoucherLeftOut);
+    core::MsgBoxIdWarn(all ? kMsgAllVoucherLeftOut : kMsgVoucherLeftOut);
   else if (count > 1)
-    core::MsgBoxIdWarn(kMsgVouchersLeftOut, count);
+    core::MsgBoxIdWarn(all ? kMsgAllVouchersLeftOut : kMsgVouchersLeftOut, count);
 }
 
 }  // namespace model

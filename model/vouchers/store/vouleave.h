@@ -14,12 +14,19 @@
 
 #include "model/vouchers/buffer/voucher.h"
 
+namespace vouprint {
+// The print on save (vouprint/printvou.cpp).
+void PrintJustSaved(model::CVoucher& v);
+}
+
 namespace model {
 
 struct VouIter;
 
-// "%d of the chosen vouchers were left out ..." and its form for one.
+// "%d of the chosen vouchers were left out ..." and its form for one; the
+// same words for a way out that takes every voucher, where nobody chose.
 inline constexpr int kMsgVouchersLeftOut = 61765, kMsgVoucherLeftOut = 61766;
+inline constexpr int kMsgAllVouchersLeftOut = 61976, kMsgAllVoucherLeftOut = 61977;
 
 // A voucher that may leave: read or checked by VouLeaving for the current
 // user, or the voucher this user has just saved. A view of the buffer it
@@ -39,6 +46,12 @@ class LeavingVou {
 // one export or print run, whose end tells the count.
 class VouLeaving {
  public:
+  // Whose bills leave: every way out gives a voucher the user may view; the
+  // cash counter's reprint also gives one of its sales to a user who may
+  // use that counter (CCompany::CanUseCounter), as its history shows them.
+  enum class Door { kView, kCounter };
+  explicit VouLeaving(Door door = Door::kView) : door_(door) {}
+
   // Whether a voucher with header `h` may leave; a refusal is counted.
   bool MayLeave(const VouHdr& h);
   // The voucher in `v` (a buffer already in memory) when it may leave.
@@ -51,18 +64,23 @@ class VouLeaving {
   // those that may not are passed over and counted. Nothing at the walk's end.
   std::optional<LeavingVou> IterNext(VouIter& it, CVoucher& v);
 
-  // The voucher this user has just saved (print on save): his own, it
-  // leaves unasked.
-  static LeavingVou JustSaved(const CVoucher& v) { return LeavingVou(v); }
-
   int LeftOut() const { return leftOut_; }
 
  private:
+  // The voucher this user has just saved: his own, it leaves unasked. Only
+  // the print on save makes one so.
+  friend void vouprint::PrintJustSaved(model::CVoucher& v);
+  static LeavingVou JustSaved(const CVoucher& v) { return LeavingVou(v); }
+
+  Door door_;
   int leftOut_ = 0;
 };
 
-// Tells how many vouchers were left out, when any (61765; 61766 for one).
-// Called after the work, outside any section.
-void TellVouchersLeftOut(int count);
+// Which vouchers were to leave: those the person chose (listed, marked,
+// the one shown) or every voucher of the company.
+enum class LeftOutOf { kChosen, kAll };
+// Tells how many vouchers were left out, when any (61765, 61976; 61766,
+// 61977 for one). Called after the work, outside any section.
+void TellVouchersLeftOut(int count, LeftOutOf of = LeftOutOf::kChosen);
 
 }  // namespace model

@@ -38,6 +38,8 @@ constexpr size_t kCusMax = size_t(model::kMaxCusValues);
 constexpr int32_t kMaxBookYears = 100;
 // The question before a date extends the books by more than a year.
 constexpr int kExtendAsk = 61259;
+// The vouchers stored without the file's audited mark; the form for one.
+constexpr int kUnmarkedMsg = 61970, kUnmarkedOneMsg = 61971;
 
 // Grows the books so that `date` (read on line `dateLine`) lies inside
 // them. Growth cannot be undone: more than twelve months at once (a
@@ -350,11 +352,17 @@ bool ImportVouTxt(CTxtCmd& r, VouImport& st) {
   const bool afterAside = st.aside && VouList().RunsHandler(model::AddHook::kAfter);
   const int32_t id = VouList().VouCount();
   if (allowed) CheckRefsBeforeAdd(st, v, id, st.Scratch());
+  // A file's audited mark (a browser's Export Vouchers writes it) goes on
+  // only by a user who may mark vouchers audited: for another the voucher
+  // goes in without it, counted and told once after the file.
+  const bool unmarked = allowed && CVouList::MarkRefused(0, h.flags);
+  if (unmarked) h.flags &= ~uint32_t(model::kVfAudited);
   if (allowed && VouList().Add(v, {.skipAfterHook = afterAside,
                                    .importing = true,
                                    .leavePosting = st.leavePosting,
                                    .beforeAddRan = true})) {
     const int32_t added = VouList().Appended();
+    if (unmarked) ++st.unmarked;
     if (st.leavePosting) st.postingLeft.push_back(added);
     if (afterAside) st.aside([&v, added] {
         VouList().AfterAdd(v, added);
@@ -426,6 +434,14 @@ void CheckImportedIds(VouImport& st) {
     VouList().Read(id, old, model::kVpAll);
     VouList().Records().Rewrite(id, v, model::kVpAll, old);
   }
+}
+
+void TellUnmarked(const VouImport& st, std::vector<std::string>* log) {
+  if (st.unmarked == 0) return;
+  const int id = st.unmarked == 1 ? kUnmarkedOneMsg : kUnmarkedMsg;
+  const std::string text = core::FormatMsgId(id, st.unmarked);
+  if (log) log->push_back(text);
+  else core::GetHost().Message(id, text, core::kMbOk | core::kMbIconInformation);
 }
 
 void ShowDropped(const VouImport& st) {

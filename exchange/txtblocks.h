@@ -89,6 +89,9 @@ class VouImport {
   // The vouchers whose lines the rounding to the company's decimals moved
   // to keep them balanced, each with the line and its figures.
   std::vector<std::string> rounded;
+  // The vouchers stored without the audited mark the file gave them: the
+  // user may not mark vouchers audited.
+  int unmarked = 0;
   // The line of each CusData text of the voucher being read (0: none): its
   // own, and those of its account and item lines by index.
   int cusLine = 0;
@@ -137,6 +140,9 @@ void PostLeftVouchers(std::vector<int32_t>& ids);
 void RoundImportedMoney(CTxtCmd& r, VouImport& state, model::CVoucher& v);
 // The vouchers whose lines the rounding moved; empty when there were none.
 std::string RoundedText(const VouImport& state);
+// Tells how many vouchers went in without the file's audited mark, and
+// why, when any did; a silent import puts it in `log` instead.
+void TellUnmarked(const VouImport& state, std::vector<std::string>* log);
 // Batches.
 void ImportBatchTxt(CTxtCmd& r);
 void ExportBatchTxt(CTxtCmd& w, FILE* f);

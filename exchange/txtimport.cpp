@@ -308,6 +308,9 @@ int FinishFile(CTxtCmd& r, int silent, VouImport& vou, const CompanyBlock& compa
     if (silent) log.push_back(text);
     else host.Message(0, text, core::kMbOk | core::kMbIconInformation);
   }
+  // The vouchers are in, their audited mark left off: the import itself
+  // succeeded.
+  TellUnmarked(vou, silent ? &log : nullptr);
   // No plain success: the user is told, a silent import's log says it.
   if (const std::string text = UndeletedText(vou); !text.empty()) {
     if (silent) log.push_back(text);

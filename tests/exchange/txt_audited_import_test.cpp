@@ -24,16 +24,20 @@ constexpr int kTypist = 1;
 
 struct AuditedCase {
   const char* name;
-  int audited;  // of the three journals exported
+  int audited;       // of the three journals exported
+  const char* told;  // what the import says once, after the file
 };
 
 const AuditedCase kAuditedCases[] = {
-    {"one audited journal", 1},
-    {"three audited journals", 3},
+    {"one audited journal", 1,
+     "1 imported voucher was stored without its audited mark: you do not have the right to lock vouchers."},
+    {"three audited journals", 3,
+     "3 imported vouchers were stored without their audited mark: you do not have the right to lock vouchers."},
 };
 
-// Posted journals whose lines sum to `amount` once each, live (not deleted).
-int LiveJournalsOf(double amount) {
+// Posted journals whose lines sum to `amount` once each, live (not deleted);
+// `audited` counts those of them that bear the audited mark.
+int LiveJournalsOf(double amount, int* audited = nullptr) {
   model::CVouList& list = model::VouList();
   list.RefreshCounts();
   int n = 0;
@@ -42,6 +46,7 @@ int LiveJournalsOf(double amount) {
     if (!list.Read(id, v, model::kVpAll) || (v.hdr.flags & model::kVfDeleted)) continue;
     if (v.hdr.type == model::kVtJournal && v.hdr.cASplit == 2 && v.lines[0].amt == amount) {
       ++n;
+      if (audited && (v.hdr.flags & model::kVfAudited)) ++*audited;
     }
   }
   return n;
@@ -108,13 +113,22 @@ TEST_F(TxtCmdTest, AuditedVouchersOfAnImportAreNotLostOneBoxEach) {
     host.AllowMessage(61969);
     host.AllowMessage(1410, core::kIdYes);  // "Do you want to continue import?"
     const size_t before = host.seen().size();
-    exchange::ImportTxtCmdFile(file, 0, [] { return true; });
+    const int told = c.audited == 1 ? 61971 : 61970;
+    host.ExpectMessage(told);
+    EXPECT_EQ(exchange::ImportTxtCmdFile(file, 0, [] { return true; }), 1);
     int boxes = 0;
-    for (size_t i = before; i < host.seen().size(); ++i)
-      if (host.seen()[i].kind == "message" && (host.seen()[i].id == 61969 || host.seen()[i].id == 1410)) ++boxes;
+    std::vector<std::string> said;
+    for (size_t i = before; i < host.seen().size(); ++i) {
+      if (host.seen()[i].kind != "message") continue;
+      if (host.seen()[i].id == 61969 || host.seen()[i].id == 1410) ++boxes;
+      if (host.seen()[i].id == told) said.push_back(host.seen()[i].text);
+    }
     EXPECT_LE(boxes, 1) << "a refusal and a question a voucher";
-    const int kept = LiveJournalsOf(amount);
+    EXPECT_EQ(said, std::vector<std::string>{c.told}) << "said once, after the file";
+    int audited = 0;
+    const int kept = LiveJournalsOf(amount, &audited);
     EXPECT_EQ(kept, 3) << "the audited vouchers of the file are gone from the books";
+    EXPECT_EQ(audited, 0) << "the mark went on by a user who may not mark vouchers audited";
     co.curUser = 0;
   }
 }

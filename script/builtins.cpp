@@ -19,9 +19,10 @@ void ShowText(const std::optional<std::string>& text) {
 // Rows the engine runs itself besides the value family, whichever provider
 // the family has.
 constexpr BuiltinHandler kEngineHandlers[] = {
+    // The summary of a command names the refusals it kept (RunCommand).
     {Builtin::Alert,
-     [](CScript&, CallArgs& a, CallResult& r) {
-       ShowText(a.a[0].text);
+     [](CScript& s, CallArgs& a, CallResult& r) {
+       ShowText(a.a[0].text.value_or("") + s.TakeKeptRefusals());
        r.word = 1;
      }},
     {Builtin::Assert, [](CScript&, CallArgs&, CallResult& r) { r.word = 1; }},

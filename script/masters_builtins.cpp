@@ -3,7 +3,7 @@
 // section and refuse (writing nothing) on a read-only open or without the
 // user's right to create or edit masters; a master with an opening while the
 // data is locked is refused by the account list, told once the section has
-// ended.
+// ended (or named in the summary of a workbook import: CScript::RunCommand).
 #include "script/masters_builtins.h"
 
 #include "core/company/company.h"
@@ -243,7 +243,7 @@ void Create(CScript& s, Args a, Out r) {
     model::Repick(s.found, r.word);
   }
   section.End();
-  refused.Show();
+  s.TellRefusal(refused);
   if (r.word < 0) r.word = -1;
 }
 

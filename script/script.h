@@ -13,6 +13,7 @@
 
 #include "core/store/section.h"
 #include "model/accounts/masterpick.h"
+#include "model/lock_refusal.h"
 #include "platform/sys/codec.h"
 #include "script/format/ksb_file.h"
 #include "script/format/stmt_kinds.h"
@@ -95,7 +96,16 @@ class CScript {
   // ends the run there with its message; the script stays loaded.
   void Exec(int32_t first, const RunArgs& args);
   void Exec(int32_t first) { Exec(first, RunArgs{}); }
+  // Runs the named command (the browse script's workbook imports). The
+  // refusals the books give its master creators meanwhile are kept for the
+  // command's summary, not told a box each: its next Alert names them, and
+  // those no Alert named are told once the command has ended.
   void RunCommand(const std::string& name);
+  // A master creator's refusal: kept while a command runs, else told now.
+  void TellRefusal(const model::MasterRefusal& why);
+  // The words of the refusals kept, each once with how many times it was
+  // met, for a summary (empty when none); they are no longer kept.
+  std::string TakeKeptRefusals();
   // The header's handlers (statement index at a header offset) with no context.
   void RunHandler(int headerOffset);
 
@@ -351,6 +361,10 @@ class CScript {
     PanelWindow* window = nullptr;
   };
   std::map<int, PanelSlot> panels_;  // attached panels, their dialog and its data
+  // See RunCommand: whether a command runs, and the refusals kept for its
+  // summary with how many times each was met, in the order first met.
+  bool inCommand_ = false;
+  std::vector<std::pair<model::MasterRefusal, int>> keptRefusals_;
 };
 
 // The variable accessors run on nearly every statement: inline, each one

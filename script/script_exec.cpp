@@ -175,11 +175,41 @@ void CScript::RunCommand(const std::string& name) {
   if (!loaded_) return;
   for (int i = 0; i < file_.Count(kTabCmds); ++i) {
     const uint8_t* c = file_.Rec(kTabCmds, i);
-    if (plat::EqualNoCase(GetText(c, cmd::kName, cmd::kNameSize), name)) {
-      Exec(GetWord(c, cmd::kFirst));
+    if (!plat::EqualNoCase(GetText(c, cmd::kName, cmd::kNameSize), name)) continue;
+    const bool outer = !inCommand_;
+    inCommand_ = true;
+    Exec(GetWord(c, cmd::kFirst));
+    if (!outer) return;
+    inCommand_ = false;
+    // What no summary named is told now, each refusal once.
+    std::vector<std::pair<model::MasterRefusal, int>> left;
+    left.swap(keptRefusals_);
+    for (const auto& kept : left) kept.first.Show();
+    return;
+  }
+}
+
+void CScript::TellRefusal(const model::MasterRefusal& why) {
+  if (!why.msg) return;
+  if (!inCommand_) {
+    why.Show();
+    return;
+  }
+  const std::string text = why.Text();
+  for (auto& kept : keptRefusals_)
+    if (kept.first.Text() == text) {
+      ++kept.second;
       return;
     }
-  }
+  keptRefusals_.push_back({why, 1});
+}
+
+std::string CScript::TakeKeptRefusals() {
+  std::string text;
+  for (const auto& [why, times] : keptRefusals_)
+    text += "\n\n" + why.Text() + (times > 1 ? " (" + std::to_string(times) + " times)" : "");
+  keptRefusals_.clear();
+  return text;
 }
 
 // The handlers of the statement kinds, one per kind, each given the

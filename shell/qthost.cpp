@@ -88,6 +88,16 @@ void CQtHost::ProgressPop() {
   if (frame) frame->DestroyProgress();
 }
 
+// Ends every text at once (an import ends so however it ends, the texts of
+// its blocks a failure left pushed included): the bar and the wait cursor go.
+void CQtHost::ProgressReset() {
+  if (progress_.empty()) return;
+  progress_.clear();
+  ui::EndWaitCursor();
+  shownRange_ = 0;
+  if (ui::FrameWindow* frame = ui::MainFrame()) frame->DestroyProgress();
+}
+
 bool CQtHost::OpenExternal(const std::string& url) { return ui::OpenWithDesktop(url); }
 
 void CQtHost::Fatal(const std::string& text) {

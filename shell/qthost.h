@@ -28,6 +28,7 @@ class CQtHost : public core::Host {
   void ProgressSet(const std::string& text) override;
   void ProgressStep(int pos, int total) override;
   void ProgressPop() override;
+  void ProgressReset() override;
   bool OpenExternal(const std::string& url) override;
   [[noreturn]] void Fatal(const std::string& text) override;
   void UpdateStatusPanes() override {

@@ -175,6 +175,36 @@ TEST_F(MsgDlgTest, ProgressTextsFormAStackOverTheStatusBar) {
   EXPECT_FALSE(ui::WaitCursorShown());
 }
 
+// An import ends its progress with a reset, however it ends (a failed block
+// leaves the texts it pushed): the program's host ignored the reset, and
+// "Importing data ..." stayed in the status bar, with the wait cursor, for
+// the rest of the session.
+TEST_F(MsgDlgTest, AResetEndsEveryProgressTextWithItsBarAndTheWaitCursor) {
+  ui::FrameWindow frame;
+  ASSERT_EQ(ui::MainFrame(), &frame);
+  const struct {
+    const char* what;
+    int pushes;
+    bool bar;
+  } cases[] = {{"one text", 1, false}, {"texts left pushed by a failed block, with a bar", 3, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (int i = 0; i < c.pushes; ++i) host.ProgressPush("Importing data ... " + std::to_string(i));
+    if (c.bar) host.ProgressStep(2, 10);
+    ASSERT_TRUE(frame.HasProgressText());
+    host.ProgressReset();
+    EXPECT_FALSE(frame.HasProgressText());
+    EXPECT_FALSE(frame.HasProgressBar());
+    EXPECT_FALSE(ui::WaitCursorShown());
+    // The stack is empty: the next text shows alone and one pop ends it.
+    host.ProgressPush("Exporting Vouchers");
+    EXPECT_EQ(frame.ProgressText(), "Exporting Vouchers");
+    host.ProgressPop();
+    EXPECT_FALSE(frame.HasProgressText());
+    EXPECT_FALSE(ui::WaitCursorShown());
+  }
+}
+
 TEST_F(MsgDlgTest, APromptIsTheOneValuePromptWithTheLabelOverItsField) {
   script.Expect(132, [](DialogDriver& d) {
     EXPECT_EQ(d.dialog().GetWindowText(), "Caption");

@@ -431,4 +431,41 @@ TEST_F(ConsolBooksTest, AnImportFailingAfterTheBooksWereEmptiedKeepsNoMember) {
   EXPECT_LT(GrpList().FindByName("Branch Expenses (NORTH)", kKindAccount), 0);
 }
 
+// A reconsolidation whose member import fails once the books were emptied
+// rolls its section back: the consolidated company holds what the last
+// sound reconsolidation left (its members' accounts and groups, the same
+// trial balance), not an empty chart. The run emptied the books again
+// instead, and the last sound consolidation's figures were lost.
+TEST_F(ConsolBooksTest, AFailedReconsolidationLeavesTheLastSoundOneAsItWas) {
+  GenMember north{"North Branch", "NORTH", 2004, MemberAccounts(false), {}, ""};
+  GenMember south{"South Branch", "SOUTH", 2005, MemberAccounts(false), {}, ""};
+  Generate(north, 11, 40);
+  Generate(south, 12, 40);
+  MakeMember(north);
+  MakeMember(south);
+  const std::string cons = NewCompany("Group Holdings", 2005, true);
+  const std::vector<core::MemberCoList::Member> members = {{"NORTH", north.folder}, {"SOUTH", south.folder}};
+  std::vector<std::string> log;
+  ASSERT_EQ(Reconsolidate(cons, members, log), 1) << (log.empty() ? "" : log.front());
+  const auto liveNames = [] {
+    std::vector<std::string> live;
+    for (int r = 0; r < AccList().GetRecCount(); ++r)
+      if (AccList().IsLive(r)) live.push_back(AccList().GetAccName(r));
+    return live;
+  };
+  const std::vector<std::string> before = liveNames();
+  ASSERT_GT(before.size(), 2u);
+
+  log.clear();
+  const auto tearSouth = [&](const std::string& name) {
+    if (name != "South Branch" || core::Sync().WriteDepth() == 0) return;
+    ASSERT_EQ(::truncate(plat::JoinPath(core::Company().FolderPath(), "expacc1").c_str(), 7), 0);
+  };
+  host.AllowMessage(0);
+  EXPECT_EQ(Reconsolidate(cons, members, log, tearSouth), 0);
+  EXPECT_EQ(liveNames(), before) << "the failed run did not leave the last sound consolidation as it was";
+  EXPECT_GE(AccList().FindByName(Imported("Bank", "NORTH"), kKindAccount), 0);
+  EXPECT_GE(AccList().FindByName(Imported("Bank", "SOUTH"), kKindAccount), 0);
+}
+
 }  // namespace

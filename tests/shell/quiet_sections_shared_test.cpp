@@ -29,6 +29,9 @@
 #include "tests/shell/program_fixture.h"
 #include "tests/support/peer.h"
 #include "tools/ksc/compiler.h"
+#include "browsers/runner.h"
+#include "script/run_watch.h"
+#include "script/script.h"
 #include "vouentry/bulk/bulksave.h"
 
 namespace {
@@ -272,6 +275,75 @@ TEST_F(QuietSectionsSharedTest, AnotherComputerAddsWhileThisOneShowsWhatItFound)
     RecordProperty(std::string("wait of the other computer, ms: ") + c.name, int(waited.count()));
     EXPECT_EQ(other.Finish(), 0);
   }
+}
+
+
+// A report whose rows take longer than the stretch (a big company, or a
+// loop) is asked about while its rows are built, inside the read section
+// that keeps every other computer's write out: the other computer's Add
+// then waits on the person's answer to "stop it?" (it gives up after about
+// 2 s here and the test fails).
+TEST_F(QuietSectionsSharedTest, AnotherComputerAddsWhileThisOneAsksWhetherToStopALongReport) {
+  script::KsbFile f;
+  std::string error;
+  ASSERT_TRUE(ksc::Compile(R"(var boolean ok;
+var integer spin;
+group "Spin" default Spin;
+browser Spin {
+  mode "Spin"; group "Spin"; id 10; version 1;
+  column "Particulars" 8; column "Group" 3; column "Opening" 5; column "Debit" 5; column "Credit" 5; column "Closing" 5;
+  on attrib { ok = brSetAttrib("Sort Det"); }
+  on rows { ok = InternalBr(0); while (spin >= 0) { spin++; } }
+}
+)",
+                           "browse", &f, &error))
+      << error;
+  const std::vector<uint8_t> bytes = f.Serialize();
+  script::CScript report;
+  ASSERT_EQ(report.LoadBytes("browse", "browse.ksb", bytes.data(), bytes.size()), 1);
+  report.SetStepLimit(400'000'000);
+  const std::string folder = core::Company().hdr.folder;
+  testing_support::Peer other([folder](testing_support::Peer& p) {
+    core::Company().Close(0);
+    core::Global().networkFlag = 1;
+    if (core::Company().Open(folder) != 1) return 11;
+    model::VouList().hooks.beforeAdd = nullptr;
+    core::CSync::SetRetryPolicy(100, 20);  // gives up after about 2 s
+    p.Signal();
+    char go = 0;
+    while (p.Await(&go, 1)) {
+      CVoucher v(0);
+      Payment(v, model::AccList().FindByName("Office Expenses", -1), core::Company().hdr.curDate);
+      if (model::VouList().Add(v, {.skipAfterHook = true}) != 1) return 12;
+      p.Signal();
+    }
+    core::Company().Close(0);
+    return 0;
+  });
+  ASSERT_TRUE(other.Ready()) << "the other computer could not open the company";
+  int readDepth = -1;
+  bool added = false;
+  std::chrono::milliseconds waited{-1};
+  watch->during = [&](int id, const std::string&) {
+    if (id != script::kMsgAskStopScript || readDepth >= 0) return;
+    readDepth = core::Sync().ReadDepth();
+    const auto start = std::chrono::steady_clock::now();
+    const char go = 1;
+    other.Go(&go, 1);
+    added = other.Ready();
+    waited = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
+  };
+  watch->ExpectMessage(script::kMsgAskStopScript, core::kIdYes);
+  watch->ExpectMessage(script::kMsgScriptStopped);
+  core::Global().scriptRunMs = 300;
+  browsers::Runner().OpenBrowser(report, "Spin", 0);
+  core::Global().scriptRunMs = core::CGlobal::kScriptRunMs;
+  watch->during = nullptr;
+  EXPECT_GE(readDepth, 0) << "the question was never asked";
+  EXPECT_EQ(readDepth, 0) << "asked inside the report's read section";
+  EXPECT_TRUE(added) << "the other computer's write waited on the question";
+  EXPECT_LT(waited.count(), 100) << "the other computer's Add waited on the question";
+  EXPECT_EQ(other.Finish(), 0);
 }
 
 }  // namespace

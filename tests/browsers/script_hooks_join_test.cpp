@@ -146,7 +146,7 @@ command plain { while (n >= 0) { n++; } }
   EXPECT_EQ(told.MessageIds(), std::vector<int>{script::kMsgScriptStoppedInSection});
   EXPECT_EQ(told.depths, std::vector<int>{0});
   EXPECT_EQ(told.seen()[0].text,
-            "The script \"company\" was still running after 1 seconds while a change of the company's data was under "
+            "The script \"company\" was still running after less than a second while a change of the company's data was under "
             "way, and was stopped at line 4 before it finished: other computers cannot save while such a change lasts.");
 
   {
@@ -379,13 +379,17 @@ TEST_F(ScriptHooksJoinTest, AScriptStoppedInItsOwnSectionKeepsNothingItWroteTher
 // A script's own section (StartExclusive) lets it show a box, a question
 // or a pick list with every other computer's write waiting on the person
 // (the strict host of the tests fails each; the program's windows show it).
+// A box that only informs is shown once the section has ended; for a pick
+// list the section is set aside and taken up again after it, so that the
+// script's EndExclusive still ends a section of its own.
 TEST_F(ScriptHooksJoinTest, AScriptsOwnSectionHoldsNoBoxOfItsScript) {
   struct Case {
     const char* what;
     const char* body;
+    const char* kind;  // what the person is shown, captioned "Held"
   } const cases[] = {
-      {"a box", "Alert(\"Held\");"},
-      {"a pick list", "a = SelectAccount(a, \"Held\");"},
+      {"a box", "Alert(\"Held\");", "message"},
+      {"a pick list", "a = SelectAccount(a, \"Held\");", "pick"},
   };
   std::vector<std::string> breaches;
   const core::QuietBreach previous =
@@ -396,9 +400,16 @@ TEST_F(ScriptHooksJoinTest, AScriptsOwnSectionHoldsNoBoxOfItsScript) {
     LoadCompanyScript(std::string("var boolean ok;\nvar account a;\ncommand held { ok = StartExclusive(); ") + c.body +
                       " ok = EndExclusive(); }\n");
     host.AllowMessage(0);
-    if (std::string(c.what) == "a pick list") host.ExpectPick({}, false);
-    Scripts().CompanyScript()->RunCommand("held");
+    if (std::string(c.kind) == "pick") host.ExpectPick({}, false);
+    const size_t seen = host.seen().size();
+    script::CScript* s = Scripts().CompanyScript();
+    s->RunCommand("held");
     EXPECT_TRUE(breaches.empty()) << "shown with the script's write section held: " << breaches.front();
+    ASSERT_EQ(host.seen().size(), seen + 1) << "shown not once";
+    EXPECT_EQ(host.seen().back().kind, c.kind);
+    EXPECT_EQ(host.seen().back().text, "Held");
+    EXPECT_EQ(s->VarWord(s->FindVar("ok")), 1) << "EndExclusive found no section of the script to end";
+    EXPECT_EQ(core::Sync().WriteDepth(), 0);
   }
   core::SetQuietBreach(previous);
 }

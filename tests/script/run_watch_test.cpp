@@ -96,7 +96,7 @@ TEST(RunWatch, EveryKindOfLoopIsAskedAboutAndStopsOnStop) {
     EXPECT_GT(host.atQuestion[0], 0) << "the loop ran until the question";
     EXPECT_EQ(s->VarWord(n), host.atQuestion[0]) << "nothing of the loop ran after Stop";
     const std::string& asked = host.seen()[0].text;
-    EXPECT_NE(asked.find("The script \"looping\" has been running for 0 seconds"), std::string::npos) << asked;
+    EXPECT_NE(asked.find("The script \"looping\" has been running for less than a second"), std::string::npos) << asked;
     EXPECT_NE(asked.find("Do you want to stop it?"), std::string::npos) << asked;
     if (c.line > 0) {
       EXPECT_EQ(host.seen()[1].text,

@@ -431,7 +431,14 @@ TEST_F(ConsolBooksTest, AnImportFailingAfterTheBooksWereEmptiedPutsTheLastSoundO
             "figures, as before this run. Reconsolidate once the fault is mended.");
   EXPECT_EQ(core::Company().hdr.folder, cons);
   EXPECT_EQ(GrpList().FindByName("Branch Expenses (NORTH)", kKindAccount), northGroup);
-  EXPECT_GE(GrpList().FindByName("Branch Expenses (SOUTH)", kKindAccount), kFirstUserGrp);
+  // Both members whole, as the last sound run left them (South's groups
+  // were imported again before its accounts failed).
+  for (const GenMember* m : {&north, &south}) {
+    for (const GenAcc& acc : m->accs) {
+      EXPECT_GE(AccList().FindByName(Imported(acc.name, m->shortName), kKindAccount), 0)
+          << Imported(acc.name, m->shortName);
+    }
+  }
 }
 
 // A reconsolidation whose member import fails once the books were emptied

@@ -73,7 +73,10 @@ bool CBaseDlg::OnInitDialog() {
   m_caption = GetWindowText().substr(0, kMaxCaption);
   // A modal dialog waits on the person: never while a write section holds
   // every other computer's write (a dialog bar's panel waits on nobody).
-  if (ui::TopModalDialog() == this) core::CheckLoud("dialog \"" + m_caption + "\" (" + std::to_string(m_dlgId) + ")");
+  // One opened there is refused: it ends as canceled before it shows.
+  if (ui::TopModalDialog() == this &&
+      !core::CheckLoud("dialog \"" + m_caption + "\" (" + std::to_string(m_dlgId) + ")"))
+    EndDialog(ui::kIdCancel);
   TrailEvent(kTrailInitDlg, m_dlgId, m_caption);
   if (HasControl(kNextFieldId)) SetDefId(ReturnForNextField() ? kNextFieldId : ui::kIdOk);
   return true;

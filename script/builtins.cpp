@@ -4,16 +4,38 @@
 // provider.
 #include "script/builtins.h"
 
+#include <optional>
+
 #include "core/host/host.h"
 #include "core/host/msgbox.h"
+#include "core/host/quiet.h"
 #include "script/builtin_index.h"
 #include "script/script.h"
 
 namespace script {
 namespace {
 
+// A box that only informs: told once the script's own section (if any) has ended.
 void ShowText(const std::optional<std::string>& text) {
-  core::GetHost().Message(0, text.value_or(""), core::kMbOk);
+  core::TellAfterSection([shown = text.value_or("")] { core::GetHost().Message(0, shown, core::kMbOk); });
+}
+
+// Rows that wait on the person: the script's own sections are set aside
+// for them (CScript::AskAside).
+bool WaitsOnPerson(int row) {
+  switch (Builtin(row)) {
+    case Builtin::SelectFile:
+    case Builtin::AcceptAmount:
+    case Builtin::SelectAccount:
+    case Builtin::SelectAccounts:
+    case Builtin::SelectGroup:
+    case Builtin::SelectPriceList:
+    case Builtin::SelectCustomVoucher:
+    case Builtin::VouOpenDialog:
+      return true;
+    default:
+      return false;
+  }
 }
 
 // Rows the engine runs itself besides the value family, whichever provider
@@ -66,6 +88,7 @@ void SetRefText(CScript& s, const CallArg& a, std::optional<std::string> text) {
 BuiltinRoute RouteOf(int row) {
   BuiltinRoute route;
   route.family = BuiltinAt(row).family;
+  route.waits = WaitsOnPerson(row);
   switch (route.family) {
     case BuiltinFamily::kReserved:
     case BuiltinFamily::kPlaceholder:
@@ -97,7 +120,10 @@ Ran RunRouted(CScript& script, const BuiltinRoute& route, int row, CallArgs& arg
     return Ran::kOwnSlots;
   }
   BuiltinProvider* p = GetBuiltinProvider(route.family);
-  if (!p || !p->Run(script, row, args, result)) return Ran::kNotRun;
+  if (!p) return Ran::kNotRun;
+  std::optional<CScript::AskAside> aside;
+  if (route.waits) aside.emplace(script);
+  if (!p->Run(script, row, args, result)) return Ran::kNotRun;
   return p->OwnSlotsOnly() ? Ran::kOwnSlots : Ran::kAnySlot;
 }
 

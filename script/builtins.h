@@ -20,6 +20,7 @@ bool RunBuiltin(CScript& script, int row, CallArgs& args, CallResult& result);
 struct BuiltinRoute {
   BuiltinFamily family = BuiltinFamily::kReserved;
   void (*engine)(CScript&, CallArgs&, CallResult&) = nullptr;
+  bool waits = false;  // waits on the person: the script's own sections are set aside
 };
 BuiltinRoute RouteOf(int row);
 // Its answer: kNotRun, or how far the argument block may have been written.

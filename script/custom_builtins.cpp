@@ -9,6 +9,7 @@
 #include "core/company/company.h"
 #include "core/company/global.h"
 #include "core/host/host.h"
+#include "core/host/quiet.h"
 #include "core/store/sync.h"
 #include "core/values/textutil.h"
 #include "model/accounts/acc.h"
@@ -187,7 +188,8 @@ void FailDialog(CScript& s, Args a, Out) {
   const int p = RunningPanel(s);
   if (p < 0) return;
   s.SetPanelFailCtl(p, a.a[0].word);
-  core::GetHost().Message(0, Text(a.a[1]), core::kMbOk);
+  // Told once the script's own section (if any) has ended.
+  core::TellAfterSection([text = Text(a.a[1])] { core::GetHost().Message(0, text, core::kMbOk); });
 }
 
 void SetFieldAmount(CScript& s, Args a, Out r) {

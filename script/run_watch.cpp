@@ -4,7 +4,10 @@
 // No question is asked while a write section is held (every other
 // computer's write waits on it): a script that runs on inside one is
 // stopped without asking once the stretch has passed, as a failed run, and
-// told when the section has ended.
+// told when the section has ended. A read section (a report's rows) keeps
+// every other computer's write out too: it is set aside for the question
+// and taken up again after; a run that goes on finds its view whole, or is
+// stopped when another computer wrote meanwhile.
 #include "script/run_watch.h"
 
 #include <algorithm>
@@ -21,6 +24,45 @@ namespace script {
 RunWatch& Watch() {
   static RunWatch watch;
   return watch;
+}
+
+namespace {
+
+// The read sections held while the person is asked, given up for the
+// question (in shared use only: in exclusive use no other computer waits)
+// and taken up again after.
+class ReadAside {
+ public:
+  ReadAside()
+      : depth_(core::Global().networkFlag ? core::Sync().ReadDepth() : 0), commit_(core::Sync().SectionCommit()) {
+    for (int i = 0; i < depth_; ++i) core::EndRead();
+  }
+  ~ReadAside() { Back(); }
+  ReadAside(const ReadAside&) = delete;
+  ReadAside& operator=(const ReadAside&) = delete;
+
+  // Takes the sections up again: false when what the run read before may
+  // no longer hold (another computer committed meanwhile, or the lock
+  // could not be had back).
+  bool Back() {
+    if (depth_ == 0) return true;
+    bool held = true;
+    for (int i = 0; i < depth_ && held; ++i) held = core::StartRead() != 0;
+    depth_ = 0;
+    return held && commit_ != 0 && core::Sync().SectionCommit() == commit_;
+  }
+
+ private:
+  int depth_;
+  uint32_t commit_;
+};
+
+}  // namespace
+
+std::string StretchText(int ms) {
+  if (ms < 1000) return "less than a second";
+  const int seconds = ms / 1000;
+  return seconds == 1 ? "1 second" : std::to_string(seconds) + " seconds";
 }
 
 void RunWatch::Tick(CScript& s) {
@@ -55,10 +97,13 @@ void RunWatch::Look(CScript& s, uint32_t now) {
     explicit Asking(bool& flag) : on(flag) { on = true; }
     ~Asking() { on = false; }
   } asking(asking_);
-  const int stop = core::MsgBoxIdYesNo(kMsgAskStopScript, s.GetName(), int(ran / 1000), s.RunningLine());
+  ReadAside aside;
+  const int stop = core::MsgBoxIdYesNo(kMsgAskStopScript, s.GetName(), StretchText(int(ran)), s.RunningLine());
+  const bool whole = aside.Back();
   // "No": a new stretch from the answer.
   since_ = lastLook_ = plat::TickMs();
   if (stop) Stop(s, Why::kAsked);
+  else if (!whole) Stop(s, Why::kChanged);
 }
 
 void RunWatch::Stop(const CScript& s, Why why) {
@@ -70,10 +115,12 @@ void RunWatch::TellStopped() {
   if (untold_.empty() || core::Sync().WriteDepth() > 0) return;
   const std::vector<Stopped> stops = std::move(untold_);
   untold_.clear();
-  const int seconds = (std::max(core::Global().scriptRunMs, 0) + 999) / 1000;
+  const std::string stretch = StretchText(std::max(core::Global().scriptRunMs, 0));
   for (const Stopped& st : stops) {
     if (st.why == Why::kInSection)
-      core::MsgBoxIdWarn(kMsgScriptStoppedInSection, st.script, seconds, st.line);
+      core::MsgBoxIdWarn(kMsgScriptStoppedInSection, st.script, stretch, st.line);
+    else if (st.why == Why::kChanged)
+      core::MsgBoxIdWarn(kMsgScriptStoppedChanged, st.script, st.line);
     else
       core::MsgBoxIdWarn(kMsgScriptStopped, st.script, st.line);
   }

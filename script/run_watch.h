@@ -22,10 +22,16 @@ namespace script {
 class CScript;
 
 // "Stop it?" after a stretch; the stop told afterwards; the stop made
-// without asking inside a write section.
+// without asking inside a write section; the stop of a run whose read
+// section was set aside for the question while another computer wrote.
 constexpr int kMsgAskStopScript = 65105;
 constexpr int kMsgScriptStopped = 65106;
 constexpr int kMsgScriptStoppedInSection = 65107;
+constexpr int kMsgScriptStoppedChanged = 65108;
+
+// A stretch of `ms` milliseconds in words: "less than a second", "1
+// second", "5 seconds".
+std::string StretchText(int ms);
 
 class RunWatch {
  public:
@@ -64,7 +70,7 @@ class RunWatch {
   // The keys and the time are looked at this often while a script runs.
   static constexpr uint32_t kLookMs = 20;
   static constexpr uint32_t kTicksPerClock = 256;
-  enum class Why { kAsked, kBreak, kInSection };
+  enum class Why { kAsked, kBreak, kInSection, kChanged };
   struct Stopped {
     std::string script;
     int32_t line = 0;

@@ -45,6 +45,8 @@ constexpr int kMsgBuiltinMissing = 65102;
 // Run-time errors: the script stops with the message, its name and the line.
 constexpr int kMsgTextTooLong = 65103;
 constexpr int kMsgScriptNoMemory = 65104;
+// A run stopped in its own section whose writes there could not be undone.
+constexpr int kMsgStoppedKept = 65109;
 
 // The longest text a script may hold: far above any text a built-in gives
 // or a file line holds, far below what would exhaust the memory. A text
@@ -223,6 +225,22 @@ class CScript {
   // Sections StartExclusive began and EndExclusive has not ended: an entry
   // point that returns with some open has them ended for it.
   std::vector<std::unique_ptr<core::WriteSection>> exclusiveOpen;
+  // While the script waits on the person (a pick list, a form, a file or an
+  // amount asked, a voucher dialog, a browser): its own sections, when they
+  // are all that is held, are ended for the wait (what it wrote in them is
+  // committed) and entered again after it. One that cannot be had again is
+  // gone, as if EndExclusive had ended it.
+  class AskAside {
+   public:
+    explicit AskAside(CScript& s);
+    ~AskAside() noexcept(false);
+    AskAside(const AskAside&) = delete;
+    AskAside& operator=(const AskAside&) = delete;
+
+   private:
+    CScript& s_;
+    size_t ended_ = 0;
+  };
   // Row context of custom-field cells: the voucher, the line indexes, and
   // four candidate accounts with the columns they come from.
   ScriptObject* rowVoucher = nullptr;
@@ -251,6 +269,9 @@ class CScript {
   static RunArgs& CurrentRun();
 
  private:
+  // The end of a run: the sections StartExclusive left open end, the
+  // latest first; a stopped run's writes in them are undone first.
+  void EndOwnSections();
   friend class Interp;
   struct VarValue {
     uint8_t word[8] = {};

@@ -6,17 +6,20 @@
 #include <utility>
 #include <cmath>
 #include <new>
+#include <optional>
 #include <stdexcept>
 
 #include "core/values/amount.h"
 #include "core/values/date.h"
 #include "core/host/host.h"
 #include "core/host/msgbox.h"
+#include "core/host/quiet.h"
 #include "platform/sys/codec.h"
 #include "platform/sys/tick.h"
 #include "script/script.h"
 #include "script/report_seam.h"
 #include "script/sys_builtins.h"
+#include "core/store/section.h"
 #include "core/store/sync.h"
 #include "script/format/stmt_kinds.h"
 #include "platform/sys/text.h"
@@ -100,12 +103,43 @@ void CScript::Exec(int32_t first, const RunArgs& args) {
     retired_.clear();
     dropped_.clear();
   }
+  EndOwnSections();
+}
+
+void CScript::EndOwnSections() {
+  // A stopped run is a failed one: what it wrote in its own sections is
+  // undone (as far as the store can undo the outermost of them) before
+  // they end.
+  const bool undo = runStopped_ && !exclusiveOpen.empty();
+  bool undone = !undo;
   // The latest first, each ended before it goes: a failure of telling what
   // it kept comes out here rather than from its destruction.
   while (!exclusiveOpen.empty()) {
     const std::unique_ptr<core::WriteSection> last = std::move(exclusiveOpen.back());
     exclusiveOpen.pop_back();
+    if (undo && core::Sync().WriteDepth() == 1) undone = core::Sync().RollBackSection();
     last->End();
+  }
+  if (!undone) core::TellAfterSection([name = name_] { core::MsgBoxIdWarn(kMsgStoppedKept, name); });
+}
+
+CScript::AskAside::AskAside(CScript& s) : s_(s) {
+  // A section of a caller is not this script's to end: the wait is then
+  // refused by the host, as any inside a section.
+  if (s.exclusiveOpen.empty() || size_t(core::Sync().WriteDepth()) != s.exclusiveOpen.size()) return;
+  while (!s.exclusiveOpen.empty()) {
+    const std::unique_ptr<core::WriteSection> last = std::move(s.exclusiveOpen.back());
+    s.exclusiveOpen.pop_back();
+    ++ended_;
+    last->End();
+  }
+}
+
+CScript::AskAside::~AskAside() noexcept(false) {
+  for (; ended_ > 0; --ended_) {
+    auto section = std::make_unique<core::WriteSection>(core::SectionId::kScript);
+    if (!section->held()) break;
+    s_.exclusiveOpen.push_back(std::move(section));
   }
 }
 
@@ -301,7 +335,8 @@ class Interp {
     uint8_t* form = s.file_.Rec(kTabForms, args.index);
     PutWord(form, form::kOkFlag, 0);
     PutWord(form, form::kFailing, f[0]);
-    core::GetHost().Message(0, s.EvalString(f[1]).value_or(""), core::kMbOk);
+    // Told once the script's own section (if any) has ended.
+    core::TellAfterSection([text = s.EvalString(f[1]).value_or("")] { core::GetHost().Message(0, text, core::kMbOk); });
   }
   static void OnValue(CScript& s, const PrepStmt& p, const RunArgs& args) {
     const int32_t* f = p.f;
@@ -334,6 +369,9 @@ void Interp::Run(CScript& s, const PrepStmt& p, const RunArgs& args) {
   ScriptHostSeam& seam = GetScriptHostSeam();
   const KsbFile& file = s.file_;
   const int32_t arg = f[1];
+  // A browser, a drawn panel or a group waits on the person.
+  std::optional<CScript::AskAside> aside;
+  if (f[0] != kRunCommand && f[0] != kRunMenuCommand) aside.emplace(s);
   switch (f[0]) {
     case kRunCommand:
       if (arg >= 0 && arg < file.Count(kTabCmds)) s.Exec(GetWord(file.Rec(kTabCmds, arg), cmd::kFirst), args);
@@ -611,7 +649,10 @@ void CScript::ExecForm(const int32_t* f, const RunArgs& args) {
   int32_t focus = -1;
   int ok = 0;
   while (Running()) {
-    ok = GetScriptHostSeam().ShowForm(*this, form, focus);
+    {
+      const AskAside aside(*this);
+      ok = GetScriptHostSeam().ShowForm(*this, form, focus);
+    }
     if (!ok) break;
     PutWord(file_.Rec(kTabForms, form), form::kOkFlag, 1);
     focus = -1;

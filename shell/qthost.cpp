@@ -7,6 +7,7 @@
 #include "platform/ui/sys.h"
 #include "core/company/company.h"
 #include "core/company/global.h"
+#include "core/host/quiet.h"
 #include "core/values/listbox.h"
 #include "dialogs/acceptdlg.h"
 #include "dialogs/pickdlg.h"
@@ -25,26 +26,39 @@ int MessageKindOf(unsigned style) {
   return 0;
 }
 
+// While a write section is held every other computer's write waits, so
+// nobody is asked (core/host/quiet.h): a box that only informs is kept and
+// shown once the section has ended; a question takes its cautious answer;
+// a prompt, a pick list, the login, the notes and the retry are refused.
 int CQtHost::Message(int id, const std::string& text, unsigned style) {
-  (void)id;
+  if (!core::CheckLoud("message " + std::to_string(id), id)) {
+    if ((style & core::kMbButtonMask) != core::kMbOk) return core::CautiousAnswer(style);
+    core::TellAfterSection([this, id, text, style] { Message(id, text, style); });
+    return core::kIdOk;
+  }
   dialogs::CMsgBoxDlg dlg(text, MessageKindOf(style));
   return dlg.DoModal();
 }
 
 bool CQtHost::RichMessage(int id, const std::string& text, bool offerSuppress) {
-  (void)id;
+  if (!core::CheckLoud("rich message " + std::to_string(id), id)) {
+    core::TellAfterSection([this, id, text, offerSuppress] { RichMessage(id, text, offerSuppress); });
+    return false;
+  }
   dialogs::CRtfMsgDlg dlg(text, offerSuppress);
   dlg.DoModal();
   return dlg.Checked();
 }
 
 bool CQtHost::RetryLocking(const std::string& path) {
+  if (!core::CheckLoud("the \"Data Locking\" question")) return false;
   dialogs::CRetryDlg dlg(path);
   dlg.retryMilliseconds = retryMilliseconds;
   return dlg.DoModal() == ui::kIdOk;
 }
 
 bool CQtHost::Prompt(const std::string& caption, const std::string& label, std::string& value) {
+  if (!core::CheckLoud("prompt \"" + caption + "\"")) return false;
   dialogs::CAcceptDlg dlg(dialogs::CAcceptDlg::kText, caption,
                           {.maxLength = dialogs::CAcceptDlg::kTextCapacity, .initialText = value.c_str()});
   if (label != caption) dlg.label = label;
@@ -108,6 +122,7 @@ void CQtHost::Fatal(const std::string& text) {
 
 bool CQtHost::Login(const std::vector<std::string>& users, int preselect, std::string& name,
                     std::string& password) {
+  if (!core::CheckLoud("the login")) return false;
   CLoginDlg dlg(core::Company().hdr.name);
   dlg.users = users;
   dlg.preselect = preselect;
@@ -120,6 +135,7 @@ bool CQtHost::Login(const std::vector<std::string>& users, int preselect, std::s
 
 // The pick list over CLstDlg: rows in the order given, ids as given.
 bool CQtHost::PickFromList(core::PickRequest& request) {
+  if (!core::CheckLoud("pick list \"" + request.caption + "\"")) return false;
   core::ListboxServer list;
   list.Alloc(int(request.rows.size()) + 1);
   for (const auto& [name, id] : request.rows) list.Add(name, id);
@@ -139,6 +155,7 @@ bool CQtHost::PickFromList(core::PickRequest& request) {
 }
 
 bool CQtHost::ShowNotes(const std::string& caption, std::string& text, bool editable) {
+  if (!core::CheckLoud("notes \"" + caption + "\"")) return false;
   int32_t* showNote = nullptr;
   int mode = CNotesDlg::kRebuildLog;
   if (caption == "Company Note" || caption == "Note") {

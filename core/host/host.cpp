@@ -14,15 +14,7 @@ class ConsoleHost final : public Host {
   int Message(int id, const std::string& text, unsigned style) override {
     CheckLoud("message " + std::to_string(id), id);
     std::fprintf(stderr, "korvo [%d]: %s\n", id, text.c_str());
-    switch (style & kMbButtonMask) {
-      case kMbYesNo:
-      case kMbYesNoCancel:
-        return kIdNo;  // nobody to ask: take the cautious answer
-      case kMbOkCancel:
-        return kIdCancel;
-      default:
-        return kIdOk;
-    }
+    return CautiousAnswer(style);  // nobody to ask
   }
   bool RetryLocking(const std::string& path) override {
     CheckLoud("the \"Data Locking\" question");
@@ -59,6 +51,18 @@ bool Host::RichMessage(int id, const std::string& text, bool offerSuppress) {
   (void)offerSuppress;
   Message(id, WithoutRichCodes(text), kMbOk | kMbIconInformation);
   return false;
+}
+
+int CautiousAnswer(unsigned style) {
+  switch (style & kMbButtonMask) {
+    case kMbYesNo:
+    case kMbYesNoCancel:
+      return kIdNo;
+    case kMbOkCancel:
+      return kIdCancel;
+    default:
+      return kIdOk;
+  }
 }
 
 Host& GetHost() { return g_host ? *g_host : g_console; }

@@ -112,6 +112,10 @@ class Host {
   [[noreturn]] virtual void Fatal(const std::string& text) = 0;
 };
 
+// The answer a box gets when nobody may be asked (no person there, or a
+// write section held): No to a question, Cancel to OK/Cancel, else OK.
+int CautiousAnswer(unsigned style);
+
 // The current host. Until a host is set, a console host answers: it writes
 // messages to standard error, takes the first button, and exits on fatal.
 Host& GetHost();

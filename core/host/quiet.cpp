@@ -20,15 +20,15 @@ void LeaveQuiet() {
   if (quietDepth > 0) --quietDepth;
 }
 
-void CheckLoud(const std::string& what, int id) {
-  if (quietDepth == 0 || id == 1411) return;
+bool CheckLoud(const std::string& what, int id) {
+  if (quietDepth == 0 || id == 1411) return true;
   const std::string fault = what + " inside a write section";
   if (breach) {
     breach(fault);
-    return;
+    return false;
   }
   assert(!"a question, a box or a script handler inside a write section");
-  (void)fault;
+  return false;
 }
 
 void TellAfterSection(std::function<void()> tell) {

@@ -22,8 +22,11 @@ void LeaveQuiet();
 // `what` naming it. Inside a quiet span that is a fault: the breach handler
 // hears of it (tests fail the running test); without one, debug builds
 // assert. Message 1411, the fatal stop's report, ends the program and its
-// sections with it, and is allowed.
-void CheckLoud(const std::string& what, int id = 0);
+// sections with it, and is allowed. False for a fault: the caller does not
+// wait on the person (the program's host keeps a box that only informs
+// until the span ends, answers a question with its cautious answer and
+// refuses a prompt, a pick list, a login or a dialog).
+bool CheckLoud(const std::string& what, int id = 0);
 
 // Keeps `tell` (a message that only informs) until the quiet span ends; at
 // once outside one. The write sections run what was kept once their lock is

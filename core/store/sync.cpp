@@ -360,8 +360,10 @@ bool CSync::RollBackSection() {
   WriteBackAll();
   TakeLostHeldWrites();
   const bool ok = SectionUndo().RollBack();
-  // Caches of this view may hold what was put back.
+  // Caches of this view may hold what was put back, and the owner's lists
+  // what the section added: both are read again.
   ++epoch_;
+  SectionStarted();
   return ok;
 }
 

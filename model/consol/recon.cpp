@@ -12,6 +12,7 @@
 #include "core/store/sync.h"
 #include "core/values/textutil.h"
 #include "model/consol/consol_scan.h"
+#include "model/consol/recon_keep.h"
 #include "model/accounts/acc.h"
 #include "model/groups/grp.h"
 #include "platform/sys/fs.h"
@@ -93,20 +94,18 @@ bool MembersFit(const core::MemberCoList& members, int count, const std::vector<
   return fit;
 }
 
-// Inside the run's section, after a member's import failed. The section
-// cannot be undone (emptying rewrites the tables as batch work), and a
-// consolidation of some members is a wrong one: no member's rows are kept,
-// the books hold the predefined groups and the internal accounts alone.
-// What the person is told besides the failure.
-std::string EmptyAfterFailure(const std::function<void(const std::string&)>& log) {
-  if (GrpList().CreateDefault() && AccList().Create() && AccList().AddInternalAccs()) {
-    log("No member was kept: reconsolidate once the fault is mended");
-    return "\n\nNo member was kept: the consolidated company holds its predefined groups and internal accounts "
-           "alone. Reconsolidate once the fault is mended.";
+// Inside the run's section, after the emptying or a member's import
+// failed: the books go back as they were before the run. What the person
+// is told besides the failure.
+std::string PutBackAfterFailure(KeptBooks& kept, const std::function<void(const std::string&)>& log) {
+  if (kept.PutBack()) {
+    log("The last reconsolidation's figures stay: reconsolidate once the fault is mended");
+    return "The consolidated company holds the last reconsolidation's figures, as before this run. Reconsolidate "
+           "once the fault is mended.";
   }
-  log("The groups and accounts could not be emptied again");
-  return "\n\nThe groups and accounts could not be emptied again: the consolidated company holds part of its "
-         "members' figures.";
+  log("The groups and accounts could not be put back as they were");
+  return "The groups and accounts could not be put back as they were: the consolidated company holds part of "
+         "its members' figures. Reconsolidate once the fault is mended.";
 }
 
 }  // namespace
@@ -188,17 +187,22 @@ int Reconsolidate(core::DateRange range, const ReconReport& report) {
   if (!MembersFit(members, count, names, abs, accPath, log)) return 0;
 
   // 2. The consolidated company starts from its predefined groups and
-  // internal accounts, then takes each member's rows in list order. A
-  // member that fails there is told once the section has ended, which no
-  // other computer's write then waits on.
+  // internal accounts, then takes each member's rows in list order. The
+  // emptying cannot be undone by the section (it rewrites the tables), so
+  // the books are kept first: a failure puts them back in the same
+  // section, and the last sound consolidation stays. It is told once the
+  // section has ended, which no other computer's write then waits on.
   std::string failed;
   {
     core::WriteSection section(core::SectionId::kReconsolidate);
     if (!section) return 0;
-    if (!GrpList().CreateDefault() || !AccList().Create() || !AccList().AddInternalAccs()) {
-      log("Cannot empty the groups and accounts of company '" + c.hdr.name + "'");
+    KeptBooks kept;
+    if (!kept.Keep(dir)) {
+      log("Cannot keep a copy of the books of company '" + c.hdr.name + "': nothing was changed");
       return 0;
     }
+    if (!GrpList().CreateDefault() || !AccList().Create() || !AccList().AddInternalAccs())
+      failed = "Cannot empty the groups and accounts of company '" + c.hdr.name + "'";
     for (int i = 0; i < count && failed.empty(); ++i) {
       const core::MemberCoList::Member& m = members.members[size_t(i)];
       if (names[size_t(i)].empty()) continue;  // left out
@@ -206,15 +210,22 @@ int Reconsolidate(core::DateRange range, const ReconReport& report) {
       if (!GrpList().ImportTree(grpPath(i), m.shortName, i) ||
           !AccList().ImportConsol(accPath(i), abs, m.shortName, i)) {
         failed = "Import of company '" + names[size_t(i)] + "' failed";
-        log(failed);
         continue;
       }
       plat::RemoveFile(grpPath(i));
       plat::RemoveFile(accPath(i));
     }
-    if (!failed.empty()) failed += "." + EmptyAfterFailure(log);
+    if (!failed.empty()) {
+      log(failed);
+      failed += ".\n\n" + PutBackAfterFailure(kept, log);
+    }
   }
   if (failed.empty()) return 1;
+  // What this program holds in memory of the failed run goes: the company
+  // is opened again from the books put back (a header field the run saved
+  // is taken from them, since it was not changed here since).
+  c.Close(0);
+  back();
   core::GetHost().Message(0, failed, core::kMbOk);
   return 0;
 }

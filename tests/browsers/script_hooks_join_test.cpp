@@ -10,6 +10,10 @@
 
 #include "browsers/script_set.h"
 #include "core/company/global.h"
+#include "core/host/quiet.h"
+#include "model/accounts/acc.h"
+#include "model/groups/grp.h"
+#include "model/groups/grprec.h"
 #include "core/store/section.h"
 #include "core/store/sync.h"
 #include "core/values/date.h"
@@ -142,7 +146,7 @@ command plain { while (n >= 0) { n++; } }
   EXPECT_EQ(told.MessageIds(), std::vector<int>{script::kMsgScriptStoppedInSection});
   EXPECT_EQ(told.depths, std::vector<int>{0});
   EXPECT_EQ(told.seen()[0].text,
-            "The script \"company\" was still running after 1 seconds while a change of the company's data was under "
+            "The script \"company\" was still running after less than a second while a change of the company's data was under "
             "way, and was stopped at line 4 before it finished: other computers cannot save while such a change lasts.");
 
   {
@@ -337,3 +341,77 @@ command main {
 }
 
 }  // namespace
+
+namespace stopped_in_section {
+
+// A script that wrote in its own section (StartExclusive) and then ran on
+// until the watch stopped it is a failed run: what it wrote in that section
+// is rolled back as a failed handler's is. The section was ended (committed)
+// instead, so the half of the work the script did before the stop stays.
+TEST_F(ScriptHooksJoinTest, AScriptStoppedInItsOwnSectionKeepsNothingItWroteThere) {
+  const std::string group = model::GrpList().GetName(model::kGrpExpIndirect);
+  struct Case {
+    const char* what;
+    std::string body;  // runs in the script's section, then the loop
+  } const cases[] = {
+      {"an account made", "n = CreateAccount(\"Half Done Account\", \"" + group + "\", 0.0);"},
+      {"an item made", "n = CreateItem(\"Half Done Item\", \"\", \"HD-1\", \"Half done\", \"Nos\", 1.0);"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    LoadCompanyScript("var boolean ok;\nvar account n;\nvar integer spin;\ncommand half { ok = StartExclusive(); " + c.body +
+                      " while (spin >= 0) { spin++; } }\n");
+    script::CScript* s = Scripts().CompanyScript();
+    s->SetStepLimit(400'000'000);
+    core::Global().scriptRunMs = 200;
+    host.ExpectMessage(script::kMsgScriptStoppedInSection);
+    s->RunCommand("half");
+    core::Global().scriptRunMs = core::CGlobal::kScriptRunMs;
+    ASSERT_TRUE(s->RunStopped());
+    const int made = s->VarWord(s->FindVar("n"));
+    ASSERT_GE(made, 0) << "the script wrote nothing before the stop";
+    EXPECT_FALSE(model::AccList().IsLive(made))
+        << "the stopped script's half-done write was committed: '" << model::AccList().GetAccName(made) << "'";
+  }
+}
+
+// Every section is quiet: nothing that waits on a person while one is held.
+// A script's own section (StartExclusive) lets it show a box, a question
+// or a pick list with every other computer's write waiting on the person
+// (the strict host of the tests fails each; the program's windows show it).
+// A box that only informs is shown once the section has ended; for a pick
+// list the section is set aside and taken up again after it, so that the
+// script's EndExclusive still ends a section of its own.
+TEST_F(ScriptHooksJoinTest, AScriptsOwnSectionHoldsNoBoxOfItsScript) {
+  struct Case {
+    const char* what;
+    const char* body;
+    const char* kind;  // what the person is shown, captioned "Held"
+  } const cases[] = {
+      {"a box", "Alert(\"Held\");", "message"},
+      {"a pick list", "a = SelectAccount(a, \"Held\");", "pick"},
+  };
+  std::vector<std::string> breaches;
+  const core::QuietBreach previous =
+      core::SetQuietBreach([&](const std::string& what) { breaches.push_back(what); });
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    breaches.clear();
+    LoadCompanyScript(std::string("var boolean ok;\nvar account a;\ncommand held { ok = StartExclusive(); ") + c.body +
+                      " ok = EndExclusive(); }\n");
+    host.AllowMessage(0);
+    if (std::string(c.kind) == "pick") host.ExpectPick({}, false);
+    const size_t seen = host.seen().size();
+    script::CScript* s = Scripts().CompanyScript();
+    s->RunCommand("held");
+    EXPECT_TRUE(breaches.empty()) << "shown with the script's write section held: " << breaches.front();
+    ASSERT_EQ(host.seen().size(), seen + 1) << "shown not once";
+    EXPECT_EQ(host.seen().back().kind, c.kind);
+    EXPECT_EQ(host.seen().back().text, "Held");
+    EXPECT_EQ(s->VarWord(s->FindVar("ok")), 1) << "EndExclusive found no section of the script to end";
+    EXPECT_EQ(core::Sync().WriteDepth(), 0);
+  }
+  core::SetQuietBreach(previous);
+}
+
+}  // namespace stopped_in_section

@@ -391,11 +391,12 @@ TEST_F(ConsolBooksTest, MembersThatCannotBeTakenInWholeAreRefusedBeforeAnythingI
   }
 }
 
-// A member's rows that can no longer be read once the consolidated books
-// were emptied (a disk fault between the check and the import): no member
-// is kept rather than some, and the failure is told once no write section
-// is held (the host fails the test on a box inside one).
-TEST_F(ConsolBooksTest, AnImportFailingAfterTheBooksWereEmptiedKeepsNoMember) {
+// A member's rows torn between the check and the import (a disk fault),
+// found once the books were emptied: the run's section puts the books back
+// as the last sound reconsolidation left them (members' groups and
+// accounts with their figures), and the failure is told once no write
+// section is held (the host fails the test on a box inside one).
+TEST_F(ConsolBooksTest, AnImportFailingAfterTheBooksWereEmptiedPutsTheLastSoundOneBack) {
   GenMember north{"North Branch", "NORTH", 2004, MemberAccounts(false), {}, ""};
   GenMember south{"South Branch", "SOUTH", 2005, MemberAccounts(false), {}, ""};
   Generate(north, 11, 40);
@@ -407,6 +408,8 @@ TEST_F(ConsolBooksTest, AnImportFailingAfterTheBooksWereEmptiedKeepsNoMember) {
   std::vector<std::string> log;
   ASSERT_EQ(Reconsolidate(cons, members, log), 1) << (log.empty() ? "" : log.front());
   ASSERT_GE(AccList().FindByName(Imported("Bank", "NORTH"), kKindAccount), 0);
+  const int northGroup = GrpList().FindByName("Branch Expenses (NORTH)", kKindAccount);
+  ASSERT_GE(northGroup, kFirstUserGrp);
 
   log.clear();
   int torn = 0;
@@ -420,15 +423,69 @@ TEST_F(ConsolBooksTest, AnImportFailingAfterTheBooksWereEmptiedKeepsNoMember) {
   EXPECT_EQ(Reconsolidate(cons, members, log, tearSouth), 0);
   EXPECT_EQ(torn, 1);
   EXPECT_EQ(log, (std::vector<std::string>{"Import of company 'South Branch' failed",
-                                           "No member was kept: reconsolidate once the fault is mended"}));
+                                           "The last reconsolidation's figures stay: reconsolidate once the fault is "
+                                           "mended"}));
   ASSERT_FALSE(host.seen().empty());
-  EXPECT_EQ(host.seen().back().text.substr(0, 41), "Import of company 'South Branch' failed.\n");
-  std::vector<std::string> live;
-  for (int r = 0; r < AccList().GetRecCount(); ++r)
-    if (AccList().IsLive(r)) live.push_back(AccList().GetAccName(r));
-  EXPECT_EQ(live, (std::vector<std::string>{"Cash", "Profit and Loss Account"}))
-      << "North's accounts, imported before South failed, are not kept";
-  EXPECT_LT(GrpList().FindByName("Branch Expenses (NORTH)", kKindAccount), 0);
+  EXPECT_EQ(host.seen().back().text,
+            "Import of company 'South Branch' failed.\n\nThe consolidated company holds the last reconsolidation's "
+            "figures, as before this run. Reconsolidate once the fault is mended.");
+  EXPECT_EQ(core::Company().hdr.folder, cons);
+  EXPECT_EQ(GrpList().FindByName("Branch Expenses (NORTH)", kKindAccount), northGroup);
+  // Both members whole, as the last sound run left them (South's groups
+  // were imported again before its accounts failed).
+  for (const GenMember* m : {&north, &south}) {
+    for (const GenAcc& acc : m->accs) {
+      EXPECT_GE(AccList().FindByName(Imported(acc.name, m->shortName), kKindAccount), 0)
+          << Imported(acc.name, m->shortName);
+    }
+  }
+}
+
+// A reconsolidation whose member import fails once the books were emptied
+// rolls its section back: the consolidated company holds what the last
+// sound reconsolidation left (its members' accounts and groups, the same
+// trial balance), not an empty chart. The run emptied the books again
+// instead, and the last sound consolidation's figures were lost.
+TEST_F(ConsolBooksTest, AFailedReconsolidationLeavesTheLastSoundOneAsItWas) {
+  GenMember north{"North Branch", "NORTH", 2004, MemberAccounts(false), {}, ""};
+  GenMember south{"South Branch", "SOUTH", 2005, MemberAccounts(false), {}, ""};
+  Generate(north, 11, 40);
+  Generate(south, 12, 40);
+  MakeMember(north);
+  MakeMember(south);
+  const std::string cons = NewCompany("Group Holdings", 2005, true);
+  const std::vector<core::MemberCoList::Member> members = {{"NORTH", north.folder}, {"SOUTH", south.folder}};
+  std::vector<std::string> log;
+  ASSERT_EQ(Reconsolidate(cons, members, log), 1) << (log.empty() ? "" : log.front());
+  const auto liveNames = [] {
+    std::vector<std::string> live;
+    for (int r = 0; r < AccList().GetRecCount(); ++r)
+      if (AccList().IsLive(r)) live.push_back(AccList().GetAccName(r));
+    return live;
+  };
+  const std::vector<std::string> before = liveNames();
+  ASSERT_GT(before.size(), 2u);
+  // Every live account's balance at the end of the range: the trial balance.
+  const int32_t end = DateOf(kRangeLast, 31);
+  const auto balances = [end] {
+    std::vector<double> bal;
+    for (int r = 0; r < AccList().GetRecCount(); ++r)
+      if (AccList().IsLive(r)) bal.push_back(AccList().GetBal(r, end));
+    return bal;
+  };
+  const std::vector<double> figures = balances();
+
+  log.clear();
+  const auto tearSouth = [&](const std::string& name) {
+    if (name != "South Branch" || core::Sync().WriteDepth() == 0) return;
+    ASSERT_EQ(::truncate(plat::JoinPath(core::Company().FolderPath(), "expacc1").c_str(), 7), 0);
+  };
+  host.AllowMessage(0);
+  EXPECT_EQ(Reconsolidate(cons, members, log, tearSouth), 0);
+  EXPECT_EQ(liveNames(), before) << "the failed run did not leave the last sound consolidation as it was";
+  EXPECT_EQ(balances(), figures) << "the last sound consolidation's figures changed";
+  EXPECT_GE(AccList().FindByName(Imported("Bank", "NORTH"), kKindAccount), 0);
+  EXPECT_GE(AccList().FindByName(Imported("Bank", "SOUTH"), kKindAccount), 0);
 }
 
 }  // namespace

@@ -96,7 +96,7 @@ TEST(RunWatch, EveryKindOfLoopIsAskedAboutAndStopsOnStop) {
     EXPECT_GT(host.atQuestion[0], 0) << "the loop ran until the question";
     EXPECT_EQ(s->VarWord(n), host.atQuestion[0]) << "nothing of the loop ran after Stop";
     const std::string& asked = host.seen()[0].text;
-    EXPECT_NE(asked.find("The script \"looping\" has been running for 0 seconds"), std::string::npos) << asked;
+    EXPECT_NE(asked.find("The script \"looping\" has been running for less than a second"), std::string::npos) << asked;
     EXPECT_NE(asked.find("Do you want to stop it?"), std::string::npos) << asked;
     if (c.line > 0) {
       EXPECT_EQ(host.seen()[1].text,
@@ -180,3 +180,21 @@ TEST(RunWatch, TimeSinceTheProgramLastWokeIsTheStretch) {
 }
 
 }  // namespace
+
+namespace stretch_words {
+
+// The stretch in the question and in the stop told after a section: a
+// stretch under a second is not "0 seconds", one second is not "1 seconds".
+TEST(RunWatch, TheStretchIsToldInRightWords) {
+  const struct {
+    int ms;
+    const char* words;
+  } cases[] = {
+      {0, "less than a second"}, {100, "less than a second"}, {999, "less than a second"},
+      {1000, "1 second"},        {1999, "1 second"},          {2000, "2 seconds"},
+      {5000, "5 seconds"},       {61500, "61 seconds"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(script::StretchText(c.ms), c.words) << c.ms << " ms";
+}
+
+}  // namespace stretch_words

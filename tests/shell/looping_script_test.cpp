@@ -102,7 +102,7 @@ TEST_F(LoopingScriptTest, SelectCompanyAsksWithinTheStretchEnterStopsAndTheCompa
   Clock::time_point chosen, asked;
   script.Expect(kMsgBox, [&](DialogDriver& d) {
     asked = Clock::now();
-    EXPECT_EQ(d.Text(kMsgText), core::FormatMsgId(script::kMsgAskStopScript, "company", 0, 3));
+    EXPECT_EQ(d.Text(kMsgText), core::FormatMsgId(script::kMsgAskStopScript, "company", "less than a second", 3));
     d.Key(ui::kVkReturn);  // Yes, the default: stop it
   });
   ExpectStoppedNotice(3);

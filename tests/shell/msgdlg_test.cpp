@@ -3,6 +3,7 @@
 
 #include "core/company/global.h"
 #include "core/host/msgbox.h"
+#include "core/host/quiet.h"
 #include "platform/ui/app.h"
 #include "platform/ui/harness.h"
 #include "platform/ui/sys.h"
@@ -270,6 +271,57 @@ TEST_F(MsgDlgTest, MessageTallerThanTheScreenScrollsInABoxThatFits) {
   });
   dialogs::CMsgBoxDlg box(text, 0);
   EXPECT_EQ(box.DoModal(), ui::kIdOk);
+}
+
+// While a write section is held (its quiet span) every other computer's
+// write waits, so the program's host asks nobody, in every build: a box
+// that only informs is shown once the span is over, a question takes its
+// cautious answer, a prompt, a pick list, the login, the notes and the
+// "Data Locking" question are refused, and any other modal dialog ends as
+// canceled before it shows. Each is still reported as a fault.
+TEST_F(MsgDlgTest, InsideAWriteSectionTheProgramsHostAsksNobody) {
+  std::vector<std::string> faults;
+  const core::QuietBreach previous = core::SetQuietBreach([&](const std::string& what) { faults.push_back(what); });
+  std::string value = "as it was";
+  core::PickRequest pick{"Select Account", {{"Cash", 0}}, false, {0}};
+  std::string notes = "Note";
+  const struct Case {
+    const char* what;
+    std::function<int()> ask;
+    int answer;
+  } cases[] = {
+      {"a box that informs", [&] { return host.Message(0, "Told after the section", core::kMbOk); }, core::kIdOk},
+      {"a question", [&] { return host.Message(0, "Go on?", core::kMbYesNo | core::kMbIconQuestion); }, core::kIdNo},
+      {"OK or Cancel", [&] { return host.Message(0, "Go on?", core::kMbOkCancel); }, core::kIdCancel},
+      {"a prompt", [&] { return int(host.Prompt("Lock Data", "Lock", value)); }, 0},
+      {"a pick list", [&] { return int(host.PickFromList(pick)); }, 0},
+      {"the login",
+       [&] {
+         std::string name, password;
+         return int(host.Login({"Admin"}, 0, name, password));
+       },
+       0},
+      {"the notes", [&] { return int(host.ShowNotes("Note", notes, true)); }, 0},
+      {"the Data Locking question", [&] { return int(host.RetryLocking("/company/accounts")); }, 0},
+      {"a dialog", [] { return dialogs::CMsgBoxDlg("Shown?", 0).DoModal(); }, ui::kIdCancel},
+  };
+  core::EnterQuiet();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const size_t before = faults.size();
+    EXPECT_EQ(c.ask(), c.answer);
+    EXPECT_EQ(faults.size(), before + 1) << "not reported";
+  }
+  core::LeaveQuiet();
+  core::SetQuietBreach(previous);
+  EXPECT_EQ(value, "as it was");
+  EXPECT_EQ(pick.chosen, std::vector<int32_t>{0});
+  // The box that informs, once the section has ended.
+  script.Expect(188, [](DialogDriver& d) {
+    EXPECT_EQ(d.Text(1008), "Told after the section");
+    d.Key(ui::kVkReturn);
+  });
+  core::TellKept();
 }
 
 }  // namespace

@@ -29,6 +29,9 @@
 #include "tests/shell/program_fixture.h"
 #include "tests/support/peer.h"
 #include "tools/ksc/compiler.h"
+#include "browsers/runner.h"
+#include "script/run_watch.h"
+#include "script/script.h"
 #include "vouentry/bulk/bulksave.h"
 
 namespace {
@@ -272,6 +275,116 @@ TEST_F(QuietSectionsSharedTest, AnotherComputerAddsWhileThisOneShowsWhatItFound)
     RecordProperty(std::string("wait of the other computer, ms: ") + c.name, int(waited.count()));
     EXPECT_EQ(other.Finish(), 0);
   }
+}
+
+
+// A report whose rows take longer than the stretch (a big company, or a
+// loop) is asked about while its rows are built, inside the read section
+// that keeps every other computer's write out. The read section is set
+// aside for the question: the other computer's Add goes through while the
+// question is still on the screen (it gives up after about 2 s, and the
+// test fails, if it waits on the answer). Continue takes the section up
+// again: the rows are finished when nobody wrote meanwhile, and stopped
+// (and said so) when the other computer did, since what was read before
+// no longer holds.
+TEST_F(QuietSectionsSharedTest, AnotherComputerAddsWhileThisOneAsksWhetherToStopALongReport) {
+  const auto compile = [](const std::string& rows, script::CScript& report) {
+    script::KsbFile f;
+    std::string error;
+    ASSERT_TRUE(ksc::Compile("var boolean ok;\nvar integer spin;\ngroup \"Spin\" default Spin;\nbrowser Spin {\n"
+                             "  mode \"Spin\"; group \"Spin\"; id 10; version 1;\n"
+                             "  column \"Particulars\" 8; column \"Group\" 3; column \"Opening\" 5; "
+                             "column \"Debit\" 5; column \"Credit\" 5; column \"Closing\" 5;\n"
+                             "  on attrib { ok = brSetAttrib(\"Sort Det\"); }\n"
+                             "  on rows { ok = InternalBr(0); " + rows + " }\n}\n",
+                             "browse", &f, &error))
+        << error;
+    const std::vector<uint8_t> bytes = f.Serialize();
+    ASSERT_EQ(report.LoadBytes("browse", "browse.ksb", bytes.data(), bytes.size()), 1);
+  };
+  // Rows that never end, and rows that end some 0.5 s after they began:
+  // asked once after 0.3 s, they end within a second stretch.
+  const std::string endless = "while (spin >= 0) { spin++; }";
+  const std::string finite = "while (spin < 5) { Sleep(100); spin++; }";
+  const struct Case {
+    const char* what;
+    const std::string& rows;
+    int stop;               // the answer to "stop it?"
+    bool add;               // the other computer adds while it is asked
+    std::vector<int> told;  // after the question
+    bool finished;          // the rows were built to their end
+  } cases[] = {
+      {"Stop", endless, core::kIdYes, true, {script::kMsgScriptStopped}, false},
+      {"Continue, nobody wrote", finite, core::kIdNo, false, {}, true},
+      {"Continue, the other computer wrote", finite, core::kIdNo, true, {script::kMsgScriptStoppedChanged}, false},
+  };
+  const std::string folder = core::Company().hdr.folder;
+  // The browser's window is not shown: the rows alone are looked at.
+  browsers::BrowserView* const window = browsers::Runner().view.Get();
+  browsers::Runner().SetView(nullptr);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    script::CScript report;
+    ASSERT_NO_FATAL_FAILURE(compile(c.rows, report));
+    report.SetStepLimit(400'000'000);
+    testing_support::Peer other([folder](testing_support::Peer& p) {
+      core::Company().Close(0);
+      core::Global().networkFlag = 1;
+      if (core::Company().Open(folder) != 1) return 11;
+      model::VouList().hooks.beforeAdd = nullptr;
+      core::CSync::SetRetryPolicy(100, 20);  // gives up after about 2 s
+      p.Signal();
+      char go = 0;
+      while (p.Await(&go, 1)) {
+        CVoucher v(0);
+        Payment(v, model::AccList().FindByName("Office Expenses", -1), core::Company().hdr.curDate);
+        if (model::VouList().Add(v, {.skipAfterHook = true}) != 1) return 12;
+        p.Signal();
+      }
+      core::Company().Close(0);
+      return 0;
+    });
+    ASSERT_TRUE(other.Ready()) << "the other computer could not open the company";
+    int readDepth = -1;
+    bool added = false;
+    std::chrono::milliseconds waited{-1};
+    watch->during = [&](int id, const std::string&) {
+      if (id != script::kMsgAskStopScript || readDepth >= 0) return;
+      readDepth = core::Sync().ReadDepth();
+      if (!c.add) return;
+      // The question stays on the screen until the other computer says
+      // its Add is done (or it gave up).
+      const auto start = std::chrono::steady_clock::now();
+      const char go = 1;
+      other.Go(&go, 1);
+      added = other.Ready();
+      waited = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
+    };
+    const size_t seen = watch->seen().size();
+    watch->ExpectMessage(script::kMsgAskStopScript, c.stop);
+    for (int id : c.told) watch->ExpectMessage(id);
+    core::Global().scriptRunMs = 300;
+    browsers::Runner().OpenBrowser(report, "Spin", 0);
+    core::Global().scriptRunMs = core::CGlobal::kScriptRunMs;
+    watch->during = nullptr;
+    EXPECT_EQ(readDepth, 0) << "asked inside the report's read section (-1: never asked)";
+    EXPECT_EQ(core::Sync().ReadDepth(), 0) << "the read section was not ended as it was begun";
+    if (c.add) {
+      EXPECT_TRUE(added) << "the other computer's write waited on the question";
+      RecordProperty(std::string("wait of the other computer, ms: ") + c.what, int(waited.count()));
+    }
+    std::vector<int> after;
+    for (size_t i = seen; i < watch->seen().size(); ++i) after.push_back(watch->seen()[i].id);
+    std::vector<int> expected = {script::kMsgAskStopScript};
+    expected.insert(expected.end(), c.told.begin(), c.told.end());
+    EXPECT_EQ(after, expected);
+    EXPECT_EQ(report.RunStopped(), !c.finished);
+    if (c.rows == finite) {
+      EXPECT_EQ(report.VarWord(report.FindVar("spin")) == 5, c.finished) << "the rows were not built to their end";
+    }
+    EXPECT_EQ(other.Finish(), 0);
+  }
+  browsers::Runner().SetView(window);
 }
 
 }  // namespace

@@ -136,6 +136,7 @@ void CKorvoApp::RegisterCommands() {
   t.Register(cmdid::RenumberVouchers, [this] {
     Exclusive([] {
       const model::CVouList::RenumberResult r = model::VouList().Renumber();
+      if (r.refused) return;
       if (r.locked)
         core::MsgBoxIdWarn(kMsgRenumberedButLocked, r.changed, r.locked,
                            core::DateText(core::Company().hdr.lockDate - 1));

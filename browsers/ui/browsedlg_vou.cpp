@@ -179,11 +179,11 @@ void CBrowseDlg::OnAudit() {
 // Sets or clears the audited bit of a row's status and of its voucher.
 void CBrowseDlg::SetRowAudited(int32_t row, int keyDeclared, int32_t id, bool on) {
   (void)keyDeclared;
+  if (!model::VouList().SetAudited(id, on ? 1 : 0)) return;
   const int status = GetVouStatus(row);
   uint8_t b[4];
   plat::PutI32(b, 0, on ? (status | 1) : (status & ~1));
   ctx_->run.table.RewriteBytes(row, ctx_->run.cols[1].cellOffset + 4, b, 4);
-  model::VouList().SetAudited(id, on ? 1 : 0);
 }
 
 }  // namespace browsers

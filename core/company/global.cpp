@@ -28,6 +28,7 @@ CGlobal::CGlobal() {
   sectionStarted = [] { CAccVer::Check(); };
   writeSectionStarted = [] { Company().WriteSectionStarted(); };
   sectionEnded = [] { Company().SectionEnded(); };
+  booksRefusal = [] { return Company().BooksWriteRefusal(); };
   keepRebuildRequest = [] { Company().NoteRebuildRequest(); };
   userName = [] { return Company().CurrentUserName(); };
 }

@@ -57,20 +57,43 @@ enum class SectionId : int {
 // the table (a record written by another build).
 const char* SectionName(int id);
 
+// Whether section `id` writes the company's books (the table in
+// section.cpp says which do not). Such a section is refused at its start
+// while the company is closed to writing: a read-only open, a user with
+// Read Only Access (StoreContext::booksRefusal).
+bool WritesBooks(SectionId id);
+
+// The same guard for a write of the books that is no section of its own (a
+// whole-table save, a company-wide pass under exclusive use), asked before
+// its first write: 0 when the books may be written, else the refusal
+// (57726, 57727), told as a refused section's is. Outside any section the
+// rights are first taken up from the disk, as a section's start takes them.
+int RefuseIfBooksClosed();
+
 enum class Quiet : bool { kNo = false, kYes = true };
+
+// What a section refused at its start does with the refusal: tells it (at
+// once when no section is held, else when the outermost one ends), or
+// leaves it to the caller (refusal()), who tells it or keeps it for later.
+enum class Refused : bool { kTell = false, kKeep = true };
 
 // Enters write section `id` (StartCritical); its end (EndCritical) runs on
 // every return. Test `held()` (or the object) before writing: a section
-// that could not be had has been told already and holds nothing.
+// that could not be had holds nothing, and has been told already unless
+// the caller keeps its refusal.
 class WriteSection {
  public:
-  explicit WriteSection(SectionId id, Quiet quiet = Quiet::kNo);
+  explicit WriteSection(SectionId id, Quiet quiet = Quiet::kNo, Refused refused = Refused::kTell);
   ~WriteSection() { End(); }
   WriteSection(const WriteSection&) = delete;
   WriteSection& operator=(const WriteSection&) = delete;
 
   bool held() const { return held_; }
   explicit operator bool() const { return held_; }
+  // The message that refused the section at its start because the books
+  // are closed to writing (57726 a read-only open, 57727 a user with Read
+  // Only Access); 0 when it was not refused so.
+  int refusal() const { return refusal_; }
   // Ends the section early (the commit point of an outermost one); a second
   // call does nothing. False when the commit could not be made durable.
   bool End();
@@ -78,6 +101,7 @@ class WriteSection {
  private:
   bool held_ = false;
   bool quiet_ = false;
+  int refusal_ = 0;
 };
 
 // A section a callee may end and enter again under another id (the open's

@@ -16,6 +16,7 @@
 #include "model/groups/grp.h"
 #include "core/company/global.h"
 #include "core/store/recfile.h"
+#include "core/store/section.h"
 #include "model/accounts/accstore.h"
 #include "platform/sys/codec.h"
 #include "platform/sys/fs.h"
@@ -345,6 +346,7 @@ int CAccList::GetUseCount(int account) const {
 
 void CAccList::SetForcedBal(int account, int32_t date, double value, int forward) {
   if (account < 0 || account >= count_ || date < 0 || SlotOf(date) >= kDaySlots) return;
+  if (core::RefuseIfBooksClosed()) return;
   PostVoucher(date);
   int m = MonthOf(date), d = SlotOf(date);
   PostRow row;
@@ -357,6 +359,7 @@ void CAccList::SetForcedBal(int account, int32_t date, double value, int forward
 
 void CAccList::ClearForcedBal(int account, int32_t date) {
   if (account < 0 || account >= count_ || date < 0 || SlotOf(date) >= kDaySlots) return;
+  if (core::RefuseIfBooksClosed()) return;
   int m = MonthOf(date), d = SlotOf(date);
   PostRow row;
   if (!ReadPostRow(m, account, row)) return;

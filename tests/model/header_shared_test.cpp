@@ -14,6 +14,7 @@
 #include "core/values/company_context.h"
 #include "core/values/date.h"
 #include "model/vouchers/buffer/voutype.h"
+#include "model/vouchers/numbering/vnum.h"
 #include "platform/sys/codec.h"
 #include "tests/model/store_fixture.h"
 
@@ -228,6 +229,14 @@ void TakeClerksRightsOnA(SharedHeader&, testing_support::ScriptedHost&) {
   core::Company().EditUsers();
 }
 
+void GiveClerkReadOnlyAccessOnA(SharedHeader&, testing_support::ScriptedHost&) {
+  core::Company().hooks.editUsers = [](core::CompHdr& h) {
+    h.users[kClerk].maskA |= core::kRightReadOnly;
+    return true;
+  };
+  core::Company().EditUsers();
+}
+
 const GuardedWrite kGuardedWrites[] = {
     {"add into the locked period", 1355, LockOnA,
      [](SharedHeader& t, int32_t, int32_t) {
@@ -255,6 +264,19 @@ const GuardedWrite kGuardedWrites[] = {
      [](SharedHeader&, int32_t, int32_t late) {
        core::Company().curUser = kClerk;
        return VouList().Delete(late, {.tell = true}) != 0;
+     }},
+    {"add with Read Only Access given", 57727, GiveClerkReadOnlyAccessOnA,
+     [](SharedHeader& t, int32_t, int32_t) {
+       core::Company().curUser = kClerk;
+       CVoucher v = t.Pair(kVtJournal, t.Day(7, 3), t.b.banks[0], t.b.customers[0], 250);
+       return t.Add(v) >= 0;
+     }},
+    {"reconcile with Read Only Access given", 57727, GiveClerkReadOnlyAccessOnA,
+     [](SharedHeader& t, int32_t early, int32_t) {
+       core::Company().curUser = kClerk;
+       if (!VouList().SetReconDate(early, t.Day(4, 25))) return false;
+       VouHdr h;
+       return VouList().GetHdr(early, h) && h.reConDate == t.Day(4, 25);
      }},
 };
 

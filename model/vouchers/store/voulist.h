@@ -200,7 +200,9 @@ class CVouList : public VouFiles {
   int Edit(int32_t id, const VouEditAsk& ask, int& more, int& gone);
   int Modify(int32_t id, CVoucher& nv);
   int Delete(int32_t id, const VouDeleteAsk& ask = {});
-  void SetAudited(int32_t id, int on);
+  // The audited mark and the reconciliation date of a stored voucher, each
+  // in a write section of its own; 1 when stored (a refusal is told).
+  int SetAudited(int32_t id, int on);
   int SetReconDate(int32_t id, int32_t date);
   int IsReconciled(int32_t id);
   void GetSummary(int32_t id, std::string& out);
@@ -238,6 +240,7 @@ class CVouList : public VouFiles {
   struct RenumberResult {
     int32_t changed = 0;  // vouchers that got a number other than they had
     int32_t locked = 0;   // locked vouchers whose number would have changed
+    bool refused = false;  // the books are closed to writing: nothing renumbered
   };
   RenumberResult Renumber();
   // out: per type the summed amount and count over the range. 0 when the

@@ -78,7 +78,9 @@ class ImportFlag {
 
 VouRefusal CVouList::PermitRefusal(int action, int type, int32_t date) {
   core::CCompany& co = core::Company();
-  if (co.readOnly) return {57726, -1, {}};
+  // A read-only open, a user with Read Only Access (as every write section
+  // of the books refuses them).
+  if (const int closed = co.BooksWriteRefusal()) return {closed, -1, {}};
   if (date != -1 && date < co.hdr.lockDate) {
     static const char* const kWhat[] = {"add voucher", "edit voucher", "delete voucher"};
     return {1355, -1, {core::DateText(co.hdr.lockDate - 1), kWhat[action]}};
@@ -404,7 +406,8 @@ int CVouList::Delete(int32_t id, const VouDeleteAsk& ask) {
   Refusal why = DeleteRefusal(id, v);
   int done = 0;
   if (!why.msg) {
-    core::WriteSection section(core::SectionId::kDeleteVoucher, core::Quiet::kYes);
+    core::WriteSection section(core::SectionId::kDeleteVoucher, core::Quiet::kYes,
+                               ask.tell ? core::Refused::kTell : core::Refused::kKeep);
     if (!section) return 0;
     done = DeleteInSection(id, why);
   }
@@ -437,17 +440,16 @@ int CVouList::DeleteInSection(int32_t id, Refusal& why) {
   return 1;
 }
 
-void CVouList::SetAudited(int32_t id, int on) {
+int CVouList::SetAudited(int32_t id, int on) {
   core::WriteSection section(core::SectionId::kVoucherMarks, core::Quiet::kYes);
-  if (!section) return;
+  if (!section) return 0;
   VouHdr h;
-  if (GetHdr(id, h) && !(h.flags & kVfDeleted)) {
-    if (on)
-      h.flags |= kVfAudited;
-    else
-      h.flags &= ~uint32_t(kVfAudited);
-    PutHdr(id, h);
-  }
+  if (!GetHdr(id, h) || (h.flags & kVfDeleted)) return 0;
+  if (on)
+    h.flags |= kVfAudited;
+  else
+    h.flags &= ~uint32_t(kVfAudited);
+  return PutHdr(id, h);
 }
 
 int CVouList::SetReconDate(int32_t id, int32_t date) {
@@ -492,8 +494,12 @@ int CVouList::Append(CVoucher& v, const VouAppendAsk& ask, DeferredNotices* keep
     // An imported voucher's section is the import's for the core too: it
     // keeps no undo and is committed without a sync, as the rest of it is.
     const ImportFlag flag(ask.importing);
-    core::WriteSection section(core::SectionId::kAddVoucher, core::Quiet::kYes);
-    if (!section) return 0;
+    core::WriteSection section(core::SectionId::kAddVoucher, core::Quiet::kYes,
+                               keep ? core::Refused::kKeep : core::Refused::kTell);
+    if (!section) {
+      if (keep && section.refusal()) keep->refused = {section.refusal(), core::FormatMsgId(section.refusal())};
+      return 0;
+    }
     id = AppendInSection(v, ask, why);
   }
   // Refusals found inside are told once the section has ended, so that no

@@ -31,7 +31,7 @@ void ForEachOfKind(CScript& s, int kind, const int32_t* f, const script::RunArgs
   model::CAccList& acc = model::AccList();
   acc.FilterByKind(kind);
   const int n = acc.NameIndex().VisibleCount();
-  for (int i = 0; i < n && s.IsLoaded(); ++i) {
+  for (int i = 0; i < n && s.Running(); ++i) {
     acc.FilterByKind(kind);  // the body may have used the list
     if (i >= acc.NameIndex().VisibleCount()) break;
     s.SetVarWord(f[0], acc.NameIndex().IdAt(i));
@@ -78,14 +78,14 @@ void ForEachVoucher(CScript& s, const int32_t* f, const script::RunArgs& args) {
   int32_t day = p.from;
   const bool dayFlag = s.VarWord(f[3]) != 0;
   auto dayPass = [&](int32_t until, bool inclusive) {
-    while (day >= 0 && (inclusive ? day <= until : day < until) && s.IsLoaded()) {
+    while (day >= 0 && (inclusive ? day <= until : day < until) && s.Running()) {
       s.SetVarWord(f[2], day);
       s.SetVarWord(f[3], 1);
       s.Exec(f[6], args);
       day = core::NextDay(day);
     }
   };
-  while (s.IsLoaded()) {
+  while (s.Running()) {
     if (fresh) noteCounts();  // what the day rows' bodies added
     if (!vl.IterNext(it, v)) break;
     if (dayFlag) dayPass(v.hdr.date, false);
@@ -149,7 +149,7 @@ void ForEachTreeEntry(CScript& s, const int32_t* f, const script::RunArgs& args)
   std::vector<int32_t> entries;
   GrpTreeList(s.GetGrp(f[1]), entries, 0, args.browse ? args.browse->run.expand.data() : nullptr);
   for (int32_t e : entries) {
-    if (!s.IsLoaded()) break;
+    if (!s.Running()) break;
     s.SetVarWord(f[0], e);
     s.Exec(f[2], args);
   }
@@ -200,7 +200,7 @@ void CostShares(CScript& s, const int32_t* f, const script::RunArgs& args) {
   if (!o) return;
   const model::CVoucher& v = o->v;
   const int32_t centre = s.VarWord(f[3]);
-  for (int l = 0; l < v.hdr.cASplit && l < model::kMaxASplit && s.IsLoaded(); ++l) {
+  for (int l = 0; l < v.hdr.cASplit && l < model::kMaxASplit && s.Running(); ++l) {
     for (const model::CSplit& c : v.costSplits[size_t(l)]) {
       if (c.cost != centre) continue;
       s.SetVarWord(f[0], v.lines[size_t(l)].acc);
@@ -215,7 +215,7 @@ void AddedVouchers(CScript& s, const int32_t* f, const script::RunArgs& args) {
   auto holder = std::make_shared<script::VoucherObject>(0);
   s.SetVarObject(f[0], holder);
   const model::VouAdded& added = model::VouAddedList();
-  for (int32_t i = added.Count() - 1; i >= 0 && s.IsLoaded(); --i) {
+  for (int32_t i = added.Count() - 1; i >= 0 && s.Running(); --i) {
     const int32_t id = added.Get(i);
     s.SetVarWord(f[1], id);
     if (model::VouList().Read(id, holder->v, model::kVpItems | model::kVpLines)) s.Exec(f[2], args);
@@ -233,7 +233,7 @@ void BillAdjustments(CScript& s, const int32_t* f, const script::RunArgs& args) 
   if (vl.Read(s.VarWord(f[0]), bill, model::kVpHeader)) {
     const int32_t limit = vl.OsbFile().GetCount();
     int32_t n = bill.hdr.adjHead;
-    for (int32_t steps = 0; n >= 0 && steps <= limit && s.IsLoaded(); ++steps) {
+    for (int32_t steps = 0; n >= 0 && steps <= limit && s.Running(); ++steps) {
       model::OsbSplit o;
       if (!vl.GetOsbSplit(n, o)) break;
       if (o.vou != -1 && vl.Read(o.vou, holder->v, model::kVpLines)) {

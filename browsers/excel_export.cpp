@@ -178,13 +178,16 @@ void PutAmountParts(Writer& w, const Placed& p, const BrCol& c, int decimals, in
   }
 }
 
-// The result table's first `rows` rows from sheet row `first` on, in alternating styles.
-void WriteDataRows(const XlExport& in, Writer& w, const std::vector<Placed>& cols, int first, int32_t rows) {
+// The rows written (XlExport::rows) from sheet row `first` on, in
+// alternating styles; how many.
+int32_t WriteDataRows(const XlExport& in, Writer& w, const std::vector<Placed>& cols, int first) {
   const BrRun& run = *in.run;
+  const int32_t rows = in.rows ? int32_t(in.rows->size()) : run.table.RowCount();
   std::vector<uint8_t> value;
-  for (int32_t r = 0; r < rows; ++r) {
-    const Style& s = kDataStyle[r % 2];
-    const int y = first + int(r);
+  for (int32_t n = 0; n < rows; ++n) {
+    const int32_t r = in.rows ? (*in.rows)[size_t(n)] : n;
+    const Style& s = kDataStyle[n % 2];
+    const int y = first + int(n);
     for (const Placed& p : cols) {
       const BrCol& c = run.cols[size_t(p.index)];
       uint32_t f = 0;
@@ -206,13 +209,15 @@ void WriteDataRows(const XlExport& in, Writer& w, const std::vector<Placed>& col
     }
     if (in.progress) in.progress(r);
   }
+  return rows;
 }
 
 // Totals in rows `ty` and `ty` + 1: debit and credit totals, then the net
 // placed as a main amount.
 void WriteTotals(const XlExport& in, Writer& w, const std::vector<Placed>& cols, int ty) {
+  const std::vector<BrCol>& totals = in.totals ? *in.totals : in.run->cols;
   for (const Placed& p : cols) {
-    const BrCol& c = in.run->cols[size_t(p.index)];
+    const BrCol& c = totals[size_t(p.index)];
     if (!IsAmountType(c.type) || !(c.flags & kColTotal) || !TotalShown(c)) {
       for (int k = 0; k < p.parts; ++k) {
         w.Empty(p.first + k, ty, kTotalStyle);
@@ -247,8 +252,7 @@ int BuildBrowserWorkbook(const XlExport& in, xl::Workbook& book) {
   WriteTitleRows(in, w, sheet, last);
   WriteColumnTitles(in, w, sheet, cols);
   const int first = in.run->def.titles ? 7 : 5;
-  const int32_t rows = in.run->table.RowCount();
-  WriteDataRows(in, w, cols, first, rows);
+  const int32_t rows = WriteDataRows(in, w, cols, first);
   const int ty = first + int(rows);
   WriteTotals(in, w, cols, ty);
   const std::string by = "Exported by KORVO";

@@ -30,6 +30,11 @@ struct XlExport {
   int companyDecimals = 2;
   std::string companyName;
   std::function<void(int32_t row)> progress;  // after each data row
+  // The rows written, in table order (every row when null), and the
+  // columns whose totals close the table (the run's own when null): an
+  // export that leaves rows out closes with their sums.
+  const std::vector<int32_t>* rows = nullptr;
+  const std::vector<BrCol>* totals = nullptr;
 };
 
 // Fills the first sheet of `book`; the sheet row of the first data row

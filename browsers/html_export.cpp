@@ -112,9 +112,11 @@ int WriteBrowserHtml(const HtmlExport& in, exchange::CHtmlExp& h) {
   if (def.dateRange) core::DateRangeText(core::DateRange{def.dateRange[0], def.dateRange[1]}, period, sizeof period);
   if (!h.Begin(def.titles ? def.title : std::string(), period)) return 0;
   h.SetCols(BrowserHtmlCols(in));
-  const int32_t rows = run.table.RowCount();
+  const int32_t rows = in.rows ? int32_t(in.rows->size()) : run.table.RowCount();
+  const std::vector<BrCol>& totals = in.totals ? *in.totals : run.cols;
   std::vector<uint8_t> value;
-  for (int32_t r = 0; r < rows; ++r) {
+  for (int32_t n = 0; n < rows; ++n) {
+    const int32_t r = in.rows ? (*in.rows)[size_t(n)] : n;
     h.BeginRow(0);
     int at = 0;  // the HTML column the next cell fills
     for (int i : in.order) {
@@ -150,7 +152,7 @@ int WriteBrowserHtml(const HtmlExport& in, exchange::CHtmlExp& h) {
     h.BeginRow(1);
     int at = 0;
     for (int i : in.order) {
-      const BrCol& c = run.cols[size_t(i)];
+      const BrCol& c = totals[size_t(i)];
       if (!Visible(c)) continue;
       if (!IsAmountType(c.type)) {
         h.TextCell(at++, "", {.bold = false, .highlight = true});

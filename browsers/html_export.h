@@ -26,6 +26,11 @@ struct HtmlExport {
   PctMode pct;
   int companyDecimals = 2;
   std::function<void(int32_t row)> progress;  // after each data row
+  // The rows written, in table order (every row when null), and the
+  // columns whose totals close the table (the run's own when null): an
+  // export that leaves rows out closes with their sums.
+  const std::vector<int32_t>* rows = nullptr;
+  const std::vector<BrCol>* totals = nullptr;
 };
 
 // The HTML columns of the visible columns (titles, kinds, widths in %).

@@ -117,6 +117,21 @@ int BrStartPass(BrRun& run) {
   return 1;
 }
 
+std::vector<BrCol> TotalsOver(BrRun& run, const std::vector<int32_t>& rows) {
+  const std::vector<BrCol> own = run.cols;
+  for (BrCol& c : run.cols) {
+    c.totalDr = c.totalCr = 0;
+    c.totalDigits = -1;
+    c.totalUnit.clear();
+  }
+  std::vector<uint8_t> row(size_t(std::max(run.def.rowSize, 0)));
+  for (int32_t r : rows)
+    if (run.table.Read(r, row.data())) AddTotals(run, row.data());
+  std::vector<BrCol> summed = std::move(run.cols);
+  run.cols = own;
+  return summed;
+}
+
 void SetCellFlags(BrRun& run, int col, uint32_t flags) {
   if (col < 0 || col >= run.ColCount()) return;
   uint8_t* p = Cell(run, col);

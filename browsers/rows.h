@@ -113,6 +113,11 @@ enum StmtSide : int { kLeftSide = 0, kRightSide = 1 };
 int BrWriteSideCells(BrRun& run, int threeCols, int32_t next[2], StmtSide side, int negate,
                      const std::vector<SideCell>& cells);
 
+// The columns with their totals summed over the table's rows `rows` as a
+// pass sums them, for an export that leaves rows out; the run's own totals
+// stay as they are.
+std::vector<BrCol> TotalsOver(BrRun& run, const std::vector<int32_t>& rows);
+
 // Readers of the table (the window's GetCell and GetRowFlags).
 // 1 with the cell's flag word and value bytes (ColValueSize bytes), else 0.
 int GetCell(const BrRun& run, int32_t index, int col, uint32_t& flags, std::vector<uint8_t>& value);

@@ -50,12 +50,15 @@ int CusColsGroup(const BrDef& def, script::CScript& s) {
   return acc >= 0 && model::AccList().IsLive(acc) ? model::AccList().GetTopGroup(acc) : -1;
 }
 
-void RunHandler(script::CScript& s, const uint8_t* rec, int off, script::BrowseContext& ctx) {
+// False when the handler was stopped before it finished (run_watch.h): what
+// it built is not shown.
+bool RunHandler(script::CScript& s, const uint8_t* rec, int off, script::BrowseContext& ctx) {
   const int32_t first = Word(rec, off);
-  if (first < 0) return;
+  if (first < 0) return true;
   script::RunArgs args;
   args.browse = &ctx;
   s.Exec(first, args);
+  return !s.RunStopped();
 }
 
 }  // namespace
@@ -132,8 +135,7 @@ void BrRunner::RunBrowser(script::CScript& s, int index, int skipParam, const Sv
     // runs, so none could end this loop by stopping.
     if (!s.ChargeSteps(kBrowserRunSteps)) return;
     if (param) {
-      RunHandler(s, rec, brw::kParam, paramCtx);
-      if (s.stopFlag || !s.IsLoaded()) return;
+      if (!RunHandler(s, rec, brw::kParam, paramCtx) || s.stopFlag || !s.IsLoaded()) return;
     }
     // A private period: the program period at the outermost run, the
     // running browser's period (with its drill-down account and changed
@@ -197,7 +199,10 @@ bool BrRunner::Pass(script::CScript& s, script::BrowseContext& ctx, const uint8_
   core::CProgressMsg& progress = core::Global().progress;
   progress.Start("Generating browser data ...");
   if (Word(rec, brw::kPerRun) >= 0) {
-    RunHandler(s, rec, brw::kPerRun, ctx);
+    if (!RunHandler(s, rec, brw::kPerRun, ctx)) {
+      progress.End();
+      return false;
+    }
     BuildColumns(s, ctx, rec, true);
   }
   ctx.run.range[0] = s.ActivePeriod().from;
@@ -226,10 +231,15 @@ bool BrRunner::Pass(script::CScript& s, script::BrowseContext& ctx, const uint8_
       s.candColumn[found++] = c;
   if (found) ctx.run.def.flags |= kBrCusAcc;
   core::StartRead();
-  RunHandler(s, rec, brw::kRows, ctx);
+  const bool built = RunHandler(s, rec, brw::kRows, ctx);
   core::EndRead();
   BrEndRows(ctx.run);
   progress.End();
+  // Rows of a stopped build are not the report: none is shown.
+  if (!built) {
+    ctx.run.table.Delete();
+    return false;
+  }
   if (ctx.run.table.Error()) {
     ctx.run.table.Delete();
     core::MsgBoxId(ctx.run.table.Error());
@@ -442,12 +452,12 @@ int BrRunner::RunBrOnce(script::CScript& s, int index, int32_t* next, const SvBr
   ctx.saved = saved ? 1 : 0;
   const Enter entered(*this, ctx);
   if (saved) TakeSavedPeriod(*saved, s.ActivePeriod());
-  RunHandler(s, rec, brw::kAttrib, ctx);
-  RunHandler(s, rec, brw::kSetup, ctx);
+  if (!RunHandler(s, rec, brw::kAttrib, ctx) || !RunHandler(s, rec, brw::kSetup, ctx)) return 0;
   if (ctx.stop || !ctx.defCreated) return 0;
   BrDef& def = ctx.run.def;
   if (saved) TakeSavedTexts(*saved, s.customColumns, def);
   const std::string cusPath = SetUpColumns(s, ctx, rec, saved);
+  if (s.RunStopped()) return 0;  // its columns handler
   PlaceInGroup(s, index, rec, def);
   // A voucher browser needs its id and status columns; without them it is
   // refused with a message naming it (not a stop of the program).

@@ -84,9 +84,14 @@ namespace {
 void JoinScriptHooks(core::Joins& joins) {
   script::CScriptHooks& sh = script::ScriptHooks();
   joins.Listen(core::Company().hooks.onCompanyOpen, [&sh] { sh.OnCompanyOpen(); });
+  // A script stopped inside a write section is told once the section ended.
+  joins.Listen(core::Company().hooks.sectionEnded, [] { script::Watch().TellStopped(); });
   model::CVouList::Hooks& v = model::VouList().hooks;
   joins.Listen(v.beforeAdd, [&sh](model::CVoucher& vou) { return sh.BeforeVouAdd(vou); });
   joins.Listen(v.afterAdd, [&sh](model::CVoucher& vou, int32_t) { sh.AfterVouAdd(vou); });
+  joins.Fill(v.runsHandler, [&sh](model::AddHook hook) {
+    return hook == model::AddHook::kBefore ? sh.HasBeforeVouAdd() : sh.HasAfterVouAdd();
+  });
   joins.Listen(v.beforeEdit, [&sh](model::CVoucher& vou, int32_t) { return sh.BeforeVouEdit(vou); });
   joins.Listen(v.beforeDelete, [&sh](model::CVoucher& vou, int32_t) { return sh.BeforeVouDelete(vou); });
   joins.Fill(model::AccList().onListFilter,

@@ -12,6 +12,7 @@
 #include "exchange/txtblocks.h"
 #include "exchange/txtcmd.h"
 #include "model/vouchers/buffer/voucher.h"
+#include "model/vouchers/store/vouleave.h"
 #include "model/vouchers/store/voulist.h"
 
 namespace browsers {
@@ -28,16 +29,47 @@ std::vector<int32_t> ListedVouchers(const BrRun& run, int keyCol) {
 
 std::vector<int32_t> ViewableVouchers(const std::vector<int32_t>& ids, int& leftOut) {
   std::vector<int32_t> out;
-  leftOut = 0;
+  model::VouLeaving leaving;
   for (int32_t id : ids) {
     // A voucher gone meanwhile (deleted from another computer) is no refusal.
     model::VouHdr h;
     if (!model::VouList().GetHdr(id, h) || (h.flags & model::kVfDeleted)) continue;
-    if (core::Company().CanViewVou(h.type, h.date, 0))
-      out.push_back(id);
-    else
-      ++leftOut;
+    if (leaving.MayLeave(h)) out.push_back(id);
   }
+  leftOut = leaving.LeftOut();
+  return out;
+}
+
+LeavingRows RowsLeaving(const BrRun& run) {
+  LeavingRows out;
+  const int32_t count = run.table.RowCount();
+  out.rows.reserve(size_t(count));
+  // Declared column 0 of a voucher browser holds the voucher id.
+  const bool vou = (run.def.flags & kBrVou) && run.ColCount() > 0 && run.cols[0].type == kColTypeVoucher;
+  model::VouLeaving leaving;
+  bool keep = true;    // the decision a continuing row follows
+  int32_t last = -1;   // the voucher of that decision
+  for (int32_t r = 0; r < count; ++r) {
+    if (!vou) {
+      out.rows.push_back(r);
+      continue;
+    }
+    uint32_t flags = 0;
+    const int32_t id = GetCellInt(run, r, 0, &flags);
+    const bool cont = flags & kCellCont;
+    const bool named = !(flags & kCellBlank) && id >= 0;
+    model::VouHdr h;
+    if (named && !(cont && id == last)) {
+      last = id;
+      keep = !model::VouList().GetHdr(id, h) || (h.flags & model::kVfDeleted) || leaving.MayLeave(h);
+      if (keep) ++out.vouchers;
+    } else if (!named && !cont) {
+      keep = true;
+      last = -1;
+    }
+    if (keep) out.rows.push_back(r);
+  }
+  out.leftOut = leaving.LeftOut();
   return out;
 }
 
@@ -45,10 +77,6 @@ bool MayViewAny(const std::vector<int32_t>& ids, int leftOut) {
   if (!ids.empty() || leftOut == 0) return true;
   core::MsgBoxId(57727);
   return false;
-}
-
-void TellLeftOut(int leftOut) {
-  if (leftOut > 0) core::MsgBoxIdWarn(kMsgVouchersLeftOut, leftOut);
 }
 
 int ExportListedVouchers(const BrRun& run, int keyCol, const std::string& path, bool withMasters) {
@@ -73,11 +101,10 @@ int ExportListedVouchers(const BrRun& run, int keyCol, const std::string& path, 
   }
   exchange::ExportBatchTxt(w, f);
   host.ProgressPush("Exporting Vouchers");
-  int leftOut = 0;
-  for (int32_t id : ViewableVouchers(ListedVouchers(run, keyCol), leftOut)) {
-    model::CVoucher v;
-    if (model::VouList().Read(id, v, model::kVpAll)) exchange::ExportVouTxt(w, f, v);
-  }
+  model::VouLeaving leaving;
+  model::CVoucher v;
+  for (int32_t id : ListedVouchers(run, keyCol))
+    if (const auto out = leaving.Read(id, v, model::kVpAll)) exchange::ExportVouTxt(w, f, *out);
   host.ProgressPop();
   const bool bad = std::ferror(f) != 0;
   const int err = errno;

@@ -8,25 +8,33 @@
 #include <vector>
 
 #include "browsers/rows.h"
+#include "model/vouchers/store/vouleave.h"
 
 namespace browsers {
-
-inline constexpr int kMsgVouchersLeftOut = 61765;
 
 // The voucher ids in column `keyCol` (declared index) of the result rows, in
 // table order; blank cells and -1 are skipped.
 std::vector<int32_t> ListedVouchers(const BrRun& run, int keyCol);
 
-// Of `ids`, those the current user may view, in their order; `leftOut`
-// counts the others (nothing is told). Vouchers no longer stored are
-// dropped uncounted.
+// Of `ids`, those the current user may view (model::VouLeaving), in their
+// order; `leftOut` counts the others (nothing is told). Vouchers no longer
+// stored are dropped uncounted.
 std::vector<int32_t> ViewableVouchers(const std::vector<int32_t>& ids, int& leftOut);
 
+// The rows an export of the grid (HTML, a workbook) writes, in table order:
+// every row but, in a voucher browser, those of a voucher the current user
+// may not view (the rows that continue it too). Rows of no voucher stay.
+struct LeavingRows {
+  std::vector<int32_t> rows;
+  int vouchers = 0;  // vouchers among them
+  int leftOut = 0;   // vouchers left out
+};
+LeavingRows RowsLeaving(const BrRun& run);
+
 // Before a print or export of vouchers: false with 57727 when none of
-// `ids` may be viewed. Afterwards TellLeftOut says how many were left out
-// (61765), when any were.
+// `ids` may be viewed. Afterwards model::TellVouchersLeftOut says how many
+// were left out.
 bool MayViewAny(const std::vector<int32_t>& ids, int leftOut);
-void TellLeftOut(int leftOut);
 
 // Writes every voucher whose id stands in column `keyCol` (declared index)
 // of the result rows and that the current user may view, in table order,

@@ -8,6 +8,7 @@
 #include "core/company/global.h"
 #include "platform/sys/fs.h"
 #include "core/host/host.h"
+#include "core/host/quiet.h"
 #include "core/host/seam.h"
 #include "platform/ui/help.h"
 #include "platform/ui/sys.h"
@@ -70,6 +71,9 @@ CBaseDlg::~CBaseDlg() {
 bool CBaseDlg::OnInitDialog() {
   m_shownOnce = 0;
   m_caption = GetWindowText().substr(0, kMaxCaption);
+  // A modal dialog waits on the person: never while a write section holds
+  // every other computer's write (a dialog bar's panel waits on nobody).
+  if (ui::TopModalDialog() == this) core::CheckLoud("dialog \"" + m_caption + "\" (" + std::to_string(m_dlgId) + ")");
   TrailEvent(kTrailInitDlg, m_dlgId, m_caption);
   if (HasControl(kNextFieldId)) SetDefId(ReturnForNextField() ? kNextFieldId : ui::kIdOk);
   return true;

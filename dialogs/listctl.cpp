@@ -89,6 +89,12 @@ int CListCombo::GetSelId() const {
   return list_->IdOfEntry(items_[size_t(sel)]);
 }
 
+int CListCombo::TakenId() {
+  if (version_ >= core::CAccVer::Get()) return GetSelId();
+  CheckReload();
+  return -1;
+}
+
 bool CListCombo::CheckReload() {
   if (!autoReload_ || version_ >= core::CAccVer::Get()) return false;
   if (reload_) reload_();

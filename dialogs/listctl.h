@@ -37,6 +37,12 @@ class CListCombo : public SelIdSource {
   // item when no item has it).
   void Fill();
   int GetSelId() const override;
+  // The entry the box shows as the person took it (kCbnSelEndOk: a row of
+  // the list, Enter or Tab on the box): -1 when the account list has
+  // changed here since the box was filled, for the name shown may be one
+  // its row no longer holds (an auto-reload box then shows the list as it
+  // is, for the person to take again).
+  int TakenId();
   // The auto-reload check: refills when the account list changed since the
   // last fill. Runs when the combo gains the focus or opens.
   bool CheckReload();

@@ -2,10 +2,10 @@
 #include "dialogs/skin.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <fstream>
 #include <vector>
 
+#include "core/company/hdrrules.h"
 #include "platform/sys/codec.h"
 #include "platform/sys/fs.h"
 
@@ -118,8 +118,8 @@ int CSkin::LoadBitmap(int resourceId, const std::string& path, bool sample) {
 }
 
 int CSkin::ReadName(const std::string& programFolder, int n, std::string& name) {
-  char file[16];
-  std::snprintf(file, sizeof file, "kvs%04d.skn", n);
+  const std::string file = core::SkinFileName(n);
+  if (file.empty()) return 0;
   std::ifstream in(plat::JoinPath(programFolder, file), std::ios::binary | std::ios::ate);
   if (!in) return 0;
   std::streamoff size = in.tellg();
@@ -146,10 +146,8 @@ int CSkin::LoadUserSkin(int32_t& skinWord, const std::string& programFolder) {
     return 1;
   }
   std::string name;
-  char file[16];
-  std::snprintf(file, sizeof file, "kvs%04d.skn", int(skinWord));
-  if (skinWord > 0 && skinWord <= 9999 && ReadName(programFolder, skinWord, name) &&
-      LoadBitmap(0, plat::JoinPath(programFolder, file), true)) {
+  if (ReadName(programFolder, skinWord, name) &&
+      LoadBitmap(0, plat::JoinPath(programFolder, core::SkinFileName(skinWord)), true)) {
     gray_ = false;
     return 1;
   }

@@ -17,6 +17,7 @@
 #include "exchange/bkup.h"
 #include "exchange/restore_changes.h"
 #include "exchange/restore_fields.h"
+#include "exchange/restore_info.h"
 #include "exchange/restore_list.h"
 #include "platform/sys/file.h"
 #include "platform/sys/fs.h"
@@ -36,6 +37,9 @@ constexpr int kMsgChanges = 61625;      // the company name, what its open and r
 // backup's own last voucher date.
 constexpr int kMsgWorkAfter = 61700;
 constexpr int kMsgUnsound = 61701;  // what the company in the backup holds that the program never writes
+// The company name, the fields outside their rules the program reads within
+// a bound, with what it makes of each.
+constexpr int kMsgOutsideRules = 61705;
 constexpr int kMsgPutBack = 61627;      // the folder, the name it was found under
 // The company folder whose swap was cut short unconfirmed, the folder its
 // old company is kept in, the data folder.
@@ -139,8 +143,10 @@ Said Unpack(CBkup& b, const std::string& from, const std::string& temp, const st
 // The files unpacked into `temp`, before the check opens a copy of them:
 // nothing replaces the company unless what came out would open (a header
 // cut short is first made whole from its copy, as the open does), with
-// fields in their rules, and room for the check's copy.
-Said CheckUnpacked(CBkup& b, const std::string& root, const std::string& archive, const std::string& temp) {
+// fields in their rules, and room for the check's copy. The fields the
+// program reads within a bound are left in `asked`, for the question.
+Said CheckUnpacked(CBkup& b, const std::string& root, const std::string& archive, const std::string& temp,
+                   std::string& asked) {
   core::CCompany::CheckHdrFile(root, archive);
   core::CCompany& comp = core::Company();
   core::FileFault fault = comp.CheckFolder(temp);
@@ -157,9 +163,10 @@ Said CheckUnpacked(CBkup& b, const std::string& root, const std::string& archive
       fault = {};
   }
   if (fault) return FaultSaid(fault);
-  // Fields the open and the rebuild read but do not check.
-  if (const std::string unsound = UnsoundFields(temp); !unsound.empty())
-    return [unsound] { core::MsgBoxId(kMsgUnsound, unsound); };
+  // Fields the program reads, against their rules.
+  const FieldFaults fields = UnsoundFields(temp, core::Global().ProgramPath());
+  if (!fields.refused.empty()) return [unsound = fields.refused] { core::MsgBoxId(kMsgUnsound, unsound); };
+  asked = fields.asked;
   // The room for the check's copy, beside what was unpacked.
   const int64_t need = plat::TreeBytes(temp);
   const int64_t room = b.freeSpace ? b.freeSpace(root) : plat::FreeSpace(root);
@@ -308,7 +315,11 @@ int CBkup::Restore() {
   std::string archive;
   BkuInfo chosen;
   if (!ui->ChooseArchive(source, archive, chosen)) return 0;
-  info = chosen;
+  // What the messages say of it, from what it holds, as its row showed.
+  if (!ReadArchiveInfo(plat::JoinPath(source, archive), info)) {
+    info = chosen;
+    info.name = ShownName(info.name);
+  }
 
   const size_t dot = archive.rfind('.');
   const std::string targetName = archive.substr(0, dot) + ".cmp";
@@ -352,11 +363,18 @@ int CBkup::Restore() {
   tempMade = true;
   const std::string from = plat::JoinPath(source, archive);
   if (Said refused = Unpack(*this, from, temp, archive)) return fail(refused);
-  if (Said refused = CheckUnpacked(*this, root, archive, temp)) return fail(refused);
+  std::string outsideRules;
+  if (Said refused = CheckUnpacked(*this, root, archive, temp, outsideRules)) return fail(refused);
+  // The backup's own fields, asked about before its copy is opened and
+  // before what is here is weighed against it.
+  if (!outsideRules.empty() && !core::MsgBoxIdNoYes(kMsgOutsideRules, info.name, outsideRules)) return fail();
   // Work done here after the backup, whatever its dates, is lost by it:
   // what is here against the backup as it was made (before its check
   // imported or rebuilt anything).
   const WorkAfter work = made ? WorkAfter{} : WorkAfterBackup(compDir, temp);
+  // The backup's own last voucher date, from its vouchers as it holds them
+  // (as its row in the list), not its trailer.
+  const std::string upTo = DataUpTo(temp);
   OpenCheck check = OpensAsItIs()(temp, targetName);
   rebuilt = check.rebuilt;
   if (check.causeId)
@@ -369,8 +387,6 @@ int CBkup::Restore() {
     if (!RemoveDir(temp) || !plat::RenameFile(rebuilt, temp)) return fail([&] { core::MsgBoxId(1425, temp); });
     plat::RemoveFile(plat::JoinPath(temp, "sync"));
   }
-  // The backup's own last voucher date, from its vouchers, not its trailer.
-  const std::string upTo = DataUpTo(temp);
   if (!AskWorkAfter(info.name, work, upTo)) return fail();
   if (!rebuilt.empty()) {
     RemoveDir(plat::ParentFolder(rebuilt));

@@ -14,7 +14,7 @@
 #include "core/host/msgbox.h"
 #include "core/values/textutil.h"
 #include "exchange/bkup.h"
-#include "platform/sys/codec.h"
+#include "exchange/restore_info.h"
 #include "platform/sys/fs.h"
 
 namespace exchange {
@@ -123,14 +123,10 @@ int CBkup::ReadCompInfo(const std::string& folderPath) {
   std::vector<uint8_t> hdr(core::CompHdr::kSize);
   if (f.ReadAt(hdr.data(), hdr.size(), 0) != hdr.size()) return 0;
   info = BkuInfo{};
-  info.name = plat::GetStr(hdr.data(), 17, 50);
+  InfoFromHeader(hdr.data(), info);
   info.version = BkuInfo::kVersion;
   info.reserved = 0;
   info.backupTime = uint32_t(std::time(nullptr));
-  info.baseYear = plat::GetI32(hdr.data(), 300);
-  info.lastMonth = plat::GetI32(hdr.data(), 304);
-  info.dateFormat = plat::GetI32(hdr.data(), 83420);
-  info.lastVouDate = plat::GetI32(hdr.data(), 80336);
   info.magic = BkuInfo::kMagic;
   return 1;
 }

@@ -11,6 +11,7 @@
 namespace model {
 struct AccRec;
 class CVoucher;
+class LeavingVou;
 }
 
 namespace exchange {
@@ -36,9 +37,11 @@ void Export902CusData(CExp902& w);
 void Export902Prod(CExp902& w);
 void Export902Pack(CExp902& w);
 void Export902StdRem(CExp902& w);
-// Vouchers.
-void Exp902All(CExp902& w);
-void Exp902Vou(CExp902& w, const model::CVoucher& v);
+// Vouchers: every id in order, a "vou" for each the current user may view
+// (the view check), an empty "delVou" for one deleted or left out; the
+// number left out.
+int Exp902All(CExp902& w);
+void Exp902Vou(CExp902& w, const model::LeavingVou& v);
 void Exp902DelVou(CExp902& w);
 
 // Blocks of subsystems that join later: the cash counter configurations'
@@ -51,7 +54,8 @@ struct Exp902Seams {
 Exp902Seams& Exp902Hooks();
 
 // Writes the whole open company to `path` in the order of the command;
-// 1 when written whole (0 after 57756). Progress "Exporting for Version 9.02".
+// 1 when written whole (0 after 57756), after saying how many vouchers the
+// user may not view were left out. Progress "Exporting for Version 9.02".
 int Export902ToFile(const std::string& path);
 // Command 32951: the "Export Data" right, the save dialog, the export.
 void OnExport902(const std::function<bool(const std::string& defaultName, std::string& path)>& pick);

@@ -4,6 +4,7 @@
 #include "core/company/comphdr.h"
 #include "core/host/host.h"
 #include "exchange/exp902_blocks.h"
+#include "model/vouchers/store/vouleave.h"
 
 namespace exchange {
 
@@ -14,7 +15,8 @@ struct Progress {
   ~Progress() { core::GetHost().ProgressPop(); }
 };
 
-void WriteAll(CExp902& w) {
+// The number of vouchers left out (the user may not view them).
+int WriteAll(CExp902& w) {
   Progress progress("Exporting for Version 9.02");
   Export902Company(w);
   Exp902FirstAccs(w);
@@ -36,7 +38,7 @@ void WriteAll(CExp902& w) {
   Export902Pack(w);
   Export902StdRem(w);
   if (Exp902Hooks().vouPrintFormats) Exp902Hooks().vouPrintFormats(w);
-  Exp902All(w);
+  return Exp902All(w);
 }
 
 }  // namespace
@@ -49,8 +51,10 @@ Exp902Seams& Exp902Hooks() {
 int Export902ToFile(const std::string& path) {
   CExp902& w = Exp902();
   if (!w.Open(path)) return 0;
-  WriteAll(w);
-  return w.Close();
+  const int leftOut = WriteAll(w);
+  if (!w.Close()) return 0;
+  model::TellVouchersLeftOut(leftOut);
+  return 1;
 }
 
 void OnExport902(const std::function<bool(const std::string& defaultName, std::string& path)>& pick) {
@@ -58,8 +62,8 @@ void OnExport902(const std::function<bool(const std::string& defaultName, std::s
   if (!core::Company().HasRight(core::kRightExport, 0, {.change = false, .tell = true})) return;
   CExp902& w = Exp902();
   if (!w.Begin(pick)) return;
-  WriteAll(w);
-  w.Close();
+  const int leftOut = WriteAll(w);
+  if (w.Close()) model::TellVouchersLeftOut(leftOut);
 }
 
 }  // namespace exchange

@@ -1,5 +1,6 @@
-// 9.02 blocks of the vouchers: one "vou" per voucher id that exists, with its
-// account and item lines, and an empty "delVou" for a deleted id.
+// 9.02 blocks of the vouchers: one "vou" per voucher id that exists and the
+// user may view, with its account and item lines, and an empty "delVou" for
+// a deleted id or one left out.
 #include <algorithm>
 
 #include "core/host/host.h"
@@ -7,13 +8,15 @@
 #include "exchange/exp902_blocks.h"
 #include "model/accounts/acc.h"
 #include "model/vouchers/buffer/voutype.h"
+#include "model/vouchers/store/vouleave.h"
 #include "model/vouchers/store/voulist.h"
 
 namespace exchange {
 
 using model::CVoucher;
 
-void Exp902Vou(CExp902& w, const CVoucher& v) {
+void Exp902Vou(CExp902& w, const model::LeavingVou& leaving) {
+  const CVoucher& v = *leaving;
   const model::VouHdr& h = v.hdr;
   model::CAccList& acc = model::AccList();
   const int32_t flags = int32_t(h.flags);
@@ -87,18 +90,20 @@ void Exp902Vou(CExp902& w, const CVoucher& v) {
 
 void Exp902DelVou(CExp902& w) { w.PutFields({{"delVou", kE902Begin}, {"delVou", kE902End}}); }
 
-void Exp902All(CExp902& w) {
+int Exp902All(CExp902& w) {
   model::CVouList& list = model::VouList();
   list.RefreshCounts();
   CVoucher v(0);
+  model::VouLeaving leaving;
   const int32_t count = list.VouCount();
   for (int32_t id = 0; id < count; ++id) {
     if (id % 1000 == 0) core::GetHost().ProgressStep(id, count);
-    if (list.Read(id, v, model::kVpAll))
-      Exp902Vou(w, v);
+    if (const auto out = leaving.Read(id, v, model::kVpAll))
+      Exp902Vou(w, *out);
     else
       Exp902DelVou(w);
   }
+  return leaving.LeftOut();
 }
 
 }  // namespace exchange

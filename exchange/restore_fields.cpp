@@ -1,5 +1,7 @@
 // The field rules a restore checks an unpacked company against
-// (restore_fields.h). The files are read as they lie; nothing is opened.
+// (restore_fields.h): the masters, the vouchers and the user blocks here,
+// the custom voucher types and the settings in their own files. The files
+// are read as they lie; nothing is opened.
 #include "exchange/restore_fields.h"
 
 #include <algorithm>
@@ -9,8 +11,12 @@
 #include <vector>
 
 #include "core/company/comphdr.h"
+#include "exchange/restore_fields_parts.h"
 #include "exchange/restore_words.h"
+#include "model/accounts/accname.h"
 #include "model/accounts/accrec.h"
+#include "model/counter/ccrec.h"
+#include "model/custom/cusrec.h"
 #include "model/groups/grprec.h"
 #include "model/vouchers/buffer/voutype.h"
 #include "platform/sys/codec.h"
@@ -20,24 +26,10 @@
 namespace exchange {
 namespace {
 
-constexpr size_t kMaxLines = 12;
+using restore::FieldLines;
+
 // Every bit a user's rights for a voucher type may hold.
 constexpr uint16_t kTypeRightBits = 0x1FF;
-
-class Faults {
- public:
-  void Add(const std::string& line) {
-    if (lines_.size() < kMaxLines) lines_.push_back(line);
-  }
-  std::string Text() const {
-    std::string text;
-    for (const std::string& l : lines_) text += "  " + l + "\n";
-    return text;
-  }
-
- private:
-  std::vector<std::string> lines_;
-};
 
 // A text field holds its end within its width.
 bool Ended(const std::string& bytes, size_t at, size_t width) {
@@ -67,8 +59,10 @@ struct Masters {
   bool Holds(int32_t row) const { return row >= 0 && size_t(row) < kinds.size() && kinds[size_t(row)] != Kind::kNone; }
 };
 
-// The masters: names ended, and no two live ones of a kind with one name.
-Masters CheckMasters(const std::string& folder, Faults& faults) {
+// The masters: names ended and not blank, and no two live ones of a kind
+// with one name (refused); a name ending in blanks, which no dialog keeps,
+// is asked about, with the master it then shows as.
+Masters CheckMasters(const std::string& folder, FieldLines& faults) {
   const std::string rows = restore::ReadAll(plat::JoinPath(folder, "accounts"));
   const std::string groups = restore::ReadAll(plat::JoinPath(folder, "groups"));
   const restore::MasterKinds kinds(folder);
@@ -76,24 +70,37 @@ Masters CheckMasters(const std::string& folder, Faults& faults) {
   live.kinds.assign(rows.size() / model::kAccRecSize, Kind::kNone);
   live.words.resize(live.kinds.size());
   std::map<std::pair<int32_t, std::string>, size_t> seen;
+  std::vector<std::pair<int32_t, size_t>> blanksAtEnd;  // kind and row
   for (size_t i = 0; i < live.kinds.size(); ++i) {
     const size_t at = i * model::kAccRecSize;
     const auto* p = reinterpret_cast<const uint8_t*>(rows.data()) + at;
     if (plat::GetU32(p, model::kAccFlagsOffset) & model::kAccDeleted) continue;
     if (!Ended(rows, at, model::kAccNameWidth)) {
       live.kinds[i] = Kind::kLedger;  // held, though its kind is not read
-      faults.Add("the master in row " + std::to_string(i) + " has a name without its end");
+      faults.Refuse("the master in row " + std::to_string(i) + " has a name without its end");
       continue;
     }
     const model::AccRec r = model::DecodeAccRec(p);
     live.kinds[i] = KindOf(r.parent, groups);
     live.words[i] = kinds.Words(r.parent, r.name);
+    if (model::IsBlankName(r.name)) {
+      faults.Refuse("the master in row " + std::to_string(i) + " (" + live.words[i] + ") has no name");
+      continue;
+    }
     const size_t g = size_t(r.parent) * model::kGrpRecSize;
     const int32_t kind = r.parent >= 0 && g + model::kGrpRecSize <= groups.size()
                              ? plat::GetI32(reinterpret_cast<const uint8_t*>(groups.data()) + g, 268)
                              : -1;
     const auto [it, fresh] = seen.emplace(std::make_pair(kind, plat::FoldCase(r.name)), i);
-    if (!fresh) faults.Add("two masters of one kind are named '" + r.name + "': " + kinds.Words(r.parent, r.name));
+    if (!fresh) faults.Refuse("two masters of one kind are named '" + r.name + "': " + kinds.Words(r.parent, r.name));
+    if (model::NameAsKept(r.name) != r.name) blanksAtEnd.emplace_back(kind, i);
+  }
+  for (const auto& [kind, i] : blanksAtEnd) {
+    const std::string kept = model::NameAsKept(model::DecodeAccRec(
+        reinterpret_cast<const uint8_t*>(rows.data()) + i * model::kAccRecSize).name);
+    const bool alike = seen.count(std::make_pair(kind, plat::FoldCase(kept))) != 0;
+    faults.Ask(live.words[i] + ": its name ends in blanks" +
+               (alike ? ", so it shows as '" + kept + "', the name of another" : std::string()));
   }
   return live;
 }
@@ -101,8 +108,8 @@ Masters CheckMasters(const std::string& folder, Faults& faults) {
 // A voucher's party is an account or a party; its account lines name
 // accounts, parties or services, never an item or a cost centre (those are
 // on its item and cost lines).
-void CheckVouchers(const std::string& folder, const Masters& live, Faults& faults) {
-  const restore::VoucherFiles vouchers(folder);
+void CheckVouchers(const std::string& folder, const restore::VoucherFiles& vouchers, const Masters& live,
+                   FieldLines& faults) {
   const std::string lines = restore::ReadAll(plat::JoinPath(folder, "asplit"));
   for (size_t i = 0; i < vouchers.Count(); ++i) {
     if (!vouchers.Live(i)) continue;
@@ -112,23 +119,23 @@ void CheckVouchers(const std::string& folder, const Masters& live, Faults& fault
       if (at + model::kASplitSize > lines.size()) break;
       const int32_t acc = plat::GetI32(reinterpret_cast<const uint8_t*>(lines.data()) + at, model::ASplit::kAccOff);
       if (!live.Holds(acc)) {
-        faults.Add(vouchers.Words(i) + " has a line naming an account (" + std::to_string(acc) +
+        faults.Refuse(vouchers.Words(i) + " has a line naming an account (" + std::to_string(acc) +
                    ") the company does not hold");
         break;
       }
       const Kind k = live.kinds[size_t(acc)];
       if (k == Kind::kItem || k == Kind::kCostCentre) {
-        faults.Add(vouchers.Words(i) + " has a line naming " + live.words[size_t(acc)] + " where an account belongs");
+        faults.Refuse(vouchers.Words(i) + " has a line naming " + live.words[size_t(acc)] + " where an account belongs");
         break;
       }
     }
     if (h.party == -1) continue;
     if (!live.Holds(h.party)) {
-      faults.Add(vouchers.Words(i) + " names a party (" + std::to_string(h.party) + ") the company does not hold");
+      faults.Refuse(vouchers.Words(i) + " names a party (" + std::to_string(h.party) + ") the company does not hold");
       continue;
     }
     if (live.kinds[size_t(h.party)] != Kind::kLedger) {
-      faults.Add(vouchers.Words(i) + " names " + live.words[size_t(h.party)] +
+      faults.Refuse(vouchers.Words(i) + " names " + live.words[size_t(h.party)] +
                  " as its party, where an account or a party belongs");
       continue;
     }
@@ -140,13 +147,61 @@ void CheckVouchers(const std::string& folder, const Masters& live, Faults& fault
       own = at + model::kASplitSize <= lines.size() &&
             plat::GetI32(reinterpret_cast<const uint8_t*>(lines.data()) + at, model::ASplit::kAccOff) == h.party;
     }
-    if (!own) faults.Add(vouchers.Words(i) + " is given a party that none of its lines names");
+    if (!own) faults.Refuse(vouchers.Words(i) + " is given a party that none of its lines names");
+  }
+}
+
+// The base type of each custom voucher type in use (-1 a free slot), and
+// whether each cash counter configuration is in use.
+std::vector<int32_t> CustomTypes(const std::string& folder) {
+  const std::string bytes = restore::ReadAll(plat::JoinPath(folder, "cusvou"));
+  std::vector<int32_t> types(std::min<size_t>(bytes.size() / model::CusVouRec::kSize, model::kCusVouSlots), -1);
+  for (size_t s = 0; s < types.size(); ++s) {
+    const auto* p = reinterpret_cast<const uint8_t*>(bytes.data()) + s * model::CusVouRec::kSize;
+    if (plat::GetI32(p, model::CusVouRec::kInUseOff) != 0) types[s] = plat::GetI32(p, model::CusVouRec::kVouTypeOff);
+  }
+  return types;
+}
+std::vector<bool> CounterConfigs(const std::string& folder) {
+  const std::string bytes = restore::ReadAll(plat::JoinPath(folder, "ctrcnf"));
+  std::vector<bool> used(std::min<size_t>(bytes.size() / model::CcConfigRec::kSize, model::kCcSlots), false);
+  for (size_t s = 0; s < used.size(); ++s) {
+    model::CcConfigRec r;
+    r.Load(reinterpret_cast<const uint8_t*>(bytes.data()) + s * model::CcConfigRec::kSize);
+    used[s] = r.inUse != 0;
+  }
+  return used;
+}
+
+// A voucher entered through a custom voucher type names one the company
+// holds, of the voucher's own type; a cash counter's voucher names a
+// configuration it holds; none is both (the word holds one of them).
+void CheckVoucherTypes(const std::string& folder, const restore::VoucherFiles& vouchers, FieldLines& faults) {
+  const std::vector<int32_t> types = CustomTypes(folder);
+  const std::vector<bool> counters = CounterConfigs(folder);
+  for (size_t i = 0; i < vouchers.Count(); ++i) {
+    if (!vouchers.Live(i)) continue;
+    const model::VouHdr& h = vouchers.Hdr(i);
+    const int32_t id = h.cusVouId;
+    const bool custom = h.flags & model::kVfCusVou, counter = h.flags & model::kVfCcVou;
+    if (custom && counter) {
+      faults.Refuse(vouchers.Words(i) + " is marked both of a custom voucher type and of a cash counter");
+    } else if (custom && (id < 0 || size_t(id) >= types.size() || types[size_t(id)] == -1)) {
+      faults.Refuse(vouchers.Words(i) + " names custom voucher type " + std::to_string(id) +
+                    ", which the company does not hold");
+    } else if (custom && types[size_t(id)] != h.type) {
+      faults.Refuse(vouchers.Words(i) + " names custom voucher type " + std::to_string(id) +
+                    ", which is a type of other vouchers");
+    } else if (counter && (id < 0 || size_t(id) >= counters.size() || !counters[size_t(id)])) {
+      faults.Refuse(vouchers.Words(i) + " names cash counter configuration " + std::to_string(id) +
+                    ", which the company does not hold");
+    }
   }
 }
 
 // The user blocks: in use or not, names ended and apart, rights of the
 // kinds the program gives.
-void CheckUsers(const std::string& folder, Faults& faults) {
+void CheckUsers(const std::string& folder, FieldLines& faults) {
   const std::string hdr = restore::ReadAll(plat::JoinPath(folder, "company"));
   if (hdr.size() < core::CompHdr::kSize) return;
   std::set<std::string> names;
@@ -156,35 +211,39 @@ void CheckUsers(const std::string& folder, Faults& faults) {
     user.Decode(reinterpret_cast<const uint8_t*>(hdr.data()) + at);
     const std::string who = "user " + std::to_string(u + 1);
     if (user.inUse != 0 && user.inUse != 1) {
-      faults.Add(who + " is neither in use nor free");
+      faults.Refuse(who + " is neither in use nor free");
       continue;
     }
     if (!user.inUse) continue;
     if (!Ended(hdr, at, 24)) {
-      faults.Add(who + " has a name without its end");
+      faults.Refuse(who + " has a name without its end");
       continue;
     }
     // The user dialog keeps a name of 1 to 20 characters.
     if (user.name.empty() || user.name.size() > 20) {
-      faults.Add(who + " has " + (user.name.empty() ? "no name" : "a name longer than 20 characters"));
+      faults.Refuse(who + " has " + (user.name.empty() ? "no name" : "a name longer than 20 characters"));
       continue;
     }
-    if (!names.insert(plat::FoldCase(user.name)).second) faults.Add("two users are named '" + user.name + "'");
+    if (!names.insert(plat::FoldCase(user.name)).second) faults.Refuse("two users are named '" + user.name + "'");
     bool rights = user.preset >= core::kPresetAdmin && user.preset <= core::kPresetCustom;
     for (const core::TypeRights& t : user.types)
       rights = rights && !(t.flags & ~kTypeRightBits);
-    if (!rights) faults.Add("the rights of user '" + user.name + "' are not rights the program gives");
+    if (!rights) faults.Refuse("the rights of user '" + user.name + "' are not rights the program gives");
   }
 }
 
 }  // namespace
 
-std::string UnsoundFields(const std::string& folder) {
-  Faults faults;
+FieldFaults UnsoundFields(const std::string& folder, const std::string& programFolder) {
+  FieldLines faults;
   const Masters live = CheckMasters(folder, faults);
-  CheckVouchers(folder, live, faults);
+  const restore::VoucherFiles vouchers(folder);
+  CheckVouchers(folder, vouchers, live, faults);
+  CheckVoucherTypes(folder, vouchers, faults);
   CheckUsers(folder, faults);
-  return faults.Text();
+  restore::CheckCustomTypes(folder, faults);
+  restore::CheckSettings(folder, programFolder, faults);
+  return {faults.Refused(), faults.Asked()};
 }
 
 }  // namespace exchange

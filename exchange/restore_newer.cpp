@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <string_view>
 
 #include "core/company/comphdr.h"
 #include "exchange/restore_changes.h"
@@ -81,7 +82,12 @@ WorkAfter WorkAfterBackup(const std::string& here, const std::string& archived) 
     else if (inNow && !now.SameWork(i, then, i))
       done = "changed";
     if (!done) continue;
-    const std::string line = now.Words(i) + ": " + done + " after the backup";
+    std::string line = now.Words(i) + ": " + done + " after the backup";
+    // A changed amount is named as the backup holds it too: it is what the
+    // restore brings back.
+    if (done == std::string_view("changed") && i < then.Count() &&
+        restore::AmountWords(then.Amount(i)) != restore::AmountWords(now.Amount(i)))
+      line += " (" + restore::AmountWords(then.Amount(i)) + " in the backup)";
     const int64_t day = restore::AbsoluteDay(now.Hdr(i).date, now.Form().baseYear);
     if (++work.count == 1 || day >= latestDay) {
       latestDay = day;

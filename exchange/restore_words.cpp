@@ -92,8 +92,6 @@ std::vector<model::ISplit> VoucherFiles::Items(const model::VouHdr& h) const {
   return Run<model::ISplit>(isplit_, model::kISplitSize, h.firstISplit, h.cISplit, model::kMaxISplit);
 }
 
-// What a person calls the voucher's amount: its debits, else its party's
-// amount, else what its item lines come to.
 double VoucherFiles::Amount(size_t i) const {
   const model::VouHdr& h = hdrs_[i];
   double sum = 0;
@@ -159,14 +157,21 @@ bool VoucherFiles::SameWork(size_t i, const VoucherFiles& other, size_t j) const
   return true;
 }
 
+void LatestVoucher::Add(const model::VouHdr& h) {
+  if (h.flags & model::kVfDeleted) return;
+  if (!any_ || AbsoluteDay(h.date, 0) > AbsoluteDay(latest_, 0)) latest_ = h.date;
+  any_ = true;
+}
+
+bool LatestVoucher::Get(int32_t& packed) const {
+  if (any_) packed = latest_;
+  return any_;
+}
+
 bool VoucherFiles::LatestDate(int32_t& packed) const {
-  bool any = false;
-  for (size_t i = 0; i < hdrs_.size(); ++i)
-    if (Live(i) && (!any || AbsoluteDay(hdrs_[i].date, 0) > AbsoluteDay(packed, 0))) {
-      packed = hdrs_[i].date;
-      any = true;
-    }
-  return any;
+  LatestVoucher latest;
+  for (const model::VouHdr& h : hdrs_) latest.Add(h);
+  return latest.Get(packed);
 }
 
 MasterKinds::MasterKinds(const std::string& folder) {

@@ -32,6 +32,20 @@ int64_t AbsoluteDay(int32_t packed, int32_t baseYear);
 // An amount with two decimals ("1,250.00").
 std::string AmountWords(double amount);
 
+// The latest date of the live vouchers among those added, voucher headers
+// one at a time (a restore's list reads them streamed from an archive, its
+// questions from a folder: both say the same date).
+class LatestVoucher {
+ public:
+  void Add(const model::VouHdr& h);
+  // False when no live voucher was added; `packed` then as it was.
+  bool Get(int32_t& packed) const;
+
+ private:
+  bool any_ = false;
+  int32_t latest_ = 0;
+};
+
 // The vouchers of a company folder: headers, account and item lines.
 class VoucherFiles {
  public:
@@ -41,6 +55,9 @@ class VoucherFiles {
   bool Live(size_t i) const { return i < hdrs_.size() && !(hdrs_[i].flags & model::kVfDeleted); }
   // "Contra No. 5 of 10/05/2026, 750.00".
   std::string Words(size_t i) const;
+  // What a person calls the voucher's amount: its debits, else its party's
+  // amount, else what its item lines come to.
+  double Amount(size_t i) const;
   // The voucher `i` here holds what voucher `j` of `other` holds: its type,
   // number, date, party, texts, custom values and every line. What other vouchers
   // do to it (their adjustments, its day link, its bill's row) is theirs.
@@ -55,7 +72,6 @@ class VoucherFiles {
  private:
   std::vector<model::ASplit> Lines(const model::VouHdr& h) const;
   std::vector<model::ISplit> Items(const model::VouHdr& h) const;
-  double Amount(size_t i) const;
 
   HdrForm form_;
   std::vector<model::VouHdr> hdrs_;

@@ -29,7 +29,10 @@ void StoreGroup(CTxtCmd& r, model::GrpDef& def) {
     g.GetGrpDef(found, old);
     old.parent = def.parent;
     old.split = def.split;
-    if (g.ModifyGrp(found, old) < 0) r.Fail("Group '" + def.name + "' could not be changed");
+    // A refusal for the lock is the import's failure, told with its line.
+    model::MasterRefusal why;
+    if (g.ModifyGrp(found, old, &why) < 0)
+      r.Fail("Group '" + def.name + "' could not be changed" + (why.msg ? ": " + why.Text() : std::string()));
     return;
   }
   if (g.AddGrp(def, 0) < 0) r.Fail("Group '" + def.name + "' could not be added");

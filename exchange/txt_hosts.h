@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/host/host.h"
+#include "core/host/quiet.h"
 
 namespace exchange {
 
@@ -53,13 +54,14 @@ class RelayHost : public core::Host {
   core::Host& prev_;
 };
 
-// While alive, the messages that only inform (OK alone) are kept in their
-// order instead of shown: the import raises them while it holds a write
-// section, and a box waiting on a person there would hold every other
-// computer's write. Tell() shows them once the section has ended. A question
-// is asked at once, its answer steering the import, but with the section set
-// aside by `aside` (ended for the question, entered again after it); what
-// was kept is told first, so the question comes after what led to it.
+// While alive and a write section is held, the messages that only inform
+// (OK alone) are kept, in one order with the messages by id the core keeps,
+// and told once the section has ended (core::TellAfterSection): the import
+// raises them while it holds a write section, and a box waiting on a person
+// there would hold every other computer's write. A question is asked at
+// once, its answer steering the import, but with the section set aside by
+// `aside` (ended for the question, which tells what was kept first, and
+// entered again after it). With no section held everything goes through.
 class HeldMessages final : public RelayHost {
  public:
   // Runs `ask` with the section of the holder ended; returns its answer.
@@ -67,33 +69,16 @@ class HeldMessages final : public RelayHost {
   explicit HeldMessages(Aside aside = nullptr) : aside_(std::move(aside)) {}
 
   int Message(int id, const std::string& text, unsigned style) override {
+    if (core::QuietDepth() == 0) return Prev().Message(id, text, style);
     if ((style & core::kMbButtonMask) != core::kMbOk) {
-      const std::function<int()> ask = [&] {
-        Tell();
-        return Prev().Message(id, text, style);
-      };
+      const std::function<int()> ask = [&] { return core::GetHost().Message(id, text, style); };
       return aside_ ? aside_(ask) : ask();
     }
-    kept_.push_back({id, text, style});
+    core::TellAfterSection([id, text, style] { core::GetHost().Message(id, text, style); });
     return core::kIdOk;
-  }
-  // Shows the messages kept so far, in the order they were raised. One that
-  // throws is gone; the rest stay kept for the next call.
-  void Tell() {
-    while (!kept_.empty()) {
-      const Kept k = std::move(kept_.front());
-      kept_.erase(kept_.begin());
-      Prev().Message(k.id, k.text, k.style);
-    }
   }
 
  private:
-  struct Kept {
-    int id;
-    std::string text;
-    unsigned style;
-  };
-  std::vector<Kept> kept_;
   Aside aside_;
 };
 

@@ -8,6 +8,7 @@
 #include "core/host/msgbox.h"
 #include "core/values/amount.h"
 #include "core/values/company_context.h"
+#include "core/values/date.h"
 #include "core/values/textutil.h"
 #include "exchange/txtblocks.h"
 #include "model/accounts/acc.h"
@@ -59,6 +60,9 @@ void StoreCusData(CTxtCmd& r, AccRec& rec, const std::string& values, int line) 
   if (rec.cusData < 0) r.Fail("Custom values of '" + rec.name + "' could not be stored");
 }
 
+// What a refusal of the account list adds to the import's failure.
+std::string Because(const model::MasterRefusal& why) { return why.msg ? ": " + why.Text() : std::string(); }
+
 std::string CusValues(int32_t handle) {
   std::string out;
   if (handle >= 0) model::CusData().GetValues(handle, out);
@@ -83,8 +87,11 @@ void AddImported(CTxtCmd& r, AccRec& rec, int kind) {
   CAccList& acc = AccList();
   const int found = acc.FindByName(rec.name, kind);
   core::CGlobal& g = core::Global();
+  // A refusal for the lock is the import's failure, told with its line.
+  model::MasterRefusal why;
   if (found < 0) {
-    if (acc.AddAcc(rec) < 0) r.Fail(std::string(KindWord(kind)) + " '" + rec.name + "' could not be added");
+    if (acc.AddAcc(rec, &why) < 0)
+      r.Fail(std::string(KindWord(kind)) + " '" + rec.name + "' could not be added" + Because(why));
     return;
   }
   if (!g.importKeepExisting && g.importOverwrite) {
@@ -93,7 +100,8 @@ void AddImported(CTxtCmd& r, AccRec& rec, int kind) {
     rec.next = old.next;
     rec.prev = old.prev;
     rec.postCount = old.postCount;
-    if (!acc.ModifyAcc(found, rec)) r.Fail(std::string(KindWord(kind)) + " '" + rec.name + "' could not be changed");
+    if (!acc.ModifyAcc(found, rec, &why))
+      r.Fail(std::string(KindWord(kind)) + " '" + rec.name + "' could not be changed" + Because(why));
     return;
   }
   if (g.importKeepExisting) return;
@@ -198,7 +206,8 @@ void ImportAcc(CTxtCmd& r) {
     old.opBal = rec.opBal;
     old.dcss = rec.dcss;
     StoreCusData(r, old, cus, cusLine);
-    AccList().ModifyAcc(internal, old);
+    model::MasterRefusal why;
+    if (!AccList().ModifyAcc(internal, old, &why)) r.Fail("Account '" + old.name + "' could not be changed" + Because(why));
     return;
   }
   StoreCusData(r, rec, cus, cusLine);
@@ -412,7 +421,12 @@ void ImportFBal(CTxtCmd& r) {
       TxtCmdRead(r, tk::FBalBeg, tk::FBalEnd, {{tk::Date, date}, {tk::Acc, row}, {tk::Item, row}, {tk::Amt, amt}});
   if (k != tk::FBalEnd || row < 0 || date < 0) return;
   if (core::MonthOf(date) >= model::env::BooksCount()) r.Fail("Forced balance dated after the company's years");
-  AccList().SetForcedBal(row, date, amt, 1);
+  // A day inside the lock keeps its forced balance: the import fails on
+  // the block's line with the lock's words.
+  model::MasterRefusal why;
+  if (!AccList().SetForcedBal(row, date, amt, 1, &why))
+    r.Fail("Forced balance of '" + AccList().GetAccName(row) + "' on " + core::DateText(date) + " could not be set" +
+           Because(why));
 }
 
 void ExportFBal(CTxtCmd& w, FILE* f) {

@@ -3,6 +3,7 @@
 // voucher store as imported vouchers.
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 #include "core/company/company.h"
 #include "core/values/amount.h"
@@ -19,6 +20,7 @@
 #include "model/bills/batch.h"
 #include "model/custom/cusdata.h"
 #include "model/custom/cusvalue.h"
+#include "model/vouchers/store/vouleave.h"
 #include "model/vouchers/store/voulist.h"
 #include "model/vouchers/buffer/voutype.h"
 
@@ -340,10 +342,24 @@ bool ImportVouTxt(CTxtCmd& r, VouImport& st) {
   }
   CoverDate(r, h.date, dateLine ? dateLine : r.GetLineNo());
   WritePendingPlaceholders(st);
+  // The company script's handlers may wait on the person (a form): with a
+  // run's section held, each runs with the section set aside. The id the
+  // voucher takes is known once the section is held again.
+  const std::function<int()> before = [&v] { return VouList().BeforeAdd(v); };
+  const int allowed = st.aside && VouList().RunsHandler(model::AddHook::kBefore) ? st.aside(before) : before();
+  const bool afterAside = st.aside && VouList().RunsHandler(model::AddHook::kAfter);
   const int32_t id = VouList().VouCount();
-  CheckRefsBeforeAdd(st, v, id, st.Scratch());
-  if (VouList().Add(v, {.importing = true, .leavePosting = st.leavePosting})) {
-    if (st.leavePosting) st.postingLeft.push_back(VouList().Appended());
+  if (allowed) CheckRefsBeforeAdd(st, v, id, st.Scratch());
+  if (allowed && VouList().Add(v, {.skipAfterHook = afterAside,
+                                   .importing = true,
+                                   .leavePosting = st.leavePosting,
+                                   .beforeAddRan = true})) {
+    const int32_t added = VouList().Appended();
+    if (st.leavePosting) st.postingLeft.push_back(added);
+    if (afterAside) st.aside([&v, added] {
+        VouList().AfterAdd(v, added);
+        return 1;
+      });
     return true;
   }
   // Skipped, should the import go on: a placeholder keeps the later ids of
@@ -356,7 +372,7 @@ bool ImportVouTxt(CTxtCmd& r, VouImport& st) {
 
 void PostLeftVouchers(std::vector<int32_t>& ids) {
   if (ids.empty()) return;
-  const core::WriteSection section(core::SectionId::kImportRun, core::Quiet::kYes);
+  const core::WriteSection section(core::SectionId::kImportRun);
   if (!section) return;
   CVoucher v(0);
   for (const int32_t id : ids)
@@ -422,7 +438,8 @@ void ShowDropped(const VouImport& st) {
 
 // ---- Export ----
 
-void ExportVouTxt(CTxtCmd& w, FILE* f, const CVoucher& v) {
+void ExportVouTxt(CTxtCmd& w, FILE* f, const model::LeavingVou& leaving) {
+  const CVoucher& v = *leaving;
   const model::VouHdr& h = v.hdr;
   model::CAccList& acc = model::AccList();
   w.PutBeg(f, tk::VouBeg);
@@ -501,16 +518,18 @@ void ExportDelVouTxt(CTxtCmd& w, FILE* f) {
   w.PutEnd(f, tk::DelVouEnd);
 }
 
-void ExportAllTxt(CTxtCmd& w, FILE* f) {
+int ExportAllTxt(CTxtCmd& w, FILE* f) {
   CVouList& list = VouList();
   list.RefreshCounts();
   CVoucher v(0);
+  model::VouLeaving leaving;
   const int32_t count = list.VouCount();
   for (int32_t id = 0; id < count; ++id) {
     if (id % 1000 == 0) core::GetHost().ProgressStep(id, count);
-    if (list.Read(id, v, model::kVpAll)) ExportVouTxt(w, f, v);
+    if (const auto out = leaving.Read(id, v, model::kVpAll)) ExportVouTxt(w, f, *out);
     else ExportDelVouTxt(w, f);
   }
+  return leaving.LeftOut();
 }
 
 }  // namespace exchange

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,7 @@ namespace model {
 struct AccRec;
 struct VNumSlot;
 class CVoucher;
+class LeavingVou;
 }
 
 namespace exchange {
@@ -96,6 +98,10 @@ class VouImport {
   // is added would be done twice. The ids of those left, in order.
   bool leavePosting = false;
   std::vector<int32_t> postingLeft;
+  // Runs `ask` with the run's write section set aside (ended for it and
+  // entered again after): each voucher's before-add handler runs there, as
+  // it may wait on the person. Unset while no run holds a section.
+  std::function<int(const std::function<int()>& ask)> aside;
   model::CVoucher& Buffer();
   model::CVoucher& Scratch();  // for reading the vouchers that ids point at
   // Clears the lines a previous voucher used (a full clear is 500 lines).
@@ -136,9 +142,13 @@ void ImportBatchTxt(CTxtCmd& r);
 void ExportBatchTxt(CTxtCmd& w, FILE* f);
 void ImportDelVouTxt(CTxtCmd& r, VouImport& state);
 void ImportVouDelTxt(CTxtCmd& r, VouImport& state);
-void ExportVouTxt(CTxtCmd& w, FILE* f, const model::CVoucher& v);
+// One voucher block, of a voucher that passed the view check.
+void ExportVouTxt(CTxtCmd& w, FILE* f, const model::LeavingVou& v);
 void ExportDelVouTxt(CTxtCmd& w, FILE* f);
-void ExportAllTxt(CTxtCmd& w, FILE* f);
+// Every voucher id in order: a voucher block for each the current user may
+// view, an empty "delVou" block for one deleted or left out, so that the
+// ids of an import stay those of this company. The number left out.
+int ExportAllTxt(CTxtCmd& w, FILE* f);
 
 // ---- Definitions ----
 void ImportPrDefTxt(CTxtCmd& r);

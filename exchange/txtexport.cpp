@@ -12,6 +12,7 @@
 #include "core/store/sync.h"
 #include "exchange/txtblocks.h"
 #include "exchange/txtimport.h"
+#include "model/vouchers/store/vouleave.h"
 #include "platform/sys/fs.h"
 
 namespace exchange {
@@ -56,8 +57,10 @@ void WriteMasters(CTxtCmd& w, FILE* f, int kind, int method, bool priceDefsFirst
 }
 
 // Cash-counter configurations and voucher printing formats come through
-// the writer's seams.
-void WriteKind(CTxtCmd& w, FILE* f, int kind, int method) {
+// the writer's seams. The number of vouchers left out (those the user may
+// not view).
+int WriteKind(CTxtCmd& w, FILE* f, int kind, int method) {
+  int leftOut = 0;
   switch (kind) {
     case kExpAll:
     case kExpNoVouchers:
@@ -69,7 +72,7 @@ void WriteKind(CTxtCmd& w, FILE* f, int kind, int method) {
       WriteDefs(w, f, kind, kind == kExpAll);
       if (w.seams.exportAllVouFormats) w.seams.exportAllVouFormats(w, f);
       if (kind == kExpAll) ExportAccMatrices(w, f);
-      if (kind == kExpAll) ExportAllTxt(w, f);
+      if (kind == kExpAll) leftOut = ExportAllTxt(w, f);
       break;
     case kExpMasters:
       WriteMasters(w, f, kind, method, false);
@@ -95,6 +98,7 @@ void WriteKind(CTxtCmd& w, FILE* f, int kind, int method) {
     default:
       break;
   }
+  return leftOut;
 }
 
 }  // namespace
@@ -113,7 +117,7 @@ int ExportTxtCmdFile(int kind, int method, const std::string& path) {
   host.ProgressPush("Exporting company data ...");
   CTxtCmd& w = TxtCmd();
   w.ResetIndent();
-  WriteKind(w, f, kind, method);
+  const int leftOut = WriteKind(w, f, kind, method);
   const bool bad = ferror(f) != 0;
   const int err = errno;
   const bool closed = fclose(f) == 0;
@@ -127,6 +131,7 @@ int ExportTxtCmdFile(int kind, int method, const std::string& path) {
     core::MsgBoxId(57756, path, strerror(err ? err : EIO));
     return 0;
   }
+  model::TellVouchersLeftOut(leftOut);
   return 1;
 }
 

@@ -79,26 +79,16 @@ void Quietly(F step) noexcept {
   }
 }
 
-// A write section whose informing messages are held while it lasts and told
-// once it has ended, on every way out: an exception passing through still
-// ends the section first and then tells what was held. A question asked
-// meanwhile is asked with the section ended, which is entered again after.
+// A write section while which the messages that only inform are held and
+// told once it has ended (HeldMessages, core::TellAfterSection), on every
+// way out. A question asked meanwhile is asked with the section ended,
+// which is entered again after; so is each voucher's before-add handler.
 class HeldSection {
  public:
   HeldSection() = default;
   HeldSection(const HeldSection&) = delete;
   HeldSection& operator=(const HeldSection&) = delete;
-  ~HeldSection() noexcept(false) {
-    if (std::uncaught_exceptions() <= exceptions_) {
-      End();
-      return;
-    }
-    // Each failed try drops the message that threw; the rest are told.
-    for (bool done = false; !done;) Quietly([&] {
-        End();
-        done = true;
-      });
-  }
+  ~HeldSection() { End(); }
   // False when the section could not be had; what was held is told then.
   bool Begin(core::SectionId id) {
     id_ = id;
@@ -108,14 +98,13 @@ class HeldSection {
     return false;
   }
   bool open() const { return section_.has_value(); }
-  // Ends the section and tells what was held; a second call does nothing.
+  // Ends the section, which tells what was held; a second call does nothing.
   void End() {
     section_.reset();
-    if (held_) held_->Tell();
     held_.reset();
   }
-
- private:
+  // Runs `ask` (a question, a handler that may wait on the person) with
+  // the section ended, and enters it again after.
   int Aside(const std::function<int()>& ask) {
     if (!section_) return ask();
     section_.reset();
@@ -126,10 +115,10 @@ class HeldSection {
     return answer;
   }
 
+ private:
   std::optional<HeldMessages> held_;  // ends after the section
   core::SectionSlot section_;
   core::SectionId id_ = core::SectionId::kImportRun;
-  const int exceptions_ = std::uncaught_exceptions();
 };
 
 // A run of voucher blocks goes in as one change section with balance
@@ -151,6 +140,7 @@ class VoucherRun {
     }
     if (!on_) return;
     on_ = false;
+    vou_.aside = nullptr;
     Quietly([] { model::AccList().SuspendForwarding(0); });
   }
   void Begin() {
@@ -158,11 +148,13 @@ class VoucherRun {
     if (!section_.Begin(core::SectionId::kImportRun)) return;
     on_ = true;
     model::AccList().SuspendForwarding(1);
+    vou_.aside = [this](const std::function<int()>& ask) { return section_.Aside(ask); };
   }
   void End(bool postLeft) {
     if (postLeft) PostLeftVouchers(vou_.postingLeft);
     if (!on_) return;
     on_ = false;
+    vou_.aside = nullptr;
     model::AccList().SuspendForwarding(0);
     section_.End();
   }

@@ -31,8 +31,9 @@ int ImportTxtCmdFile(const std::string& path, int silent, const ImportOptionsAsk
 // The default file name of an export kind from the company folder's name.
 std::string ExportFileName(int kind);
 // Writes export `kind` (valuation `method` for kind 8) to `path`. 1 when
-// the whole file was written; otherwise the file is removed, 57756 shown
-// and 0 returned.
+// the whole file was written, after saying how many vouchers were left
+// out because the user may not view them; otherwise the file is removed,
+// 57756 shown and 0 returned.
 int ExportTxtCmdFile(int kind, int method, const std::string& path);
 
 // The stock valuation methods offered for the next year's export.

@@ -8,6 +8,7 @@
 #include "core/host/host.h"
 #include "exchange/voutools.h"
 #include "model/accounts/acc.h"
+#include "model/vouchers/store/vouleave.h"
 #include "model/vouchers/store/voulist.h"
 #include "platform/sys/codec.h"
 
@@ -60,7 +61,8 @@ bool GetRec(FILE* f, R& r) {
 
 }  // namespace
 
-int DumpVoucher(FILE* f, const CVoucher& v) {
+int DumpVoucher(FILE* f, const model::LeavingVou& leaving) {
+  const CVoucher& v = *leaving;
   bool ok = PutRec<model::VouHdr, model::kVouHdrSize>(f, v.hdr);
   uint8_t texts[kRemarkField + kNoteField] = {};
   plat::PutStr(texts, 0, kRemarkField, v.remark);
@@ -128,18 +130,23 @@ int DumpVouchers(const std::string& path) {
   core::CurYearRange(year);
   model::VouIter it;
   CVoucher v(0);
+  model::VouLeaving leaving;
   model::VouList().IterStart(it, year, -1, -1, model::kVpAll, 0);
   // A write refused (a full disk) ends the dump: the file then holds a
   // record cut short, and the writes still buffered are only tried at the
   // close, so the close is checked too.
   int n = 0;
   bool ok = true;
-  while (ok && model::VouList().IterNext(it, v)) {
-    ok = DumpVoucher(f, v) != 0;
+  while (ok) {
+    const auto out = leaving.IterNext(it, v);
+    if (!out) break;
+    ok = DumpVoucher(f, *out) != 0;
     n += ok ? 1 : 0;
   }
   ok = fclose(f) == 0 && ok;
-  return ok ? n : -1;
+  if (!ok) return -1;
+  model::TellVouchersLeftOut(leaving.LeftOut());
+  return n;
 }
 
 int ReadVoucherDump(const std::string& path) {

@@ -1,7 +1,8 @@
 // Replacing one account by another in every voucher, where the new
 // account's group allows the voucher type on the line's side; the books are
-// rebuilt after, and what could not be replaced is counted. Vouchers dated
-// on or before the lock date are left as they are, and counted.
+// rebuilt after, and what could not be replaced is counted. Vouchers the
+// store keeps as they are (dated on or before the lock date, or audited for
+// a user who may not unlock them) are left as they are, and counted.
 #include "exchange/voutools.h"
 
 #include "core/values/amount.h"
@@ -17,8 +18,11 @@
 namespace exchange {
 namespace {
 
-// The vouchers in the locked period that still name the account.
+// The vouchers kept as stored that still name the account: in the locked
+// period, audited, both.
 constexpr int kLockedLeftMsg = 61781;
+constexpr int kAuditedLeftMsg = 61965;
+constexpr int kBothLeftMsg = 61966;
 
 // Whether a line of `v` (an account line or an item line's account) names `acc`.
 bool NamesAccount(const model::CVoucher& v, int acc) {
@@ -43,13 +47,13 @@ void ReplaceAccount(int from, int to) {
   list.RefreshCounts();
   const int32_t count = list.VouCount();
   const int32_t lock = core::Company().hdr.lockDate;
-  int32_t changedCount = 0, lockedCount = 0;
+  int32_t changedCount = 0, lockedCount = 0, auditedCount = 0;
   model::CVoucher v(0);
   for (int32_t id = 0; id < count; ++id) {
     host.ProgressStep(id, count);
     if (!list.Read(id, v, model::kVpAll)) continue;
-    if (v.hdr.date < lock) {
-      if (NamesAccount(v, from)) ++lockedCount;
+    if (const model::VouKeep keep = list.KeepsAsStored(v.hdr); keep != model::VouKeep::kNone) {
+      if (NamesAccount(v, from)) ++(keep == model::VouKeep::kLocked ? lockedCount : auditedCount);
       continue;
     }
     const int type = v.hdr.type;
@@ -73,9 +77,8 @@ void ReplaceAccount(int from, int to) {
         changed = true;
       }
     }
-    if (!changed) continue;
+    if (!changed || !list.RewriteLines(id, v)) continue;
     ++changedCount;
-    list.RewriteLines(id, v);
     // The header's party follows its lines: a party left on the old
     // account would no longer match line 0, and bills adjusted against the
     // voucher would be dropped by the next import of an export.
@@ -92,8 +95,12 @@ void ReplaceAccount(int from, int to) {
   host.ProgressPop();
   const std::string name = acc.GetAccName(from);
   const int left = acc.GetPostingCount(from);
-  if (lockedCount > 0)
+  if (lockedCount > 0 && auditedCount > 0)
+    core::MsgBoxIdWarn(kBothLeftMsg, changedCount, lockedCount, core::DateText(lock - 1), auditedCount, name);
+  else if (lockedCount > 0)
     core::MsgBoxIdWarn(kLockedLeftMsg, changedCount, lockedCount, core::DateText(lock - 1), name);
+  else if (auditedCount > 0)
+    core::MsgBoxIdWarn(kAuditedLeftMsg, changedCount, auditedCount, name);
   else if (left > 0) core::MsgBoxIdWarn(1449, left, name);
   else core::MsgBoxId(1450, name);
 }

@@ -11,6 +11,7 @@
 
 namespace model {
 class CVoucher;
+class LeavingVou;
 }
 
 namespace exchange {
@@ -20,13 +21,15 @@ namespace exchange {
 // with 1449 (postings left) or 1450.
 void ReplaceAccount(int from, int to);
 
-// One voucher record of the dump. 1, or 0 when a write failed.
-int DumpVoucher(FILE* f, const model::CVoucher& v);
+// One voucher record of the dump, of a voucher that passed the view check.
+// 1, or 0 when a write failed.
+int DumpVoucher(FILE* f, const model::LeavingVou& v);
 // Reads the next record into `v`: 1, or 0 at the end of the file or at a
 // record whose counts or lengths are out of range.
 int ReadDumpVoucher(FILE* f, model::CVoucher& v);
-// The vouchers of the current financial year in date order into `path`;
-// the number written, -1 when the file cannot be created or a write to it
+// The vouchers of the current financial year that the user may view, in
+// date order, into `path` (then how many were left out is told); the
+// number written, -1 when the file cannot be created or a write to it
 // fails (the dump is then incomplete).
 int DumpVouchers(const std::string& path);
 // Adds every record of `path` as a new voucher; the number added, -1 when

@@ -44,6 +44,24 @@ void SetDate(zip_fileinfo& zi, time_t t) {
   zi.tmz_date.tm_year = uInt(tm.tm_year + 1900);
 }
 
+// An entry's DOS date and time as seconds since 1970 (local time, as the
+// writer took it); 0 for a date that is none (a DOS date of 0 reads as day
+// 0 of month -1).
+int64_t EntryTime(const tm_unz& d) {
+  if (d.tm_mday < 1 || d.tm_mday > 31 || d.tm_mon > 11 || d.tm_hour > 23 || d.tm_min > 59 || d.tm_sec > 59)
+    return 0;
+  struct tm tm {};
+  tm.tm_year = int(d.tm_year) - 1900;
+  tm.tm_mon = int(d.tm_mon);
+  tm.tm_mday = int(d.tm_mday);
+  tm.tm_hour = int(d.tm_hour);
+  tm.tm_min = int(d.tm_min);
+  tm.tm_sec = int(d.tm_sec);
+  tm.tm_isdst = -1;
+  const time_t t = mktime(&tm);
+  return t < 0 ? 0 : int64_t(t);
+}
+
 bool WriteAll(int fd, const char* p, size_t n) {
   while (n > 0) {
     ssize_t w = write(fd, p, n);
@@ -408,6 +426,7 @@ bool ZipReader::List(std::vector<Entry>& out) {
     // Bit 0: encrypted; bit 6: strong encryption. The reader decrypts
     // nothing, so such an entry is refused by its flag, not by its bytes.
     e.encrypted = (fi.flag & 0x41) != 0;
+    e.modified = EntryTime(fi.tmu_date);
     out.push_back(std::move(e));
   }
   listed_ = n;
@@ -415,7 +434,7 @@ bool ZipReader::List(std::vector<Entry>& out) {
   return true;
 }
 
-bool ZipReader::Extract(int64_t i, const std::string& target) {
+bool ZipReader::GoTo(int64_t i) {
   if (!uf_ || i < 0 || i >= listed_) return false;
   auto uf = static_cast<unzFile>(uf_);
   if (current_ < 0 || i < current_) {
@@ -426,9 +445,54 @@ bool ZipReader::Extract(int64_t i, const std::string& target) {
     if (unzGoToNextFile(uf) != UNZ_OK) return false;
     ++current_;
   }
+  return true;
+}
+
+namespace {
+
+// Hands the bytes of the entry the reader has open to `sink`, then closes
+// it; false as ZipReader::Read says.
+bool ReadOpenEntry(unzFile uf, uint64_t declared, const std::function<bool(const char*, size_t)>& sink) {
+  std::vector<char> buf(kChunk);
+  bool ok = true;
+  uint64_t read = 0;
+  for (;;) {
+    int r = unzReadCurrentFile(uf, buf.data(), unsigned(buf.size()));
+    if (r < 0) ok = false;
+    if (r <= 0) break;
+    read += uint64_t(r);
+    if (read > declared) {  // more than the archive said: a bomb or damage
+      ok = false;
+      break;
+    }
+    if (!sink(buf.data(), size_t(r))) {
+      ok = false;
+      break;
+    }
+  }
+  // A CRC mismatch shows at the close of the entry.
+  if (unzCloseCurrentFile(uf) != UNZ_OK) ok = false;
+  return ok;
+}
+
+}  // namespace
+
+bool ZipReader::Read(int64_t i, const std::function<bool(const char*, size_t)>& sink) {
+  if (!GoTo(i)) return false;
+  auto uf = static_cast<unzFile>(uf_);
   unz_file_info64 fi;
   if (unzGetCurrentFileInfo64(uf, &fi, nullptr, 0, nullptr, 0, nullptr, 0) != UNZ_OK) return false;
-  const uint64_t declared = fi.uncompressed_size;
+  if (unzOpenCurrentFile(uf) != UNZ_OK) return false;
+  return ReadOpenEntry(uf, fi.uncompressed_size, sink);
+}
+
+bool ZipReader::Extract(int64_t i, const std::string& target) {
+  if (!GoTo(i)) return false;
+  auto uf = static_cast<unzFile>(uf_);
+  unz_file_info64 fi;
+  if (unzGetCurrentFileInfo64(uf, &fi, nullptr, 0, nullptr, 0, nullptr, 0) != UNZ_OK) return false;
+  // The entry opens before the target is made: one that does not leaves
+  // the target as it was.
   if (unzOpenCurrentFile(uf) != UNZ_OK) return false;
   // 0666 under the umask: the modes korvo gives the files it makes itself.
   int fd = plat::OpenPlainFile(target, O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW);
@@ -436,27 +500,28 @@ bool ZipReader::Extract(int64_t i, const std::string& target) {
     unzCloseCurrentFile(uf);
     return false;
   }
-  std::vector<char> buf(kChunk);
-  bool ok = true;
-  uint64_t written = 0;
-  for (;;) {
-    int r = unzReadCurrentFile(uf, buf.data(), unsigned(buf.size()));
-    if (r < 0) ok = false;
-    if (r <= 0) break;
-    written += uint64_t(r);
-    if (written > declared) {  // more than the archive said: a bomb or damage
-      ok = false;
-      break;
-    }
-    if (!WriteAll(fd, buf.data(), size_t(r))) {
-      ok = false;
-      break;
-    }
-  }
-  // A CRC mismatch shows at the close of the entry.
-  if (unzCloseCurrentFile(uf) != UNZ_OK) ok = false;
-  if (close(fd) != 0) ok = false;
-  return ok;
+  const bool ok = ReadOpenEntry(uf, fi.uncompressed_size, [fd](const char* p, size_t n) { return WriteAll(fd, p, n); });
+  return close(fd) == 0 && ok;
+}
+
+bool EndsAtZipEnd(const std::string& path) {
+  // The end record: its signature, 16 bytes, the comment's length, the
+  // comment (at most 65,535 bytes).
+  constexpr size_t kEnd = 22, kMaxComment = 65535;
+  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+  if (fd < 0) return false;
+  struct stat st;
+  const int64_t size = fstat(fd, &st) == 0 && S_ISREG(st.st_mode) ? int64_t(st.st_size) : -1;
+  const size_t tail = size < 0 ? 0 : size_t(std::min<int64_t>(size, int64_t(kEnd + kMaxComment)));
+  std::vector<unsigned char> b(tail);
+  const bool read = tail >= kEnd && pread(fd, b.data(), tail, size - int64_t(tail)) == ssize_t(tail);
+  close(fd);
+  if (!read) return false;
+  for (size_t at = tail - kEnd + 1; at-- > 0;)
+    if (b[at] == 'P' && b[at + 1] == 'K' && b[at + 2] == 5 && b[at + 3] == 6 &&
+        at + kEnd + (size_t(b[at + 20]) | size_t(b[at + 21]) << 8) == tail)
+      return true;
+  return false;
 }
 
 bool SyncTree(const std::string& folder) {

@@ -112,6 +112,9 @@ class ZipReader {
     bool link = false;  // a Unix symbolic link by its external attributes
     bool encrypted = false;  // flagged encrypted, whatever its bytes hold
     uint64_t size = 0;  // the uncompressed size the archive declares
+    // Its modification time (seconds since 1970, from its local DOS date);
+    // 0 when it carries no date that reads as one.
+    int64_t modified = 0;
   };
   ZipReader() = default;
   ~ZipReader();
@@ -133,13 +136,24 @@ class ZipReader {
   // The file is created with the modes the umask gives new files, and an
   // entry that inflates past its declared size fails at that size.
   bool Extract(int64_t i, const std::string& target);
+  // Hands the bytes of the entry at index `i` of the last List to `sink`
+  // in chunks; false when it does not read whole (its checksum included),
+  // inflates past its declared size, or `sink` returns false.
+  bool Read(int64_t i, const std::function<bool(const char* bytes, size_t n)>& sink);
 
  private:
+  bool GoTo(int64_t i);
+
   void* uf_ = nullptr;
   ArchiveFile file_;
   int64_t listed_ = 0;
   int64_t current_ = -1;
 };
+
+// Whether the file at `path` ends with a zip's end record (and the comment
+// it declares): nothing follows the archive, so it carries no trailer,
+// whatever its last bytes read as.
+bool EndsAtZipEnd(const std::string& path);
 
 // Syncs every file and folder of a tree to disk; true when all synced.
 bool SyncTree(const std::string& folder);

@@ -15,6 +15,7 @@
 #include "masters/edgrp.h"
 #include "masters/edpartyaux.h"
 #include "model/accounts/acc.h"
+#include "model/accounts/accname.h"
 #include "model/custom/cusdata.h"
 #include "model/groups/grp.h"
 #include "model/groups/grprec.h"
@@ -27,11 +28,6 @@ namespace {
 
 const char* const kKindNames[] = {"Account", "Item", "Cost Center"};
 const char* const kBlankNames[] = {"Account name", "Item name", "Cost center name"};
-
-std::string TrimRight(std::string s) {
-  while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.pop_back();
-  return s;
-}
 }  // namespace
 
 CEdAccDlg::CEdAccDlg(model::AccRec& rec, int index, MasterKind kind, ItemPrices& prices, bool internal,
@@ -122,7 +118,9 @@ void CEdAccDlg::OnGroupChange() {
   Enable(ctl::Opening, enable);
   Enable(ctl::DrCr, enable);
   if (!locked) return;
-  if (m_index >= 0 && HasPostings()) {
+  // The account list keeps the group of a master with postings or an
+  // opening (GroupLocked): not offered here.
+  if (m_index >= 0 && model::AccList().GroupLocked(m_index)) {
     Enable(ctl::Group, false);
     Enable(ctl::NewGroup, false);
     ShowLockNotice(*this, "As the data is locked, you cannot edit opening balance or change the parent group.");
@@ -157,7 +155,7 @@ void CEdAccDlg::OnCostCentres() {
 
 void CEdAccDlg::OnOK() {
   model::CGrpList& g = model::GrpList();
-  m_work.name = TrimRight(GetText(ctl::Name));
+  m_work.name = model::NameAsKept(GetText(ctl::Name));
   m_work.code = GetText(ctl::Code);
   m_work.descr = GetText(ctl::Descr);
   int group = m_group.GetSelId();

@@ -126,17 +126,12 @@ void CEdStk::OnEvaluate(int method) {
 }
 
 void CEdStk::OnClearAll() {
-  // Locked days keep their forced balances: clearing them would change
-  // figures of the locked period.
-  core::CCompany& c = core::Company();
-  if (!c.HasRight(core::kRightStockCheck, 0, {.change = true, .tell = true})) return;
-  model::CAccList& a = model::AccList();
+  // Locked days keep their forced balances (the account list keeps them):
+  // clearing them would change figures of the locked period.
+  if (!core::Company().HasRight(core::kRightStockCheck, 0, {.change = true, .tell = true})) return;
   core::DateRange range;
   core::CurYearRange(range);
-  a.SuspendForwarding(1);
-  for (core::PackedDate d = range.from; d <= range.to; d = core::AddDays(d, 1))
-    if (c.IsDateUnlocked(d)) a.ClearForcedBal(m_account, d);
-  a.SuspendForwarding(0);
+  model::AccList().ClearForcedBals(m_account, range);
   Refresh();
 }
 

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "core/company/company.h"
+#include "core/company/hdrrules.h"
 #include "core/values/date.h"
 #include "core/host/msgbox.h"
 #include "ids/dialogs/masters.h"
@@ -14,7 +15,7 @@
 namespace masters {
 
 namespace {
-constexpr int kSlabCount = 12;
+constexpr int kSlabCount = core::kMaxSlabs;
 
 void NextOrOk(dialogs::CBaseDlg& dlg, const std::function<void()>& ok) {
   if (NextFieldMeansOk(dlg)) ok();
@@ -45,14 +46,14 @@ void COsbSlabs::OnOK() {
   int32_t slabs[kSlabCount] = {};
   int count = 0;
   for (; count < kSlabCount; ++count) {
-    int value = std::atoi(GetText(dlgid::osb_slabs::FirstSlab + count).substr(0, 4).c_str());
-    if (value <= 0) break;
-    if (count > 0 && value <= slabs[count - 1]) {
-      core::MsgBoxIdWarn(32790);
-      SetFocus(dlgid::osb_slabs::FirstSlab + count);
-      return;
-    }
-    slabs[count] = value;
+    slabs[count] = std::atoi(GetText(dlgid::osb_slabs::FirstSlab + count).substr(0, 4).c_str());
+    if (slabs[count] <= 0) break;
+  }
+  // The slabs end at the first empty (or 0) box; those before it rise.
+  if (const int bad = core::SlabOutOfOrder(slabs, count); bad >= 0) {
+    core::MsgBoxIdWarn(32790);
+    SetFocus(dlgid::osb_slabs::FirstSlab + bad);
+    return;
   }
   for (int i = 0; i < kSlabCount; ++i) c.hdr.osbSlab[size_t(i)] = i < count ? slabs[i] : 0;
   c.hdr.osbSlabCount = count;

@@ -28,6 +28,8 @@ void SetBooksEnd(int count) {
 }
 void TakeUpBooksCount() { core::Company().TakeUpBooksOnDisk(); }
 int CurYearStart() { return core::Company().hdr.firstMonth; }
+bool DataLocked() { return core::Company().hdr.lockDate > 0; }
+int32_t LockDate() { return core::Company().hdr.lockDate; }
 bool JournalCashBank() { return core::Company().hdr.cashInJournal != 0; }
 
 bool AmtLt(double a, double b) { return core::AmtLt(a, b, Decimals()) != 0; }

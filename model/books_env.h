@@ -22,6 +22,10 @@ void SetBooksEnd(int count);
 // Takes up a larger books count another computer wrote (before growing).
 void TakeUpBooksCount();
 int CurYearStart();
+// The company's lock value is set (the lock date as the header holds it now).
+bool DataLocked();
+// The first day the lock leaves open (the header's lock value; 0: none locked).
+int32_t LockDate();
 // The company option "Allow Cash Bank Accounts in Journal Vouchers".
 bool JournalCashBank();
 // Amount comparison with the company's decimals.

@@ -82,7 +82,7 @@ void ExecOdbcLoop(CScript& s, const int32_t* f, const RunArgs& args) {
     }
   }
   if (!o->db.Execute()) return;
-  while (s.IsLoaded() && o->db.Fetch()) {
+  while (s.Running() && o->db.Fetch()) {
     for (const Column& c : cols) {
       if (c.var < 0) continue;
       if (c.type == kTypeAmount) s.SetVarAmount(c.var, c.amount);

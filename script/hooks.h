@@ -57,6 +57,10 @@ class CScriptHooks {
   CScript* CompanyScript() const { return company_; }
 
   void OnCompanyOpen();
+  // Whether a script has a handler of the voucher's add, before or after:
+  // what the hooks above would run.
+  bool HasBeforeVouAdd() const;
+  bool HasAfterVouAdd() const;
   void AfterVouAdd(model::CVoucher& v);
   // The result flag of the script that ran the handler; 1 when none ran.
   int BeforeVouAdd(model::CVoucher& v);

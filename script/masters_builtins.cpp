@@ -1,7 +1,9 @@
 // The master-data built-ins. Getters answer 0, -1 or an empty text for an
 // index that names no live row. Setters and creators write inside a change
 // section and refuse (writing nothing) on a read-only open or without the
-// user's right to create or edit masters.
+// user's right to create or edit masters; a master with an opening while the
+// data is locked is refused by the account list, told once the section has
+// ended.
 #include "script/masters_builtins.h"
 
 #include "core/company/company.h"
@@ -214,6 +216,7 @@ void Create(CScript& s, Args a, Out r) {
   if (group < 0 || !MayWrite(right)) return;
   core::WriteSection section(core::SectionId::kScript);
   if (!section) return;
+  model::MasterRefusal refused;
   const std::string name = Text(a.a[0]).substr(0, kMaxName);
   if (made == Made::kGroup || made == Made::kItemGroup) {
     model::GrpDef def;
@@ -236,10 +239,11 @@ void Create(CScript& s, Args a, Out r) {
       rec.SetItem(it);
       rec.opBal = a.a[5].amount;
     }
-    r.word = Acc().AddAcc(rec);
+    r.word = Acc().AddAcc(rec, &refused);
     model::Repick(s.found, r.word);
   }
   section.End();
+  refused.Show();
   if (r.word < 0) r.word = -1;
 }
 

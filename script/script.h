@@ -17,6 +17,7 @@
 #include "script/format/ksb_file.h"
 #include "script/format/stmt_kinds.h"
 #include "script/builtins.h"
+#include "script/run_watch.h"
 #include "script/seams.h"
 
 namespace model {
@@ -96,8 +97,10 @@ class CScript {
   void Exec(int32_t first) { Exec(first, RunArgs{}); }
   void RunCommand(const std::string& name);
   // The header's handlers (statement index at a header offset) with no context.
-  void RunHandler(int headerOffset) { Exec(file_.H(headerOffset)); }
+  void RunHandler(int headerOffset);
 
+  // Whether the script is loaded with a handler at `headerOffset` (hdr::k...).
+  bool HasHandler(int headerOffset) const;
   // Event hooks and dialog panels (script_hooks.cpp). A handler entry point
   // returns 0 without running anything when the script is not loaded or has
   // no handler, else 1 after running it.
@@ -157,6 +160,14 @@ class CScript {
   bool TextFits(size_t size);
   // The source line of the running statement (0 when none runs).
   int32_t RunningLine() const { return line_; }
+  // Loaded, not stopped by an error or the watch, within the step limit:
+  // statements may run. Loops over the books end when it turns false.
+  bool Running() const {
+    return loaded_ && !stopped_ && !watch_.Stopping() && (stepLimit_ == 0 || steps_ < stepLimit_);
+  }
+  // The latest run of this script, or the run it is part of, was stopped by
+  // the watch (run_watch.h): a handler so stopped is a failed one.
+  bool RunStopped() const { return runStopped_ || watch_.Stopping(); }
 
   // Expression evaluators.
   double EvalAmount(int32_t e);
@@ -324,9 +335,9 @@ class CScript {
   std::vector<VarValue> vals_;
   bool loaded_ = false;
   uint64_t stepLimit_ = 0, steps_ = 0;
-  // Loaded, not stopped by an error and within the step limit: statements may run.
-  bool Running() const { return loaded_ && !stopped_ && (stepLimit_ == 0 || steps_ < stepLimit_); }
-  bool stopped_ = false;  // a run-time error ended the current run
+  RunWatch& watch_ = Watch();
+  bool stopped_ = false;     // a run-time error ended the current run
+  bool runStopped_ = false;  // see RunStopped
   int32_t line_ = 0;      // source line of the running statement
   Period* active_;
   int depth_ = 0;      // nesting of statement lists

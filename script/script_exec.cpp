@@ -78,7 +78,9 @@ class StuckLoop {
 
 void CScript::Exec(int32_t first, const RunArgs& args) {
   if (depth_ > 0) return ExecList(first, args);
+  const RunWatch::Run watched(watch_);
   stopped_ = false;
+  runStopped_ = false;
   try {
     ExecList(first, args);
   } catch (const std::bad_alloc&) {
@@ -92,12 +94,19 @@ void CScript::Exec(int32_t first, const RunArgs& args) {
     RuntimeError(kMsgScriptNoMemory);
   }
   stopped_ = false;
+  runStopped_ = watch_.Stopping();
   line_ = 0;
   if (callDepth_ == 0) {
     retired_.clear();
     dropped_.clear();
   }
-  while (!exclusiveOpen.empty()) exclusiveOpen.pop_back();  // the latest first
+  // The latest first, each ended before it goes: a failure of telling what
+  // it kept comes out here rather than from its destruction.
+  while (!exclusiveOpen.empty()) {
+    const std::unique_ptr<core::WriteSection> last = std::move(exclusiveOpen.back());
+    exclusiveOpen.pop_back();
+    last->End();
+  }
 }
 
 void CScript::RuntimeError(int msgId) {
@@ -130,6 +139,8 @@ void CScript::ExecList(int32_t first, const RunArgs& args) {
   // At most one clock reading per statement: a statement's end is the next
   // one's start, and a quick statement's end is not read.
   uint32_t start = plat::TickMs();
+  // Every list run looks at the watch: a loop's body, a recursion's call.
+  watch_.Passed(*this, start);
   while (s >= 0 && size_t(s) < prep_->stmts.size() && Running()) {
     ++steps_;
     // The prepared form outlives this statement even if it reloads the
@@ -147,10 +158,12 @@ void CScript::ExecList(int32_t first, const RunArgs& args) {
     st = file_.Rec(kTabStmts, s);
     if (quick) {
       PutWord(st, stmt::kDuration, 0);
+      watch_.Tick(*this);
     } else {
       const uint32_t end = plat::TickMs();
       PutWord(st, stmt::kDuration, int32_t(end - start));
       start = end;
+      watch_.Passed(*this, end);
     }
     s = next;
   }

@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "core/host/msgbox.h"
+#include "core/host/quiet.h"
 #include "script/script.h"
 #include "script/voucher_object.h"
 
@@ -13,9 +14,27 @@ namespace script {
 
 // ---- One script ----------------------------------------------------------
 
+namespace {
+// A handler may wait on a person (a form, a question) for as long as the
+// person likes: never while a write section holds every other computer's write.
+void HandlerRuns(const CScript& s, const char* handler) {
+  core::CheckLoud("the " + std::string(handler) + " handler of script \"" + s.GetName() + "\"");
+}
+}  // namespace
+
+bool CScript::HasHandler(int headerOffset) const { return loaded_ && file_.H(headerOffset) >= 0; }
+
+void CScript::RunHandler(int headerOffset) {
+  const int32_t first = file_.H(headerOffset);
+  if (first < 0) return;
+  HandlerRuns(*this, "load");
+  Exec(first);
+}
+
 int CScript::RunVoucherHook(int headerOffset, model::CVoucher& v, bool withResult) {
   const int32_t first = loaded_ ? file_.H(headerOffset) : -1;
   if (first < 0) return 0;
+  HandlerRuns(*this, "voucher event");
   if (withResult) result = 1;
   // The voucher is lent for the handler's run only: the variable lets go of
   // it afterwards so nothing keeps the caller's buffer, and gets back what it
@@ -25,12 +44,15 @@ int CScript::RunVoucherHook(int headerOffset, model::CVoucher& v, bool withResul
   SetVarObject(var, std::make_shared<VoucherObject>(v));
   Exec(first);
   SetVarObject(var, std::move(held));
+  // A handler stopped before it finished gave no answer: it refuses.
+  if (withResult && RunStopped()) result = 0;
   return 1;
 }
 
 int CScript::OnCompanyOpen() {
   const int32_t first = loaded_ ? file_.H(hdr::kCompanyOpen) : -1;
   if (first < 0) return 0;
+  HandlerRuns(*this, "company open");
   Exec(first);
   return 1;
 }
@@ -43,6 +65,7 @@ int CScript::BeforeVouEdit(model::CVoucher& v) { return RunVoucherHook(hdr::kBef
 int CScript::OnAccListFilter(int a, int b, int c) {
   const int32_t first = loaded_ ? file_.H(hdr::kAccFilter) : -1;
   if (first < 0) return 0;
+  HandlerRuns(*this, "account list");
   eventArg1 = a, eventArg2 = b, eventArg3 = c;
   Exec(first);
   eventArg1 = -1;
@@ -52,6 +75,7 @@ int CScript::OnAccListFilter(int a, int b, int c) {
 int CScript::OnItemEvent1() {
   const int32_t first = loaded_ ? file_.H(hdr::kItemEvent1) : -1;
   if (first < 0) return 0;
+  HandlerRuns(*this, "item event");
   eventArg1 = 5, eventArg2 = 0, eventArg3 = 1;
   Exec(first);
   eventArg1 = -1;
@@ -61,6 +85,7 @@ int CScript::OnItemEvent1() {
 int CScript::OnItemEvent2() {
   const int32_t first = loaded_ ? file_.H(hdr::kItemEvent2) : -1;
   if (first < 0) return 0;
+  HandlerRuns(*this, "item event");
   eventArg1 = 3, eventArg2 = 1, eventArg3 = 1;
   Exec(first);
   eventArg1 = -1;
@@ -167,6 +192,7 @@ int CScript::RunPanelHandler(int index, int recordOffset) {
   if (!loaded_ || index < 0 || index >= file_.Count(kTabPanels)) return 0;
   const int32_t first = GetWord(file_.Rec(kTabPanels, index), recordOffset);
   if (first < 0) return 0;
+  HandlerRuns(*this, "panel");
   RunArgs args;
   args.value = index;
   args.browse = CurrentRun().browse;
@@ -219,6 +245,12 @@ int CScriptHooks::FirstThatRuns(Run run) {
 
 void CScriptHooks::OnCompanyOpen() {
   FirstThatRuns([](CScript& s) { return s.OnCompanyOpen(); });
+}
+bool CScriptHooks::HasBeforeVouAdd() const {
+  return (company_ && company_->HasHandler(hdr::kBeforeVouAdd)) || (module_ && module_->HasHandler(hdr::kBeforeVouAdd));
+}
+bool CScriptHooks::HasAfterVouAdd() const {
+  return (company_ && company_->HasHandler(hdr::kAfterVouAdd)) || (module_ && module_->HasHandler(hdr::kAfterVouAdd));
 }
 void CScriptHooks::AfterVouAdd(model::CVoucher& v) {
   FirstThatRuns([&](CScript& s) { return s.AfterVouAdd(v); });

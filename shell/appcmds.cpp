@@ -53,9 +53,22 @@ namespace {
 constexpr int kMsgCannotCopyFile = 61401;
 constexpr int kMsgRenumbered = 61466;
 constexpr int kMsgRenumberedButLocked = 61782;
+constexpr int kMsgRenumberedButAudited = 61963;
+constexpr int kMsgRenumberedButBoth = 61964;
 
 bool MayChangeDate() { return core::Company().HasRight(core::kRightChangeDate, 0, {.change = false}) != 0; }
 bool DateIsToday() { return core::Company().CurUser().dateToday != 0; }
+
+// Tells what Renumber Vouchers did: how many vouchers it renumbered, and
+// how many it left with their numbers for the lock and the audited mark.
+void TellRenumbered(const model::CVouList::RenumberResult& r) {
+  if (r.refused) return;  // the refusal has been told
+  const std::string upto = core::DateText(core::Company().hdr.lockDate - 1);
+  if (r.locked && r.audited) core::MsgBoxIdWarn(kMsgRenumberedButBoth, r.changed, r.locked, upto, r.audited);
+  else if (r.locked) core::MsgBoxIdWarn(kMsgRenumberedButLocked, r.changed, r.locked, upto);
+  else if (r.audited) core::MsgBoxIdWarn(kMsgRenumberedButAudited, r.changed, r.audited);
+  else core::MsgBoxId(kMsgRenumbered, r.changed);
+}
 
 // Runs `action` inside the company's exclusive-use bracket; nothing when it
 // cannot start (the bracket tells the user why).
@@ -134,15 +147,7 @@ void CKorvoApp::RegisterCommands() {
     return CmdState{placeholder, false};
   });
   t.Register(cmdid::RenumberVouchers, [this] {
-    Exclusive([] {
-      const model::CVouList::RenumberResult r = model::VouList().Renumber();
-      if (r.refused) return;
-      if (r.locked)
-        core::MsgBoxIdWarn(kMsgRenumberedButLocked, r.changed, r.locked,
-                           core::DateText(core::Company().hdr.lockDate - 1));
-      else
-        core::MsgBoxId(kMsgRenumbered, r.changed);
-    });
+    Exclusive([] { TellRenumbered(model::VouList().Renumber()); });
     frame_->Redraw();
   });
   for (int n = 1; n <= 3; ++n) t.Register(cmdid::Logo1 - 1 + n, [n] { Exclusive([n] { ReplaceLogo(n); }); });

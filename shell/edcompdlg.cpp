@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "core/company/company.h"
+#include "core/company/hdrrules.h"
 #include "core/values/date.h"
 #include "core/company/global.h"
 #include "core/host/msgbox.h"
@@ -21,7 +22,7 @@ namespace ctl = dlgid::ed_comp;
 namespace {
 constexpr int kMsgNoName = 61732, kMsgNoUserName = 61733;
 int ToInt(const std::string& s) { return int(std::strtol(s.c_str(), nullptr, 10)); }
-int ClampDecimals(int d) { return d < 0 ? 0 : d > 4 ? 4 : d; }
+int ClampDecimals(int d) { return d < 0 ? 0 : d > core::kMaxDigits ? core::kMaxDigits : d; }
 }  // namespace
 
 CEdCompDlg::CEdCompDlg(core::CompHdr& hdr, bool create, ui::WindowHandle parent)

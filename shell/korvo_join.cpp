@@ -42,6 +42,7 @@
 #include "model/accounts/acc.h"
 #include "model/counter/ccconfig.h"
 #include "model/custom/cusvou.h"
+#include "model/vouchers/store/vouleave.h"
 #include "model/vouchers/store/voulist.h"
 #include "model/vouchers/buffer/voutype.h"
 #include "model/watch/watch.h"
@@ -70,13 +71,17 @@ namespace {
 
 // vouExport: the voucher as a voucher block of the text command format,
 // written where the handle's writes go (its end, as every script write) so
-// that other handles on the file are not overwritten.
+// that other handles on the file are not overwritten. A voucher the user
+// may not view is not written (the built-in's 0).
 bool ExportVoucher(const model::CVoucher& v, script::ScriptObject* object) {
   auto* h = dynamic_cast<script::FileObject*>(object);
   if (!h || !h->file || h->mode != 0) return false;
+  model::VouLeaving leaving;
+  const auto out = leaving.Check(v);
+  if (!out) return false;
   std::fseek(h->file, 0, SEEK_END);
   exchange::CTxtCmd writer;
-  exchange::ExportVouTxt(writer, h->file, v);
+  exchange::ExportVouTxt(writer, h->file, *out);
   const bool ok = std::fflush(h->file) == 0 && !std::ferror(h->file);
   std::clearerr(h->file);
   h->position = std::ftell(h->file);

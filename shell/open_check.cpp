@@ -2,7 +2,7 @@
 // builds korvo as its main does, with a host that answers nothing: the first
 // message, question or fatal stop of the open or of the rebuild ends the
 // check and is its finding. The open goes to its end (the files waiting in
-// "autoimp" imported whatever the rights of the user it opens as), then the
+// "autoimp" imported as a user of the company who may import), then the
 // books are rebuilt; what the rebuild reports is kept for the question the
 // restore asks. The company's own script is never loaded in the check: its
 // handlers could reach beyond the copy; the parent names it instead, with
@@ -46,6 +46,9 @@ namespace {
 constexpr const char* kTask = "open-check";
 
 constexpr int kMsgMailReport = 1428;
+// The text import's question after a voucher it could not add: go on with
+// the rest of the file?
+constexpr int kMsgContinueImport = 1410;
 // Why a check could not be made here: no room for its copy (its bytes, the
 // bytes free), a copy left that cannot be removed (its path), the program
 // replaced on disk while it runs.
@@ -82,6 +85,9 @@ class CheckHost : public core::Host {
     // What a waiting file's import tells (the line it stops at) is shown
     // and the open goes on: whether it imported is the finding.
     if (importing && (style & core::kMbButtonMask) == core::kMbOk) return core::kIdOk;
+    // A voucher of a waiting file refused: the import stops there and the
+    // file is set aside, which the question then names.
+    if (importing && id == kMsgContinueImport) return core::kIdNo;
     throw Finding{id, text};
   }
   bool RichMessage(int id, const std::string& text, bool) override { throw Finding{id, text}; }
@@ -140,6 +146,33 @@ Stamp StampOf(const std::string& path) {
                int64_t(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec, uint64_t(st.st_ino)};
 }
 
+// The user a waiting file is imported as: the open imports it for a user
+// with the import right, with that user's rights, so the check takes such
+// a user of the company's own, an administrator first (who may add every
+// voucher a user may); -1 when no user may import (no open takes the
+// files in). User 0 is no better a choice than any other: its rights are
+// the archive's to set.
+int ImportingUser(core::CCompany& co) {
+  const int was = co.curUser;
+  int found = -1;
+  for (const bool adminOnly : {true, false})
+    for (int u = 0; u < core::kMaxUsers && found < 0; ++u) {
+      const core::UserRec& rec = co.hdr.users[size_t(u)];
+      if (!rec.inUse || (adminOnly && !(rec.maskA & core::kRightAdmin))) continue;
+      co.curUser = u;
+      if (co.HasRight(core::kRightImport, 0, {.change = true})) found = u;
+    }
+  co.curUser = was;
+  return found;
+}
+
+// The company's rights, as `user` has them, from here on.
+void ImportAs(int user) {
+  core::CCompany& co = core::Company();
+  co.curUser = user;
+  co.UpdateContext();
+}
+
 // The files waiting in "autoimp", imported in this one run as the open
 // imports them: before a file, the copy as the files before it left it is
 // kept aside (after a file that imported, only what it changed is taken
@@ -159,8 +192,13 @@ class WaitingImports {
   WaitingImports(const WaitingImports&) = delete;
   WaitingImports& operator=(const WaitingImports&) = delete;
 
+  // The user the files are imported as (ImportingUser); an open to put
+  // the books back starts again as user 0.
+  int importer = 0;
+
   int Import(const std::string& path) {
     if (!fresh_) Keep();
+    ImportAs(importer);
     const Stamps before = Look(dir_);
     const int64_t tick = Tick();
     host_.importing = true;
@@ -473,7 +511,13 @@ int OpenCheckTask(const std::vector<std::string>& args) {
           host.report.clear();
         }
         if (!based) throw NoCopy{"The company could not be copied for its check."};
-        if (!fault) co.AutoImport(true);
+        // As the open of a user who may import takes the files in; with no
+        // such user they stay waiting, as every open leaves them.
+        imports.importer = ImportingUser(co);
+        if (!fault && imports.importer >= 0) {
+          ImportAs(imports.importer);
+          co.AutoImport();
+        }
         // A consolidated company is rebuilt too: its vouchers, day chains
         // and lists are checked as any company's; only the balances, which
         // Reconsolidate posted from its members, are no difference (the

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/company/company.h"
+#include "core/company/hdrrules.h"
 #include "core/company/global.h"
 #include "core/store/sync.h"
 #include "dialogs/skin.h"
@@ -35,7 +36,7 @@ CoptView::CoptView() : COptPage(dlgid::opt_view::kDialog, "DLG_OPT_VIEW.HTM") {
 }
 
 int32_t CoptView::QtyDigits(int typed, int32_t companyDecimals) {
-  if (typed > 4) return 4;
+  if (typed > core::kMaxDigits) return core::kMaxDigits;
   if (typed < 0) return companyDecimals;
   return typed;
 }

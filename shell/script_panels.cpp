@@ -12,6 +12,7 @@
 #include "core/values/company_context.h"
 #include "dialogs/acceptdlg.h"
 #include "platform/sys/fs.h"
+#include "platform/ui/busy.h"
 #include "platform/ui/sys.h"
 #include "printing/band_vars.h"
 #include "script/hooks.h"
@@ -155,6 +156,11 @@ void JoinScriptPanels(std::function<bool(int)> runCommand, core::Joins& joins) {
   dialogs::SetScriptPanelHooks(&Join());
   Seam().runCommand = std::move(runCommand);
   script::PrintVarTable() = PrintVarRows;
+  // A script that runs on sees Ctrl+Break and the time since the program
+  // last waited on the person in the window layer.
+  script::RunWatch& watch = script::Watch();
+  joins.Fill(watch.breakPressed, [] { return ui::BreakKeyPressed(); });
+  joins.Fill(watch.sinceWoke, [] { return ui::MsSinceWoke(); });
   joins.Hold(core::Listening([] {
     if (dialogs::GetScriptPanelHooks() == &Join()) dialogs::SetScriptPanelHooks(nullptr);
     Seam().runCommand = nullptr;

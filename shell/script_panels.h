@@ -12,9 +12,10 @@ namespace shell {
 
 // Installs the join as the dialogs' panel hooks, the scripts' one host seam
 // (the browsers' runs with the scripts' windows: forms, drawn panels, the
-// file and amount prompts, menu commands through `runCommand`), and Insert
-// Variable's list of print-format variables; the end of `joins` removes
-// them. A host another part installed is refused (core::SeamTaken).
+// file and amount prompts, menu commands through `runCommand`), Insert
+// Variable's list of print-format variables, and what the watch over a
+// running script asks of the windows (Ctrl+Break, the last wait); the end
+// of `joins` removes them. A host another part installed is refused (core::SeamTaken).
 void JoinScriptPanels(std::function<bool(int)> runCommand, core::Joins& joins);
 
 // While it lives, the scripts' file picker is captioned `caption` (the

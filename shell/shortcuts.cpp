@@ -4,11 +4,13 @@
 #include <cstring>
 
 #include "platform/sys/codec.h"
+#include "shell/hotkeys.h"
 
 namespace shell {
 
 namespace {
-constexpr size_t kNameWidth = 52, kSlotsAt = 52;
+constexpr size_t kNameWidth = core::kShortcutNameWidth, kSlotsAt = core::kShortcutSlotsAt;
+static_assert(core::kShortcutSlotMax == kHotKeySlots - 1, "a button names a hot-key slot");
 bool Valid(int set, int button = 0) { return set >= 0 && set < kShortcutSets && button >= 0 && button < kShortcutButtons; }
 }  // namespace
 

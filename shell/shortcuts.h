@@ -1,16 +1,18 @@
 // The shortcut sets of a user's record: ten sets of a name (52 bytes) and 16
-// hot-key slots (int32 each), kept as raw bytes in UserRec at 372 + 116 * s.
+// hot-key slots (int32 each), kept as raw bytes in UserRec at 372 + 116 * s
+// (their rules: core/company/hdrrules.h).
 #pragma once
 
 #include <cstdint>
 #include <string>
 
 #include "core/company/comphdr.h"
+#include "core/company/hdrrules.h"
 
 namespace shell {
 
-constexpr int kShortcutSets = 10;
-constexpr int kShortcutButtons = 16;
+using core::kShortcutButtons;
+using core::kShortcutSets;
 
 // The set's name as shown: the stored one, or "Shortcut Set %d" when empty.
 std::string ShortcutSetName(const core::UserRec& user, int set);

@@ -112,7 +112,7 @@ bool CASplit::OnInitDialog() {
     FilterAccounts(GetCurSel(ctl::Side), true);
     Picked(false);
   });
-  On(ctl::Acc, ui::kSelChange, [this] { Picked(true); });
+  On(ctl::Acc, ui::kCbnSelEndOk, [this] { Picked(acc_.TakenId() >= 0); });
   On(ctl::Acc, ui::kCbnSetFocus, [this] { SetText(ctl::Guide, Guidance(v_.hdr.type, line_)); });
   On(ctl::Amount, ui::kEnSetFocus, [this] { ShowClosing(); });
   On(ctl::Amount, ui::kEnKillFocus, [this] { OnAmountKillFocus(); });

@@ -159,6 +159,7 @@ void CCSplit::OnAdd() {
     return;
   }
   rows_.push_back(model::CSplit{amt, cc});
+  chosen_.Chose(cc);
   Refresh();
   SetFocus(core::AmtEq(total_, lineAmt_, Dec()) ? int(ui::kIdOk) : int(ctl::Cc));
 }
@@ -180,6 +181,7 @@ void CCSplit::OnReturn() {
 void CCSplit::OnOK() {
   if (readOnly_) return;
   v_.costSplits[size_t(line_)] = rows_;
+  for (const model::CSplit& r : rows_) chosen_.HandTo(v_.picks, {r.cost});
   EndDialog(ui::kIdOk);
 }
 

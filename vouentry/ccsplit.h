@@ -11,6 +11,7 @@
 #include "dialogs/editctl.h"
 #include "dialogs/listctl.h"
 #include "dialogs/searchview.h"
+#include "model/accounts/masterpick.h"
 #include "model/vouchers/buffer/voucher.h"
 
 namespace vouentry {
@@ -49,6 +50,7 @@ class CCSplit : public dialogs::CBaseDlg {
   double total_ = 0;
   std::vector<model::CSplit> rows_;
   dialogs::CListCombo cc_;
+  model::Choices chosen_;  // the cost centres added here, handed to the voucher on OK
   dialogs::CAmtEdit amount_;
   dialogs::CSearchView list_;
 };

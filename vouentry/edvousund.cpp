@@ -84,12 +84,14 @@ bool CEdVouSund::OnInitDialog() {
       work_[size_t(m)].selPerc = muls_[size_t(row)].GetAmount();
       Recalc(m);
     });
+    On(kAcc[r], ui::kCbnSelEndOk, [this, row] {
+      if (!showing_ && first_ + row < count_) chosen_.Chose(accs_[size_t(row)].TakenId());
+    });
     On(kAcc[r], ui::kSelChange, [this, row] {
       if (showing_) return;
       const int m = first_ + row;
       if (m >= count_) return;
       model::CusVouEntry& e = work_[size_t(m)];
-      chosen_.Chose(accs_[size_t(row)].GetSelId());
       if (e.amtType != 2 || !e.isItemTax) return;
       e.selAcc = accs_[size_t(row)].GetSelId();
       e.selPerc = SundCalc::TaxMultiplier(e.selAcc);

@@ -7,8 +7,10 @@
 #include "core/values/company_context.h"
 #include "core/values/listbox.h"
 #include "core/store/sync.h"
+#include "core/host/msgbox.h"
 #include "dialogs/pickdlg.h"
 #include "model/custom/cusvou.h"
+#include "model/custom/cusvou_rules.h"
 #include "model/stock/pack.h"
 #include "model/stock/prod.h"
 #include "model/vouchers/numbering/vnum.h"
@@ -19,8 +21,20 @@
 namespace vouentry {
 
 namespace {
+constexpr int kMsgTypeOutsideRules = 61706;  // the type's name, what breaks its rules
+
 const model::CusVouRec* CustomTypeOf(const model::CVoucher& v) {
   return (v.hdr.flags & model::kVfCusVou) ? model::CusVou().GetDef(v.hdr.cusVouId) : nullptr;
+}
+
+// A custom type whose entries or series break their rules (a company of
+// older data, a backup restored all the same) computes amounts its
+// definer did not mean: told, and no voucher is entered through it.
+bool TypeTakesVouchers(const model::CusVouRec& cus) {
+  const std::string faults = model::CusVouFaultText(cus, model::OpenCompanySeries());
+  if (faults.empty()) return true;
+  core::MsgBoxIdWarn(kMsgTypeOutsideRules, cus.name, faults);
+  return false;
 }
 
 // Runs the dialog over `v` until the store takes the voucher or the user
@@ -151,9 +165,10 @@ int EnterNewVou(int type, const NewVouAsk& ask) {
       cus = model::CusVou().GetDef(customId);
       cusId = cus ? customId : -1;
     }
-    InitNew(v, type, v.hdr.date, postItems, cus, cusId);
   }
+  if (cus && !TypeTakesVouchers(*cus)) return 0;
   if (prefilled) model::VNum().PreviewNumber(v);
+  else InitNew(v, type, v.hdr.date, postItems, cus, cusId);
   const int uiMode = model::kVouType[t].uiMode;
   int stored = 0;
   if (uiMode == model::kUiPackage || uiMode == model::kUiProduction) stored = PickLoop(uiMode, v, postItems, cus, cusId);

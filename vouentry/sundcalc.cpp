@@ -3,7 +3,6 @@
 #include "vouentry/sundcalc.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -12,6 +11,7 @@
 #include "core/values/company_context.h"
 #include "model/accounts/acc.h"
 #include "model/custom/cusdata.h"
+#include "model/custom/cusformula.h"
 #include "model/vouchers/buffer/voutype.h"
 #include "platform/sys/text.h"
 
@@ -19,24 +19,6 @@ namespace vouentry {
 
 namespace {
 int Dec() { return core::CompanyCtx().decimals; }
-
-bool IsNumberText(const std::string& t) {
-  int dots = 0, digits = 0;
-  for (char c : t) {
-    if (c == '.') ++dots;
-    else if (std::isdigit(static_cast<unsigned char>(c))) ++digits;
-    else return false;
-  }
-  return digits > 0 && dots <= 1;
-}
-
-// The number after a variable's prefix ("a12" -> 12), 0 when not one.
-int Suffix(const std::string& t, size_t prefix) {
-  if (t.size() <= prefix) return 0;
-  for (size_t i = prefix; i < t.size(); ++i)
-    if (!std::isdigit(static_cast<unsigned char>(t[i]))) return 0;
-  return std::atoi(t.c_str() + prefix);
-}
 
 double Apply(char op, double acc, double x) {
   switch (op) {
@@ -73,23 +55,22 @@ double SundCalc::AddTo(double total, double amount) {
 }
 
 double SundCalc::EvalFormula(const std::string& formula, int m) const {
-  // Tokens: runs of letters, digits and dots; any other non-blank character alone.
+  // The tokens of model/custom/cusformula.h; any character other than a
+  // word or an operator is an operand of value 0.
   double acc = 0, operand = 0;
   char pending = '=';
-  size_t i = 0;
-  const size_t n = formula.size();
   auto value = [&](const std::string& t) -> double {
-    if (IsNumberText(t)) return std::atof(t.c_str());
+    if (model::IsFormulaNumber(t)) return std::atof(t.c_str());
     if (plat::EqualNoCase(t, "spTotal")) return std::fabs(spTotal);
     if (plat::EqualNoCase(t, "qty")) return std::fabs(qty);
     if (plat::EqualNoCase(t, "nItems")) return nItems;
     if (plat::EqualNoCase(t, "rTotal")) return m > 0 ? std::fabs(e_[size_t(m - 1)].runTotal) : std::fabs(spTotal);
     if (t.size() > 1 && (t[0] == 'a' || t[0] == 'A')) {
-      const int k = Suffix(t, 1);
+      const int k = model::FormulaSuffix(t, 1);
       return k >= 1 && k - 1 < m ? std::fabs(e_[size_t(k - 1)].selAmt) : 0;
     }
     if (t.size() > 4 && plat::EqualNoCase(t.substr(0, 4), "icus")) {
-      const int k = Suffix(t, 4);
+      const int k = model::FormulaSuffix(t, 4);
       if (k < 1 || v_.hdr.cISplit < 1) return 0;
       model::AccRec r;
       if (!model::AccList().GetAcc(v_.items[0].item, r)) return 0;
@@ -97,27 +78,18 @@ double SundCalc::EvalFormula(const std::string& formula, int m) const {
     }
     return 0;
   };
-  while (i < n) {
-    const char c = formula[i];
-    if (c == ' ' || c == '\t') {
-      ++i;
-      continue;
-    }
-    if (std::isalnum(static_cast<unsigned char>(c)) || c == '.') {
-      size_t j = i;
-      while (j < n && (std::isalnum(static_cast<unsigned char>(formula[j])) || formula[j] == '.')) ++j;
-      operand = value(formula.substr(i, j - i));
-      i = j;
-      continue;
-    }
-    if (c == '+' || c == '-' || c == '*' || c == '/') {
+  size_t at = 0;
+  for (model::FormulaToken t = model::NextFormulaToken(formula, at); t.kind != model::FormulaToken::kEnd;
+       t = model::NextFormulaToken(formula, at)) {
+    if (t.kind == model::FormulaToken::kWord) {
+      operand = value(t.text);
+    } else if (t.kind == model::FormulaToken::kOperator) {
       acc = Apply(pending, acc, operand);
       operand = 0;
-      pending = c;
+      pending = t.text[0];
     } else {
-      operand = 0;  // any other character is an operand of value 0
+      operand = 0;
     }
-    ++i;
   }
   return Apply(pending, acc, operand);
 }

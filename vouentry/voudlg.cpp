@@ -269,7 +269,7 @@ int CVouDlg::CheckAdjustedBill(int amountField, int partyField) {
   const model::VouBillChange change = model::VouList().Checks().AdjustedBillChange(storedId, *origVou, *vouBuf);
   core::EndRead();
   if (change == model::VouBillChange::kNone) return 1;
-  core::MsgBoxIdWarn(57638, origVou->hdr.vNum);
+  core::MsgBoxIdWarn(model::VouChecks::kMsgEditAdjusted, origVou->hdr.vNum);
   const int field = change == model::VouBillChange::kAmount  ? amountField
                     : change == model::VouBillChange::kParty ? partyField
                                                              : int(hdr::Date);

@@ -96,7 +96,7 @@ class CVouDlg : public dialogs::CBaseDlg {
   int CheckCanAccept();
   // An edited bill that other vouchers adjust keeps its party, an amount
   // not below what they adjust and a date not after theirs: otherwise the
-  // delete's message (57638) and the focus on the field that changed
+  // store's message of such an edit and the focus on the field that changed
   // (`amountField` for the amount); 0 then.
   int CheckAdjustedBill(int amountField, int partyField);
   int AcceptOk();

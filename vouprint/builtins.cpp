@@ -195,7 +195,7 @@ constexpr Row kRows[] = {
     {"Sales Return Voucher (With Dr/Cr columns)", 13, kHA, kFA, kDrCr, kSDrCr, 1, kSDrCr, 0},
     {"Sales Return with Items", 13, kHP, kFW, kItems, kSItems, 2, kSSund, 0},
     {"Purchase Return Voucher (With Dr/Cr columns)", 14, kHA, kFA, kDrCr, kSDrCr, 1, kSDrCr, 0},
-    {"Puchase Return with Items", 14, kHP, kFW, kItems, kSItems, 2, kSSund, 0},
+    {"Purchase Return with Items", 14, kHP, kFW, kItems, kSItems, 2, kSSund, 0},
     {"Production Voucher", 8, kHA, kFA, kProd, kSQty, 1, kSQty, 1},
     {"Packaging Voucher", 15, kHA, kFA, kProd, kSQty, 1, kSQty, 1},
     {"UnPackaging Voucher", 16, kHA, kFA, kProd, kSQty, 1, kSQty, 1},

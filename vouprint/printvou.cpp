@@ -10,6 +10,7 @@
 #include "model/custom/cusvou.h"
 #include "model/vouchers/buffer/voucher.h"
 #include "model/vouchers/buffer/voutype.h"
+#include "model/vouchers/store/vouleave.h"
 #include "model/vouchers/store/voulist.h"
 #include "vouprint/deoprn.h"
 #include "vouprint/htmlout.h"
@@ -70,7 +71,8 @@ void CVouPrn::PrintCopy(const model::CVoucher& v, int slot, const std::string& c
   }
 }
 
-void CVouPrn::PrintVou(const model::CVoucher& v, int afterSave) {
+void CVouPrn::PrintVou(const model::LeavingVou& leaving, int afterSave) {
+  const model::CVoucher& v = *leaving;
   for (int s = 0; s < kSlots; ++s) {
     if (!Applies(s, v.hdr.type, v.hdr.flags, v.hdr.cusVouId)) continue;
     VPrnFmt& f = slots_[size_t(s)];
@@ -140,10 +142,11 @@ int CVouPrn::SelectFormats() {
   return 1;
 }
 
-int PrintById(int32_t id, int afterSave) {
+int PrintById(int32_t id, model::VouLeaving& leaving) {
   model::CVoucher v;
-  if (!model::VouList().Read(id, v, model::kVpAll)) return 0;
-  VouPrn().PrintVou(v, afterSave);
+  const auto out = leaving.Read(id, v, model::kVpAll);
+  if (!out) return 0;
+  VouPrn().PrintVou(*out, 0);
   return 1;
 }
 
@@ -158,7 +161,9 @@ void JoinVouPrint(core::Joins& joins) {
       nullptr}, joins);
   // A raw table: no counter, but a rewrite the open would settle all the same.
   core::Company().NameRecordFiles(core::CCompany::kVouPrint, {{"vprn", 0}});
-  joins.Listen(model::VouList().hooks.printOnSave, [](model::CVoucher& v, int32_t) { VouPrn().PrintVou(v, 1); });
+  joins.Listen(model::VouList().hooks.printOnSave, [](model::CVoucher& v, int32_t) {
+    VouPrn().PrintVou(model::VouLeaving::JustSaved(v), 1);
+  });
   joins.Fill(VouPrn().links.cusVouExists, [](int32_t id) { return model::CusVou().GetDef(id) != nullptr; });
   joins.Fill(VouPrn().links.cusVouName, [](int32_t id) { return model::CusVou().GetName(id); });
 }

@@ -26,6 +26,8 @@
 
 namespace model {
 class CVoucher;
+class LeavingVou;
+class VouLeaving;
 }
 
 namespace vouprint {
@@ -105,7 +107,10 @@ class CVouPrn {
   // 1 when the format of `slot` applies to a voucher of this type, header
   // flags and custom or cash-counter id.
   int Applies(int slot, int32_t type, uint32_t flags, int32_t customId) const;
-  void PrintVou(const model::CVoucher& v, int afterSave);
+  // Prints a voucher that passed the view check (the one just saved, with
+  // `afterSave`, is the user's own): with the formats marked to print on
+  // save, or with those the user chose.
+  void PrintVou(const model::LeavingVou& v, int afterSave);
   void ResetPrnMarks();
   void MarkFormats(int32_t type, uint32_t flags, int32_t customId);
   int SelectFormats();
@@ -155,8 +160,10 @@ CVouPrn& VouPrn();
 // failed (the store then holds the file's formats without the change).
 int CommitChange(CVouPrn& store, const std::function<int(CVouPrn&)>& change);
 
-// CVouList's printing: reads the voucher and prints it (1 when read).
-int PrintById(int32_t id, int afterSave);
+// Printing on demand: reads voucher `id` through the view check and prints
+// it with the chosen formats; 1 when printed, 0 when it is not stored or
+// the user may not view it (counted in `leaving`).
+int PrintById(int32_t id, model::VouLeaving& leaving);
 // Joins the store to the company's lifecycle and the voucher store's
 // printOnSave seam.
 void JoinVouPrint(core::Joins& joins);

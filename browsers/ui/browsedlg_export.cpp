@@ -1,6 +1,7 @@
-// The browser window's export to a spreadsheet: the user picks formatted or
-// plain, the workbook is built from the grid as shown, written to the user's
-// temporary folder and opened with the desktop's spreadsheet program.
+// The browser window's exports of the grid: to a spreadsheet (the user picks
+// formatted or plain, the workbook is written to the user's temporary folder
+// and opened with the desktop's spreadsheet program) and to HTML. Both leave
+// out the rows of vouchers the user may not view.
 #include <unistd.h>
 
 #include <cctype>
@@ -8,6 +9,7 @@
 
 #include "browsers/excel_export.h"
 #include "browsers/html_export.h"
+#include "browsers/vou_export.h"
 #include "browsers/ui/browsedlg.h"
 #include "core/company/company.h"
 #include "core/values/company_context.h"
@@ -37,9 +39,30 @@ std::string NewWorkbookPath(const std::string& title) {
   return xl::NewTempWorkbookPath(name);
 }
 
+// The rows that leave in an export of the grid, with the totals over them
+// when vouchers were left out; false (57727) when every voucher listed is
+// one the user may not view.
+struct GridExport {
+  LeavingRows leaving;
+  std::vector<BrCol> totals;
+};
+bool TakeRowsLeaving(BrRun& run, GridExport& out) {
+  out.leaving = RowsLeaving(run);
+  if (!out.leaving.leftOut) return true;
+  if (!out.leaving.vouchers) {
+    core::MsgBoxId(57727);
+    return false;
+  }
+  out.totals = TotalsOver(run, out.leaving.rows);
+  return true;
+}
+
 }  // namespace
 
 void CBrowseDlg::OnExportExcel() {
+  // Only the vouchers the user may view leave; none: refused before anything is asked.
+  GridExport grid;
+  if (!TakeRowsLeaving(ctx_->run, grid)) return;
   dialogs::CRadioListDlg choice("Excel Export", false);
   choice.AddChoice("Excel Book Should be formatted", 1);
   choice.AddChoice("Excel Book Should be without any formatting", 2);
@@ -52,6 +75,8 @@ void CBrowseDlg::OnExportExcel() {
   in.formatted = picked == 1;
   in.companyDecimals = core::CompanyCtx().decimals;
   in.companyName = core::Company().hdr.name;
+  in.rows = &grid.leaving.rows;
+  if (grid.leaving.leftOut) in.totals = &grid.totals;
   core::CProgressMsg& progress = core::Global().progress;
   progress.Start("Exporting to Excel", RowCount());
   in.progress = [&progress](int32_t row) { progress.SetPos(int(row)); };
@@ -65,16 +90,21 @@ void CBrowseDlg::OnExportExcel() {
     return;
   }
   lastExport_ = path;
+  model::TellVouchersLeftOut(grid.leaving.leftOut);
   // Nothing opens it: the person is told where it was saved.
   if (!core::GetHost().OpenExternal(path)) core::MsgBoxId(kMsgSavedNotOpened, path);
 }
 
 void CBrowseDlg::OnExportHtml() {
+  GridExport grid;
+  if (!TakeRowsLeaving(ctx_->run, grid)) return;
   HtmlExport in;
   in.run = &ctx_->run;
   in.order = order_;
   in.pct = PctOf(Def());
   in.companyDecimals = core::CompanyCtx().decimals;
+  in.rows = &grid.leaving.rows;
+  if (grid.leaving.leftOut) in.totals = &grid.totals;
   core::CProgressMsg& progress = core::Global().progress;
   progress.Start("Exporting to HTML", RowCount());
   in.progress = [&progress](int32_t row) { progress.SetPos(int(row)); };
@@ -83,6 +113,7 @@ void CBrowseDlg::OnExportHtml() {
   progress.End();
   if (written != 1) return;
   lastExport_ = html.Param().path;
+  model::TellVouchersLeftOut(grid.leaving.leftOut);
   html.Show();
 }
 

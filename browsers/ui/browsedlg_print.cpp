@@ -192,7 +192,7 @@ void CBrowseDlg::OnPrint() {
       printStickers(ids);
     else
       vouprint::PrintVoucherStickers(ids);
-    TellLeftOut(leftOut);
+    model::TellVouchersLeftOut(leftOut);
     return;
   }
   vouprint::CVouPrn& prn = vouprint::VouPrn();
@@ -202,8 +202,9 @@ void CBrowseDlg::OnPrint() {
     if (model::VouList().GetHdr(id, h)) prn.MarkFormats(h.type, h.flags, h.cusVouId);
   }
   if (prn.SelectFormats() != 1) return;
-  for (int32_t id : ids) vouprint::PrintById(id, 0);
-  TellLeftOut(leftOut);
+  model::VouLeaving leaving;
+  for (int32_t id : ids) vouprint::PrintById(id, leaving);
+  model::TellVouchersLeftOut(leftOut + leaving.LeftOut());
 }
 
 }  // namespace browsers

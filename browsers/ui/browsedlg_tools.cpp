@@ -53,7 +53,7 @@ int CBrowseDlg::OnExportVouchers() {
   const int done = ExportListedVouchers(ctx_->run, key, path, masters);
   if (done) {
     lastExport_ = path;
-    TellLeftOut(leftOut);
+    model::TellVouchersLeftOut(leftOut);
   }
   return done;
 }

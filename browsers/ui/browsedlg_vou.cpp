@@ -106,7 +106,7 @@ void CBrowseDlg::OnDelete() {
   bool held = false;
   {
     const MutedBeforeDelete muted;
-    core::WriteSection section(core::SectionId::kDeleteMarked, core::Quiet::kYes);
+    core::WriteSection section(core::SectionId::kDeleteMarked);
     held = section.held();
     for (size_t i = 0; held && i < ids.size(); ++i) {
       progress.SetPos(int(i));
@@ -176,7 +176,8 @@ void CBrowseDlg::OnAudit() {
   Invalidate();
 }
 
-// Sets or clears the audited bit of a row's status and of its voucher.
+// Sets or clears the audited bit of a voucher and, once the store wrote it,
+// of its row's status.
 void CBrowseDlg::SetRowAudited(int32_t row, int keyDeclared, int32_t id, bool on) {
   (void)keyDeclared;
   if (!model::VouList().SetAudited(id, on ? 1 : 0)) return;

@@ -203,7 +203,6 @@ int CCompany::OpenTables() {
     }
   }
   if (hooks.validateHotKeys) hooks.validateHotKeys();
-  if (hooks.loadScripts && !hooks.loadScripts(hdr.compType)) return 0;
   return 1;
 }
 
@@ -393,7 +392,7 @@ int CCompany::Open(const std::string& folder, const OpenAsk& ask) {
   }
   if (!OpenTablesAndRebuild(section)) return 0;
   if (!SettleUser(section, dir, ask.askLogin ? 1 : 0, ask.user, ask.readOnly ? 1 : 0)) return 0;
-  FinishOpen(section, ask.addInternal ? 1 : 0);
+  if (!FinishOpen(section, ask.addInternal ? 1 : 0)) return 0;
   // 26-28.
   ShowCompanyNote();
   if (hooks.showDueReminders) hooks.showDueReminders();
@@ -561,8 +560,10 @@ int CCompany::OpenTablesAndRebuild(SectionSlot& section) {
       DebugLog("CCompany::Open 3\n");
       Global().Fatal("The company data needs rebuilding. Please open the company from the server");
     }
-    Global().ShowRebuildReason();
+    // The reason is told with no section held: no other computer's write
+    // waits on the box.
     section.reset();
+    Global().ShowRebuildReason();
     if (!RebuildBooks()) {
       Abandon(true);
       return 0;
@@ -591,7 +592,7 @@ int CCompany::SettleUser(SectionSlot& section, const std::string& dir, int askLo
   }
   readOnly = readOnlyArg != 0;
   if (hooks.loadWatches) hooks.loadWatches(curUser);
-  if (!SettleWorkingDate()) {
+  if (!SettleWorkingDate(section)) {
     Abandon(true, &section);
     CAudit::Reset();
     return 0;
@@ -599,9 +600,11 @@ int CCompany::SettleUser(SectionSlot& section, const std::string& dir, int askLo
   return 1;
 }
 
-// 20-25. The books to the end of the current year, the company's lists and
-// scripts, the header's version, the end of the open's section.
-void CCompany::FinishOpen(SectionSlot& section, int refresh) {
+// 20-25. The books to the end of the current year, the company's lists,
+// the header's version, the end of the open's section, then the scripts
+// (their load and company-open handlers may wait on the person: no other
+// computer's write waits on them). 0 when the scripts do not load.
+int CCompany::FinishOpen(SectionSlot& section, int refresh) {
   // A read-only open writes nothing.
   if (!readOnly) ExtendBooks(hdr.firstMonth + 11);
   if (hooks.countYearVouchers) hooks.countYearVouchers();
@@ -611,7 +614,6 @@ void CCompany::FinishOpen(SectionSlot& section, int refresh) {
   if (hooks.refreshUi) hooks.refreshUi();
   if (refresh && hooks.addInternalAccs) hooks.addInternalAccs();
   if (hooks.resetScriptContext) hooks.resetScriptContext();
-  if (hooks.onCompanyOpen) hooks.onCompanyOpen();
   // 22-23 (the files of "autoimp" are imported once the open has finished).
   if (hooks.loadSkin && !hooks.loadSkin(curUser)) hooks.loadSkin(curUser);
   LoadLogos();
@@ -620,8 +622,14 @@ void CCompany::FinishOpen(SectionSlot& section, int refresh) {
     SaveHdr();
   }
   section.reset();
+  if (hooks.loadScripts && !hooks.loadScripts(hdr.compType)) {
+    Abandon(true);
+    return 0;
+  }
+  if (hooks.onCompanyOpen) hooks.onCompanyOpen();
   ClaimSession();
   if (!readOnly) AutoImport();  // a read-only open writes nothing
+  return 1;
 }
 
 // 26. The company note, offered for editing when it is to be shown (to be

@@ -254,10 +254,8 @@ class CCompany {
   void LoadMembers();
   int SaveMembers();
   int IsVouDateOk(int32_t from, int32_t to) const;
-  // The files waiting in "autoimp", for a user with the import right;
-  // `everyUser` imports them whatever the user's rights (the restore's
-  // check, which must see what any user's first open would take in).
-  void AutoImport(bool everyUser = false);
+  // The files waiting in "autoimp", for a user with the import right.
+  void AutoImport();
   void LoadLogos();
   std::string UserFileName(const std::string& name, int user = -1) const;
   int ClaimSession();
@@ -343,7 +341,9 @@ class CCompany {
   // header becomes this program's.
   void TakeUpBooksCount(int32_t theirs);
   bool IsServer();
-  int SettleWorkingDate();
+  // Step 19 of the open, in its section: its question (57732) is asked with
+  // the section ended, which is entered again after. 0 = the open fails.
+  int SettleWorkingDate(SectionSlot& section);
   void ClearReadOnly(const std::string& path);
   // Undoes a failed open; the open's section, when given, ends first.
   void Abandon(bool tablesOpen, SectionSlot* section = nullptr);
@@ -355,7 +355,7 @@ class CCompany {
   int EnterOpenSection(SectionSlot& section, SectionId id);
   int OpenTablesAndRebuild(SectionSlot& section);
   int SettleUser(SectionSlot& section, const std::string& dir, int askLogin, int user, int readOnlyArg);
-  void FinishOpen(SectionSlot& section, int refresh);
+  int FinishOpen(SectionSlot& section, int refresh);
   void ShowCompanyNote();
 
   std::array<TableOps, kTableCount> tables_{};

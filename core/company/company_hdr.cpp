@@ -387,10 +387,10 @@ void CCompany::LoadLogos() {
   }
 }
 
-void CCompany::AutoImport(bool everyUser) {
+void CCompany::AutoImport() {
   // Only for a user allowed to import data, and not again from the reopen
   // of an import's own safety copy.
-  if (autoImporting_ || (!everyUser && !HasRight(kRightImport, 0, {.change = true}))) return;
+  if (autoImporting_ || !HasRight(kRightImport, 0, {.change = true})) return;
   struct Running {
     bool& flag;
     explicit Running(bool& f) : flag(f) { flag = true; }

@@ -102,7 +102,7 @@ void CCompany::PrevYear() {
 
 // Step 19 of the open: whether the working date becomes today. 0 = the
 // open fails.
-int CCompany::SettleWorkingDate() {
+int CCompany::SettleWorkingDate(SectionSlot& section) {
   UserRec& u = CurUser();
   bool mayChange = HasRight(kRightChangeDate, 0, {.change = false}) != 0;
   bool applies = mayChange ? u.dateToday != 0 : (u.maskA & kRightDateAlwaysToday) != 0;
@@ -118,8 +118,12 @@ int CCompany::SettleWorkingDate() {
     snprintf(todayText, sizeof todayText, "%d %s", DayOf(today), MonthNameShort(MonthOf(today), 1));
     std::string lastBooks = MonthNameShort(hdr.booksCount - 1, 1);
     std::string todayMonth = MonthNameShort(MonthOf(today), 1);
-    if (!MsgBoxIdYesNo(57732, todayText, lastBooks, lastBooks, todayMonth)) {
-      u.dateToday = 0;
+    // No other computer's write waits on the question.
+    section.reset();
+    const int yes = MsgBoxIdYesNo(57732, todayText, lastBooks, lastBooks, todayMonth);
+    if (!EnterOpenSection(section, SectionId::kOpen)) return 0;
+    if (!yes) {
+      CurUser().dateToday = 0;
       return 1;
     }
   }

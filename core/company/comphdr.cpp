@@ -64,7 +64,7 @@ void UserRec::Decode(const uint8_t* p) {
   dateToday = GetI32(p, 360);
   shortcutPanel = GetI32(p, 364);
   shortcutSet = GetI32(p, 368);
-  for (int i = 0; i < 10; ++i) GetRaw(p, 372 + kShortcutSetSize * i, shortcutSets[i]);
+  for (int i = 0; i < 10; ++i) GetRaw(p, kShortcutSetsOffset + kShortcutSetSize * i, shortcutSets[i]);
   browserUpdateMode = GetI32(p, 1532);
   GetRaw(p, 1536, res1536);
 }
@@ -95,7 +95,7 @@ void UserRec::Encode(uint8_t* p) const {
   PutI32(p, 360, dateToday);
   PutI32(p, 364, shortcutPanel);
   PutI32(p, 368, shortcutSet);
-  for (int i = 0; i < 10; ++i) PutRaw(p, 372 + kShortcutSetSize * i, shortcutSets[i]);
+  for (int i = 0; i < 10; ++i) PutRaw(p, kShortcutSetsOffset + kShortcutSetSize * i, shortcutSets[i]);
   PutI32(p, 1532, browserUpdateMode);
   PutRaw(p, 1536, res1536);
 }

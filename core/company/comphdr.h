@@ -84,6 +84,7 @@ struct UserRec {
   static constexpr size_t kPermOffset = 32;   // the permissions block copied whole
   static constexpr size_t kPermSize = 288;
   static constexpr size_t kShortcutSetSize = 116;
+  static constexpr size_t kShortcutSetsOffset = 372;
 
   std::string name;                  // 0, 24 bytes, up to 20 characters
   int32_t pwHash = 0;                // 24: 0 = no password (see core/company/password.h)

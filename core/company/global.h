@@ -82,6 +82,11 @@ class CGlobal : public StoreContext {
   int serverComputer = 1;
   // 1 while Reconsolidate Company opens the member companies in turn.
   int reconsolidating = 0;
+  // How long a script may run on without ending or waiting on the person
+  // before it is asked whether to stop it (again after each "go on"); inside
+  // a write section, where nothing may be asked, it is stopped then.
+  static constexpr int kScriptRunMs = 5000;
+  int scriptRunMs = kScriptRunMs;
   // Start of this run, and the vouchers deleted, edited and added in it.
   std::time_t startTime = 0;
   int32_t vouDeleted = 0;

@@ -2,12 +2,12 @@
 // suppressible ids (bits kept in "korvo.cnf").
 #include "core/company/rtfmsg.h"
 
-#include <cassert>
 #include <cstdarg>
 
 #include "core/company/global.h"
 #include "core/host/host.h"
 #include "core/host/msgbox.h"
+#include "core/host/quiet.h"
 
 namespace core {
 
@@ -74,12 +74,14 @@ void RtfMsgIdC(int id, ...) {
   va_start(args, id);
   std::string text = FormatMsgIdV(id, args);
   va_end(args);
-  assert(QuietDepth() == 0 && "a message box inside a quiet write section");
-  bool dontShow = GetHost().RichMessage(id, text, bit >= 0);
-  if (bit >= 0 && dontShow) {
-    g.cnf.SetSuppressBits(g.cnf.SuppressBits() | (1u << bit));
-    g.SaveCnf();
-  }
+  // Told once a write section held now has ended, as a plain message is.
+  TellAfterSection([id, bit, text = std::move(text)] {
+    const bool dontShow = GetHost().RichMessage(id, text, bit >= 0);
+    if (bit < 0 || !dontShow) return;
+    CGlobal& global = Global();
+    global.cnf.SetSuppressBits(global.cnf.SuppressBits() | (1u << bit));
+    global.SaveCnf();
+  });
 }
 
 }  // namespace core

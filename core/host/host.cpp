@@ -4,12 +4,15 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "core/host/quiet.h"
+
 namespace core {
 namespace {
 
 class ConsoleHost final : public Host {
  public:
   int Message(int id, const std::string& text, unsigned style) override {
+    CheckLoud("message " + std::to_string(id), id);
     std::fprintf(stderr, "korvo [%d]: %s\n", id, text.c_str());
     switch (style & kMbButtonMask) {
       case kMbYesNo:
@@ -22,6 +25,7 @@ class ConsoleHost final : public Host {
     }
   }
   bool RetryLocking(const std::string& path) override {
+    CheckLoud("the \"Data Locking\" question");
     std::fprintf(stderr, "korvo: cannot lock %s\n", path.c_str());
     return false;
   }

@@ -2,11 +2,11 @@
 // the caller's arguments, shown through the host.
 #include "core/host/msgbox.h"
 
-#include <cassert>
 #include <cstdio>
 #include <vector>
 
 #include "core/host/host.h"
+#include "core/host/quiet.h"
 #include "core/host/strings.h"
 
 namespace core {
@@ -31,21 +31,18 @@ std::string FormatMsgIdC(int id, ...) {
   return text;
 }
 
-namespace {
-int quietDepth = 0;
-}  // namespace
-
-int QuietDepth() { return quietDepth; }
-void EnterQuiet() { ++quietDepth; }
-void LeaveQuiet() { --quietDepth; }
-
 int MsgBoxIdV(int id, int kind, va_list args) {
-  assert(quietDepth == 0 && "a message box inside a quiet write section");
   std::string text = FormatMsgIdV(id, args);
   unsigned style = kind == kMsgQuestionNo ? (kMbYesNo | kMbIconQuestion | kMbDefButton2)
                    : kind == kMsgQuestion  ? (kMbYesNo | kMbIconQuestion)
                    : kind == kMsgWarning ? (kMbOk | kMbIconExclamation)
                                          : (kMbOk | kMbIconInformation);
+  // A message that only informs waits for the end of a write section held
+  // now: no other computer's write waits on the box.
+  if (kind == kMsgInfo || kind == kMsgWarning) {
+    TellAfterSection([id, text = std::move(text), style] { GetHost().Message(id, text, style); });
+    return 0;
+  }
   // Only Yes counts; closing the box any other way is No.
   return GetHost().Message(id, text, style) == kIdYes ? 1 : 0;
 }

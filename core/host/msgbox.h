@@ -72,13 +72,6 @@ void RtfMsgId(int id, const Args&... args) {
   RtfMsgIdC(id, msg_detail::Arg(args)...);
 }
 
-// Quiet spans (core/store/section.h): while one is held every other
-// computer's write waits, so no message box may open; debug builds assert
-// it where a message is shown.
-int QuietDepth();
-void EnterQuiet();
-void LeaveQuiet();
-
 // The ids whose rich message may be suppressed; the i-th owns bit i.
 constexpr int kSuppressibleIds[] = {61222, 61191, 61192, 1367, 1378, 57754};
 // The bit of a suppressible id, -1 for any other id.

@@ -1,6 +1,8 @@
 // The table of write sections and the scoped section.
 #include "core/store/section.h"
 
+#include "core/host/msgbox.h"
+#include "core/host/quiet.h"
 #include "core/store/context.h"
 #include "core/values/company_context.h"
 #include "core/store/sync.h"
@@ -77,16 +79,10 @@ constexpr Named kSections[] = {
     {SectionId::kCashBankPage, "cash and bank page", true},
 };
 
-// A refusal found in a section inside another: told when the outermost
-// section has ended.
-int pendingRefusal = 0;
-
-void TellOnceNoneHeld(int msg) {
-  if (Sync().WriteDepth() > 0) {
-    pendingRefusal = msg;
-    return;
-  }
-  MsgBoxId(msg);
+// A refusal of the books closed to writing: told at once when no section
+// is held, else when the outermost one has ended.
+void TellRefusal(int msg) {
+  TellAfterSection([msg] { MsgBoxId(msg); });
 }
 
 }  // namespace
@@ -107,36 +103,45 @@ int RefuseIfBooksClosed() {
   if (!StoreCtx().booksRefusal) return 0;
   if (Sync().WriteDepth() == 0 && StoreCtx().networkFlag) CompanyCtx().TakeUpGuards();
   const int msg = StoreCtx().booksRefusal();
-  if (msg) TellOnceNoneHeld(msg);
+  if (msg) TellRefusal(msg);
   return msg;
 }
 
-WriteSection::WriteSection(SectionId id, Quiet quiet, Refused refused) {
+WriteSection::WriteSection(SectionId id, Refused refused) {
   held_ = Sync().StartCritical({}, int(id)) != 0;
   // Asked inside the section, once its start took up the header as it is
   // on disk: the user's rights as another computer may have changed them.
   if (held_ && WritesBooks(id) && StoreCtx().booksRefusal) refusal_ = StoreCtx().booksRefusal();
-  if (refusal_) {
-    Sync().EndCritical({});
-    held_ = false;
-    if (refused == Refused::kTell) TellOnceNoneHeld(refusal_);
-  }
-  quiet_ = held_ && quiet == Quiet::kYes;
-  if (quiet_) EnterQuiet();
+  if (!refusal_) return;
+  // Nothing was written: the section ends at once, and the refusal is told
+  // once no section is held.
+  held_ = false;
+  Sync().EndCritical({});
+  if (refused == Refused::kTell) TellRefusal(refusal_);
 }
 
 bool WriteSection::End() {
   if (!held_) return true;
   held_ = false;
-  if (quiet_) LeaveQuiet();
-  quiet_ = false;
-  const bool ok = Sync().EndCritical({}) != 0;
-  if (pendingRefusal && Sync().WriteDepth() == 0) {
-    const int msg = pendingRefusal;
-    pendingRefusal = 0;
-    MsgBoxId(msg);
-  }
-  return ok;
+  const bool durable = Sync().EndCritical({}) != 0;
+  // Nothing while an outer section still holds the lock.
+  TellKept();
+  return durable;
+}
+
+WriteSection& SectionSlot::emplace(SectionId id) {
+  reset();
+  return section_.emplace(id);
+}
+
+void SectionSlot::reset() {
+  if (!section_) return;
+  // Gone however its end comes out.
+  struct Drop {
+    std::optional<WriteSection>& section;
+    ~Drop() { section.reset(); }
+  } drop{section_};
+  section_->End();
 }
 
 }  // namespace core

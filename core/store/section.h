@@ -2,16 +2,15 @@
 // section is what the "sync" file records while it is held, so a stopped
 // writer's crash report names it ("id [23 add voucher]").
 //
-// A section whose holder tells nothing while it is held is "quiet": every
-// other computer's write waits on it, so a message box (which waits on a
-// person) opens only after it has ended. Refusals found inside are kept as
-// values and told by the caller once the section is gone. Debug builds
-// assert it; the tests' host fails a test that shows a message in one.
+// Every section is quiet (core/host/quiet.h): every other computer's write
+// waits on it, so nothing that waits on a person and no script handler runs
+// while it is held. Refusals found inside are kept as values and told by
+// the caller once the section is gone; a question is asked before the
+// section begins, or the section is ended for it and entered again
+// (SectionSlot).
 #pragma once
 
 #include <optional>
-
-#include "core/host/msgbox.h"
 
 namespace core {
 
@@ -70,21 +69,24 @@ bool WritesBooks(SectionId id);
 // rights are first taken up from the disk, as a section's start takes them.
 int RefuseIfBooksClosed();
 
-enum class Quiet : bool { kNo = false, kYes = true };
-
 // What a section refused at its start does with the refusal: tells it (at
 // once when no section is held, else when the outermost one ends), or
-// leaves it to the caller (refusal()), who tells it or keeps it for later.
+// leaves it to the caller (refusal()), who keeps it for later.
 enum class Refused : bool { kTell = false, kKeep = true };
 
 // Enters write section `id` (StartCritical); its end (EndCritical) runs on
 // every return. Test `held()` (or the object) before writing: a section
 // that could not be had holds nothing, and has been told already unless
 // the caller keeps its refusal.
+//
+// The end of the outermost section tells what was kept while it held the
+// lock (core::TellKept). A box that throws there (a host that stops the
+// work so) is dropped, the rest are told, and its exception comes out of
+// End() or the end of the scope, unless another one is already on its way.
 class WriteSection {
  public:
-  explicit WriteSection(SectionId id, Quiet quiet = Quiet::kNo, Refused refused = Refused::kTell);
-  ~WriteSection() { End(); }
+  explicit WriteSection(SectionId id, Refused refused = Refused::kTell);
+  ~WriteSection() noexcept(false) { End(); }
   WriteSection(const WriteSection&) = delete;
   WriteSection& operator=(const WriteSection&) = delete;
 
@@ -100,13 +102,29 @@ class WriteSection {
 
  private:
   bool held_ = false;
-  bool quiet_ = false;
   int refusal_ = 0;
 };
 
 // A section a callee may end and enter again under another id (the open's
 // section, which the login leaves for its dialog): reset() ends it,
 // emplace() enters one.
-using SectionSlot = std::optional<WriteSection>;
+class SectionSlot {
+ public:
+  SectionSlot() = default;
+  ~SectionSlot() noexcept(false) { reset(); }
+  SectionSlot(const SectionSlot&) = delete;
+  SectionSlot& operator=(const SectionSlot&) = delete;
+
+  // Ends the section held (if any), then enters `id`.
+  WriteSection& emplace(SectionId id);
+  void reset();
+  bool has_value() const { return section_.has_value(); }
+  explicit operator bool() const { return section_.has_value(); }
+  WriteSection& operator*() { return *section_; }
+  WriteSection* operator->() { return &*section_; }
+
+ private:
+  std::optional<WriteSection> section_;
+};
 
 }  // namespace core

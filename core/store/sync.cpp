@@ -13,6 +13,7 @@
 #include "core/store/journal.h"
 #include "core/store/undo.h"
 #include "core/host/msgbox.h"
+#include "core/host/quiet.h"
 #include "core/store/recfile.h"
 #include "core/store/context.h"
 #include "platform/sys/codec.h"
@@ -162,6 +163,7 @@ int CSync::Open() {
   readLock_.Close();
   writeLock_.Close();
   writeDepth_ = readDepth_ = 0;
+  Hush(false);
   committing_ = false;
   accessPath_ = plat::JoinPath(StoreCtx().CompanyPath(), "access");
   qlockPath_ = plat::JoinPath(StoreCtx().CompanyPath(), "qlock");
@@ -245,6 +247,12 @@ void CSync::CloseSync() {
   // (only this object's open sections suspend it).
   flushSuspend = 0;
   writeDepth_ = readDepth_ = 0;
+  Hush(false);
+  // What the sections dropped here kept is told; a box's failure stays here.
+  try {
+    TellKept();
+  } catch (...) {
+  }
   switched = false;
 }
 
@@ -270,6 +278,12 @@ void CSync::ReleaseWriteLock() {
 void CSync::ReleaseReadLock() {
   readLock_.Close();
   if (!writeLock_.IsOpen()) queue_.Leave();
+}
+
+void CSync::Hush(bool on) {
+  if (on == quiet_) return;
+  quiet_ = on;
+  on ? EnterQuiet() : LeaveQuiet();
 }
 
 void CSync::CheckStoppedWriter() {
@@ -300,12 +314,15 @@ int CSync::StartCritical(SectionKey, int id) {
       return 0;
     }
   }
+  // From here until the lock goes, every other computer's write waits.
+  Hush(true);
   // Our own read section never leaves the flag set, so a set flag here
   // belongs to a stopped writer.
   try {
     CheckStoppedWriter();
   } catch (...) {
     ReleaseWriteLock();
+    Hush(false);
     --writeDepth_;
     throw;
   }
@@ -318,6 +335,7 @@ int CSync::StartCritical(SectionKey, int id) {
     WriteRec({.inSection = false, .durable = true});
     ReleaseWriteLock();
     if (StoreCtx().networkFlag && readDepth_ > 0) TakeReadLock();
+    Hush(false);
     --writeDepth_;
     MsgBoxId(61255);
     return 0;
@@ -370,7 +388,6 @@ int CSync::EndCritical(SectionKey) {
     // in the company folder) and the section reports failure.
     StoreCtx().SetRebuild(StoreContext::kRebuildErrorReport, kUnsyncedDetail);
     if (StoreCtx().keepRebuildRequest) StoreCtx().keepRebuildRequest();
-    MsgBoxId(61254);
   }
   WriteRec({.inSection = false, .durable = false});
   // The lock goes whatever the mode now is (a switch to exclusive use may
@@ -379,11 +396,14 @@ int CSync::EndCritical(SectionKey) {
   const bool reread = StoreCtx().networkFlag && readDepth_ > 0;
   if (reread) queue_.Downgrade();
   writeLock_.Close();
+  Hush(false);
   // A program outside the turns may have slipped in before the read lock is back.
   if (reread && ShareOpen(readLock_, accessPath_, kReadDenyWrite, false)) SeeCommits(false);
   if (!readLock_.IsOpen()) queue_.Leave();
   if (readDepth_ > 0 && !readLock_.IsOpen() && StoreCtx().networkFlag) ++epoch_;
   if (StoreCtx().sectionEnded) StoreCtx().sectionEnded();
+  // Told once the lock is gone: no other computer waits on the box.
+  if (!durable) MsgBoxId(61254);
   return durable ? 1 : 0;
 }
 

@@ -178,6 +178,8 @@ class CSync {
     bool durable = false;
   };
   bool WriteRec(const RecMark& mark);
+  // Enters (or leaves) the quiet span of the write lock (core/host/quiet.h).
+  void Hush(bool on);
   // The stopped-writer test; false after the fatal stop was refused (tests).
   void CheckStoppedWriter();
   // "access" after this program's turn in the queue (core/store/sync_queue.h);
@@ -211,6 +213,7 @@ class CSync {
   uint64_t mapsEpoch_ = 0;  // the view the write maps were made in
   uint64_t sectionNo_ = 0;
   bool committing_ = false;  // the end of the outermost write section, before the lock goes
+  bool quiet_ = false;       // this program's write sections are in the quiet span
 };
 
 // The process's CSync.

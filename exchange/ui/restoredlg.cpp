@@ -6,7 +6,6 @@
 #include "dialogs/dlglayout.h"
 #include "exchange/bkup.h"
 #include "ids/dialogs/exchange.h"
-#include "platform/sys/fs.h"
 
 namespace exchange {
 
@@ -40,10 +39,8 @@ bool CRestoreDlg::OnInitDialog() {
 
 std::string CRestoreDlg::Cell(int row, int col) const {
   if (row < 0 || row >= list_.List().VisibleCount() || col < 0 || col > 4) return "";
-  const std::string archive = list_.ArchiveOf(list_.List().IdAt(row));
-  BkuInfo info;
-  if (!ReadBkuInfo(plat::JoinPath(source_, archive), info)) return "";
-  return RestoreRowTexts(archive, info)[size_t(col)];
+  const int32_t slot = list_.List().IdAt(row);
+  return RestoreRowTexts(list_.ArchiveOf(slot), list_.InfoOf(slot))[size_t(col)];
 }
 
 void CRestoreDlg::Fill() {
@@ -57,7 +54,7 @@ void CRestoreDlg::OnOK() {
   const int row = GetSelRow(ctl::List);
   if (row < 0 || row >= list_.List().VisibleCount()) return;
   chosen_ = list_.ArchiveOf(list_.List().IdAt(row));
-  ReadBkuInfo(plat::JoinPath(source_, chosen_), info_);
+  info_ = list_.InfoOf(list_.List().IdAt(row));
   EndDialog(ui::kIdOk);
 }
 

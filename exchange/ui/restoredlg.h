@@ -1,6 +1,6 @@
 // CRestoreDlg: "Select Company to Restore" (dialog 352). Lists the archives
-// of a backup folder with a readable trailer, sorted by company name, in five
-// columns; OK leaves the chosen archive file name and its trailer.
+// of a backup folder (RestoreList), sorted by company name, in five columns;
+// OK leaves the chosen archive file name and what it holds.
 #pragma once
 
 #include <functional>
@@ -21,7 +21,7 @@ class CRestoreDlg : public dialogs::CBaseDlg {
   const std::string& Source() const { return source_; }
   const std::string& Chosen() const { return chosen_; }
   const BkuInfo& ChosenInfo() const { return info_; }
-  // The texts of a visible row, read from its archive's trailer.
+  // The texts of a visible row, as its archive was read when listed.
   std::string Cell(int row, int col) const;
 
  protected:

@@ -14,6 +14,7 @@
 #include "model/accounts/acc.h"
 #include "model/custom/cusdata.h"
 #include "model/custom/cusvou.h"
+#include "model/custom/cusvou_rules.h"
 #include "model/groups/grp.h"
 #include "model/vouchers/numbering/vnum.h"
 #include "model/vouchers/buffer/voutype.h"
@@ -21,6 +22,8 @@
 namespace masters {
 
 namespace {
+// The definition's entries or series outside their rules, a line each.
+constexpr int kMsgOutsideRules = 61707;
 // The controls of CusVouDefDlg have one id in its three layouts.
 namespace def = dlgid::ed_cus_vou_def;
 namespace fa = dlgid::ed_cus_vou_def_fa;
@@ -119,6 +122,12 @@ void CusVouDefDlg::OnOK() {
   int series = m_seriesCombo.GetSelId();
   if (series >= 0) m_copy.vNumSer = series;
   StoreFamily();
+  // An entry whose amount cannot be worked out, or a series not of the
+  // type, would keep the type from entering vouchers: told, and kept open.
+  if (const std::string faults = model::CusVouFaultText(m_copy, model::OpenCompanySeries()); !faults.empty()) {
+    core::MsgBoxIdWarn(kMsgOutsideRules, faults);
+    return;
+  }
   m_rec = m_copy;
   EndDialog(ui::kIdOk);
 }

@@ -6,6 +6,7 @@
 #include "dialogs/pickdlg.h"
 #include "ids/dialogs/masters.h"
 #include "model/accounts/acc.h"
+#include "model/custom/cusvou_rules.h"
 #include "model/groups/grp.h"
 #include "model/vouchers/buffer/voutype.h"
 
@@ -15,6 +16,7 @@ namespace ctl = dlgid::ed_cus_vou_sund;
 
 namespace {
 constexpr int kFormulaBase = 22;
+constexpr int kMsgFormula = 61708;  // why the formula cannot be worked out
 const char* const kRoundCaptions[] = {"Round the Price to Nearest", "Round Up the Price to Nearest",
                                       "Round Down the Price to Nearest"};
 const char* const kBaseCaptions[] = {
@@ -189,6 +191,29 @@ void CEdCusVouSund::PickGroups() {
   PickGroupSet(m_type, side, m_first, m_copy.grpList, m_uses == 0);
 }
 
+// The amount part against the rules the store and voucher entry hold it to
+// (cusvou_rules.h), told by the field it is typed in. The sign is the sign
+// buttons' own (set below), and the other fields come from lists that
+// hold nothing else.
+bool CEdCusVouSund::AmountKeepsRules(const model::CusVouEntry& e) {
+  const model::CusEntryFault fault = model::EntryFault(e);
+  switch (fault.field) {
+    case model::CusEntryField::kFormula:
+      core::MsgBoxId(kMsgFormula, fault.text);
+      SetFocus(ctl::Formula);
+      return false;
+    case model::CusEntryField::kRoundTo:
+      core::MsgBoxId(e.roundTo == 0 ? 57682 : 57689, "Round To");
+      SetFocus(ctl::RoundTo);
+      return false;
+    case model::CusEntryField::kFactor:
+      core::MsgBoxId(57689, "Factor");
+      SetFocus(ctl::Mul);
+      return false;
+    default: return true;
+  }
+}
+
 void CEdCusVouSund::OnOK() {
   model::CusVouEntry e = m_copy;
   e.prompt = GetText(ctl::Prompt).substr(0, model::kCusNameMax);
@@ -213,11 +238,7 @@ void CEdCusVouSund::OnOK() {
       SetFocus(ctl::Amt);
       return;
     }
-    if (e.amtType == 3 && e.roundTo == 0) {
-      core::MsgBoxId(57682, "Round To");
-      SetFocus(ctl::RoundTo);
-      return;
-    }
+    if (!AmountKeepsRules(e)) return;
   }
   if (m_mode == kSundry) {
     if (e.amtType == 3) {

@@ -36,6 +36,8 @@ class CEdCusVouSund : public dialogs::CBaseDlg {
   void PickGroups();
   void SetSign(int id);  // 0 clears all three
   int Sign() const;      // the checked sign button, 0 none
+  // False, told with the field focused, when the amount part typed breaks a rule.
+  bool AmountKeepsRules(const model::CusVouEntry& e);
 
   model::CusVouEntry m_copy;
   model::CusVouEntry& m_entry;

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "core/company/company.h"
+#include "core/company/hdrrules.h"
 #include "core/values/company_context.h"
 #include "core/values/date.h"
 #include "core/host/msgbox.h"
@@ -217,7 +218,7 @@ void CLstVNum::NextNumber() {
 void CLstVNum::OnOK() {
   core::CCompany& c = core::Company();
   int month = GetCurSel(dlgid::lst_v_num::YearStart);
-  if (month >= 0 && month != c.hdr.vnumYearMonth) {
+  if (core::IsNumberingMonth(month) && month != c.hdr.vnumYearMonth) {
     if (!core::MsgBoxIdYesNo(1368)) return;
     c.hdr.vnumYearMonth = month;
     c.SaveHdr();

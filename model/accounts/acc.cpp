@@ -1,6 +1,7 @@
 // CAccList: the table of accounts, its rows, uniqueness, add/modify/delete,
 // locks and lookups.
 #include "model/accounts/acc.h"
+#include "model/accounts/accname.h"
 
 #include "core/values/amount.h"
 #include "core/values/textutil.h"
@@ -254,8 +255,7 @@ int CAccList::FindInternalAcc(const std::string& name) {
 }
 
 int CAccList::UniqueRefusal(int kind, int selfIndex, const AccRec& rec) const {
-  // A name of blanks alone shows as empty and cannot be told apart.
-  if (core::Trim(rec.name).empty()) return 57684;
+  if (IsBlankName(rec.name)) return 57684;
   auto clash = [&](const std::unordered_map<std::string, std::vector<int>>& map, const std::string& key) {
     auto it = map.find(FoldCase(key));
     if (it == map.end()) return false;
@@ -291,6 +291,11 @@ const char* CAccList::KindWordOf(int kind) {
   }
 }
 
+bool CAccList::StoredAsListed(int index, const AccRec& stored) const {
+  const Meta& m = meta_[size_t(index)];
+  return !stored.IsDeleted() && stored.born == m.born && stored.name == m.name && stored.parent == accGrp_[size_t(index)];
+}
+
 void CAccList::TellChangedElsewhere(const char* word, const std::string& name) const {
   env::Msg(kChangedElsewhereMsg, core::kMsgWarning, word, name.c_str());
   if (dialogs.ledgerListChanged) dialogs.ledgerListChanged();
@@ -316,7 +321,9 @@ void CutToFields(AccRec& rec) {
 
 }  // namespace
 
-int CAccList::AddAcc(const AccRec& recIn) {
+int CAccList::AddAcc(const AccRec& rec, MasterRefusal* keep) { return AddMaster(rec, keep, false); }
+
+int CAccList::AddMaster(const AccRec& recIn, MasterRefusal* keep, bool remaking) {
   AccRec rec = recIn;
   if (rec.parent == kGrpRevenue) rec.parent = kGrpOtherRevenues;
   // The validator would stop the program on a group that is not in use.
@@ -326,13 +333,19 @@ int CAccList::AddAcc(const AccRec& recIn) {
   if (!CheckUnique(GrpList().GetKind(rec.parent), -1, rec)) return -1;
   // Refusals are told after the section: no other computer waits on a
   // message box.
-  core::WriteSection section(core::SectionId::kAccount, core::Quiet::kYes);
+  core::WriteSection section(core::SectionId::kAccount);
   if (!section) return -1;
   // Again on the list as stored (the section reloads a list another
   // computer changed): its name may have been taken meanwhile.
   if (const int why = UniqueRefusal(GrpList().GetKind(rec.parent), -1, rec)) {
     section.End();
     ShowUniqueRefusal(why, rec);
+    return -1;
+  }
+  // The lock as this section took it up.
+  if (const int why = remaking ? 0 : OpeningRefusal(rec, nullptr, GrpList().GetKind(rec.parent))) {
+    section.End();
+    MasterRefusal{why, {}}.Tell(keep);
     return -1;
   }
   int slot = count_;
@@ -390,12 +403,19 @@ int CAccList::AddAcc(const AccRec& recIn) {
   return slot;
 }
 
-int CAccList::ModifyAcc(int index, const AccRec& recIn) {
+int CAccList::ModifyAcc(int index, const AccRec& recIn, MasterRefusal* keep) {
   AccRec rec = recIn;
   if (rec.parent == kGrpRevenue) rec.parent = kGrpOtherRevenues;
   if (!IsLive(index)) return 0;
   AccRec old;
   if (!store_->Read(index, old)) return 0;
+  // Another computer deleted the master, gave its row to another or
+  // changed it since this list read it: told before any question here,
+  // which would be about what that computer wrote (its group, its name).
+  if (!StoredAsListed(index, old)) {
+    TellChangedElsewhere(KindWord(index), meta_[size_t(index)].name);
+    return 0;
+  }
   if (IsInternalAcc(index)) {
     if (rec.parent != old.parent) {
       env::Msg(57722, core::kMsgWarning, old.name.c_str(), "Cannot change group.");
@@ -410,6 +430,11 @@ int CAccList::ModifyAcc(int index, const AccRec& recIn) {
   CutToFields(rec);
   if (!CheckUnique(GrpList().GetKind(rec.parent), index, rec)) return 0;
   bool moved = rec.parent != old.parent;
+  // A master the lock holds keeps its group: said before the question.
+  if (const MasterRefusal held = moved ? GroupRefusal(index) : MasterRefusal{}; held.msg) {
+    held.Tell(keep);
+    return 0;
+  }
   if (moved && env::Msg(57661, core::kMsgQuestion) != 1) return 0;
   // The row is written in one section as stored then: another computer may
   // have posted on it (its counts), deleted it and given the row to a new
@@ -417,7 +442,7 @@ int CAccList::ModifyAcc(int index, const AccRec& recIn) {
   // list that moved on).
   const std::string listed = meta_[size_t(index)].name;
   const char* word = KindWord(index);
-  core::WriteSection section(core::SectionId::kAccount, core::Quiet::kYes);
+  core::WriteSection section(core::SectionId::kAccount);
   if (!section) return 0;
   const AccRec read = old;
   if (!IsLive(index) || meta_[size_t(index)].name != listed || !store_->Read(index, old) || old.name != read.name ||
@@ -431,6 +456,15 @@ int CAccList::ModifyAcc(int index, const AccRec& recIn) {
     ShowUniqueRefusal(why, rec);
     return 0;
   }
+  // The lock as this section took it up: the opening stays as stored (to
+  // the last digit, when what came back differs only below its decimals),
+  // and a master with figures keeps its group.
+  if (const MasterRefusal why = LockRefusal(index, rec, old); why.msg) {
+    section.End();
+    why.Tell(keep);
+    return 0;
+  }
+  if (env::DataLocked()) rec.opBal = old.opBal;
   // The list owns the chain links, the counts and the flags.
   rec.next = old.next;
   rec.prev = old.prev;
@@ -512,7 +546,7 @@ int CAccList::DeleteAcc(int index) {
   const std::string listed = IsLive(index) ? meta_[size_t(index)].name : std::string();
   if (listed.empty()) return 0;
   const char* word = KindWord(index);
-  core::WriteSection section(core::SectionId::kAccount, core::Quiet::kYes);
+  core::WriteSection section(core::SectionId::kAccount);
   if (!section) return 0;
   if (!IsLive(index) || meta_[size_t(index)].name != listed) {
     section.End();

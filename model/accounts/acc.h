@@ -35,6 +35,7 @@
 #include "model/accounts/accrec.h"
 #include "model/accounts/postrow.h"
 #include "model/groups/grp.h"
+#include "model/lock_refusal.h"
 #include "model/tracked_file.h"
 #include "platform/sys/file.h"
 #include "core/host/event.h"
@@ -61,8 +62,22 @@ class CAccList final : private core::WriteBack, public GroupMembers {
   // rest of its row; 0 when `index` is no item or `unit` no unit slot.
   int GetItemUnit(int index, int unit, ItemUnit& out) const;
   int PutAcc(int index, const AccRec& rec);
-  int AddAcc(const AccRec& rec);
-  int ModifyAcc(int index, const AccRec& rec);
+  // Adds a master, or changes one; -1 (AddAcc) or 0 (ModifyAcc) when
+  // refused. While the data is locked a new master's opening must be zero
+  // and a stored one stays as it is (OpeningRefusal); that refusal is told
+  // once the section has ended, or put in `keep` for a caller that holds a
+  // section of its own and tells it after.
+  // A master with postings or an opening keeps its group while the data is
+  // locked (GroupRefusal), asked before the question that confirms a move.
+  int AddAcc(const AccRec& rec, MasterRefusal* keep = nullptr);
+  int ModifyAcc(int index, const AccRec& rec, MasterRefusal* keep = nullptr);
+  // The lock where a master's group is: the group sums the master's figures
+  // in the locked period, so while the data is locked a master with postings
+  // or an opening keeps its group. Whether the lock holds live row `index`'s
+  // group now (the header and the list as the write section took them up,
+  // when one is held), and that as a refusal naming it (msg 0: it may move).
+  bool GroupLocked(int index) const;
+  MasterRefusal GroupRefusal(int index) const;
   int CanDelete(int index, int showMessage) const;
   int DeleteAcc(int index);
   void ToggleLock(int index);
@@ -219,8 +234,17 @@ class CAccList final : private core::WriteBack, public GroupMembers {
   // posting count leaves them out); a row with either count is not deleted.
   void AdjUseCount(int account, int up);
   int GetUseCount(int account) const;
-  void SetForcedBal(int account, int32_t date, double value, int forward);
-  void ClearForcedBal(int account, int32_t date);
+  // Sets or clears the forced balance of `account` on `date`, each in a
+  // write section of its own: 1 written, 0 not. A day inside the lock keeps
+  // what it holds (ForcedBalRefusal, from the header the section took up):
+  // the refusal is told once the section has ended, or put in `keep` for a
+  // caller that holds a section of its own.
+  int SetForcedBal(int account, int32_t date, double value, int forward, MasterRefusal* keep = nullptr);
+  int ClearForcedBal(int account, int32_t date, MasterRefusal* keep = nullptr);
+  // Clears the forced balances of `account` on every day of `range` in one
+  // section, forwarding once after; the days inside the lock keep theirs.
+  // The number of forced balances so kept.
+  int ClearForcedBals(int account, const core::DateRange& range);
   int GetForcedBal(int account, int32_t date, double* out);
   void ForwardBalance(int account, int month);
   void SuspendForwarding(int flag);
@@ -287,6 +311,12 @@ class CAccList final : private core::WriteBack, public GroupMembers {
     int32_t born = 0;
   };
   int LiveKind(int index) const;
+  // AddAcc; `remaking`: the consolidated books made again from their
+  // members (every month rewritten whole), which no lock holds back.
+  int AddMaster(const AccRec& rec, MasterRefusal* keep, bool remaking);
+  // The lock's refusal of changing live row `index` from `old` to `rec`: its
+  // opening (OpeningRefusal), then its group (GroupRefusal); msg 0: none.
+  MasterRefusal LockRefusal(int index, const AccRec& rec, const AccRec& old) const;
   // Why a live row may not be deleted: 0 when it may, else the message id
   // (for 61208 and 61226 with the name of the table that uses it in `user`).
   int DeleteRefusal(int index, std::string& user) const;
@@ -297,6 +327,9 @@ class CAccList final : private core::WriteBack, public GroupMembers {
   static void ShowUniqueRefusal(int why, const AccRec& rec);
   // "account", "item", "cost center" or "service head", by the row's kind.
   const char* KindWord(int index) const;
+  // Whether live row `index` as `stored` now is the master this list shows
+  // there (the same master, its name and group as listed).
+  bool StoredAsListed(int index, const AccRec& stored) const;
   // Tells that the row listed as `name` was changed or deleted on another
   // computer since this one listed it, and refreshes the lists.
   void TellChangedElsewhere(const char* word, const std::string& name) const;
@@ -421,6 +454,19 @@ class CAccList final : private core::WriteBack, public GroupMembers {
 
 // The account list of the open company.
 CAccList& AccList();
+
+// The lock where the openings are: once the lock value is set the first day
+// of the books is locked, and an opening moves every balance from that day
+// on. The message refusing `rec` for its opening (a new master when `stored`
+// is null, else the change of `stored`; `kind` the master's), 0 when it may
+// be stored: while locked a new master's opening is zero and a stored one
+// stays as it is, as the Edit Account dialog allows. Judged from the header
+// the write section took up.
+int OpeningRefusal(const AccRec& rec, const AccRec* stored, int kind);
+// The lock where a forced balance is: a day inside the lock keeps its
+// forced balance, set or cleared. The refusal of a write of `date`'s (msg 0:
+// it may be written), judged from the header the write section took up.
+MasterRefusal ForcedBalRefusal(int32_t date);
 
 // The decimals quantities of `item` show with in its unit `unit` (0 the
 // primary unit, 1-3 its extra units), 0 to 4; 0 when it is no item.

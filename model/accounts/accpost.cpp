@@ -344,29 +344,56 @@ int CAccList::GetUseCount(int account) const {
   return store_->GetCount(account, Store::kUse);
 }
 
-void CAccList::SetForcedBal(int account, int32_t date, double value, int forward) {
-  if (account < 0 || account >= count_ || date < 0 || SlotOf(date) >= kDaySlots) return;
-  if (core::RefuseIfBooksClosed()) return;
+int CAccList::SetForcedBal(int account, int32_t date, double value, int forward, MasterRefusal* keep) {
+  if (account < 0 || account >= count_ || date < 0 || SlotOf(date) >= kDaySlots) return 0;
+  core::WriteSection section(core::SectionId::kStockValue);
+  if (!section) return 0;
+  if (const MasterRefusal why = ForcedBalRefusal(date); why.msg) {
+    section.End();
+    why.Tell(keep);
+    return 0;
+  }
   PostVoucher(date);
   int m = MonthOf(date), d = SlotOf(date);
   PostRow row;
-  if (!ReadPostRow(m, account, row)) return;
+  if (!ReadPostRow(m, account, row)) return 0;
   row.flag[size_t(d)] = 1;
   row.forced[size_t(d)] = value;
-  if (!WritePostRow(m, account, row)) return;
+  if (!WritePostRow(m, account, row)) return 0;
   if (forward) ForwardBalance(account, m);
+  return 1;
 }
 
-void CAccList::ClearForcedBal(int account, int32_t date) {
-  if (account < 0 || account >= count_ || date < 0 || SlotOf(date) >= kDaySlots) return;
-  if (core::RefuseIfBooksClosed()) return;
+int CAccList::ClearForcedBal(int account, int32_t date, MasterRefusal* keep) {
+  if (account < 0 || account >= count_ || date < 0 || SlotOf(date) >= kDaySlots) return 0;
+  core::WriteSection section(core::SectionId::kStockValue);
+  if (!section) return 0;
+  if (const MasterRefusal why = ForcedBalRefusal(date); why.msg) {
+    section.End();
+    why.Tell(keep);
+    return 0;
+  }
   int m = MonthOf(date), d = SlotOf(date);
   PostRow row;
-  if (!ReadPostRow(m, account, row)) return;
+  if (!ReadPostRow(m, account, row)) return 0;
   row.flag[size_t(d)] = 0;
   row.forced[size_t(d)] = 0;
-  if (!WritePostRow(m, account, row)) return;
+  if (!WritePostRow(m, account, row)) return 0;
   ForwardBalance(account, m);
+  return 1;
+}
+
+int CAccList::ClearForcedBals(int account, const core::DateRange& range) {
+  core::WriteSection section(core::SectionId::kStockValue);
+  if (!section) return 0;
+  int kept = 0;
+  SuspendForwarding(1);
+  for (int32_t d = range.from; d <= range.to; d = core::AddDays(d, 1)) {
+    MasterRefusal locked;
+    if (!ClearForcedBal(account, d, &locked) && locked.msg && GetForcedBal(account, d, nullptr)) ++kept;
+  }
+  SuspendForwarding(0);
+  return kept;
 }
 
 int CAccList::GetForcedBal(int account, int32_t date, double* out) {

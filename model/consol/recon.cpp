@@ -93,6 +93,22 @@ bool MembersFit(const core::MemberCoList& members, int count, const std::vector<
   return fit;
 }
 
+// Inside the run's section, after a member's import failed. The section
+// cannot be undone (emptying rewrites the tables as batch work), and a
+// consolidation of some members is a wrong one: no member's rows are kept,
+// the books hold the predefined groups and the internal accounts alone.
+// What the person is told besides the failure.
+std::string EmptyAfterFailure(const std::function<void(const std::string&)>& log) {
+  if (GrpList().CreateDefault() && AccList().Create() && AccList().AddInternalAccs()) {
+    log("No member was kept: reconsolidate once the fault is mended");
+    return "\n\nNo member was kept: the consolidated company holds its predefined groups and internal accounts "
+           "alone. Reconsolidate once the fault is mended.";
+  }
+  log("The groups and accounts could not be emptied again");
+  return "\n\nThe groups and accounts could not be emptied again: the consolidated company holds part of its "
+         "members' figures.";
+}
+
 }  // namespace
 
 core::DateRange ReconRange(core::PackedDate from) {
@@ -144,7 +160,10 @@ int Reconsolidate(core::DateRange range, const ReconReport& report) {
     const core::MemberCoList::Member& m = members.members[size_t(i)];
     if (!OpenMember(m.folder, consol)) {
       if (c.loginRefused) {
-        log("Company '" + m.folder + "' was left out: the login of its Admin was not given");
+        // The refused open read the member's header before it asked the
+        // login: the member is named as the person knows it.
+        const std::string name = c.hdr.name.empty() ? m.folder : c.hdr.name;
+        log("Company '" + name + "' was left out: the login of its Admin was not given");
       } else {
         log("Cannot open company '" + m.folder + "'");
         sound = false;
@@ -172,28 +191,35 @@ int Reconsolidate(core::DateRange range, const ReconReport& report) {
   if (!MembersFit(members, count, names, abs, accPath, log)) return 0;
 
   // 2. The consolidated company starts from its predefined groups and
-  // internal accounts, then takes each member's rows in list order.
-  core::WriteSection section(core::SectionId::kReconsolidate);
-  if (!section) return 0;
-  if (!GrpList().CreateDefault() || !AccList().Create() || !AccList().AddInternalAccs()) {
-    log("Cannot empty the groups and accounts of company '" + c.hdr.name + "'");
-    return 0;
-  }
-  for (int i = 0; i < count; ++i) {
-    const core::MemberCoList::Member& m = members.members[size_t(i)];
-    if (names[size_t(i)].empty()) continue;  // left out
-    status(names[size_t(i)]);
-    if (!GrpList().ImportTree(grpPath(i), m.shortName, i) ||
-        !AccList().ImportConsol(accPath(i), abs, m.shortName, i)) {
-      const std::string line = "Import of company '" + names[size_t(i)] + "' failed";
-      log(line);
-      core::GetHost().Message(0, line + ".", core::kMbOk);
+  // internal accounts, then takes each member's rows in list order. A
+  // member that fails there is told once the section has ended, which no
+  // other computer's write then waits on.
+  std::string failed;
+  {
+    core::WriteSection section(core::SectionId::kReconsolidate);
+    if (!section) return 0;
+    if (!GrpList().CreateDefault() || !AccList().Create() || !AccList().AddInternalAccs()) {
+      log("Cannot empty the groups and accounts of company '" + c.hdr.name + "'");
       return 0;
     }
-    plat::RemoveFile(grpPath(i));
-    plat::RemoveFile(accPath(i));
+    for (int i = 0; i < count && failed.empty(); ++i) {
+      const core::MemberCoList::Member& m = members.members[size_t(i)];
+      if (names[size_t(i)].empty()) continue;  // left out
+      status(names[size_t(i)]);
+      if (!GrpList().ImportTree(grpPath(i), m.shortName, i) ||
+          !AccList().ImportConsol(accPath(i), abs, m.shortName, i)) {
+        failed = "Import of company '" + names[size_t(i)] + "' failed";
+        log(failed);
+        continue;
+      }
+      plat::RemoveFile(grpPath(i));
+      plat::RemoveFile(accPath(i));
+    }
+    if (!failed.empty()) failed += "." + EmptyAfterFailure(log);
   }
-  return 1;
+  if (failed.empty()) return 1;
+  core::GetHost().Message(0, failed, core::kMbOk);
+  return 0;
 }
 
 }  // namespace model

@@ -13,6 +13,7 @@
 #include "core/values/textutil.h"
 #include "model/accounts/acc.h"
 #include "model/custom/countfile.h"
+#include "model/custom/cusvou_rules.h"
 #include "model/custom/cusfiles.h"
 #include "platform/sys/codec.h"
 #include "platform/sys/fs.h"
@@ -121,8 +122,10 @@ int CCusVou::PutDef(int n, const CusVouRec& rec) {
   // A definition the record check refuses would end the program at the next
   // save, one naming a deleted account would silently name whatever account
   // takes the freed row, and a name another definition has (once cut) makes
-  // lookups by name ambiguous: none is stored.
+  // lookups by name ambiguous; an entry whose amount breaks its rules
+  // would take no voucher (cusvou_rules.h): none is stored.
   if (r.inUse) {
+    if (!CusVouFaults(r).empty()) return 0;
     std::vector<uint8_t> buf(CusVouRec::kSize);
     r.Store(buf.data());
     if (!ValidateCusVou(buf.data(), n, 0, 1)) return 0;

@@ -11,6 +11,10 @@
 namespace model {
 namespace {
 
+// "As the data is locked, you cannot edit the parent group.", as the Edit
+// Group dialog says it, naming the group.
+constexpr int kLockedParentMsg = 61968;
+
 bool SlotIndexOk(int i) { return i >= 0 && i < kGrpSlots; }
 
 const GrpRec& FreeSlot() {
@@ -177,7 +181,7 @@ int CGrpList::AddGrp(const GrpDef& defIn, int predefined) {
   return saved ? slot : -1;
 }
 
-int CGrpList::ModifyGrp(int index, const GrpDef& defIn) {
+int CGrpList::ModifyGrp(int index, const GrpDef& defIn, MasterRefusal* keep) {
   if (!IsInUse(index)) return -1;
   GrpDef def = defIn;
   if (def.parent == kGrpRevenue) def.parent = kGrpOtherRevenues;
@@ -186,12 +190,21 @@ int CGrpList::ModifyGrp(int index, const GrpDef& defIn) {
   core::WriteSection section(core::SectionId::kGroupEdit);
   if (!section) return -1;
   GrpRec& g = slots_[index];
+  // Only user groups move, and never under themselves or their subtree.
+  const bool moves =
+      index >= kFirstUserGrp && def.parent != g.parent && IsInUse(def.parent) && !IsUnder(def.parent, index);
+  // While the data is locked a group keeps its parent, which sums its
+  // figures in the locked period (the lock as this section took it up).
+  if (moves && env::DataLocked()) {
+    const MasterRefusal why{kLockedParentMsg, {g.name}};
+    section.End();
+    why.Tell(keep);
+    return -1;
+  }
   g.name = def.name;
   g.split = def.split;
   NameListRename(index);
-  // Only user groups move, and never under themselves or their subtree.
-  if (index >= kFirstUserGrp && def.parent != g.parent && IsInUse(def.parent) &&
-      !IsUnder(def.parent, index)) {
+  if (moves) {
     Unlink(index);
     g.parent = def.parent;
     AppendChild(index, def.parent);

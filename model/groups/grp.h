@@ -19,6 +19,7 @@
 #include "core/values/listbox.h"
 #include "core/store/recfile.h"
 #include "model/groups/grprec.h"
+#include "model/lock_refusal.h"
 
 namespace model {
 
@@ -73,7 +74,11 @@ class CGrpList {
   static void InitGrpDef(GrpDef& def);
   int GetGrpDef(int index, GrpDef& out) const;
   int AddGrp(const GrpDef& def, int predefined);
-  int ModifyGrp(int index, const GrpDef& def);
+  // Renames a group, changes its split and moves it under another parent:
+  // 1 done, -1 refused. While the data is locked a user group keeps its
+  // parent: that refusal is told once the section has ended, or put in
+  // `keep` for a caller that holds a section of its own.
+  int ModifyGrp(int index, const GrpDef& def, MasterRefusal* keep = nullptr);
   int CanDelete(int index) const;
   int DeleteGrp(int index);
   int CheckUnique(int kind, int selfIndex, const GrpDef& def) const;

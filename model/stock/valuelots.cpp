@@ -87,7 +87,10 @@ class LotReplay {
     AccRec rec;
     if (!acc_.GetAcc(stockAccount_, rec)) return;
     rec.opBal = Running();
-    acc_.ModifyAcc(stockAccount_, rec);
+    // While the data is locked the opening stays as it is, as every
+    // opening does (the refusal is not told inside this section).
+    MasterRefusal locked;
+    acc_.ModifyAcc(stockAccount_, rec, &locked);
   }
 
   void Replay() {
@@ -137,11 +140,13 @@ class LotReplay {
 
  private:
   // Days from the last filled one up to the day before `date` get the
-  // running value (days before the range are skipped).
+  // running value (days before the range are skipped; days inside the lock
+  // keep theirs, which Edit Stock says before it values).
   void FillBefore(int32_t date) {
     if (stockAccount_ < 0) return;
+    MasterRefusal locked;
     for (; nextFill_ < date && nextFill_ <= end_; nextFill_ = core::NextDay(nextFill_))
-      if (nextFill_ >= from_) acc_.SetForcedBal(stockAccount_, nextFill_, Running(), 0);
+      if (nextFill_ >= from_) acc_.SetForcedBal(stockAccount_, nextFill_, Running(), 0, &locked);
   }
 
   double Money(double v) const { return core::RoundDec(v, decimals_); }

@@ -80,10 +80,12 @@ int ValueStockByPrice(CAccList& acc, int method, int32_t /*date*/, int stockAcco
         // Each item's value rounds as money; the day's value is their sum.
         for (size_t s = 0; s < size_t(kDaySlots); ++s) value[s] += core::RoundDec(price * qty[s], decimals);
       }
+      // Days inside the lock keep theirs, which Edit Stock says before it values.
+      MasterRefusal locked;
       for (int d = 1; d <= core::DaysInMonth(m); ++d) {
         const int32_t day = core::MakeDate(m, d);
         if (day < range->from || day > range->to) continue;
-        acc.SetForcedBal(stockAccount, day, core::RoundDec(value[size_t(d - 1)], decimals), 0);
+        acc.SetForcedBal(stockAccount, day, core::RoundDec(value[size_t(d - 1)], decimals), 0, &locked);
       }
     }
     acc.ForwardBalance(stockAccount, 0);

@@ -20,18 +20,21 @@
 #include <QScreen>
 #include <QString>
 
+#include "platform/ui/busy_qt.h"
 #include "platform/ui/keys_qt.h"
 
 namespace ui {
 namespace {
 
-// The toolkit's application object with the one hook the layer needs: every
-// key press passes the key filter before delivery, once per press (the
-// toolkit's own propagation to parent widgets happens inside notify).
+// The toolkit's application object with the hooks the layer needs: every
+// event passes the busy program's watch first (busy.h), and every key press
+// the key filter before delivery, once per press (the toolkit's own
+// propagation to parent widgets happens inside notify).
 class KorvoQApplication : public QApplication {
  public:
-  KorvoQApplication(int& argc, char** argv) : QApplication(argc, argv) {}
+  KorvoQApplication(int& argc, char** argv) : QApplication(argc, argv) { WatchEventLoop(); }
   bool notify(QObject* receiver, QEvent* event) override {
+    if (TakenWhileBusy(event)) return true;
     if (event->type() == QEvent::KeyPress) {
       bool handled = false;
       if (DispatchKeyPress(receiver, event, &handled)) return handled;

@@ -224,7 +224,12 @@ QWidget* MakeCombo(ControlBuild& b, const CtrlTemplate& c) {
   box->setEditable(c.Has("dropdown"));
   box->setInsertPolicy(QComboBox::NoInsert);
   box->setMaxVisibleItems(12);
-  QObject::connect(box, &QComboBox::activated, b.w, b.Unsilent(c.id, kSelChange));
+  // A row taken from the list, changed or not.
+  QObject::connect(box, &QComboBox::activated, b.w, [impl = &b.impl, owner = b.owner, id = c.id, box] {
+    if (impl->silent) return;
+    impl->Notify(owner, id, kSelChange);
+    impl->TakeComboRow(owner, id, box);
+  });
   // Keys typed while the list is open are the combo's: its list view
   // counts as the control.
   b.impl.ids[box->view()] = c.id;

@@ -123,15 +123,20 @@ struct Dialog::Impl {
   // The label of control `c` as it stands (the layout's until changed).
   const std::string& LabelOf(const CtrlTemplate& c) const;
   void Notify(Dialog* owner, int id, int code);
-  // Closes the combo's open list keeping the row its box shows; a row other
-  // than the one shown when the list opened notifies kSelChange.
   // True (and the edit's previous text back, kEnRefused notified) when the
   // edit's new text holds a character Windows-1252 lacks.
   bool RefuseOutsideCodePage(Dialog* owner, int id, QObject* edit, const QString& text);
   // A user's edit of a single-line edit that its owner's check refuses: the
   // previous text back.
   void CheckEditedText(Dialog* owner, int id, class QLineEdit* edit);
-  void CommitComboList(Dialog* owner, int id, class QComboBox* combo);
+  // Closes the combo's open list keeping the row its box shows; a row other
+  // than the one shown when the list opened notifies kSelChange. A row
+  // changed, or any row `taken` (Tab), also notifies kCbnSelEndOk.
+  void CommitComboList(Dialog* owner, int id, class QComboBox* combo, bool taken);
+  // kCbnSelEndOk for a combo's row taken as it stands (a row taken from its
+  // list, Enter or Tab on its box): none while the layer itself selects,
+  // nor for a box showing no row.
+  void TakeComboRow(Dialog* owner, int id, class QComboBox* combo);
   void ApplyColumnWidths(int id);
 };
 

@@ -61,6 +61,14 @@ bool IsAltLetter(const QKeyEvent& k) {
 
 bool IsEnter(const QKeyEvent& k) { return k.key() == Qt::Key_Return || k.key() == Qt::Key_Enter; }
 
+// The combo box whose box is `watched` (the box itself or its edit field);
+// null for its list and any other control.
+QComboBox* ComboOfBox(QObject* watched) {
+  if (auto* box = dynamic_cast<QComboBox*>(watched)) return box;
+  if (auto* edit = dynamic_cast<QLineEdit*>(watched)) return dynamic_cast<QComboBox*>(edit->parentWidget());
+  return nullptr;
+}
+
 // The system menu's added items as a popup at `global`; the chosen one
 // goes to the dialog. False when the dialog added none.
 bool ShowSystemMenu(Dialog* owner, QPoint global) {
@@ -150,12 +158,17 @@ bool ControlKey(Dialog* owner, Dialog::Impl& impl, QObject* watched, int id, con
     return true;
   }
   if (list && (k.key() == Qt::Key_Escape || (tab && list->view()->isVisible()))) {
-    impl.CommitComboList(owner, id, list);
+    impl.CommitComboList(owner, id, list, tab);
     if (tab) owner->NextDlgCtrl(k.key() == Qt::Key_Backtab || (k.modifiers() & Qt::ShiftModifier));
     return true;
   }
-  // Multi-line edits take Enter only when their layout says so.
   const bool enter = IsEnter(k);
+  // Enter or Tab on a combo's box (its list closed) takes the row the box
+  // shows, as taking it from the list does; then each key does what it
+  // does anywhere (the default button; the next field).
+  if ((enter || tab) && c.kind == CtrlKind::kCombo && !(k.modifiers() & (Qt::ControlModifier | Qt::AltModifier)))
+    if (QComboBox* box = ComboOfBox(watched)) impl.TakeComboRow(owner, id, box);
+  // Multi-line edits take Enter only when their layout says so.
   // Combo boxes would keep it too (their edit field takes it as input).
   bool takesEnter = c.kind == CtrlKind::kEdit || c.kind == CtrlKind::kRich || c.kind == CtrlKind::kCombo;
   // An open drop-down list takes Enter and Escape itself (they close it).
@@ -297,13 +310,23 @@ void Dialog::Impl::Notify(Dialog* owner, int id, int code) {
   (void)guard;
 }
 
-void Dialog::Impl::CommitComboList(Dialog* owner, int id, QComboBox* combo) {
+void Dialog::Impl::CommitComboList(Dialog* owner, int id, QComboBox* combo, bool taken) {
   if (combo->view()->isVisible()) combo->hidePopup();
   const int shown = combo->currentIndex();
   const QVariant opened = combo->property(kOpenRow);
-  if (shown < 0 || (opened.isValid() && opened.toInt() == shown)) return;
-  combo->setProperty(kOpenRow, shown);
-  if (!silent) Notify(owner, id, kSelChange);
+  const bool changed = shown >= 0 && !(opened.isValid() && opened.toInt() == shown);
+  if (changed) {
+    combo->setProperty(kOpenRow, shown);
+    if (!silent) Notify(owner, id, kSelChange);
+  }
+  if (changed || taken) TakeComboRow(owner, id, combo);
+}
+
+void Dialog::Impl::TakeComboRow(Dialog* owner, int id, QComboBox* combo) {
+  const int row = combo->currentIndex();
+  // An edit field holding other text than its row's shows no row.
+  if (silent || row < 0 || (combo->isEditable() && combo->currentText() != combo->itemText(row))) return;
+  Notify(owner, id, kCbnSelEndOk);
 }
 
 void Dialog::Impl::HandleEnter() {

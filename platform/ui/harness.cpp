@@ -9,6 +9,7 @@
 #include <QElapsedTimer>
 #include <QFileDialog>
 #include <QAbstractItemView>
+#include <QEventLoop>
 #include <QTimer>
 #include <QKeyEvent>
 #include <QLabel>
@@ -179,6 +180,15 @@ void KeyToActiveWindow(int vk, KeyMods mods) {
   SendKey(target, vk, mods);
 }
 
+void QueueKey(WindowHandle window, int vk, KeyMods mods) {
+  bool keypad = false;
+  const int qtKey = QtKeyOf(vk, &keypad);
+  const Qt::KeyboardModifiers m = QtMods(mods, keypad);
+  QObject* target = static_cast<QObject*>(const_cast<void*>(window));
+  QCoreApplication::postEvent(target, new QKeyEvent(QEvent::KeyPress, qtKey, m, KeyText(vk, mods)));
+  QCoreApplication::postEvent(target, new QKeyEvent(QEvent::KeyRelease, qtKey, m, KeyText(vk, mods)));
+}
+
 void SetClipboardUtf8(const std::string& utf8) {
   EnsureApplication();
   QGuiApplication::clipboard()->setText(QString::fromStdString(utf8));
@@ -248,6 +258,12 @@ void DialogDriver::Pump(int milliseconds) {
   do {
     QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
   } while (clock.elapsed() < milliseconds);
+}
+
+void DialogDriver::Idle(int milliseconds) {
+  QEventLoop wait;
+  QTimer::singleShot(milliseconds, &wait, &QEventLoop::quit);
+  wait.exec();
 }
 
 bool DialogDriver::Render(const std::string& pngPath) const {
@@ -377,6 +393,11 @@ std::string FrameDriver::OpenMenu() const {
   QCoreApplication::processEvents();
   auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
   return menu ? menu->title().toStdString() : std::string();
+}
+
+void FrameDriver::MenuKey(int vk, KeyMods mods) {
+  QCoreApplication::processEvents();
+  if (QWidget* menu = QApplication::activePopupWidget()) SendKey(menu, vk, mods);
 }
 
 void FrameDriver::CloseMenus() {

@@ -70,6 +70,9 @@ class DialogDriver {
   bool Ended() const;
   // Lets queued events (activation, timers due) run.
   void Pump(int milliseconds = 0);
+  // The person takes their time over the dialog: the event loop waits with
+  // nothing to do for `milliseconds`, as it does while a person reads.
+  void Idle(int milliseconds);
   // The dialog as it looks now.
   bool Render(const std::string& pngPath) const;
   // The access keys as the dialog shows them now (its labels' texts as set
@@ -128,6 +131,9 @@ class FrameDriver {
   // The title of the menu open now as shown ("" when none), and closing it.
   std::string OpenMenu() const;
   void CloseMenus();
+  // A key pressed in the menu open now (an item's letter runs it); nothing
+  // when no menu is open.
+  void MenuKey(int vk, KeyMods mods = {});
 
  private:
   FrameBars& bars_;
@@ -136,6 +142,10 @@ class FrameDriver {
 // A key pressed in the window that has the focus (one that is no dialog,
 // e.g. the help viewer); nothing when no window is active.
 void KeyToActiveWindow(int vk, KeyMods mods = {});
+// A key pressed while the program is busy and has not taken it yet: queued
+// for `window` from any thread (a test's own while the program's thread
+// runs a script), as the window system holds a key until the program looks.
+void QueueKey(WindowHandle window, int vk, KeyMods mods = {});
 // Puts UTF-8 text on the clipboard as another program would (any character,
 // not only Windows-1252), for a paste key to take.
 void SetClipboardUtf8(const std::string& utf8);

@@ -134,6 +134,8 @@ int QtKeyOf(int vk, bool* keypad) {
     case kVkInsert: return Qt::Key_Insert;
     case kVkDelete: return Qt::Key_Delete;
     case kVkApps: return Qt::Key_Menu;
+    case kVkCancel: return Qt::Key_Cancel;
+    case kVkPause: return Qt::Key_Pause;
     case kVkOemPlus: return Qt::Key_Plus;
     case kVkOemMinus: return Qt::Key_Minus;
     case kVkOemComma: return Qt::Key_Comma;

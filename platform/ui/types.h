@@ -48,6 +48,11 @@ enum Notify : int {
   kCbnSetFocus = 3,
   kCbnKillFocus = 4,
   kCbnEditChange = 5,
+  // Combo box: the person took the row its box shows, changed or not: a row
+  // of its list, or Enter or Tab on the box with the list closed (after
+  // kSelChange when the row changed). What a field records as chosen
+  // follows this, so that the name shown taken again is chosen again.
+  kCbnSelEndOk = 9,
   kEnSetFocus = 0x100,
   kEnKillFocus = 0x200,
   kEnChange = 0x300,
@@ -68,6 +73,8 @@ enum Notify : int {
 
 // Virtual-key codes as the key routing and the dialogs see them.
 enum VirtualKey : int {
+  kVkCancel = 0x03,  // the Break key (Ctrl+Break)
+  kVkPause = 0x13,
   kVkBack = 0x08, kVkTab = 0x09, kVkReturn = 0x0D, kVkShift = 0x10, kVkControl = 0x11, kVkMenu = 0x12,
   kVkEscape = 0x1B, kVkSpace = 0x20, kVkPrior = 0x21, kVkNext = 0x22, kVkEnd = 0x23, kVkHome = 0x24,
   kVkLeft = 0x25, kVkUp = 0x26, kVkRight = 0x27, kVkDown = 0x28, kVkInsert = 0x2D, kVkDelete = 0x2E,

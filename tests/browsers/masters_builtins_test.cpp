@@ -1,7 +1,8 @@
 // The master-data built-ins in an open company: creators place masters under
-// their groups, setters change only the kinds of account each one is for
-// (bill-by-bill for debtors and creditors, not banks) and refuse on a
-// read-only open, and indexes that name nothing give empty answers.
+// their groups (and, while the data is locked, none with an opening),
+// setters change only the kinds of account each one is for (bill-by-bill
+// for debtors and creditors, not banks) and refuse on a read-only open, and
+// indexes that name nothing give empty answers.
 #include <gtest/gtest.h>
 
 #include "browsers/br_builtins.h"
@@ -9,6 +10,7 @@
 #include "core/store/sync.h"
 #include "model/accounts/acc.h"
 #include "model/groups/grp.h"
+#include "model/groups/grprec.h"
 #include "script/script.h"
 #include "tests/model/store_fixture.h"
 #include "tools/ksc/compiler.h"
@@ -33,6 +35,10 @@ command setters {
   count = GetItemTaxCount(item, 1);
   s1 = GetPartyAddr1(party);
 }
+command lockedAccount { a = CreateAccount("Locked Debtor", "Sundry Debtors", 5000.0); }
+command lockedItem { item = CreateItem("Locked Bolt", "", "LB-1", "Locked bolt", "Nos", 10.0); }
+command zeroAccount { a = CreateAccount("Zero Debtor", "Sundry Debtors", 0.0); }
+command zeroItem { item = CreateItem("Zero Bolt", "", "ZB-1", "Zero bolt", "Nos", 0.0); }
 command bad {
   s1 = GetPartyAddr1(none);
   s2 = GetAccName(none);
@@ -132,6 +138,55 @@ TEST_F(MastersBuiltinsTest, AUserWithoutTheRightWritesNothing) {
   ASSERT_TRUE(model::AccList().GetAcc(b.customers[1], rec));
   EXPECT_EQ(rec.Party().billByBill, 0) << "a read-only user writes nothing";
   u = saved;
+}
+
+// The write depth at each message shown: a refusal found in a section is
+// told once it has ended.
+class DepthHost : public testing_support::ScriptedHost {
+ public:
+  std::vector<int> depths;
+  int Message(int id, const std::string& text, unsigned style) override {
+    depths.push_back(core::Sync().WriteDepth());
+    return ScriptedHost::Message(id, text, style);
+  }
+};
+
+// While the data was locked a script's CreateAccount stored the account
+// with its opening of 5,000.00 and CreateItem its opening stock, nothing
+// said: refused with the lock's words (what the Create Account dialog
+// says), told once the script's section has ended, nothing stored. With a
+// zero opening they are stored.
+TEST_F(MastersBuiltinsTest, WhileLockedCreatorsWithAnOpeningAreRefusedWithTheLocksWords) {
+  core::Company().hdr.lockDate = Day(1, 10) + 1;
+  struct Case {
+    const char* command;
+    const char* var;
+    const char* name;
+    int kind;
+    bool stored;
+  } const cases[] = {{"lockedAccount", "a", "Locked Debtor", model::kKindAccount, false},
+                     {"lockedItem", "item", "Locked Bolt", model::kKindItem, false},
+                     {"zeroAccount", "a", "Zero Debtor", model::kKindAccount, true},
+                     {"zeroItem", "item", "Zero Bolt", model::kKindItem, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.command);
+    DepthHost told;
+    const int rows = model::AccList().GetRecCount();
+    if (!c.stored) told.ExpectMessage(61960);
+    s.RunCommand(c.command);
+    const int found = model::AccList().FindByName(c.name, c.kind);
+    if (c.stored) {
+      EXPECT_GE(W(c.var), 0);
+      EXPECT_EQ(found, W(c.var));
+      continue;
+    }
+    EXPECT_EQ(W(c.var), -1);
+    EXPECT_EQ(found, -1);
+    EXPECT_EQ(model::AccList().GetRecCount(), rows) << "nothing stored";
+    ASSERT_EQ(told.seen().size(), 1u);
+    EXPECT_EQ(told.seen()[0].text, "As the data is locked, you cannot create an account with non-zero opening balance.");
+    EXPECT_EQ(told.depths, std::vector<int>{0}) << "told inside a write section";
+  }
 }
 
 TEST_F(MastersBuiltinsTest, AnIndexOfMinusOneGivesEmptyAnswers) {

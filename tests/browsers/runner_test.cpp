@@ -19,6 +19,8 @@
 #include "script/script.h"
 #include "tests/model/store_fixture.h"
 #include "core/company/comphdr.h"
+#include "core/company/global.h"
+#include "script/run_watch.h"
 #include "tools/ksc/compiler.h"
 
 namespace {
@@ -156,6 +158,14 @@ browser Rows {
       row (vid, "twelve chars", absent, 2.5) flags (0, 0, 0, 0x10000000) rowgroup 1;
     }
   }
+}
+group "Spin" default Spin;
+var integer spin;
+browser Spin {
+  mode "Spin"; group "Spin"; id 10; version 1;
+  column "Particulars" 8; column "Group" 3; column "Opening" 5; column "Debit" 5; column "Credit" 5; column "Closing" 5;
+  on attrib { ok = brSetAttrib("Sort Det"); }
+  on rows { ok = InternalBr(0); while (spin >= 0) { spin++; } }
 }
 group "CusB" default CusB;
 browser CusB {
@@ -325,6 +335,29 @@ TEST_F(RunnerTest, ParameterHandlerRerunsUntilSelectFailed) {
   view.answers = {{kEndClose, 0}};
   Runner().OpenBrowser(*browse, "Params", 1);
   EXPECT_EQ(view.shown.size(), 1u);
+}
+
+// A browser whose rows handler runs on is asked about; stopped, it is a
+// failed build: the rows it made before the stop are not the report and no
+// window shows them.
+TEST_F(RunnerTest, ABrowserWhoseRowsRunOnAndAreStoppedShowsNothing) {
+  browse->SetStepLimit(400'000'000);  // ends a run the watch missed
+  struct ShortStretch {
+    ShortStretch() { core::Global().scriptRunMs = 100; }
+    ~ShortStretch() { core::Global().scriptRunMs = core::CGlobal::kScriptRunMs; }
+  } stretch;
+  host.ExpectMessage(script::kMsgAskStopScript, core::kIdYes);
+  host.ExpectMessage(script::kMsgScriptStopped);
+  Runner().OpenBrowser(*browse, "Spin", 0);
+  EXPECT_TRUE(view.shown.empty()) << "the stopped build was shown";
+  EXPECT_GT(browse->VarWord(browse->FindVar("spin")), 0);
+  EXPECT_EQ(host.MessageIds(), (std::vector<int>{script::kMsgAskStopScript, script::kMsgScriptStopped}));
+  // The next run of it is not stopped: its handler, ended at once, shows.
+  browse->SetVarWord(browse->FindVar("spin"), -1);
+  view.answers = {{kEndClose, 0}};
+  Runner().OpenBrowser(*browse, "Spin", 0);
+  ASSERT_EQ(view.shown.size(), 1u);
+  EXPECT_GT(view.shown[0].rows, 0);
 }
 
 TEST_F(RunnerTest, ColumnHandlerOptionsAndRecordBuiltins) {

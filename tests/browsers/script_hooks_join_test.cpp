@@ -1,6 +1,7 @@
 // The scripts' hooks joined at company open: the company script's before-add
-// handler decides whether the voucher store adds a voucher, and the custom
-// field built-ins define fields in the open company.
+// handler decides whether the voucher store adds a voucher (a text import's
+// run sets its section aside for the add handlers), and the custom field
+// built-ins define fields in the open company.
 #include <gtest/gtest.h>
 
 #include "browsers/br_builtins.h"
@@ -8,9 +9,15 @@
 #include <fstream>
 
 #include "browsers/script_set.h"
+#include "core/company/global.h"
+#include "core/store/section.h"
+#include "core/store/sync.h"
+#include "core/values/date.h"
+#include "exchange/txtimport.h"
 #include "model/custom/cusdata.h"
 #include "model/vouchers/buffer/voutype.h"
 #include "script/custom_builtins.h"
+#include "script/run_watch.h"
 #include "script/script.h"
 #include "tests/model/store_fixture.h"
 #include "tools/ksc/compiler.h"
@@ -70,10 +77,125 @@ on beforevouadd { seen = seen + 1; if (VouGetAmount(v) > 100.0) { result 0; } }
   EXPECT_EQ(s->VarWord(s->FindVar("seen")), 2);
 }
 
+// The stretch before a script that runs on is asked about, shortened.
+struct ShortStretch {
+  ShortStretch() { core::Global().scriptRunMs = 100; }
+  ~ShortStretch() { core::Global().scriptRunMs = core::CGlobal::kScriptRunMs; }
+};
+
+// A before-add handler that runs on is asked about; stopped before it
+// finished, it gave no answer: the voucher is refused and nothing of it is
+// stored, though the handler had set the result to let it go. The next add,
+// with the handler's loop ended at once, goes ahead.
+TEST_F(ScriptHooksJoinTest, AStoppedBeforeAddHandlerRefusesTheVoucher) {
+  LoadCompanyScript(R"(
+var integer n, limit;
+on beforevouadd {
+  result 1;
+  while (n < limit) { n++; }
+}
+)");
+  script::CScript* s = Scripts().CompanyScript();
+  s->SetStepLimit(400'000'000);  // ends a run the watch missed
+  s->SetVarWord(s->FindVar("limit"), 2'000'000'000);
+  ShortStretch stretch;
+  CVoucher v = Pair(model::kVtJournal, Day(1, 10), b.banks[0], b.customers[0], 50);
+  const int before = VouList().VouCount();
+  host.ExpectMessage(script::kMsgAskStopScript, core::kIdYes);
+  host.ExpectMessage(script::kMsgScriptStopped);
+  EXPECT_EQ(Add(v), -1);
+  EXPECT_EQ(VouList().VouCount(), before);
+  EXPECT_EQ(host.MessageIds(), (std::vector<int>{script::kMsgAskStopScript, script::kMsgScriptStopped}));
+  s->SetVarWord(s->FindVar("limit"), 0);
+  EXPECT_GE(Add(v), 0) << "a handler that ends lets the voucher go";
+  EXPECT_EQ(VouList().VouCount(), before + 1);
+}
+
+// Nothing may be asked while a write section is held: a script that runs on
+// inside one, its own (StartExclusive) or its caller's, is stopped without a
+// question once the stretch has passed, and told only after the section
+// ended; its own section is ended with the run.
+TEST_F(ScriptHooksJoinTest, AScriptRunningOnInASectionIsStoppedUnaskedAndToldAfterIt) {
+  LoadCompanyScript(R"(
+var boolean ok;
+var integer n;
+command own { ok = StartExclusive(); while (n >= 0) { n++; } }
+command plain { while (n >= 0) { n++; } }
+)");
+  script::CScript* s = Scripts().CompanyScript();
+  s->SetStepLimit(400'000'000);
+  ShortStretch stretch;
+  // Every message with the write depth it was shown at.
+  struct DepthHost : testing_support::ScriptedHost {
+    std::vector<int> depths;
+    int Message(int id, const std::string& text, unsigned style) override {
+      depths.push_back(core::Sync().WriteDepth());
+      return ScriptedHost::Message(id, text, style);
+    }
+  } told;
+  told.ExpectMessage(script::kMsgScriptStoppedInSection);
+  s->RunCommand("own");
+  EXPECT_EQ(s->VarWord(s->FindVar("ok")), 1);
+  EXPECT_TRUE(s->RunStopped());
+  EXPECT_EQ(core::Sync().WriteDepth(), 0) << "the script's section ended with its run";
+  EXPECT_TRUE(s->exclusiveOpen.empty());
+  EXPECT_EQ(told.MessageIds(), std::vector<int>{script::kMsgScriptStoppedInSection});
+  EXPECT_EQ(told.depths, std::vector<int>{0});
+  EXPECT_EQ(told.seen()[0].text,
+            "The script \"company\" was still running after 1 seconds while a change of the company's data was under "
+            "way, and was stopped at line 4 before it finished: other computers cannot save while such a change lasts.");
+
+  {
+    core::WriteSection section(core::SectionId::kScript);
+    ASSERT_TRUE(section.held());
+    s->RunCommand("plain");
+    EXPECT_TRUE(s->RunStopped());
+    EXPECT_EQ(told.MessageIds().size(), 1u) << "told while the section is held";
+    told.ExpectMessage(script::kMsgScriptStoppedInSection);
+  }
+  EXPECT_EQ(told.MessageIds().size(), 2u) << "not told once the section ended";
+  EXPECT_EQ(told.depths, (std::vector<int>{0, 0}));
+}
+
 // VouAdd(v) runs the before-add hook, which is lent the voucher under the
 // same variable and may release it: the buffer VouAdd is storing must stay
 // alive under it (it was freed, and the store's append wrote into it), and
 // the script's own voucher is its variable's again afterwards.
+// A text import adds its vouchers in one write section: the company
+// script's before-add and after-add handlers, which may wait on the person,
+// run with it set aside (the tests' host fails a handler run inside one).
+// A handler the script lacks sets nothing aside.
+TEST_F(ScriptHooksJoinTest, TheImportRunsTheAddHandlersWithItsSectionSetAside) {
+  const auto line = [](int acc, const char* amt) {
+    return "  AccSplBeg Cmd\n    Acc Acc " + model::AccList().GetAccName(acc) + "\n    Amt Amt " + amt +
+           "\n  AccSplEnd Cmd\n";
+  };
+  const std::string voucher = std::string("VouBeg Cmd\n  Date Date ") + core::DateText(Day(1, 10), 1) +
+                              "\n  Voutype vtype Journal\n" + line(b.expenses[0], "5.00") + line(b.capital, "-5.00") +
+                              "VouEnd Cmd\n";
+  const std::string path = program / "run.txt";
+  std::ofstream(path, std::ios::binary) << voucher << voucher << voucher;
+  struct Case {
+    const char* what;
+    std::string handlers;
+    int before, after;  // the runs of each handler
+  } const cases[] = {
+      {"both handlers", "on beforevouadd { before = before + 1; }\non aftervouadd { after = after + 1; }\n", 3, 3},
+      {"the after-add handler alone", "on aftervouadd { after = after + 1; }\n", 0, 3},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    LoadCompanyScript("var voucher v;\nvar integer before, after;\neventvoucher v;\n" + c.handlers);
+    const int count = VouList().VouCount();
+    EXPECT_EQ(exchange::ImportTxtCmdFile(path, 1, {}, false), 1);
+    EXPECT_EQ(VouList().VouCount(), count + 3);
+    script::CScript* s = Scripts().CompanyScript();
+    EXPECT_EQ(s->VarWord(s->FindVar("before")), c.before);
+    EXPECT_EQ(s->VarWord(s->FindVar("after")), c.after);
+    EXPECT_EQ(core::Sync().WriteDepth(), 0);
+  }
+}
+
 TEST_F(ScriptHooksJoinTest, VoucherReleasedByItsOwnBeforeAddHookWhileVouAddRuns) {
   LoadCompanyScript(R"(
 var voucher v;

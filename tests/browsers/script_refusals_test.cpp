@@ -112,8 +112,8 @@ TEST_F(ScriptRefusalsTest, VouUpdateCanceledABillAReceiptAdjusts) {
 }
 
 // A script's VouUpdate cut a bill below what a receipt adjusts, moved it
-// to another party, or dated it after the receipt: refused as its delete
-// is (57638), the bill and the receipt read back as they were.
+// to another party, or dated it after the receipt: refused in words of an
+// edit, the bill and the receipt read back as they were.
 TEST_F(ScriptRefusalsTest, VouUpdateLeftABillBelowItsAdjustments) {
   const int party = b.customers[1];
   CVoucher sale = Trade(model::kVtSales, Day(2, 1), party, b.items[1], -10, 100);
@@ -149,7 +149,7 @@ TEST_F(ScriptRefusalsTest, VouUpdateLeftABillBelowItsAdjustments) {
     CVoucher v(0);
     ASSERT_EQ(model::VouList().Read(bill, v, model::kVpAll), 1);
     c.edit(v, Day(2, 8), other);
-    host.ExpectMessage(57638);
+    host.ExpectMessage(model::VouChecks::kMsgEditAdjusted);
     EXPECT_EQ(Store(bill, v), 0);
     EXPECT_TRUE(FileBytes("voulist") == vouchers);
     EXPECT_TRUE(FileBytes("asplit") == lines);

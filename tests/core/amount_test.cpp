@@ -75,8 +75,8 @@ TEST_F(AmountTest, StepRoundingsFromTheDecimalValueMatchWholeNumbers) {
       ++differences;
       ADD_FAILURE() << "mode " << c.mode << " " << c.value << " to " << c.step << ": " << got << ", want " << c.want;
     }
-    if (c.mode == 1) EXPECT_GE(std::fabs(got), std::fabs(x)) << c.value << " up to " << c.step;
-    if (c.mode == 2) EXPECT_LE(std::fabs(got), std::fabs(x)) << c.value << " down to " << c.step;
+    if (c.mode == 1) { EXPECT_GE(std::fabs(got), std::fabs(x)) << c.value << " up to " << c.step; }
+    if (c.mode == 2) { EXPECT_LE(std::fabs(got), std::fabs(x)) << c.value << " down to " << c.step; }
   }
   EXPECT_EQ(differences, 0);
   // A value a hair below zero rounds up away from zero on its own side.

@@ -17,6 +17,7 @@
 #include "core/store/durability.h"
 #include "core/company/global.h"
 #include "core/store/recfile.h"
+#include "core/host/quiet.h"
 #include "core/store/section.h"
 #include "core/store/sync.h"
 #include "core/store/sync_queue.h"
@@ -366,7 +367,7 @@ TEST_F(SyncTest, WriteSectionEndsOnEveryWayOut) {
        }},
       {"exception", [] {
          try {
-           WriteSection section(SectionId::kGroupEdit, Quiet::kYes);
+           WriteSection section(SectionId::kGroupEdit);
            ASSERT_EQ(QuietDepth(), 1);
            throw std::runtime_error("cut short");
          } catch (const std::runtime_error&) {

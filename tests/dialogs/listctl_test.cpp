@@ -6,7 +6,11 @@
 #include <unistd.h>
 
 #include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
 
+#include "core/company/accver.h"
 #include "core/values/listbox.h"
 #include "platform/ui/app.h"
 #include "platform/ui/dlgtemplate.h"
@@ -216,8 +220,160 @@ TEST_F(ListCtlTest, TypedRowIsCommittedByEnterEscAndTabWithItsChangeHandling) {
     dlg.DoModal();
     EXPECT_FALSE(ended) << "the key closes the list, not the dialog: " << c.typed << " key " << c.key;
     EXPECT_EQ(changes, std::vector<int>{c.id}) << c.typed << " key " << c.key;
-    if (c.key == ui::kVkTab) EXPECT_NE(focusAfter, 101) << c.typed;
-    else EXPECT_EQ(focusAfter, 101) << c.typed << " key " << c.key;
+    if (c.key == ui::kVkTab) {
+      EXPECT_NE(focusAfter, 101) << c.typed;
+    } else {
+      EXPECT_EQ(focusAfter, 101) << c.typed << " key " << c.key;
+    }
+  }
+  EXPECT_TRUE(script.Failures().empty()) << script.Failures()[0];
+}
+
+// The row a box shows taken again (the master a refusal named, put back
+// in its row by another computer) told its owner nothing: only a changed
+// row did, so a field that records what the person chose never heard
+// Enter or Tab on the name it showed. Every way of taking the row shown
+// tells kCbnSelEndOk (after kSelChange when the row changed), before the
+// key's own work (the default button); Esc, a Ctrl key, a box showing no
+// row and an edit holding free text take nothing.
+TEST_F(ListCtlTest, TheRowShownTakenAgainByEnterTabOrTheListIsTold) {
+  ui::RegisterDlgTemplate(ui::ParseDlgTemplate(R"(dialog 9953 "Taken Rows" 300 120
+combo     101  10  10 120  80 "" droplist
+combo     102  10  30 120  80 "" dropdown
+combo     103  10  50 120  80 "" dropdown
+button    104  10 100  40  14 "&Next" default
+button      1 190 100  50  14 "OK"
+button      2 245 100  50  14 "Cancel"
+)"));
+  using Keys = std::function<void(DialogDriver&)>;
+  const ui::KeyMods ctrl{true, false, false}, shift{false, true, false}, alt{false, false, true};
+  struct Case {
+    const char* name;
+    int box;
+    Keys keys;
+    std::vector<std::string> told;  // in order; "next" is the default button
+  } cases[] = {
+      {"Enter on the name shown", 101, [](DialogDriver& d) { d.Key(ui::kVkReturn); }, {"take 12", "next"}},
+      {"Tab on the name shown", 101, [](DialogDriver& d) { d.Key(ui::kVkTab); }, {"take 12"}},
+      {"Shift+Tab on the name shown", 101, [&](DialogDriver& d) { d.Key(ui::kVkTab, shift); }, {"take 12"}},
+      {"Ctrl+Enter on the name shown", 101, [&](DialogDriver& d) { d.Key(ui::kVkReturn, ctrl); }, {"next"}},
+      {"the list opened on it, Enter", 101,
+       [&](DialogDriver& d) {
+         d.Key(ui::kVkDown, alt);
+         EXPECT_TRUE(d.dialog().IsDroppedDown(101));
+         d.Key(ui::kVkReturn);
+       },
+       {"change 12", "take 12"}},
+      {"the list opened on it, Tab", 101,
+       [&](DialogDriver& d) {
+         d.Key(ui::kVkDown, alt);
+         d.Key(ui::kVkTab);
+       },
+       {"take 12"}},
+      {"the list opened on it, Esc", 101,
+       [&](DialogDriver& d) {
+         d.Key(ui::kVkDown, alt);
+         d.Key(ui::kVkEscape);
+       },
+       {}},
+      {"another name typed, Enter", 101,
+       [](DialogDriver& d) {
+         d.Type("sa");
+         d.Key(ui::kVkReturn);
+       },
+       {"change 13", "take 13"}},
+      {"a name matching nothing typed, Enter", 101,
+       [](DialogDriver& d) {
+         d.Type("sx");
+         d.Key(ui::kVkReturn);
+       },
+       {}},
+      {"Enter on a box showing no row", 101,
+       [](DialogDriver& d) {
+         d.dialog().SetCurSel(101, -1);
+         d.Key(ui::kVkReturn);
+       },
+       {"next"}},
+      {"Enter on the name an edit box shows", 102, [](DialogDriver& d) { d.Key(ui::kVkReturn); }, {"take 12", "next"}},
+      {"Tab on the name an edit box shows", 102, [](DialogDriver& d) { d.Key(ui::kVkTab); }, {"take 12"}},
+      {"Enter on free text in an edit box", 103,
+       [](DialogDriver& d) {
+         d.dialog().SetText(103, "Zenith");
+         d.Key(ui::kVkReturn);
+       },
+       {"next"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    core::ListboxServer list;
+    Fill(list, {"Bank", "Capital", "Cash", "Sales"});  // Bank 10, Capital 11, Cash 12, Sales 13
+    dialogs::CListCombo droplist, dropdown;
+    std::vector<std::string> told;
+    int focusAfter = -1;
+    ui::Dialog dlg(9953);
+    script.Expect(9953, [&](DialogDriver& d) {
+      ui::Dialog& g = d.dialog();
+      droplist.Attach(g, 101);
+      dropdown.Attach(g, 102);
+      for (dialogs::CListCombo* combo : {&droplist, &dropdown}) {
+        combo->Init(&list, 12 /* Cash */);
+        combo->Fill();
+      }
+      g.AddString(103, "Bank");
+      g.AddString(103, "Cash");
+      g.SetCurSel(103, 1);
+      auto selected = [&](int box) {
+        return box == 101 ? droplist.GetSelId() : box == 102 ? dropdown.GetSelId() : g.GetCurSel(103);
+      };
+      for (int box : {101, 102, 103}) {
+        g.On(box, ui::kSelChange, [&, box] { told.push_back("change " + std::to_string(selected(box))); });
+        g.On(box, ui::kCbnSelEndOk, [&, box] { told.push_back("take " + std::to_string(selected(box))); });
+      }
+      g.OnClick(104, [&] { told.push_back("next"); });
+      d.Focus(c.box);
+      c.keys(d);
+      focusAfter = d.FocusId();
+      EXPECT_FALSE(g.IsDroppedDown(c.box));
+      EXPECT_FALSE(d.Ended());
+      d.Click(2);
+    });
+    dlg.DoModal();
+    EXPECT_EQ(told, c.told);
+    if (std::string(c.name).find("Tab") != std::string::npos) { EXPECT_NE(focusAfter, c.box) << "Tab moves on"; }
+  }
+  EXPECT_TRUE(script.Failures().empty()) << script.Failures()[0];
+}
+
+// A box filled before this program's account list changed may show a name
+// its row no longer holds: taking it then chose a master the person never
+// saw. Such a take gives no entry; a box that reloads itself shows the list
+// as it is now, and the next take gives the entry.
+TEST_F(ListCtlTest, ANameShownBeforeTheListChangedIsNoChoice) {
+  for (const bool autoReload : {false, true}) {
+    SCOPED_TRACE(autoReload ? "a box that reloads itself" : "a box filled once");
+    core::ListboxServer list;
+    Fill(list, {"Bank", "Capital", "Cash", "Sales"});  // Bank 10, Capital 11, Cash 12, Sales 13
+    dialogs::CListCombo combo;
+    std::vector<int> taken;
+    int reloads = 0;
+    ui::Dialog dlg(9951);
+    script.Expect(9951, [&](DialogDriver& d) {
+      combo.Attach(d.dialog(), 101);
+      combo.Init(&list, 12, -1, -1, autoReload, [&] { ++reloads; });
+      combo.Fill();
+      d.dialog().On(101, ui::kCbnSelEndOk, [&] { taken.push_back(combo.TakenId()); });
+      d.dialog().OnClick(104, [] {});
+      d.dialog().SetDefId(104);
+      d.Focus(101);
+      d.Key(ui::kVkReturn);
+      core::CAccVer::Bump();  // the account list changed here
+      d.Key(ui::kVkReturn);
+      d.Key(ui::kVkReturn);
+      d.Click(2);
+    });
+    dlg.DoModal();
+    EXPECT_EQ(taken, (autoReload ? std::vector<int>{12, -1, 12} : std::vector<int>{12, -1, -1}));
+    EXPECT_EQ(reloads, autoReload ? 1 : 0);
   }
   EXPECT_TRUE(script.Failures().empty()) << script.Failures()[0];
 }

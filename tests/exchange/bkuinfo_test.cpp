@@ -133,6 +133,8 @@ TEST(RestoreRow, ColumnTextsOfATrailer) {
   EXPECT_EQ(t[1], "2005-2007");
   EXPECT_EQ(t[2], "05/04/2007");  // month index 27 = April 2007, day byte 4 = the 5th
   EXPECT_EQ(t[3], "ABCDE.cmp");
+  // No backup time: not 01/01/1970, but the last date of its data.
+  EXPECT_EQ(t[4], "05/04/2007");
   i.dateFormat = 1;
   EXPECT_EQ(exchange::RestoreRowTexts("LONGCOMPANYNAME.bku", i)[2], "04/05/2007");
   EXPECT_EQ(exchange::RestoreRowTexts("LONGCOMPANYNAME.bku", i)[3], "LONGCOMP.cmp");

@@ -238,7 +238,7 @@ TEST_F(TxtCmdTest, OtherComputersWriteWaitedOnTheContinueQuestion) {
   // The write held back, if it was, ends once the import's section has.
   if (during < 0) {
     pollfd pfd{done[0], POLLIN, 0};
-    if (poll(&pfd, 1, 5000) == 1) EXPECT_EQ(read(done[0], &c, 1), 1);
+    if (poll(&pfd, 1, 5000) == 1) { EXPECT_EQ(read(done[0], &c, 1), 1); }
   }
   close(go[1]);
   int status = 0;
@@ -509,7 +509,10 @@ TEST_F(TxtCmdTest, SafetyCopyThatThrewLeftTheCompanyClosedOrAnArchive) {
 // A held message whose box threw (a host failing) while the import ended
 // its section dropped the messages held after it; one that threw while
 // another exception left the import ended the program. The rest are now
-// told, and the first exception comes out.
+// told, and the first exception comes out. (The messages are raised where
+// the run's section is held: the status panes' refresh after each voucher.
+// The company script's handlers run with the section set aside, and what
+// they show is shown at once.)
 TEST_F(TxtCmdTest, HeldMessageBoxThatThrewDroppedTheRestOrEndedTheProgram) {
   const std::string voucher = "VouBeg Cmd\n  Date Date 10/04/2025\n  Voutype vtype Journal\n" + Line("Cash", "5.00") +
                               Line("Profit and Loss Account", "-5.00") + "VouEnd Cmd\n";
@@ -524,17 +527,19 @@ TEST_F(TxtCmdTest, HeldMessageBoxThatThrewDroppedTheRestOrEndedTheProgram) {
   };
   const struct {
     const char* what;
-    bool scriptFails;  // the company's script throws on the third voucher
+    bool refreshFails;  // the refresh throws on the third voucher
     const std::type_info& thrown;
   } cases[] = {
       {"the box throws as the run ends", false, typeid(std::length_error)},
-      {"the box throws while the script's exception leaves", true, typeid(std::runtime_error)},
+      {"the box throws while another exception leaves", true, typeid(std::runtime_error)},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    model::VouList().hooks.afterAdd = [&c, added = 0](model::CVoucher&, int32_t) mutable {
+    int depth = -1;
+    model::VouList().hooks.refreshPanes = [&c, &depth, added = 0]() mutable {
       ++added;
-      if (added == 3 && c.scriptFails) throw std::runtime_error("the script stopped");
+      depth = core::Sync().WriteDepth();
+      if (added == 3 && c.refreshFails) throw std::runtime_error("the refresh failed");
       core::GetHost().Message(0, added == 1 ? "first" : "second", core::kMbOk | core::kMbIconInformation);
     };
     const std::type_info* thrown = nullptr;
@@ -549,7 +554,8 @@ TEST_F(TxtCmdTest, HeldMessageBoxThatThrewDroppedTheRestOrEndedTheProgram) {
       }
       shown = host.shown;
     }
-    model::VouList().hooks.afterAdd = nullptr;
+    model::VouList().hooks.refreshPanes = nullptr;
+    EXPECT_EQ(depth, 1) << "raised while the run's section was held";
     ASSERT_NE(thrown, nullptr);
     EXPECT_EQ(*thrown, c.thrown);
     ASSERT_GE(shown.size(), 2u);

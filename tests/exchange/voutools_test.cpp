@@ -7,10 +7,12 @@
 #include <utility>
 #include <vector>
 
+#include "core/company/comphdr.h"
 #include "core/host/msgbox.h"
 #include "core/store/section.h"
 #include "core/store/sync.h"
 #include "exchange/voutools.h"
+#include "model/vouchers/store/vouleave.h"
 #include "platform/sys/codec.h"
 #include "model/groups/grp.h"
 #include "model/vouchers/buffer/cook.h"
@@ -211,10 +213,93 @@ TEST_F(ReplaceTest, ReplaceAccountRewroteVouchersInsideTheLockedPeriod) {
     for (size_t n = 0; n < lines.size(); ++n) EXPECT_TRUE(v.lines[n] == lines[n]) << "voucher " << id << " line " << n;
   }
   for (int32_t id = 0; id < VouList().VouCount(); ++id)
-    if (VouList().Read(id, v, model::kVpLines) && v.hdr.date > upto) EXPECT_FALSE(names(v)) << "voucher " << id;
+    if (VouList().Read(id, v, model::kVpLines) && v.hdr.date > upto) { EXPECT_FALSE(names(v)) << "voucher " << id; }
   const std::string text = host.seen().back().text;
   EXPECT_EQ(text, core::FormatMsgId(61781, unlocked, int(locked.size()), core::DateText(upto), AccList().GetAccName(from)));
   core::Company().hdr.lockDate = 0;
+}
+
+// Replace Account rewrote audited vouchers whoever ran it. For a user who
+// may not unlock vouchers they are left as they are, byte for byte, and
+// counted with those of the locked period; the administrator replaces them.
+TEST_F(ReplaceTest, AuditedVouchersStayForAUserWhoMayNotUnlockThem) {
+  AddMix(40);
+  core::CCompany& co = core::Company();
+  core::UserRec& clerk = co.hdr.users[1];
+  clerk.inUse = 1;
+  clerk.name = "Clerk";
+  core::InitUserDefaults(clerk);
+  clerk.maskA = core::kRightCompanyModify | core::kRightLockVouchers;
+  struct Case {
+    const char* who;
+    int user;
+    bool locked;
+    int message;  // 0: every voucher replaced (1450)
+  } const cases[] = {{"a user who may not unlock vouchers", 1, false, 61965},
+                     {"the same with the data locked", 1, true, 61966},
+                     {"the administrator", 0, false, 0}};
+  const int to = b.expenses[5];
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.who);
+    const int from = b.expenses[size_t(n++)];
+    const std::string name = AccList().GetAccName(from);
+    for (int day = 1; day <= 6; ++day) {
+      CVoucher j(core::MakeDate(b.firstMonth + 1, day * 4));
+      j.hdr.type = model::kVtJournal;
+      bookgen::VouGen::Line(j, from, 10 * day);
+      bookgen::VouGen::Line(j, b.cash, -10 * day);
+      ASSERT_EQ(VouList().Add(j, {.skipAfterHook = true}), 1);
+    }
+    // The vouchers naming the account in date order: with the lock, the
+    // first is locked; of the rest every other one is audited.
+    std::vector<std::pair<int32_t, int32_t>> naming;  // date, id
+    CVoucher v(0);
+    for (int32_t id = 0; id < VouList().VouCount(); ++id) {
+      if (!VouList().Read(id, v, model::kVpLines)) continue;
+      for (int l = 0; l < v.hdr.cASplit; ++l)
+        if (v.lines[size_t(l)].acc == from) {
+          naming.push_back({v.hdr.date, id});
+          break;
+        }
+    }
+    std::sort(naming.begin(), naming.end());
+    ASSERT_GE(naming.size(), 4u);
+    co.hdr.lockDate = c.locked ? naming[0].first + 1 : 0;
+    std::map<int32_t, std::vector<model::ASplit>> kept;  // id -> lines
+    int locked = 0, audited = 0, changed = 0;
+    for (size_t i = 0; i < naming.size(); ++i) {
+      const int32_t id = naming[i].second;
+      ASSERT_EQ(VouList().Read(id, v, model::kVpLines), 1);
+      const bool inLock = naming[i].first < co.hdr.lockDate;
+      const bool audit = !inLock && i % 2 == 1;
+      if (audit) {
+        ASSERT_EQ(VouList().SetAudited(id, 1), 1);
+      }
+      const bool stays = inLock || (audit && c.user != 0);
+      if (stays) kept[id] = std::vector<model::ASplit>(v.lines.begin(), v.lines.begin() + v.hdr.cASplit);
+      (inLock ? locked : stays ? audited : changed)++;
+    }
+    ASSERT_GT(audited + (c.user == 0), 0);
+    co.curUser = c.user;
+    host.ExpectMessage(c.message ? c.message : 1450);
+    exchange::ReplaceAccount(from, to);
+    co.curUser = 0;
+    const std::string upto = core::DateText(co.hdr.lockDate - 1);
+    const std::string told = host.seen().back().text;
+    if (c.message == 61965) {
+      EXPECT_EQ(told, core::FormatMsgId(61965, changed, audited, name));
+    } else if (c.message == 61966) {
+      EXPECT_EQ(told, core::FormatMsgId(61966, changed, locked, upto, audited, name));
+    }
+    for (const auto& [id, lines] : kept) {
+      ASSERT_EQ(VouList().Read(id, v, model::kVpLines), 1);
+      ASSERT_EQ(size_t(v.hdr.cASplit), lines.size());
+      for (size_t l = 0; l < lines.size(); ++l) EXPECT_TRUE(v.lines[l] == lines[l]) << "voucher " << id << " line " << l;
+    }
+    EXPECT_EQ(AccList().GetPostingCount(from) > 0, !kept.empty());
+    co.hdr.lockDate = 0;
+  }
 }
 
 // The command once returned without a word when source and target were the
@@ -268,8 +353,11 @@ TEST_F(TxtCmdTest, DumpReadsBackTheSameVoucherAndRefusesDamagedCounts) {
   v.newBatch[0] = 1;
   v.hdr.cISplit = 1;
   const std::string path = scratch / "dump";
+  model::VouLeaving leaving;  // the fixture's user is the administrator
+  const auto out = leaving.Check(v);
+  ASSERT_TRUE(out);
   FILE* f = fopen(path.c_str(), "wb");
-  ASSERT_EQ(exchange::DumpVoucher(f, v), 1);
+  ASSERT_EQ(exchange::DumpVoucher(f, *out), 1);
   fclose(f);
   CVoucher back(0);
   f = fopen(path.c_str(), "rb");
@@ -358,8 +446,11 @@ TEST_F(TxtCmdTest, DumpRecordHoldsEachFieldAtItsPlaceInTheFormat) {
   CVoucher v(core::MakeDate(b.firstMonth, 5));
   FillDumpLayoutVoucher(v, b);
   const std::string path = scratch / "layout";
+  model::VouLeaving leaving;  // the fixture's user is the administrator
+  const auto out = leaving.Check(v);
+  ASSERT_TRUE(out);
   FILE* f = fopen(path.c_str(), "wb");
-  ASSERT_EQ(exchange::DumpVoucher(f, v), 1);
+  ASSERT_EQ(exchange::DumpVoucher(f, *out), 1);
   fclose(f);
   const std::string bytes = Read(path);
   const auto* p = reinterpret_cast<const uint8_t*>(bytes.data());

@@ -7,6 +7,7 @@
 #include "masters/custom/edcusvoudef.h"
 #include "masters/custom/edcusvousund.h"
 #include "masters/custom/lstcusvou.h"
+#include "ids/dialogs/masters.h"
 #include "platform/ui/app.h"
 #include "platform/ui/harness.h"
 #include "tests/model/custom_fixture.h"
@@ -206,6 +207,80 @@ TEST_F(CusVouDlgTest, TypeInUseIsNotDeleted) {
   });
   dlg.DoModal();
   EXPECT_NE(cv().GetDef(0), nullptr);
+}
+
+// A formula the evaluation cannot work out as written was stored, and the
+// vouchers computed what its writer did not mean: typed by keys, it is
+// refused naming why, the formula field taken back to; mended, it is kept.
+TEST_F(CusVouDlgTest, FormulaThatCannotBeWorkedOutIsRefusedNamingWhy) {
+  namespace ctl = dlgid::ed_cus_vou_sund;
+  const ui::KeyMods alt{false, false, true};
+  model::CusVouEntry e;
+  model::CCusVou::InitEntry(e);
+  masters::CEdCusVouSund dlg(e, "", model::kVtSales, {.firstLine = false, .amountPart = true},
+                             masters::CEdCusVouSund::kSundry, 0);
+  host.ExpectMessage(61708);
+  script.Expect(ctl::kDialog, [&](DialogDriver& d) {
+    d.Type("Freight");
+    d.Key('B', alt);  // Amount Based On
+    d.Key(ui::kVkTab);
+    d.Key(ui::kVkEnd);  // the last base: Formula
+    d.Key(ui::kVkTab);
+    EXPECT_EQ(d.FocusId(), ctl::Formula);
+    d.Type("(spTotal + a1) * 0.02");
+    d.Key('A', alt);  // Add
+    d.Key(ui::kVkReturn);
+    EXPECT_FALSE(d.Ended());
+    EXPECT_EQ(d.FocusId(), ctl::Formula);
+    d.Key('A', ui::KeyMods{true, false, false});
+    d.Type("spTotal + a1 * 0.02");
+    d.Key(ui::kVkReturn);
+  });
+  ASSERT_EQ(dlg.DoModal(), ui::kIdOk);
+  ASSERT_EQ(host.seen().size(), 1u);
+  EXPECT_NE(host.seen()[0].text.find("cannot be worked out: '(' is not a number, a name or one of + - * /"),
+            std::string::npos)
+      << host.seen()[0].text;
+  EXPECT_EQ(e.prompt, "Freight");
+  EXPECT_EQ(e.amtType, 2);
+  EXPECT_EQ(e.amtBasedOn, 22);
+  EXPECT_EQ(e.formula, "spTotal + a1 * 0.02");
+}
+
+// A definition as a restored backup may hold it (a sundry's amount type
+// 77, a series of another type): OK names the sundry and keeps the dialog
+// open; the sundry opened and accepted by keys, it is kept, with the
+// series the Numbering box shows, the type's own.
+TEST_F(CusVouDlgTest, DefinitionOutsideItsRulesIsNamedAtOkUntilMended) {
+  const ui::KeyMods alt{false, false, true};
+  DefineSales(0, "Shop", model::kVtSales, {b.sales});
+  model::CusVouRec rec = *cv().GetDef(0);
+  rec.sundries[0].prompt = "Tax";
+  rec.sundries[0].amtType = 77;
+  rec.vNumSer = model::kVtPurchase;
+  masters::CEdCusVouDef dlg(rec, {.slot = 0, .isNew = false});
+  host.ExpectMessage(61707);
+  script.Expect(216, [&](DialogDriver& d) {
+    d.Key(ui::kVkReturn);
+    EXPECT_FALSE(d.Ended());
+    script.Expect(218, [&](DialogDriver& e) {
+      e.Key('N', alt);  // Compute Amount to Balance Voucher
+      e.Key(ui::kVkReturn);
+    });
+    d.Key('R', alt);  // the Sundry Entries list
+    d.Key(ui::kVkHome);
+    d.Key('E', alt);  // Edit
+    d.Key('N', alt);  // back to the Name, where Enter is OK
+    d.Key(ui::kVkReturn);
+  });
+  ASSERT_EQ(dlg.DoModal(), ui::kIdOk);
+  ASSERT_EQ(host.seen().size(), 1u);
+  EXPECT_NE(host.seen()[0].text.find("sundry entry 1 'Tax': its amount type is 77, none of 0 to 4\n"),
+            std::string::npos)
+      << host.seen()[0].text;
+  EXPECT_EQ(rec.sundries[0].amtType, 0);
+  EXPECT_EQ(rec.vNumSer, model::kVtSales);
+  EXPECT_EQ(cv().PutDef(0, rec), 1);
 }
 
 }  // namespace

@@ -55,6 +55,13 @@ TEST_F(EdAccTest, EveryOpeningIsDisabledInTheSecondYear) {
 }
 
 TEST_F(EdAccTest, LockedDataShowsEachNoticeAndSavesANewAccountWithZeroOpening) {
+  model::AccRec opening;
+  model::CAccList::InitAccRec(opening);
+  opening.name = "Opened Debtor";
+  opening.parent = model::kGrpDebtors;
+  opening.opBal = 800;
+  const int opened = model::AccList().AddAcc(opening);
+  ASSERT_GE(opened, 0);
   core::Company().hdr.lockDate = core::MakeDate(b.firstMonth + 2, 1);
   model::AccRec rec;
   rec.opBal = 500;
@@ -70,15 +77,19 @@ TEST_F(EdAccTest, LockedDataShowsEachNoticeAndSavesANewAccountWithZeroOpening) {
             ui::kIdOk);
   EXPECT_DOUBLE_EQ(rec.opBal, 0.0);
 
-  // An existing entry without postings, and one with postings (the
-  // fixture's chart has one expense account: reading a second one read past
-  // the list, an account id left by whichever test ran before).
+  // An existing entry without postings, one with postings and one with an
+  // opening (the fixture's chart has one expense account: reading a second
+  // one read past the list, an account id left by whichever test ran
+  // before). The account list keeps the group of the last two.
   const struct {
     int account;
     bool posted;
+    bool held;
     const char* text;
-  } cases[] = {{b.expenses.at(0), false, "As the data is locked, you cannot edit opening balance."},
-               {b.customers.at(0), true,  // the company of 12 accounts has one expense
+  } cases[] = {{b.expenses.at(0), false, false, "As the data is locked, you cannot edit opening balance."},
+               {b.customers.at(0), true, true,  // the company of 12 accounts has one expense
+                "As the data is locked, you cannot edit opening balance or change the parent group."},
+               {opened, false, true,
                 "As the data is locked, you cannot edit opening balance or change the parent group."}};
   for (const auto& c : cases) {
     if (c.posted) model::AccList().AdjPostingCount(c.account, 1);
@@ -88,7 +99,7 @@ TEST_F(EdAccTest, LockedDataShowsEachNoticeAndSavesANewAccountWithZeroOpening) {
     masters::CEdAccDlg dlg(existing, c.account, masters::kAccountKind, prices, false);
     script.Expect(kEdAcc, [&c](DialogDriver& d) {
       EXPECT_EQ(d.Text(kNotice), c.text);
-      EXPECT_EQ(d.dialog().IsEnabled(kGroup), !c.posted);
+      EXPECT_EQ(d.dialog().IsEnabled(kGroup), !c.held);
       d.Click(2);
     });
     dlg.DoModal();

@@ -98,8 +98,9 @@ TEST_F(AdjustedBillCancelTest, ModifyCanceledAnAdjustedBillThatItsDeleteKeeps) {
 // An adjusted bill was edited below what a receipt adjusts (1,000 cut to
 // 300 with 400 adjusted), moved to another party while the first party's
 // receipt still adjusted it, or dated after that receipt: each stored
-// silently. Refused as its delete is (57638), nothing changed; edits that
-// leave the adjustments sound still go in.
+// silently. Refused in words of an edit (the delete's 57638 said "Cannot
+// delete the voucher"), nothing changed; edits that leave the adjustments
+// sound still go in.
 TEST_F(AdjustedBillCancelTest, ModifyLeftAnAdjustedBillBelowItsAdjustments) {
   struct Case {
     const char* what;
@@ -132,10 +133,14 @@ TEST_F(AdjustedBillCancelTest, ModifyLeftAnAdjustedBillBelowItsAdjustments) {
     CVoucher v(0);
     ASSERT_EQ(VouList().Read(bill, v, kVpAll), 1);
     c.edit(v);
-    if (c.refused) host.ExpectMessage(57638);
+    if (c.refused) host.ExpectMessage(VouChecks::kMsgEditAdjusted);
     EXPECT_EQ(VouList().Modify(bill, v), c.refused ? 0 : 1);
     VouList().FreeParts(v);
     if (c.refused) {
+      ASSERT_FALSE(host.seen().empty());
+      const std::string& told = host.seen().back().text;
+      EXPECT_NE(told.find("'" + v.hdr.vNum + "'"), std::string::npos) << told;
+      EXPECT_TRUE(told.ends_with("Cannot change the voucher.")) << told;
       const auto now = Books();
       for (const auto& [name, bytes] : before) EXPECT_TRUE(now.at(name) == bytes) << name << " changed";
     }
@@ -188,7 +193,7 @@ TEST_F(AdjustedBillCancelTest, ModifyRefusedMovingABillAdjustedBeforeItsDateEarl
     CVoucher v(0);
     ASSERT_EQ(VouList().Read(bill, v, kVpAll), 1);
     v.hdr.date = c.date;
-    if (c.refused) host.ExpectMessage(57638);
+    if (c.refused) host.ExpectMessage(VouChecks::kMsgEditAdjusted);
     EXPECT_EQ(VouList().Modify(bill, v), c.refused ? 0 : 1);
     VouList().FreeParts(v);
     VouHdr h;

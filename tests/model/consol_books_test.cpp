@@ -5,9 +5,13 @@
 // the consolidated trial balance, per account and in total, are checked
 // against figures computed here from the members' vouchers. Members that
 // cannot be taken in whole (a shared short name, a shared code) are refused
-// before the consolidated company is emptied.
+// before the consolidated company is emptied; one whose import fails after
+// that leaves no member kept.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <functional>
 #include <map>
 #include <random>
 #include <string>
@@ -223,7 +227,7 @@ class ConsolBooksTest : public ::testing::Test {
   // Opens the consolidated company with its members and runs the
   // reconsolidation over the range; the log lines in `log`.
   int Reconsolidate(const std::string& cons, const std::vector<core::MemberCoList::Member>& members,
-                    std::vector<std::string>& log) {
+                    std::vector<std::string>& log, std::function<void(const std::string&)> status = {}) {
     EXPECT_EQ(Open(cons), 1);
     core::CCompany& c = core::Company();
     c.members = core::MemberCoList{};
@@ -231,6 +235,7 @@ class ConsolBooksTest : public ::testing::Test {
     EXPECT_EQ(c.SaveMembers(), 1);
     ReconReport report;
     report.log = [&log](const std::string& line) { log.push_back(line); };
+    report.status = std::move(status);
     return model::Reconsolidate(ReconRange(DateOf(kRangeFirst, 15)), report);
   }
 
@@ -384,6 +389,46 @@ TEST_F(ConsolBooksTest, MembersThatCannotBeTakenInWholeAreRefusedBeforeAnythingI
     EXPECT_LT(AccList().FindByName(Imported("Bank", c.shortA), kKindAccount), 0);
     core::Company().Close(0);
   }
+}
+
+// A member's rows that can no longer be read once the consolidated books
+// were emptied (a disk fault between the check and the import): no member
+// is kept rather than some, and the failure is told once no write section
+// is held (the host fails the test on a box inside one).
+TEST_F(ConsolBooksTest, AnImportFailingAfterTheBooksWereEmptiedKeepsNoMember) {
+  GenMember north{"North Branch", "NORTH", 2004, MemberAccounts(false), {}, ""};
+  GenMember south{"South Branch", "SOUTH", 2005, MemberAccounts(false), {}, ""};
+  Generate(north, 11, 40);
+  Generate(south, 12, 40);
+  MakeMember(north);
+  MakeMember(south);
+  const std::string cons = NewCompany("Group Holdings", 2005, true);
+  const std::vector<core::MemberCoList::Member> members = {{"NORTH", north.folder}, {"SOUTH", south.folder}};
+  std::vector<std::string> log;
+  ASSERT_EQ(Reconsolidate(cons, members, log), 1) << (log.empty() ? "" : log.front());
+  ASSERT_GE(AccList().FindByName(Imported("Bank", "NORTH"), kKindAccount), 0);
+
+  log.clear();
+  int torn = 0;
+  const auto tearSouth = [&](const std::string& name) {
+    if (name != "South Branch" || core::Sync().WriteDepth() == 0) return;
+    const std::string rows = plat::JoinPath(core::Company().FolderPath(), "expacc1");
+    ASSERT_EQ(::truncate(rows.c_str(), 7), 0);
+    ++torn;
+  };
+  host.ExpectMessage(0);
+  EXPECT_EQ(Reconsolidate(cons, members, log, tearSouth), 0);
+  EXPECT_EQ(torn, 1);
+  EXPECT_EQ(log, (std::vector<std::string>{"Import of company 'South Branch' failed",
+                                           "No member was kept: reconsolidate once the fault is mended"}));
+  ASSERT_FALSE(host.seen().empty());
+  EXPECT_EQ(host.seen().back().text.substr(0, 41), "Import of company 'South Branch' failed.\n");
+  std::vector<std::string> live;
+  for (int r = 0; r < AccList().GetRecCount(); ++r)
+    if (AccList().IsLive(r)) live.push_back(AccList().GetAccName(r));
+  EXPECT_EQ(live, (std::vector<std::string>{"Cash", "Profit and Loss Account"}))
+      << "North's accounts, imported before South failed, are not kept";
+  EXPECT_LT(GrpList().FindByName("Branch Expenses (NORTH)", kKindAccount), 0);
 }
 
 }  // namespace

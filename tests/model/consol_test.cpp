@@ -206,6 +206,25 @@ TEST_F(ConsolTest, TwoMembersWithTheSameShortNameLandUnderTheirOwnGroupsWithThei
   EXPECT_NEAR(AccList().GetBal(rentA, core::MakeDate(16, 30)), Expected(kMemberA[0], 2025, 3), 1e-9);
 }
 
+// A reconsolidation makes the consolidated books again whole, every month
+// of them: a lock in the consolidated company, which refuses a new account
+// with an opening of its own, does not hold the members' openings back.
+TEST_F(ConsolTest, ALockedConsolidatedCompanyStillTakesItsMembersOpenings) {
+  MakeMember("BRA", 2023, kMemberA, "A");
+  OpenConsolidated();
+  core::Company().hdr.lockDate = core::MakeDate(5, 1);
+  AccRec own;
+  CAccList::InitAccRec(own);
+  own.name = "Own Bank";
+  own.parent = kGrpBank;
+  own.opBal = 10;
+  host.ExpectMessage(61960);
+  EXPECT_EQ(AccList().AddAcc(own), -1);
+  ASSERT_EQ(GrpList().ImportTree(root / "CONS/expgrpA", "BR1", 0), 1);
+  ASSERT_EQ(AccList().ImportConsol(root / "CONS/expaccA", AbsRange(), "BR1", 0), 1);
+  CheckBalances(kMemberA, "BR1");
+}
+
 TEST_F(ConsolTest, TheExportRowsHoldTheMembersNamesKindsAndMonthsAtTheirOffsets) {
   MakeMember("BRA", 2023, kMemberA, "A");
   std::string grp = testing_support::ReadFileBytes(root / "CONS/expgrpA");

@@ -171,7 +171,7 @@ TEST_F(CacheTest, VouchersInSectionsOfTheirOwnWriteTheSameFilesAsUncached) {
         const int32_t row = AddAccount("Opened in the run", kGrpSales);
         EXPECT_GE(row, 0);
         CVoucher p = Pair(kVtJournal, Day(4, 3), row, b.banks[0], 12.5);
-        if (row >= 0) EXPECT_GE(Add(p), 0);
+        if (row >= 0) { EXPECT_GE(Add(p), 0); }
       }
       if (peer && i == 30) {
         const CVoucher p = Pair(kVtJournal, Day(2, 3), b.banks[1], b.customers[2], 77.25);

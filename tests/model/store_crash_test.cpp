@@ -119,7 +119,8 @@ TEST_F(StoreTest, KilledWritersLeaveBooksThatRebuildAndBalance) {
   logs.AllowMessage(1288);  // or, killed between raising a counter and appending, the mismatch
   logs.AllowMessage(1443, core::kIdYes);  // and takes the company for itself
   logs.AllowMessage(1186, core::kIdNo);
-  logs.AllowMessage(57638);  // a writer's edit that would leave an adjusted bill below its adjustments
+  logs.AllowMessage(57638);  // a writer's delete of a bill others adjust
+  logs.AllowMessage(model::VouChecks::kMsgEditAdjusted);  // or an edit leaving it below its adjustments
   std::mt19937 rng(77);
   std::set<int32_t> completed, deleted;
   int changes = 0;

@@ -277,6 +277,7 @@ TEST_F(RebuildTest, ARebuildReproducesWhatPostingDerived) {
   }
   host.AllowMessage(1382);  // an adjustment of a bill canceled meanwhile
   host.AllowMessage(57638);  // a bill others adjust is not deleted
+  host.AllowMessage(model::VouChecks::kMsgEditAdjusted);  // nor edited below what they adjust
   host.AllowMessage(57645);  // a document others are based on is not deleted
   for (int msg : {61810, 61811, 61812, 61813}) host.AllowMessage(msg);  // nor canceled or unposted
   host.AllowMessage(61257);  // a line based on a deleted document

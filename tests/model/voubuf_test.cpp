@@ -1,5 +1,5 @@
-// The voucher buffer without files: a new voucher, removing lines with their
-// parts, the blank test and the status bits.
+// The voucher buffer without files: a new voucher, a shrunk one grown back,
+// removing lines with their parts, the blank test and the status bits.
 #include "model/vouchers/buffer/voubuf.h"
 
 #include <gtest/gtest.h>
@@ -158,6 +158,30 @@ TEST(VoucherBuffer, ResetOfTheUsedLinesLeavesANewVoucher) {
   ExpectSameBuffer(v, fresh);
   ResetVoucher(v, kDate, -1, -5);
   ExpectSameBuffer(v, fresh);
+}
+
+TEST(VoucherBuffer, AShrunkVoucherGrowsBackToTheSameBuffer) {
+  // A batch keeps hundreds of vouchers shrunk to their used lines; each is
+  // grown back before it is stored, and must be the buffer it was.
+  struct Case {
+    int items, lines;
+  };
+  const Case cases[] = {{0, 0}, {1, 0}, {0, 1}, {3, 2}, {kMaxISplit, kMaxASplit}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.items << " item lines, " << c.lines << " account lines");
+    CVoucher v(kDate + 1);  // the date UseBuffer gives it
+    UseBuffer(v, c.items, c.lines);
+    const CVoucher whole = v;
+    ShrinkVoucher(v);
+    EXPECT_EQ(v.items.size(), size_t(c.items));
+    EXPECT_EQ(v.batches.size(), size_t(c.items));
+    EXPECT_EQ(v.itemDescr.size(), size_t(c.items));
+    EXPECT_EQ(v.lines.size(), size_t(c.lines));
+    EXPECT_EQ(v.osbSplits.size(), size_t(c.lines));
+    EXPECT_EQ(v.lineDescr.size(), size_t(c.lines));
+    RegrowVoucher(v);
+    ExpectSameBuffer(v, whole);
+  }
 }
 
 TEST(VoucherBuffer, RemoveItemLineMovesLaterLinesWithTheirParts) {

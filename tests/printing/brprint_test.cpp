@@ -341,7 +341,7 @@ TEST_F(BrPrintTest, FitInPageBrokeANumberTitleWhileAnEmptyColumnKeptItsRoom) {
     ASSERT_EQ(layout.Metrics().cpl, c.width);
     ASSERT_EQ(layout.OnFitInPage(), 1);
     EXPECT_EQ(layout.Bands().count, 1);
-    if (c.reference > 0) EXPECT_EQ(cols[0].width, c.reference);
+    if (c.reference > 0) { EXPECT_EQ(cols[0].width, c.reference); }
     else EXPECT_GE(cols[0].width, 5);
     EXPECT_GE(cols[1].width, 8) << "Agencies whole";
     EXPECT_EQ(cols[2].width >= 4 && cols[3].width >= 6 && cols[4].width >= 7, c.titlesWhole)
@@ -363,8 +363,8 @@ TEST_F(BrPrintTest, FitInPageBrokeANumberTitleWhileAnEmptyColumnKeptItsRoom) {
     const int w = cols[0].width;
     const std::string title = w >= 9 ? "Reference" : w <= 3 ? std::string("Reference").substr(0, size_t(w))
                                                             : std::string("Reference").substr(0, size_t(w - 1)) + ".";
-    if (c.reference == 3) EXPECT_EQ(title, "Ref");
-    if (c.reference == 4) EXPECT_EQ(title, "Ref.");
+    if (c.reference == 3) { EXPECT_EQ(title, "Ref"); }
+    if (c.reference == 4) { EXPECT_EQ(title, "Ref."); }
     EXPECT_NE(printed.find(title), std::string::npos) << title << "\n" << printed;
     for (const char* broken : {"ere-", "Ref-", "Refe-", "Re-"})
       EXPECT_EQ(printed.find(broken), std::string::npos) << broken << "\n" << printed;
@@ -463,8 +463,8 @@ TEST_F(BrPrintTest, FitInPagePrintsNumberTitlesWholeAtEveryWidthWithRoomForThem)
         titles = titles && printed.find(title.substr(0, k) + "-") == std::string::npos;
     for (const char* text : {"Sale28687", "Purc0001", "Chetan", "Agencies"})
       texts = texts && printed.find(text) != std::string::npos;
-    if (width >= textsRoom) EXPECT_TRUE(texts) << "the titles gave way, not the texts:\n" << printed;
-    if (width >= titlesRoom) EXPECT_TRUE(titles) << "every word has room:\n" << printed;
+    if (width >= textsRoom) { EXPECT_TRUE(texts) << "the titles gave way, not the texts:\n" << printed; }
+    if (width >= titlesRoom) { EXPECT_TRUE(titles) << "every word has room:\n" << printed; }
   }
 }
 

@@ -1,8 +1,8 @@
 // korvo as its main builds it: a sale of 1,000 that a receipt adjusts by
 // 400, opened from Browsers > Registers > Sales Register with Enter, its
 // item line's quantity cut from 10 to 3 and OK: a bill of 300 was stored
-// with 400 adjusted against it. Refused as the bill's delete is (57638),
-// told at the item lines with the edit kept, and Esc leaves the bill and
+// with 400 adjusted against it. Refused in words of an edit (those of the
+// bill's delete said "Cannot delete the voucher"), told at the item lines with the edit kept, and Esc leaves the bill and
 // the receipt as they were.
 #include <gtest/gtest.h>
 
@@ -135,7 +135,7 @@ TEST_F(AdjustedBillKeysTest, QuantityCutStoredABillBelowItsAdjustments) {
     script.Expect(kMessageBox, [&](DialogDriver& m) {
       model::VouHdr h;
       ASSERT_EQ(model::VouList().GetHdr(bill, h), 1);
-      EXPECT_EQ(m.Text(kMessageText), core::FormatMsgId(57638, h.vNum.c_str()));
+      EXPECT_EQ(m.Text(kMessageText), core::FormatMsgId(model::VouChecks::kMsgEditAdjusted, h.vNum.c_str()));
       Enter(m);
     });
     Ok(d);

@@ -7,7 +7,9 @@
 
 #include <array>
 #include <cstdlib>
+#include <ctime>
 #include <string>
+#include <vector>
 
 #include "core/company/company.h"
 #include "core/company/global.h"
@@ -20,6 +22,8 @@
 #include "model/vouchers/store/voulist.h"
 #include "testdata/books_gen.h"
 #include "browsers/ui/browsedlg.h"
+#include "companion/backup_service.h"
+#include "core/company/comphdr.h"
 #include "platform/sys/drives.h"
 #include "platform/sys/fs.h"
 #include "platform/ui/harness.h"
@@ -223,6 +227,151 @@ TEST_F(BackupByKeysTest, RestoreThatItsFirstOpenWouldChangeAsksAndEnterKeepsTheC
   EXPECT_GE(model::AccList().FindByName("Imported Later", 0), 0);
 }
 
+// A contra of 777.00 waiting in "autoimp" of a company whose user 0 may
+// only read and whose user 1 is its administrator: the restore said the
+// backup does not open as it was backed up (the check imported as user 0,
+// whose rights refused the voucher). Restored into an empty folder by keys:
+// the question names the waiting file; Enter restores nothing; Alt+Y to
+// each question restores it, and opened as user 1 it holds the voucher.
+TEST_F(BackupByKeysTest, WaitingImportBehindUserZerosRightsRestoresByKeys) {
+  NewCompany company;
+  ASSERT_NO_FATAL_FAILURE(OpenNew("Guarded Traders", company));
+  const auto& [folder, stem, dir, archive] = company;
+  core::CompHdr& h = core::Company().hdr;
+  h.users[1] = h.users[0];
+  h.users[1].name = "Boss";
+  core::ApplyPreset(h.users[0], core::kPresetReadOnly);
+  core::Company().Close(0);
+  testing_support::WriteFileBytes(
+      plat::JoinPath(dir, "autoimp/contra.imp"),
+      "AccBeg Cmd\n  Name Str Imported Bank\n  ParentGrp Grp Bank Accounts\nAccEnd Cmd\n"
+      "VouBeg Cmd\n  Date Date 05/04/2025\n  Voutype vtype Contra\n"
+      "  AccSplBeg Cmd\n    Acc Acc Cash\n    Amt Amt 777.0000\n  AccSplEnd Cmd\n"
+      "  AccSplBeg Cmd\n    Acc Acc Imported Bank\n    Amt Amt -777.0000\n  AccSplEnd Cmd\nVouEnd Cmd\n");
+  exchange::CBkup bkup;
+  plat::MakePath(home_ / "KORVO901.BKU");
+  ASSERT_EQ(bkup.BackupComp(home_ / "KORVO901.BKU", dir, stem, folder, 1), 1);
+  ASSERT_EQ(bkup.RemoveDir(dir), 1);
+  ASSERT_EQ(OpenNewCompany("Other Stores"), 1);
+  const std::string data = core::Global().DataPath();
+  const auto before = bkup_test::Snapshot(data);
+
+  const int restore = MenuCommand({"Company", "Restore Company Data ..."});
+  ASSERT_NE(restore, 0);
+  auto chooseArchive = [this] {
+    ExpectHomeChosenWithEnter(
+        "Select Drive to Restore Data From\n(The data will be restored from KORVO901.BKU directory)");
+    script.Expect(kRestoreDlg, [](DialogDriver& d) {
+      EXPECT_EQ(d.dialog().GetCell(1004, 0, 0), "Guarded Traders");
+      d.Focus(1004);
+      d.Key(ui::kVkReturn);
+    });
+  };
+  auto askedRuns = [](DialogDriver& d) {
+    const std::string text = d.Text(1008);
+    EXPECT_NE(text.find("The company 'Guarded Traders' in the backup carries what runs by itself"), std::string::npos)
+        << text;
+    EXPECT_NE(text.find("1 file waiting to be imported into its books at its first open: 'contra.imp'."),
+              std::string::npos)
+        << text;
+  };
+  chooseArchive();
+  script.Expect(kMessage, [&](DialogDriver& d) {
+    askedRuns(d);
+    d.Key(ui::kVkReturn);
+    EXPECT_TRUE(d.Ended());
+  });
+  ASSERT_TRUE(App().Commands().Run(restore));
+  EXPECT_EQ(bkup_test::Snapshot(data), before);
+  EXPECT_FALSE(plat::FileExists(dir));
+
+  chooseArchive();
+  script.Expect(kMessage, [&](DialogDriver& d) {
+    askedRuns(d);
+    testing_support::AltKey(d, 'Y');
+    EXPECT_TRUE(d.Ended());
+  });
+  script.Expect(kMessage, [](DialogDriver& d) {
+    const std::string text = d.Text(1008);
+    EXPECT_NE(text.find("Imported Bank"), std::string::npos) << text;
+    EXPECT_NE(text.find("777.00"), std::string::npos) << text;
+    testing_support::AltKey(d, 'Y');
+    EXPECT_TRUE(d.Ended());
+  });
+  script.Expect(kMessage, [](DialogDriver& d) {
+    EXPECT_EQ(d.Text(1008).rfind("The company 'Guarded Traders' was restored", 0), 0u) << d.Text(1008);
+    d.Key(ui::kVkReturn);
+  });
+  ASSERT_TRUE(App().Commands().Run(restore));
+  EXPECT_EQ(plat::ListFolder(plat::JoinPath(dir, "autoimp"), "*"), std::vector<std::string>{});
+  core::Company().Close(0);
+  ASSERT_EQ(core::Company().Open(folder, {.user = 1}), 1);
+  ASSERT_EQ(model::VouList().VouCount(), 1);
+  model::CVoucher v(0);
+  ASSERT_EQ(model::VouList().Read(0, v, model::kVpAll), 1);
+  EXPECT_EQ(v.hdr.type, model::kVtContra);
+  ASSERT_EQ(v.hdr.cASplit, 2);
+  EXPECT_EQ(v.lines[0].amt, 777.0);
+  EXPECT_EQ(v.lines[1].acc, model::AccList().FindByName("Imported Bank", 0));
+}
+
+// An archive the companion made (a plain zip with no trailer) where the
+// restore finds backups: listed and said to be "made on 01/01/1970". It is
+// dated by what it holds, and the list and the restored message give the
+// same dates.
+TEST_F(BackupByKeysTest, CompanionsArchiveIsDatedByWhatItHolds) {
+  NewCompany company;
+  ASSERT_NO_FATAL_FAILURE(OpenNew("Companion Traders", company));
+  const auto& [folder, stem, dir, archive] = company;
+  {
+    core::WriteSection section(core::SectionId::kAccount);
+    ASSERT_TRUE(section.held());
+    const int rent = bookgen::AddLedgerAccount("Rent", model::kGrpExpIndirect);
+    const int capital = bookgen::AddLedgerAccount("Capital", model::kGrpCapital);
+    section.End();
+    model::CVoucher v(0);
+    model::CVouList::InitVoucher(v);
+    v.hdr.type = model::kVtJournal;
+    v.hdr.date = core::MakeDate(core::Company().hdr.firstMonth, 6);
+    v.hdr.next = -1;
+    bookgen::VouGen::Line(v, rent, 250);
+    bookgen::VouGen::Line(v, capital, -250);
+    ASSERT_EQ(model::VouList().Add(v, {.skipAfterHook = true}), 1);
+  }
+  const int32_t month = core::Company().hdr.firstMonth;
+  const std::string upTo = exchange::FormatDmy(6, month % 12 + 1, core::Company().hdr.bookStart + month / 12, 0);
+  core::Company().Close(0);
+  const std::string data = core::Global().DataPath();
+  const std::time_t now = std::time(nullptr);
+  companion::BackupService service(home_ / "tamsel", std::vector<std::string>{data}, home_ / "KORVO901.KBK");
+  ASSERT_EQ(service.BackupCompany(data, folder, now), companion::BackupService::kDone);
+  std::tm day{};
+  localtime_r(&now, &day);
+  const std::string made = plat::JoinPath(service.ArchiveFolder(data, stem), companion::DayArchiveName(stem, day));
+  plat::MakePath(home_ / "KORVO901.BKU");
+  ASSERT_TRUE(plat::CopyWholeFile(made, archive, false));
+  ASSERT_EQ(exchange::CBkup().RemoveDir(dir), 1);
+  ASSERT_EQ(OpenNewCompany("Other Stores"), 1);
+  const std::string today = exchange::FormatDmy(day.tm_mday, day.tm_mon + 1, day.tm_year + 1900, 0);
+
+  const int restore = MenuCommand({"Company", "Restore Company Data ..."});
+  ASSERT_NE(restore, 0);
+  ExpectHomeChosenWithEnter("Select Drive to Restore Data From\n(The data will be restored from KORVO901.BKU directory)");
+  script.Expect(kRestoreDlg, [&](DialogDriver& d) {
+    ASSERT_EQ(d.dialog().GetRowCount(1004), 1);
+    EXPECT_EQ(d.dialog().GetCell(1004, 0, 0), "Companion Traders");
+    EXPECT_EQ(d.dialog().GetCell(1004, 0, 2), upTo);
+    EXPECT_EQ(d.dialog().GetCell(1004, 0, 4), today);
+    d.Focus(1004);
+    d.Key(ui::kVkReturn);
+  });
+  ExpectSaid(core::FormatMsgId(61321, "Companion Traders", archive, today, upTo, dir));
+  ASSERT_TRUE(App().Commands().Run(restore));
+  core::Company().Close(0);
+  ASSERT_EQ(core::Company().Open(folder), 1);
+  EXPECT_EQ(model::VouList().VouCount(), 1);
+}
+
 // Work done after a backup, whatever its date, is lost by the restore: in
 // the program, a voucher dated before the backup's last voucher date
 // entered after it, one changed and one deleted, and an archive whose
@@ -415,18 +564,23 @@ TEST_P(RestoreWorkByKeysTest, QuestionNamesItAndEnterKeepsTheCompany) {
   ASSERT_EQ(model::VouList().Read(id, v, model::kVpAll), 1);
   const std::string amount = done == "entered" ? "50.00" : done == "changed" ? "175.00" : "200.00";
   ASSERT_NO_FATAL_FAILURE(WorkStored(done, id, v));
+  // A changed voucher with the backup's amount too: what the restore brings back.
   const std::string named = "Journal No. " + v.hdr.vNum + " of " + date((v.hdr.date & 0xFF) + 1) + ", " + amount +
-                            ": " + done + " after the backup";
+                            ": " + done + " after the backup" + (done == "changed" ? " (100.00 in the backup)" : "") +
+                            "\n";
   ASSERT_EQ(OpenNewCompany("Other Stores"), 1);
   const auto before = bkup_test::Snapshot(dir);
 
   // Company > Restore Company Data ...: Enter on the question.
   const int restore = MenuCommand({"Company", "Restore Company Data ..."});
   ASSERT_NE(restore, 0);
+  // The list says what the question says: the backup's vouchers end on
+  // the 3rd, whatever its trailer claims.
   auto chooseArchive = [this] {
     ExpectHomeChosenWithEnter(
         "Select Drive to Restore Data From\n(The data will be restored from KORVO901.BKU directory)");
-    script.Expect(kRestoreDlg, [](DialogDriver& d) {
+    script.Expect(kRestoreDlg, [this](DialogDriver& d) {
+      EXPECT_EQ(d.dialog().GetCell(1004, 0, 2), DateOf(3));
       d.Focus(1004);
       d.Key(ui::kVkReturn);
     });

@@ -585,7 +585,7 @@ TEST_F(ScriptFindTest, ARenameMadeOnThisComputerWasToldAsAnotherComputers) {
     const int party = Account(name, model::kGrpDebtors);
     ASSERT_GE(party, 0);
     const int32_t count = model::VouList().VouCount();
-    if (!c.pickedLast) ASSERT_EQ(Find(name), party);
+    if (!c.pickedLast) { ASSERT_EQ(Find(name), party); }
     ASSERT_TRUE(RenameHere(party, here));
     const std::string now = c.backThere ? name : here;
     if (c.backThere) {
@@ -593,7 +593,7 @@ TEST_F(ScriptFindTest, ARenameMadeOnThisComputerWasToldAsAnotherComputers) {
       Read();
       ASSERT_EQ(model::AccList().GetAccName(party), name);
     }
-    if (c.pickedLast && !c.byDialog) ASSERT_EQ(Find(now), party);
+    if (c.pickedLast && !c.byDialog) { ASSERT_EQ(Find(now), party); }
     CVoucher picked = Receipt(party);  // a dialog's masters, picked now
     // After the old name came back, the rename there gives the name given here.
     const std::string renamed = c.backThere ? here : now + " Renamed";

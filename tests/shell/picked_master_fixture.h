@@ -42,7 +42,10 @@ constexpr ui::KeyMods kCtrlDown{true, false, false};
 constexpr ui::KeyMods kAltDown{false, false, true};
 constexpr int kAccountPickList = 135;  // the pick list of accounts
 
-enum Change { kOtherName, kOtherKind, kSameName, kRename };
+// What the other process does to a master: deletes it and puts another in
+// its row (of another name, of another kind, of the same name), renames it,
+// or deletes it and leaves its row free.
+enum Change { kOtherName, kOtherKind, kSameName, kRename, kDeleted };
 
 class PickedMasterDoorsTest : public testing_support::ProgramFixture {
  protected:
@@ -117,6 +120,8 @@ class PickedMasterDoorsTest : public testing_support::ProgramFixture {
         ok = model::AccList().GetAcc(row, r);
         r.name = renamed.empty() ? name + " Renamed" : renamed;
         ok = ok && model::AccList().ModifyAcc(row, r) == 1;
+      } else if (change == kDeleted) {
+        ok = model::AccList().DeleteAcc(row) == 1;
       } else {
         const std::string now = change == kOtherName ? "Zenith " + name : name;
         const int own = group >= 0 ? group : kind == model::kKindItem ? model::kGrpItems : model::kGrpDebtors;

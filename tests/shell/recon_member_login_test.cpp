@@ -108,7 +108,8 @@ TEST_F(ReconMemberLoginTest, AMemberIsReadOnlyThroughItsAdministratorsLogin) {
   const std::string member = MakeMember();
   const std::string other = MakeMember(false);
   OpenConsolidated(member, other);
-  const std::string leftOut = "Company '" + member + "' was left out: the login of its Admin was not given";
+  // Named as the person knows it, not by its folder.
+  const std::string leftOut = "Company 'Secret Branch' was left out: the login of its Admin was not given";
   const LoginCase cases[] = {
       {"Cancel", {nullptr}, false},
       {"a wrong password, then Cancel", {"lion", nullptr}, false},  // the Clerk's: only Admin's opens it
@@ -137,7 +138,7 @@ TEST_F(ReconMemberLoginTest, AMemberIsReadOnlyThroughItsAdministratorsLogin) {
       });
       if (password && std::string(password) == "lion")
         script.Expect(kMessageBox, [](DialogDriver& m) {
-          EXPECT_EQ(m.Text(kMessageText), "Either the user name of the password is not correct.\nPlease try again.");
+          EXPECT_EQ(m.Text(kMessageText), "Either the user name or the password is not correct.\nPlease try again.");
           Enter(m);
         });
     }
@@ -193,7 +194,7 @@ TEST_F(ReconMemberLoginTest, AllMembersLeftOutKeepTheLastFigures) {
       EXPECT_EQ(log, std::vector<std::string>{"Reconsolidation successful."});
     } else {
       EXPECT_EQ(log, (std::vector<std::string>{
-                         "Company '" + member + "' was left out: the login of its Admin was not given",
+                         "Company 'Secret Branch' was left out: the login of its Admin was not given",
                          "No member was taken in: the last reconsolidation's figures stay."}))
           << "the run ended saying nothing of it";
     }

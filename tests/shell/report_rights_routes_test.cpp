@@ -37,6 +37,7 @@
 #include "model/accounts/acc.h"
 #include "model/groups/grprec.h"
 #include "model/vouchers/buffer/voutype.h"
+#include "model/vouchers/store/vouleave.h"
 #include "model/vouchers/store/voulist.h"
 #include "platform/sys/fs.h"
 #include "platform/ui/harness.h"
@@ -140,7 +141,8 @@ struct Case {
   int told = 0;
 };
 
-constexpr int kLeftOut = browsers::kMsgVouchersLeftOut, kAskDelete = 61224, kReadOnly = 57726;
+// The clerk's one sale left out: the words for one voucher.
+constexpr int kLeftOut = model::kMsgVoucherLeftOut, kAskDelete = 61224, kReadOnly = 57726;
 
 const Case kCases[] = {
     // The Operator preset has no Browsers right: nothing opens anywhere.

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/host/host.h"
+#include "core/host/quiet.h"
 
 namespace testing_support {
 
@@ -14,10 +15,22 @@ class RefusingHost : public core::Host {
  public:
   RefusingHost() : previous_(core::SetHost(this)) {}
   ~RefusingHost() override { core::SetHost(previous_); }
-  int Message(int, const std::string&, unsigned) override { return core::kIdCancel; }
-  bool RetryLocking(const std::string&) override { return false; }
-  bool Prompt(const std::string&, const std::string&, std::string&) override { return false; }
-  bool Login(const std::vector<std::string>&, int, std::string&, std::string&) override { return false; }
+  int Message(int id, const std::string&, unsigned) override {
+    core::CheckLoud("message " + std::to_string(id), id);
+    return core::kIdCancel;
+  }
+  bool RetryLocking(const std::string&) override {
+    core::CheckLoud("the \"Data Locking\" question");
+    return false;
+  }
+  bool Prompt(const std::string& caption, const std::string&, std::string&) override {
+    core::CheckLoud("prompt \"" + caption + "\"");
+    return false;
+  }
+  bool Login(const std::vector<std::string>&, int, std::string&, std::string&) override {
+    core::CheckLoud("the login");
+    return false;
+  }
   [[noreturn]] void Fatal(const std::string& text) override { throw core::FatalStop(text); }
 
  private:

@@ -1,6 +1,6 @@
 #include "tests/support/scripted_host.h"
 
-#include "core/host/msgbox.h"
+#include "core/host/quiet.h"
 
 #include <gtest/gtest.h>
 
@@ -57,23 +57,17 @@ ScriptedHost::Expect ScriptedHost::Next(const std::string& kind, int id, const s
   throw UnexpectedQuestion(what);
 }
 
-namespace {
-// Every other computer's write waits while a quiet section is held: a
-// message box there is a fault wherever a test meets it. The fatal stop's
-// own message (1411) ends the program, and the section with it.
-void CheckNotQuiet(int id) {
-  if (core::QuietDepth() > 0 && id != 1411) ADD_FAILURE() << "message " << id << " shown inside a quiet write section";
-}
-}  // namespace
-
+// Every other computer's write waits while a write section is held: any
+// question there is a fault wherever a test meets it (core::CheckLoud, whose
+// breach fails the running test).
 int ScriptedHost::Message(int id, const std::string& text, unsigned style) {
-  CheckNotQuiet(id);
+  core::CheckLoud("message " + std::to_string(id), id);
   seen_.push_back({"message", id, text, style});
   return Next("message", id, text).answer;
 }
 
 bool ScriptedHost::RichMessage(int id, const std::string& text, bool offerSuppress) {
-  CheckNotQuiet(id);
+  core::CheckLoud("rich message " + std::to_string(id), id);
   seen_.push_back({"message", id, text});
   lastRichOffered = offerSuppress;
   if (!expected_.empty() && expected_.front().kind == "rich" && (expected_.front().id == 0 || expected_.front().id == id)) {
@@ -86,11 +80,13 @@ bool ScriptedHost::RichMessage(int id, const std::string& text, bool offerSuppre
 }
 
 bool ScriptedHost::RetryLocking(const std::string& path) {
+  core::CheckLoud("the \"Data Locking\" question");
   seen_.push_back({"retry", 0, path});
   return Next("retry", 0, path).answer != 0;
 }
 
 bool ScriptedHost::Prompt(const std::string& caption, const std::string& label, std::string& value) {
+  core::CheckLoud("prompt \"" + caption + "\"");
   seen_.push_back({"prompt", 0, caption + ": " + label});
   Expect e = Next("prompt", 0, caption);
   if (e.answer) value = e.value;
@@ -99,6 +95,7 @@ bool ScriptedHost::Prompt(const std::string& caption, const std::string& label, 
 
 bool ScriptedHost::Login(const std::vector<std::string>& users, int preselect, std::string& name,
                          std::string& password) {
+  core::CheckLoud("the login");
   std::string list;
   for (const auto& u : users) list += u + ";";
   seen_.push_back({"login", preselect, list});
@@ -111,6 +108,7 @@ bool ScriptedHost::Login(const std::vector<std::string>& users, int preselect, s
 }
 
 bool ScriptedHost::ShowNotes(const std::string& caption, std::string& text, bool) {
+  core::CheckLoud("notes \"" + caption + "\"");
   seen_.push_back({"notes", 0, caption + ": " + text});
   Expect e = Next("notes", 0, caption);
   if (e.answer && !e.value.empty()) text = e.value;
@@ -118,6 +116,7 @@ bool ScriptedHost::ShowNotes(const std::string& caption, std::string& text, bool
 }
 
 bool ScriptedHost::PickFromList(core::PickRequest& request) {
+  core::CheckLoud("pick list \"" + request.caption + "\"");
   picks.push_back(request);
   seen_.push_back({"pick", 0, request.caption});
   Expect e = Next("pick", 0, request.caption);
@@ -129,6 +128,7 @@ void ScriptedHost::ProgressPush(const std::string& text) { progress.push_back(te
 void ScriptedHost::ProgressSet(const std::string& text) { progress.push_back(text); }
 
 bool ScriptedHost::OpenExternal(const std::string& url) {
+  core::CheckLoud("opening " + url);
   seen_.push_back({"open", 0, url});
   return openExternalResult;
 }

@@ -2,10 +2,12 @@
 // windowing tests on the offscreen platform, however the program is started,
 // and gives the program a temporary folder of its own, removed at its end, so
 // a test run leaves the system's temporary folder as it found it.
-// Windowing test programs add support/gui/modal_guard.cpp, whose default
+// Anything that waits on a person inside a write section fails the running
+// test (core/host/quiet.h). Windowing test programs add support/gui/modal_guard.cpp, whose default
 // answers end any modal loop no test announced and fail that test.
 #include <gtest/gtest.h>
 #include "core/host/child_task.h"
+#include "core/host/quiet.h"
 #include <stdlib.h>
 #include <time.h>
 #include <unistd.h>
@@ -48,6 +50,9 @@ int main(int argc, char** argv) {
   // A test program started again by the code under test for a task.
   if (const int task = core::RunChildTaskIfAsked(argc, argv); task >= 0) return task;
   ::testing::InitGoogleTest(&argc, argv);
+  // A question, a box or a script handler while a write section is held
+  // fails the test that met it, whatever host or dialog it came through.
+  core::SetQuietBreach([](const std::string& what) { ADD_FAILURE() << what; });
   OwnTempFolder temp;
   return RUN_ALL_TESTS();
 }

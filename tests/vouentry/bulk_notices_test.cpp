@@ -58,10 +58,10 @@ TEST_F(BulkNoticesTest, ListenerJoinedDuringABulkSaveWasDropped) {
   NoticesHeard early, late;
   core::Listening earlyPrint = HearNotices(early, true), earlyAdd = HearNotices(early, false);
   core::Listening latePrint, lateAdd;
-  bool joined = false;
+  bool joined = false, saving = false;
   vouentry::BulkSaver saver(kNoticeRows, [&](int row, model::CVoucher& v) {
-    // Joins once, in the saving pass (the trial pass runs outside any section).
-    if (!joined && core::Sync().WriteDepth() != 0) {
+    // Joins once, in the saving pass (the trial pass builds every row first).
+    if (!joined && saving) {
       latePrint = HearNotices(late, true);
       lateAdd = HearNotices(late, false);
       joined = true;
@@ -69,6 +69,7 @@ TEST_F(BulkNoticesTest, ListenerJoinedDuringABulkSaveWasDropped) {
     BuildPayment(row, v);
   });
   ASSERT_EQ(saver.Trial(), 0);
+  saving = true;
   std::vector<char> saved;
   ASSERT_EQ(saver.Save(core::SectionId::kBulkVouchers, saved), kNoticeRows);
   ASSERT_TRUE(joined);

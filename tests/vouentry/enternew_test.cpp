@@ -54,6 +54,7 @@ TEST_F(EnterNewTest, CustomTypeChoiceCancelledOrStandard) {
   def.name = "Petty Cash";
   def.inUse = 1;
   def.vouType = model::kVtPayment;
+  def.vNumSer = model::kVtPayment;  // the series the definition dialog gives a new type
   ASSERT_EQ(model::CusVou().PutDef(0, def), 1);
   host.ExpectPick({}, false);
   EXPECT_EQ(vouentry::EnterNewVou(model::kVtPayment, {.postItems = 1, .askCustom = true}), 0);

@@ -89,7 +89,7 @@ TEST(ItemCalcTest, LineWithALargeDiscountLostHalfAPaisa) {
   for (int i = 0; i < 300000; ++i) {
     int64_t qtyMilli = 1 + next(999999), ratePaise = 1 + next(9999999), pct = next(10000);
     if (i == 0) qtyMilli = 38333, ratePaise = 971500, pct = 7676;  // the line reported
-    char text[64];
+    char text[96];
     std::snprintf(text, sizeof text, "%lld.%03lld %lld.%02lld %lld.%02lld", (long long)(qtyMilli / 1000),
                   (long long)(qtyMilli % 1000), (long long)(ratePaise / 100), (long long)(ratePaise % 100),
                   (long long)(pct / 100), (long long)(pct % 100));
@@ -101,7 +101,7 @@ TEST(ItemCalcTest, LineWithALargeDiscountLostHalfAPaisa) {
     vouentry::Recalculate(v, vouentry::kRecalcDiscPercent, rules);
     const int64_t gross = half(qtyMilli * ratePaise, 1000);
     const int64_t disc = half(gross * pct, 10000);
-    if (i == 0) EXPECT_EQ(v.amount, 86546.95);
+    if (i == 0) { EXPECT_EQ(v.amount, 86546.95); }
     if (v.amount != double(gross - disc) / 100 || v.discAmt != double(disc) / 100) {
       if (++differences < 10) ADD_FAILURE() << text << ": " << v.amount << " less " << v.discAmt;
     }

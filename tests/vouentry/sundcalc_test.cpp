@@ -316,7 +316,7 @@ TEST_F(SundCalcTest, FormulaOnALongInvoiceRoundedAHalfPaisaDown) {
       }
       vouentry::SundCalc calc(e, int(std::size(entries)), v, false);
       calc.Recalc(0);
-      if (n == 0 && lines == 60) EXPECT_EQ(e[0].selAmt, 67.30);
+      if (n == 0 && lines == 60) { EXPECT_EQ(e[0].selAmt, 67.30); }
       int64_t running = total;
       for (size_t k = 0; k < std::size(entries); ++k) {
         const int64_t want = half(total * entries[k].num, entries[k].den);

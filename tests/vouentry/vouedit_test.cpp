@@ -274,6 +274,7 @@ TEST_F(VouEditTest, FixedCustomEntriesBalanceTheJournalAndLeaveTheDefinitionAlon
   def.name = "Sale Journal";
   def.inUse = 1;
   def.vouType = model::kVtJournal;
+  def.vNumSer = model::kVtJournal;  // the series the definition dialog gives a new type
   def.isFixed = 1;
   def.entryCount = 3;
   for (int i = 0; i < 3; ++i) model::CCusVou::InitEntry(def.entries[size_t(i)]);

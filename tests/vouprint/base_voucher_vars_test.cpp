@@ -26,7 +26,7 @@ class BaseVoucherVarsTest : public store_test::StoreTest {
     const int32_t id = Add(v);
     CVoucher stored(0);
     EXPECT_GE(id, 0);
-    if (id >= 0) EXPECT_EQ(model::VouList().Read(id, stored, model::kVpAll), 1);
+    if (id >= 0) { EXPECT_EQ(model::VouList().Read(id, stored, model::kVpAll), 1); }
     ids.push_back(id);
     return stored;
   }

@@ -27,7 +27,7 @@ TEST(BuiltInTest, ThirtyFormatsByVoucherType) {
   EXPECT_EQ(perType[5], 3);
   EXPECT_EQ(perType.count(17), 0u);
   EXPECT_EQ(store.BuiltIn(0).name, "Contra Voucher");
-  EXPECT_EQ(store.BuiltIn(19).name, "Puchase Return with Items");
+  EXPECT_EQ(store.BuiltIn(19).name, "Purchase Return with Items");
   EXPECT_EQ(store.BuiltIn(29).name, "Asset Purchase (With Dr/Cr columns)");
   store.MakeBuiltIns();  // made again from scratch, not appended
   EXPECT_EQ(store.BuiltInCount(), 30);

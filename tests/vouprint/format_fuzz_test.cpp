@@ -7,6 +7,7 @@
 #include "platform/sys/codec.h"
 #include "tests/vouprint/format_fuzz.h"
 #include "tests/vouprint/print_fixture.h"
+#include "model/vouchers/store/vouleave.h"
 
 using vouprint::VPrnFmt;
 
@@ -58,7 +59,7 @@ class FormatFuzzTest : public PrintTest {
   // Prints `f` from slot 0 as a voucher is printed after saving.
   void PrintFrom0(const VPrnFmt& f, const model::CVoucher& v) {
     store.Slot(0) = f;
-    store.PrintVou(v, 1);
+    store.PrintVou(model::VouLeaving::JustSaved(v), 1);
   }
 };
 

@@ -5,6 +5,7 @@
 #include "platform/sys/fs.h"
 #include "tests/vouprint/print_fixture.h"
 #include "vouprint/htmlout.h"
+#include "model/vouchers/store/vouleave.h"
 
 using vouprint::VPrnFmt;
 
@@ -101,7 +102,7 @@ TEST_F(HtmlTest, EveryCopyGetsItsOwnPrivateFileAndIsShown) {
   f.html[0] = "{copyName}";
   f.isJit = 1;
   f.applId = 1;
-  store.PrintVou(Journal(2), 1);
+  store.PrintVou(model::VouLeaving::JustSaved(Journal(2)), 1);
   ASSERT_EQ(pages.size(), 2u);
   EXPECT_NE(pages[0], pages[1]);
   EXPECT_EQ(testing_support::ReadFileBytes(pages[0]).substr(0, 6), "First\n");
@@ -125,8 +126,8 @@ TEST_F(HtmlTest, PrintedPagesRemovedWhenTheStoreEnds) {
     f.copyName = {"First", "Second"};
     f.applId = 1;
     f.isJit = 1;
-    local.PrintVou(Journal(2), 1);
-    local.PrintVou(Journal(1), 1);
+    local.PrintVou(model::VouLeaving::JustSaved(Journal(2)), 1);
+    local.PrintVou(model::VouLeaving::JustSaved(Journal(1)), 1);
     ASSERT_EQ(shown.size(), 4u);
     for (const std::string& p : shown) EXPECT_TRUE(plat::FileExists(p)) << "the viewer still reads " << p;
   }
@@ -139,7 +140,7 @@ TEST_F(HtmlTest, WithoutAViewerSeamTheDesktopOpensThePage) {
   f = HtmlFormat(0, 0);
   f.applId = 1;
   f.isJit = 1;
-  store.PrintVou(Journal(1), 1);
+  store.PrintVou(model::VouLeaving::JustSaved(Journal(1)), 1);
   ASSERT_FALSE(host.seen().empty());
   EXPECT_EQ(host.seen().back().kind, "open");
   const std::string url = host.seen().back().text;

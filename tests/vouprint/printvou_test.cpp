@@ -3,6 +3,7 @@
 #include "model/custom/cusvou.h"
 #include "model/vouchers/store/voulist.h"
 #include "tests/vouprint/print_fixture.h"
+#include "model/vouchers/store/vouleave.h"
 
 using vouprint::VPrnFmt;
 
@@ -52,15 +53,15 @@ TEST_F(PrintVouTest, CustomTypeVoucherPrintsOnlyWithItsTypesFormats) {
   model::CVoucher v = Sales(1, 0);
   v.hdr.flags |= model::kVfCusVou;
   v.hdr.cusVouId = 3;
-  store.PrintVou(v, 1);
+  store.PrintVou(model::VouLeaving::JustSaved(v), 1);
   EXPECT_EQ(Printed(), (std::vector<std::string>{"Custom3 Original"}));
   pages.clear();
   v.hdr.flags &= ~uint32_t(model::kVfCusVou);
-  store.PrintVou(v, 1);
+  store.PrintVou(model::VouLeaving::JustSaved(v), 1);
   EXPECT_EQ(Printed(), (std::vector<std::string>{"Sales Original"}));
   pages.clear();
   v.hdr.flags |= model::kVfCcVou;
-  store.PrintVou(v, 1);
+  store.PrintVou(model::VouLeaving::JustSaved(v), 1);
   EXPECT_EQ(Printed(), (std::vector<std::string>{"Counter3 Original"}));
 }
 
@@ -72,7 +73,7 @@ TEST_F(PrintVouTest, AskBeforePrintingWithTheStandardOrOwnQuestion) {
   store.Slot(1).prompt = "Print the slip";
   host.ExpectMessage(vouprint::kMsgAskPrint, core::kIdNo);
   host.ExpectMessage(vouprint::kMsgAskPrint, core::kIdYes);
-  store.PrintVou(Sales(1, 0), 1);
+  store.PrintVou(model::VouLeaving::JustSaved(Sales(1, 0)), 1);
   ASSERT_EQ(host.seen().size(), 2u);
   EXPECT_EQ(host.seen()[0].text, "Do you wish to print 'Bill' ?");
   EXPECT_EQ(host.seen()[1].text, "Print the slip ?");
@@ -83,12 +84,12 @@ TEST_F(PrintVouTest, CopiesOutOfRangePrintOneOriginal) {
   WebFormat(store.Slot(0), "Bill", 0, 5);
   store.Slot(0).nCopies = 0;
   store.Slot(0).copyName[0] = "Customer";
-  store.PrintVou(Sales(1, 0), 1);
+  store.PrintVou(model::VouLeaving::JustSaved(Sales(1, 0)), 1);
   EXPECT_EQ(Printed(), (std::vector<std::string>{"Bill Original"}));
   pages.clear();
   store.Slot(0).nCopies = 3;
   store.Slot(0).copyName = {"A", "B", "C"};
-  store.PrintVou(Sales(1, 0), 1);
+  store.PrintVou(model::VouLeaving::JustSaved(Sales(1, 0)), 1);
   EXPECT_EQ(Printed(), (std::vector<std::string>{"Bill A", "Bill B", "Bill C"}));
 }
 
@@ -108,7 +109,8 @@ TEST_F(PrintVouTest, SavingPrintsThroughTheStoreSeamButAnImportPrintsNothing) {
   // On demand by id, with the marks of the chosen formats.
   global.ResetPrnMarks();
   global.MarkFormats(1, 0, 0);
-  EXPECT_EQ(vouprint::PrintById(model::VouList().VouCount() - 1, 0), 1);
+  model::VouLeaving leaving;
+  EXPECT_EQ(vouprint::PrintById(model::VouList().VouCount() - 1, leaving), 1);
   EXPECT_EQ(Printed(), (std::vector<std::string>{"Journal Original"}));
   global.FreeAll();
   global.Out() = vouprint::CVouPrn::Outputs{};
@@ -131,7 +133,12 @@ TEST_F(PrintVouTest, BrowserSelectionOffersTheUnionOnceEach) {
   EXPECT_EQ(pick.rows, (std::vector<std::pair<std::string, int32_t>>{{"Journal", 1}, {"Sales A", 2}, {"Sales B", 0}}));
   EXPECT_EQ(pick.chosen, (std::vector<int32_t>{1, 2, 0}));  // all ticked
   EXPECT_EQ(store.Mark(0), 0);
-  for (const model::CVoucher* v : {&sale, &journal}) store.PrintVou(*v, 0);
+  model::VouLeaving leaving;
+  for (const model::CVoucher* v : {&sale, &journal}) {
+    const auto out = leaving.Check(*v);
+    ASSERT_TRUE(out);
+    store.PrintVou(*out, 0);
+  }
   EXPECT_EQ(Printed(), (std::vector<std::string>{"Sales A Original", "Journal Original"}));
 }
 
@@ -157,7 +164,7 @@ TEST_F(PrintVouTest, GraphicFormatWithoutPrinterReportsEachCopyAndGoesOn) {
   WebFormat(store.Slot(1), "Web", 0, 5);
   host.ExpectMessage(vouprint::kMsgNoPrinter);
   host.ExpectMessage(vouprint::kMsgNoPrinter);
-  store.PrintVou(Sales(1, 0), 1);
+  store.PrintVou(model::VouLeaving::JustSaved(Sales(1, 0)), 1);
   EXPECT_NE(host.seen()[0].text.find("'Office Laser'"), std::string::npos);
   EXPECT_TRUE(spools.empty());
   EXPECT_EQ(Printed(), (std::vector<std::string>{"Web Original"}));

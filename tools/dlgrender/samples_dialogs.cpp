@@ -104,6 +104,15 @@ const Sample kDlg188{"", 188, []([[maybe_unused]] int variant) -> std::unique_pt
   if (variant == 6)  // a backup that worked
     return std::make_unique<dialogs::CMsgBoxDlg>(
         core::FormatMsgId(61320, "Sagar Traders", "/home/anna/KORVO901.BKU/SAGAR.bku"), 0);
+  if (variant == 7)  // a restore's question about fields outside their rules
+    return std::make_unique<dialogs::CMsgBoxDlg>(
+        core::FormatMsgId(61705, "Sagar Traders",
+                          "  custom voucher type 'Shop Sale', sundry entry 1 'Tax': its amount type is 77, none of 0 to 4\n"
+                          "  party 'Customer 2 ': its name ends in blanks, so it shows as 'Customer 2', the name of "
+                          "another\n"
+                          "  user 'Admin': its skin 9999 is no skin file of this program's folder (kvs9999.skn; the "
+                          "built-in skin is shown)\n"),
+        1);
   if (variant == 4) {  // longer than the screen: the text scrolls
     std::string text;
     for (int i = 1; i <= 80; ++i) text += "Line " + std::to_string(i) + " of a very long message.\n";

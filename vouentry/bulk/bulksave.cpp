@@ -14,6 +14,7 @@
 #include "core/store/recfile.h"
 #include "core/store/sync.h"
 #include "model/accounts/acc.h"
+#include "model/vouchers/buffer/voubuf.h"
 #include "model/vouchers/store/voulist.h"
 
 namespace vouentry {
@@ -62,12 +63,43 @@ int BulkSaver::TrialAsked() {
   return refused > 0 ? core::MsgBoxIdYesNo(1285, refused, count_) : 1;
 }
 
+void BulkSaver::NoteRefused(int row, const model::CVoucher& v, const std::string& why) {
+  after_[size_t(row)] = v.picks;
+  const double amount = v.hdr.cASplit > 0 ? std::fabs(v.lines[0].amt) : 0;
+  if (!why.empty())
+    why_[size_t(row)] = core::FormatMsgId(61545, row + 1, core::DateText(v.hdr.date),
+                                          core::Trim(core::AmtText(amount, core::CompanyCtx().decimals)), why);
+}
+
+std::vector<BulkSaver::Ready> BulkSaver::Prepare() {
+  std::vector<Ready> ready;
+  for (int row = 0; row < count_; ++row) {
+    Ready r{row, model::CVoucher(0)};
+    model::CVouList::InitVoucher(r.v);
+    build_(row, r.v);
+    // As the store's Add orders them: the checks, then the handler, which
+    // refuses without a word.
+    const std::string why = Refused(r.v, false);
+    if (!why.empty() || !model::VouList().BeforeAdd(r.v)) {
+      NoteRefused(row, r.v, why);
+      continue;
+    }
+    model::ShrinkVoucher(r.v);
+    ready.push_back(std::move(r));
+  }
+  return ready;
+}
+
 int BulkSaver::Save(core::SectionId operation, std::vector<char>& saved) {
   saved.assign(size_t(count_), 0);
   why_.assign(size_t(count_), std::string());
   after_.assign(size_t(count_), {});
   core::CProgressMsg& progress = core::Global().progress;
   progress.Start("Adding Vouchers", count_);
+  // Each row's before-add handler runs before the section, which every
+  // other computer's write waits on: a handler may wait on the person (a
+  // script's form). The vouchers the handlers left are the ones saved.
+  std::vector<Ready> ready = Prepare();
   // The notices wait for the end of the section: printing and the
   // after-add work must not run inside it.
   model::CVouList::DeferredNotices deferred;
@@ -77,25 +109,20 @@ int BulkSaver::Save(core::SectionId operation, std::vector<char>& saved) {
     // rebuild) gets no more vouchers: each would be written in part, and
     // the rebuild may keep one whose row stays in the list.
     const uint64_t refusedBefore = core::RefusedWriteCount();
-    model::CVoucher v(0);
-    for (int row = 0; row < count_ && core::RefusedWriteCount() == refusedBefore; ++row) {
-      progress.SetPos(row);
-      model::CVouList::InitVoucher(v);
-      build_(row, v);
-      std::string why = Refused(v, false);
+    for (Ready& r : ready) {
+      if (core::RefusedWriteCount() != refusedBefore) break;
+      progress.SetPos(r.row);
+      model::RegrowVoucher(r.v);
+      // Checked again as the section sees the store.
+      std::string why = Refused(r.v, false);
       deferred.refused = {};
-      if (why.empty() && model::VouList().Add(v, {}, &deferred) == 1) {
-        saved[size_t(row)] = 1;
+      if (why.empty() && model::VouList().Add(r.v, {.beforeAddRan = true}, &deferred) == 1) {
+        saved[size_t(r.row)] = 1;
         ++stored;
       } else {
-        if (why.empty()) why = deferred.refused.text;
-        after_[size_t(row)] = v.picks;
-        const double amount = v.hdr.cASplit > 0 ? std::fabs(v.lines[0].amt) : 0;
-        if (!why.empty())
-          why_[size_t(row)] = core::FormatMsgId(61545, row + 1, core::DateText(v.hdr.date),
-                                                core::Trim(core::AmtText(amount, core::CompanyCtx().decimals)), why);
+        NoteRefused(r.row, r.v, why.empty() ? deferred.refused.text : why);
       }
-      model::CVouList::FreeParts(v);
+      model::ShrinkVoucher(r.v);
     }
   }
 

@@ -74,7 +74,7 @@ bool CCbVou::OnInitDialog() {
   SetText(ctl::BoxIn, plain(inText));
 
   accCombo_.Attach(*this, ctl::Acc);
-  On(ctl::Acc, ui::kSelChange, [this] { model::Repick(comboPick_, accCombo_.GetSelId()); });
+  On(ctl::Acc, ui::kCbnSelEndOk, [this] { model::Repick(comboPick_, accCombo_.TakenId()); });
   watch_ = std::make_unique<model::PickWatch>([this] {
     model::NotePicks(ownPick_, {account_});
     model::NotePicks(comboPick_, {accCombo_.GetSelId()});

@@ -104,8 +104,8 @@ bool CMulVou::OnInitDialog() {
   // computer's changes records them first, a new pick records it anew.
   HiddenAccountTeller::OnLeave(*this, debit_, [this] { debitHidden_.Tell(debit_, type_, false); });
   HiddenAccountTeller::OnLeave(*this, credit_, [this] { creditHidden_.Tell(credit_, type_, false); });
-  On(ctl::Debit, ui::kSelChange, [this] { model::Repick(picks_, debit_.GetSelId()); });
-  On(ctl::Credit, ui::kSelChange, [this] { model::Repick(picks_, credit_.GetSelId()); });
+  On(ctl::Debit, ui::kCbnSelEndOk, [this] { model::Repick(picks_, debit_.TakenId()); });
+  On(ctl::Credit, ui::kCbnSelEndOk, [this] { model::Repick(picks_, credit_.TakenId()); });
   watch_ = std::make_unique<model::PickWatch>(
       [this] { model::NotePicks(picks_, {debit_.GetSelId(), credit_.GetSelId()}); });
   OnClick(ctl::Generate, [this] { Generate(); });

@@ -5,9 +5,11 @@
 #include "core/values/company_context.h"
 #include "core/values/date.h"
 #include "core/values/textutil.h"
+#include "core/host/msgbox.h"
 #include "ids/dialogs/vouentry.h"
 #include "model/accounts/acc.h"
 #include "model/vouchers/buffer/voutype.h"
+#include "model/vouchers/store/vouleave.h"
 #include "model/vouchers/store/voulist.h"
 #include "vouprint/vouprn.h"
 
@@ -17,16 +19,23 @@ namespace ctl = dlgid::cc_hist;
 
 namespace {
 constexpr size_t kItemsTextMax = 99;
+constexpr int kMsgNoAccess = 57727;
 }  // namespace
 
 int PrintCounterSale(int32_t id) {
   model::VouHdr h;
   if (id < 0 || !model::VouList().GetHdr(id, h) || (h.flags & model::kVfDeleted)) return 0;
+  // A sale the user may not view is refused before the formats are asked.
+  model::VouLeaving leaving;
+  if (!leaving.MayLeave(h)) {
+    core::MsgBoxId(kMsgNoAccess);
+    return 0;
+  }
   vouprint::CVouPrn& prn = vouprint::VouPrn();
   prn.ResetPrnMarks();
   prn.MarkFormats(h.type, h.flags, h.cusVouId);
   if (prn.SelectFormats() != 1) return 0;
-  return vouprint::PrintById(id, 0);
+  return vouprint::PrintById(id, leaving);
 }
 
 std::string CounterItemsText(const model::CVoucher& v) {

@@ -18,7 +18,7 @@ namespace vouentry {
 
 // Prints counter sale `id` on demand: the formats that apply to it are
 // offered and the chosen ones print. Nothing for a voucher that does not
-// read (deleted). 1 when printed.
+// read (deleted); 57727 for one the user may not view. 1 when printed.
 int PrintCounterSale(int32_t id);
 
 // The history row texts of a voucher read with its item lines: the

@@ -57,10 +57,8 @@ bool CStockLineDlg::OnInitDialog() {
       Enable(id, false);
     SetFocus(ui::kIdCancel);
   }
-  On(m_ids.item, ui::kSelChange, [this] {
-    m_chosen.Chose(CurItem());
-    ItemChanged();
-  });
+  On(m_ids.item, ui::kSelChange, [this] { ItemChanged(); });
+  On(m_ids.item, ui::kCbnSelEndOk, [this] { m_chosen.Chose(m_itemCombo.TakenId()); });
   OnClick(ctl::NewBatch, [this] { OnNewBatch(); });
   OnClick(ctl::Custom, [this] {
     OnCustomData();

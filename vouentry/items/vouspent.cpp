@@ -216,7 +216,9 @@ void CVouSPEnt::DisableWhatIsFixed() {
 void CVouSPEnt::WireFields() {
   On(ctl::Name, ui::kSelChange, [this] { OnItemChosen(ctl::Name); });
   On(ctl::Code, ui::kSelChange, [this] { OnItemChosen(ctl::Code); });
-  On(ctl::Acc, ui::kSelChange, [this] { m_chosen.Chose(m_accCombo.GetSelId()); });
+  On(ctl::Name, ui::kCbnSelEndOk, [this] { OnItemTaken(ctl::Name); });
+  On(ctl::Code, ui::kCbnSelEndOk, [this] { OnItemTaken(ctl::Code); });
+  On(ctl::Acc, ui::kCbnSelEndOk, [this] { m_chosen.Chose(m_accCombo.TakenId()); });
   On(ctl::Unit, ui::kSelChange, [this] { OnUnitChosen(); });
   On(ctl::UseItem, ui::kBnClicked, [this] { ApplyUseItem(); });
   On(ctl::Qty, ui::kEnKillFocus, [this] {

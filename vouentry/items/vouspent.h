@@ -69,7 +69,10 @@ class CVouSPEnt : public dialogs::CBaseDlg {
   bool CheckAmountAndAccount();
   void SettleLine(int item);
   // Reactions.
+  // Another item in the box: the line follows it.
   void OnItemChosen(int comboId);
+  // The item the box shows taken (changed or not): the person's choice.
+  void OnItemTaken(int comboId);
   void ItemRefresh();
   void OnUnitChosen();
   void UnitQuantities();

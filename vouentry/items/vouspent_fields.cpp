@@ -102,7 +102,6 @@ void CVouSPEnt::ItemRefresh() {
 void CVouSPEnt::OnItemChosen(int comboId) {
   if (comboId != (m_useCode ? ctl::Code : ctl::Name)) return;  // the hidden combo follows only
   const int item = CurItem();
-  m_chosen.Chose(item);
   m_work.item = item;
   m_work.secUnit = 0;
   m_work.batchId = -1;
@@ -113,6 +112,10 @@ void CVouSPEnt::OnItemChosen(int comboId) {
   ItemRefresh();
   UnitQuantities();
   Recalc(kRecalcQuantity);
+}
+
+void CVouSPEnt::OnItemTaken(int comboId) {
+  if (comboId == (m_useCode ? ctl::Code : ctl::Name)) m_chosen.Chose((m_useCode ? m_codeCombo : m_nameCombo).TakenId());
 }
 
 void CVouSPEnt::OnUnitChosen() {
@@ -239,6 +242,7 @@ void CVouSPEnt::OnNewItem() {
   FillItems();
   SelectItem(made);
   OnItemChosen(m_useCode ? ctl::Code : ctl::Name);
+  m_chosen.Chose(made);
   m_work.acc = account;
   FillAccounts();
 }
@@ -265,6 +269,7 @@ void CVouSPEnt::OnFindItem() {
   }
   SelectItem(dlg.ResultId());
   OnItemChosen(m_useCode ? ctl::Code : ctl::Name);
+  m_chosen.Chose(dlg.ResultId());
 }
 
 void CVouSPEnt::OnNextField() {

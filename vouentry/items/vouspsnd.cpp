@@ -70,7 +70,7 @@ bool CVouSPSnd::OnInitDialog() {
   SetText(ctl::Bill, core::Trim(std::string(core::AmtText(l.amt + m_billWithout, Decimals()))));
 
   On(ctl::Kind, ui::kSelChange, [this] { OnKindChange(); });
-  On(ctl::Acc, ui::kSelChange, [this] { m_chosen.Chose(m_accCombo.GetSelId()); });
+  On(ctl::Acc, ui::kCbnSelEndOk, [this] { m_chosen.Chose(m_accCombo.TakenId()); });
   On(ctl::Amt, ui::kEnKillFocus, [this] { ShowBillAmount(); });
   On(ctl::Acc, ui::kCbnKillFocus, [this] { OnAccountLeft(); });
   On(ctl::Pct, ui::kEnKillFocus, [this] { OnPercentLeft(); });

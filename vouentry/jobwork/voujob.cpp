@@ -53,9 +53,10 @@ bool CVouJob::OnInitDialog() {
   party_.Init(&model::AccList().NameIndex(), partyId_, ctl::NewAcc, ctl::FindAcc, true, [this] { FilterParties(); });
   FilterParties();
   SetCheck(ctl::Closed, (v.hdr.flags & model::kVfNeverPending) ? 1 : 0);
-  On(ctl::Party, ui::kSelChange, [this] {
+  On(ctl::Party, ui::kSelChange, [this] { partyId_ = party_.GetSelId(); });
+  On(ctl::Party, ui::kCbnSelEndOk, [this] {
     partyId_ = party_.GetSelId();
-    Chose(partyId_);
+    Chose(party_.TakenId());
   });
   OnClick(ctl::AddProduced, [this] { OnAddProduced(); });
   OnClick(ctl::ModProduced, [this] { OnModify(false); });

@@ -183,10 +183,8 @@ void CVouSP::InitParty() {
 }
 
 void CVouSP::WireControls() {
-  On(ctl::Party, ui::kSelChange, [this] {
-    OnPartyChange();
-    Chose(partyCombo_.GetSelId());
-  });
+  On(ctl::Party, ui::kSelChange, [this] { OnPartyChange(); });
+  On(ctl::Party, ui::kCbnSelEndOk, [this] { Chose(partyCombo_.TakenId()); });
   OnClick(ctl::ItemAdd, [this] { OnItemAdd(0); });
   OnClick(ctl::Return, [this] { OnItemAdd(1); });
   OnClick(ctl::ItemMod, [this] { OnItemModify(); });

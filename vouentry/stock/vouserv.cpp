@@ -51,8 +51,8 @@ bool CVouServ::OnInitDialog() {
   SetCheck(ctl::NoParty, none ? 1 : 0);
   SetLimit(ctl::Note, model::kMaxNote);
   SetText(ctl::Note, v.note);
-  On(ctl::Head, ui::kSelChange, [this] { Chose(head_.GetSelId()); });
-  On(ctl::Party, ui::kSelChange, [this] { Chose(party_.GetSelId()); });
+  On(ctl::Head, ui::kCbnSelEndOk, [this] { Chose(head_.TakenId()); });
+  On(ctl::Party, ui::kCbnSelEndOk, [this] { Chose(party_.TakenId()); });
   OnClick(ctl::NoParty, [this] { Enable(ctl::Party, !GetCheck(ctl::NoParty) && !(locked || audited)); });
   OnClick(ctl::NewHead, [this] { OnNewHead(); });
   OnClick(ctl::NewParty, [this] { OnNewParty(); });

@@ -20,6 +20,7 @@
 #include "model/accounts/acc.h"
 #include "model/stock/prlist.h"
 #include "model/vouchers/store/stickercount.h"
+#include "model/vouchers/store/vouleave.h"
 #include "model/vouchers/store/voulist.h"
 #include "vouprint/barcode/stickerstore.h"
 #include "vouprint/vouprn.h"
@@ -173,7 +174,12 @@ int PrintVoucherStickers(const std::vector<int32_t>& vouIds) {
   model::CAccList& accs = model::AccList();
   accs.ClearMarks();
   int total = 0;
-  for (int32_t id : vouIds) total += model::AddStickerCounts(model::VouList(), accs, id);
+  // Stickers come only from vouchers the user may view (the caller chose
+  // them so and told what it left out).
+  model::VouLeaving leaving;
+  model::CVoucher v;
+  for (int32_t id : vouIds)
+    if (const auto out = leaving.Read(id, v, model::kVpItems)) total += model::AddStickerCounts(**out, accs);
   if (total > 0) {
     CLstBarCode dlg;
     dlg.DoModal();

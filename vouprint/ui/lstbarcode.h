@@ -58,9 +58,10 @@ int EditStickerFormat();
 void OnBarcodeFormat();
 // The "Print Barcode Stickers" command: the list, empty at first.
 void OnPrintBarcodeStickers();
-// Stickers for the items the vouchers `vouIds` bring in: their counts become
-// the list's (CVouList::AddStickerCounts each); the list opens when there is
-// at least one sticker. Returns the number of stickers counted.
+// Stickers for the items the vouchers `vouIds` bring in, of those the user
+// may view: their counts become the list's (CVouList::AddStickerCounts
+// each); the list opens when there is at least one sticker. Returns the
+// number of stickers counted.
 int PrintVoucherStickers(const std::vector<int32_t>& vouIds);
 
 }  // namespace vouprint

@@ -69,6 +69,55 @@ void ResetVoucher(CVoucher& v, int32_t date, int32_t items, int32_t lines) {
   v.addInfo.clear();
 }
 
+namespace {
+
+// The used entries of a per-line vector, the room of the rest given back.
+template <class T>
+void KeepFirst(std::vector<T>& vec, int32_t n) {
+  vec.resize(std::min(size_t(std::max(n, 0)), vec.size()));
+  vec.shrink_to_fit();
+}
+
+template <class T>
+void GrowTo(std::vector<T>& vec, int32_t n, const T& blank) {
+  if (vec.size() < size_t(n)) vec.resize(size_t(n), blank);
+}
+
+}  // namespace
+
+void ShrinkVoucher(CVoucher& v) {
+  const int32_t items = v.hdr.cISplit, lines = v.hdr.cASplit;
+  KeepFirst(v.items, items);
+  KeepFirst(v.batches, items);
+  KeepFirst(v.marks, items);
+  KeepFirst(v.newBatch, items);
+  KeepFirst(v.itemCusData, items);
+  KeepFirst(v.itemDescr, items);
+  KeepFirst(v.lines, lines);
+  KeepFirst(v.costSplits, lines);
+  KeepFirst(v.osbSplits, lines);
+  KeepFirst(v.lineCusData, lines);
+  KeepFirst(v.lineDescr, lines);
+}
+
+void RegrowVoucher(CVoucher& v) {
+  ISplit item;
+  InitISplit(item);
+  ASplit line;
+  InitASplit(line);
+  GrowTo(v.items, kMaxISplit, item);
+  GrowTo(v.batches, kMaxISplit, FreshBatchRec(v.hdr.date));
+  GrowTo(v.marks, kMaxISplit, uint8_t(0));
+  GrowTo(v.newBatch, kMaxISplit, uint8_t(0));
+  GrowTo(v.itemCusData, kMaxISplit, std::string());
+  GrowTo(v.itemDescr, kMaxISplit, std::string());
+  GrowTo(v.lines, kMaxASplit, line);
+  GrowTo(v.costSplits, kMaxASplit, std::vector<CSplit>());
+  GrowTo(v.osbSplits, kMaxASplit, std::vector<OsbSplit>());
+  GrowTo(v.lineCusData, kMaxASplit, std::string());
+  GrowTo(v.lineDescr, kMaxASplit, std::string());
+}
+
 void FreeParts(CVoucher& v) {
   for (auto& s : v.costSplits) s.clear();
   for (auto& s : v.osbSplits) s.clear();

@@ -22,6 +22,14 @@ void InitISplit(ISplit& line);
 void InitASplit(ASplit& line);
 void InitCSplit(CSplit& split);
 
+// A voucher kept among many (a batch that runs each row's before-add
+// handler before its one section keeps what every handler left): only its
+// used item and account lines, with their parts, stay in memory.
+void ShrinkVoucher(CVoucher& v);
+// Gives a shrunk voucher the buffer's whole size back, the lines past its
+// used ones as InitVoucher(v, v.hdr.date) leaves them.
+void RegrowVoucher(CVoucher& v);
+
 // Drops the allocated parts (splits, adjustments, custom values, descriptions,
 // additional information). Counts in the header and in the records stay.
 void FreeParts(CVoucher& v);

@@ -117,10 +117,14 @@ VouRefusal PlaceOnChangedMaster(const CVoucher& v, std::vector<MasterPick>& pick
       change = ChangeOf(was, row);
     }
     switch (change) {
-      case 1:
-        if (line < 0) found = {kPartyGoneMsg, -1, {CAccList::KindWordOf(was.kind), was.name}};
-        else found = {kGoneElsewhereMsg, line + 1, {CAccList::KindWordOf(was.kind), was.name}};
+      case 1: {
+        // The master now in the row, which the place's box shows: Enter on
+        // it there takes it.
+        const std::vector<std::string> texts = {CAccList::KindWordOf(was.kind), was.name,
+                                                CAccList::KindWordOf(AccList().GetKind(row)), AccList().GetAccName(row)};
+        found = line < 0 ? VouRefusal{kPartyGoneMsg, -1, texts} : VouRefusal{kGoneElsewhereMsg, line + 1, texts};
         break;
+      }
       case 2:
         if (line < 0) found = {kPartyChangedMsg, -1, {CAccList::KindWordOf(was.kind), was.name, AccList().GetAccName(row)}};
         else found = {kChangedElsewhereMsg, line + 1, {CAccList::KindWordOf(was.kind), was.name, AccList().GetAccName(row)}};
@@ -178,18 +182,19 @@ VouRefusal VouChecks::CheckPicks(CVoucher& v) {
 std::string VouRefusal::Text() const {
   if (!msg) return {};
   auto text = [&](size_t n) { return n < texts.size() ? texts[n].c_str() : ""; };
-  if (line < 0) return texts.empty() ? core::FormatMsgId(msg) : core::FormatMsgId(msg, text(0), text(1), text(2));
+  if (line < 0)
+    return texts.empty() ? core::FormatMsgId(msg) : core::FormatMsgId(msg, text(0), text(1), text(2), text(3));
   if (texts.empty()) return core::FormatMsgId(msg, line);
-  return core::FormatMsgId(msg, line, text(0), text(1), text(2));
+  return core::FormatMsgId(msg, line, text(0), text(1), text(2), text(3));
 }
 
 void VouRefusal::Show() const {
   if (!msg) return;
   auto text = [&](size_t n) { return n < texts.size() ? texts[n].c_str() : ""; };
   if (line < 0 && texts.empty()) core::MsgBoxId(msg);
-  else if (line < 0) core::MsgBoxId(msg, text(0), text(1), text(2));
+  else if (line < 0) core::MsgBoxId(msg, text(0), text(1), text(2), text(3));
   else if (texts.empty()) core::MsgBoxId(msg, line);
-  else core::MsgBoxId(msg, line, text(0), text(1), text(2));
+  else core::MsgBoxId(msg, line, text(0), text(1), text(2), text(3));
 }
 
 int VouChecks::AdjustableBill(int32_t bill, int importing) {

@@ -114,8 +114,9 @@ class VouChecks {
   static int StopPostingRefusal(int32_t id, const CVoucher& old, const CVoucher& nv);
   // What the edit `nv` of stored voucher `id` (`old`) changes that other
   // vouchers' adjustments of its bill rely on: its party, its amount below
-  // their sum, its date after the first of them. Refused as its delete is
-  // (57638); kNone when nothing adjusts it or nothing of that changes.
+  // their sum, its date after the first of them. Refused with words of an
+  // edit (kMsgEditAdjusted); kNone when nothing adjusts it or nothing of
+  // that changes.
   VouBillChange AdjustedBillChange(int32_t id, const CVoucher& old, const CVoucher& nv);
   // The earliest date of the vouchers other than `id` that adjust bill
   // `bill` (its stored header); -1 none.
@@ -124,6 +125,8 @@ class VouChecks {
   // for a cancel and for a change to not posted.
   static constexpr int kMsgCancelAdjusted = 61810, kMsgCancelBasedOn = 61811;
   static constexpr int kMsgNoPostAdjusted = 61812, kMsgNoPostBasedOn = 61813;
+  // An edit of a bill others adjust that changes what they rely on.
+  static constexpr int kMsgEditAdjusted = 61814;
   static int HasAdjustedItems(const CVoucher& v);
   // 1 when a voucher that does not post (canceled, not posted) is based on
   // voucher `id`, 2 when one adjusts it as a bill, 0 otherwise.

@@ -35,9 +35,14 @@ struct VouEntryCall {
 // Events the scripts, voucher printing and the status bar listen to (a
 // question refused by any listener is refused), and seams of the entry
 // dialogs and the other tables. Unset ones allow or do nothing.
+enum class AddHook { kBefore, kAfter };
+
 struct VouHooks {
   core::Event<int(CVoucher& v)> beforeAdd{"VouList().hooks.beforeAdd"};  // 0 refuses
   core::Event<void(CVoucher& v, int32_t id)> afterAdd{"VouList().hooks.afterAdd"};
+  // Whether the listeners of beforeAdd (afterAdd) run a handler now (the
+  // company's scripts have one); unset: whenever the event has listeners.
+  core::Seam<bool(AddHook hook)> runsHandler{"VouList().hooks.runsHandler"};
   core::Event<void(CVoucher& v, int32_t id)> printOnSave{"VouList().hooks.printOnSave"};
   core::Event<int(CVoucher& v, int32_t id)> beforeEdit{"VouList().hooks.beforeEdit"};  // 0 opens read-only
   core::Event<int(CVoucher& v, int32_t id)> beforeDelete{"VouList().hooks.beforeDelete"};  // 0 refuses

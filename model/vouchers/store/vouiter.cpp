@@ -157,27 +157,28 @@ CVouList::RenumberResult CVouList::Renumber() {
   core::DateRange range{0, core::MakeDate(months - 1, 31)};
   VouIter it;
   CVoucher v(0);
-  const int32_t lock = core::Company().hdr.lockDate;
-  // The numbers the renumbering leaves alone, per series: a locked voucher's,
-  // a not-posted voucher's at any date, and any in a series it does not
-  // number. Typed by hand they may be any; the counter passes over them, so
-  // no other voucher takes one.
+  // The numbers the renumbering leaves alone, per series: those of the
+  // vouchers kept as stored (locked, or audited for a user who may not
+  // unlock them), a not-posted voucher's at any date, and any in a series
+  // it does not number. Typed by hand they may be any; the counter passes
+  // over them, so no other voucher takes one.
   std::map<int, std::set<std::string>> kept;
   IterStart(it, range, -1, -1, kVpHeader, kViWithCanceled | kViWithNoPost);
   while (IterNext(it, v)) {
     const int slot = vnum.SeriesOf(v);
     const bool renumbered = CVNum::IsSlot(slot) && !vnum.IsManualSeries(slot) && vnum.Series(slot).isRenumber;
-    if (v.hdr.date < lock || (v.hdr.flags & kVfNoPost) || !renumbered) kept[slot].insert(core::FoldCase(v.hdr.vNum));
+    if (KeepsAsStored(v.hdr) != VouKeep::kNone || (v.hdr.flags & kVfNoPost) || !renumbered)
+      kept[slot].insert(core::FoldCase(v.hdr.vNum));
   }
   IterStart(it, range, -1, -1, kVpHeader, kViWithCanceled);
   int32_t done = 0;
   while (IterNext(it, v)) {
     const std::string had = v.hdr.vNum;
     if (!(v.hdr.flags & kVfNoPost) && vnum.Assign(v, 1)) {
-      // A locked voucher keeps its number; its turn of the counter is
-      // taken all the same.
-      if (v.hdr.date < lock) {
-        if (v.hdr.vNum != had) ++result.locked;
+      // A voucher kept as stored keeps its number; its turn of the counter
+      // is taken all the same.
+      if (const VouKeep keep = KeepsAsStored(v.hdr); keep != VouKeep::kNone) {
+        if (v.hdr.vNum != had) ++(keep == VouKeep::kLocked ? result.locked : result.audited);
       } else {
         const auto taken = kept.find(vnum.SeriesOf(v));
         bool numbered = true;

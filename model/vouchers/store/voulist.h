@@ -68,11 +68,14 @@ enum VouIterFlags : int32_t {
 // not printed on save); imported and not posted (`leavePosting`: written
 // and linked into its day only, for an import whose closing rebuild posts
 // every voucher anyway; the import posts what it left when more than the
-// rebuild depends on it).
+// rebuild depends on it). `beforeAddRan`: the caller, which holds a write
+// section around its adds, ran the before-add hook (CVouList::BeforeAdd)
+// before that section, as a hook may wait on the person.
 struct VouAddAsk {
   bool skipAfterHook = false;
   bool importing = false;
   bool leavePosting = false;
+  bool beforeAddRan = false;
 };
 
 // The print-on-save and after-add notices of adds made inside a caller's
@@ -109,6 +112,14 @@ struct VouDeleteAsk {
 struct VouEditAsk {
   bool hasNext = false;
   bool hasPrev = false;
+};
+
+// Why the current user may not rewrite a stored voucher (its lines,
+// accounts or number changed): CVouList::KeepsAsStored.
+enum class VouKeep {
+  kNone,
+  kLocked,   // dated inside the lock
+  kAudited,  // audited, and the user has not the right to unlock vouchers
 };
 
 // The voucher store: its files (VouFiles) and the operations over them.
@@ -150,8 +161,10 @@ class CVouList : public VouFiles {
 
   // ---- The record store (VouRecords, model/vouchers/records/vourecords.h) ----------------
   VouRecords& Records() { return records_; }
-  // Rewrites the lines of voucher `id` (whose runs the buffer's header names).
-  int RewriteLines(int32_t id, const CVoucher& v) { return id >= 0 && id < vouCount_ ? records_.PutLines(v) : 0; }
+  // Rewrites the lines of voucher `id` (whose runs the buffer's header
+  // names), unless the stored voucher is kept as it is (KeepsAsStored):
+  // 1 written, 0 not.
+  int RewriteLines(int32_t id, const CVoucher& v);
 
   // Day records. GetDay and PutDay first extend "prboes" with empty days up to
   // the date's day number; PeekDay reads without extending ({-1, -1} beyond).
@@ -184,6 +197,17 @@ class CVouList : public VouFiles {
   // `defer`: collect the notices there instead of making them now.
   using DeferredNotices = VouDeferredNotices;
   int Add(CVoucher& v, const VouAddAsk& ask = {}, DeferredNotices* defer = nullptr);
+  // The before-add hook (the company script's handler, which may change the
+  // voucher and may wait on the person): 0 when it refuses. Run with no
+  // write section held.
+  int BeforeAdd(CVoucher& v);
+  // The after-add hook of voucher `id`, for a caller that asked Add to skip
+  // it (with no write section held).
+  void AfterAdd(CVoucher& v, int32_t id);
+  // Whether that hook runs a handler now (one that may wait on the person):
+  // a caller holding one write section around many adds sets it aside for
+  // each voucher only then.
+  bool RunsHandler(AddHook hook) const;
   // Makes the deferred notices in the order the adds collected them, each
   // with the voucher read back from the store, and empties the list.
   void RunDeferred(DeferredNotices& notices);
@@ -200,9 +224,27 @@ class CVouList : public VouFiles {
   int Edit(int32_t id, const VouEditAsk& ask, int& more, int& gone);
   int Modify(int32_t id, CVoucher& nv);
   int Delete(int32_t id, const VouDeleteAsk& ask = {});
-  // The audited mark and the reconciliation date of a stored voucher, each
-  // in a write section of its own; 1 when stored (a refusal is told).
+  // Sets or clears the audited mark: 1 written, 0 not (the section was not
+  // had, the voucher is gone, or the mark would come off a voucher the user
+  // may not unlock: AuditKept, or go on by a user who may not mark:
+  // MarkRefused).
   int SetAudited(int32_t id, int on);
+  // The one judgement of every door that rewrites stored vouchers (Modify,
+  // RewriteLines, Renumber; Replace Account through RewriteLines): whether
+  // the voucher with stored header `h` stays as it is for the current user,
+  // from the lock and the rights the header holds (as a write section took
+  // them up). A door
+  // that passes over a voucher counts it by this answer and tells how many.
+  VouKeep KeepsAsStored(const VouHdr& h);
+  // Audited, and the current user has not the right to unlock vouchers (an
+  // administrator has every right): the voucher is read-only for that user.
+  static bool AuditKept(const VouHdr& h);
+  // The audited mark set on a voucher whose flags were `had` (0 for a new
+  // one) by flags `wants`, and the current user has not the right to lock
+  // vouchers: Add, Modify and SetAudited refuse it.
+  static bool MarkRefused(uint32_t had, uint32_t wants);
+  // The same as the refusal of storing `h` (61969), msg 0 when allowed.
+  static VouRefusal MarkRefusal(uint32_t had, const VouHdr& h);
   int SetReconDate(int32_t id, int32_t date);
   int IsReconciled(int32_t id);
   void GetSummary(int32_t id, std::string& out);
@@ -237,9 +279,11 @@ class CVouList : public VouFiles {
   // Numbers every voucher of an automatic, renumbering series afresh in date
   // order. Vouchers dated on or before the lock date keep their numbers
   // (the counters still count them, so the numbers after them follow on).
+  // Audited vouchers the user may not unlock keep theirs too.
   struct RenumberResult {
     int32_t changed = 0;  // vouchers that got a number other than they had
     int32_t locked = 0;   // locked vouchers whose number would have changed
+    int32_t audited = 0;  // audited ones kept (KeepsAsStored) whose number would have changed
     bool refused = false;  // the books are closed to writing: nothing renumbered
   };
   RenumberResult Renumber();
@@ -270,8 +314,12 @@ class CVouList : public VouFiles {
   int Permit(int action, int type, int32_t date, int show);
   // The same as a refusal to tell (msg 0: permitted).
   VouRefusal PermitRefusal(int action, int type, int32_t date);
-  // PermitRefusal for the stored voucher `id` (read in a read section).
+  // PermitRefusal for the stored voucher `id` (read in a read section),
+  // with the refusal of an edit of an audited voucher (AuditRefusal).
   VouRefusal StoredPermitRefusal(int action, int32_t id);
+  // An edit of stored voucher `h` that AuditKept refuses (61962), msg 0 when
+  // it may be edited.
+  static VouRefusal AuditRefusal(const VouHdr& h);
   // The inside of Modify's and Delete's write sections: 1 done, 0 refused
   // (`why` says why, when there is something to tell); Delete's -1 when the
   // voucher was deleted meanwhile.

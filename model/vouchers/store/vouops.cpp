@@ -157,12 +157,13 @@ int CVouList::Add(CVoucher& v, const VouAddAsk& ask, DeferredNotices* defer) {
   if (!early.msg) early = checks_.Unfit(v, 1, 1382);
   if (!early.msg && checks_.NewUnlistableAdjustment(v, nullptr, ask.importing)) early = {1382, -1, {}};
   if (!early.msg) early = PermitRefusal(kAdd, v.hdr.type, v.hdr.date);
+  if (!early.msg) early = MarkRefusal(0, v.hdr);
   if (defer) defer->refused = {early.msg, early.Text()};
   if (early.msg) {
     if (!defer) early.Show();
     return 0;
   }
-  if (hooks.beforeAdd && !hooks.beforeAdd(v)) return 0;
+  if (!ask.beforeAddRan && !BeforeAdd(v)) return 0;
   if (!Append(v, {.importing = ask.importing, .checkPicks = true, .leavePosting = ask.importing && ask.leavePosting},
               defer))
     return 0;
@@ -178,6 +179,17 @@ int CVouList::Add(CVoucher& v, const VouAddAsk& ask, DeferredNotices* defer) {
     else hooks.afterAdd(v, id);
   }
   return 1;
+}
+
+int CVouList::BeforeAdd(CVoucher& v) { return hooks.beforeAdd ? hooks.beforeAdd(v) : 1; }
+
+void CVouList::AfterAdd(CVoucher& v, int32_t id) {
+  if (hooks.afterAdd) hooks.afterAdd(v, id);
+}
+
+bool CVouList::RunsHandler(AddHook hook) const {
+  const bool listened = hook == AddHook::kBefore ? bool(hooks.beforeAdd) : bool(hooks.afterAdd);
+  return listened && (!hooks.runsHandler || hooks.runsHandler(hook));
 }
 
 void CVouList::RunDeferred(DeferredNotices& notices) {
@@ -198,7 +210,7 @@ void CVouList::RunDeferred(DeferredNotices& notices) {
 
 
 int CVouList::AddPlaceholder() {
-  core::WriteSection section(core::SectionId::kPlaceholder, core::Quiet::kYes);
+  core::WriteSection section(core::SectionId::kPlaceholder);
   if (!section) return 0;
   CVoucher v(0);
   v.hdr.next = -1;
@@ -270,7 +282,9 @@ VouRefusal CVouList::StoredPermitRefusal(int action, int32_t id) {
   const int reading = core::StartRead();
   const int got = GetHdr(id, h);
   if (reading) core::EndRead();
-  return got ? PermitRefusal(action, h.type, h.date) : VouRefusal{};
+  if (!got) return {};
+  const VouRefusal why = PermitRefusal(action, h.type, h.date);
+  return why.msg || action != kEdit ? why : AuditRefusal(h);
 }
 
 int CVouList::Modify(int32_t id, CVoucher& nv) {
@@ -278,7 +292,8 @@ int CVouList::Modify(int32_t id, CVoucher& nv) {
   // Checked outside the section and told at once: the masters as picked,
   // the voucher's rules, the lock date and rights for the new date and for
   // the stored version's (a voucher may not be moved out of, or changed
-  // inside, a locked period or one the user may not edit).
+  // inside, a locked period or one the user may not edit), and its audited
+  // mark.
   Refusal why = VouChecks::CheckPicks(nv);
   if (!why.msg) why = checks_.Unfit(nv, 1, 61252);
   if (!why.msg) why = PermitRefusal(kEdit, nv.hdr.type, nv.hdr.date);
@@ -290,7 +305,7 @@ int CVouList::Modify(int32_t id, CVoucher& nv) {
   bool moved = false;
   int done = 0;
   {
-    core::WriteSection section(core::SectionId::kModifyVoucher, core::Quiet::kYes);
+    core::WriteSection section(core::SectionId::kModifyVoucher);
     if (!section) return 0;
     done = ModifyInSection(id, nv, why, moved);
   }
@@ -306,9 +321,12 @@ int CVouList::ModifyInSection(int32_t id, CVoucher& nv, Refusal& why, bool& move
   CVoucher old(0);
   if (!Read(id, old, kVpAll)) return 0;
   // Again as the section took up another computer's changes: the stored
-  // version's lock and rights, then the new date's.
+  // version's lock, rights and audited mark, then the new date's, and the
+  // right to mark it audited when the edit does.
   why = PermitRefusal(kEdit, old.hdr.type, old.hdr.date);
+  if (!why.msg) why = AuditRefusal(old.hdr);
   if (!why.msg) why = PermitRefusal(kEdit, nv.hdr.type, nv.hdr.date);
+  if (!why.msg) why = MarkRefusal(old.hdr.flags, nv.hdr);
   // The lines name live masters, bills and bases as stored now (an
   // adjustment the edit adds must name a voucher that may be a bill), and
   // no line other vouchers are based on may go: their links would dangle.
@@ -317,9 +335,10 @@ int CVouList::ModifyInSection(int32_t id, CVoucher& nv, Refusal& why, bool& move
     if (const int n = checks_.DroppedBaseLine(id, old, nv); n >= 0) why = {kDroppedBaseMsg, n + 1, {}};
   if (!why.msg) {
     // A bill others adjust keeps posting, its party, an amount not below
-    // what they adjust and a date not after theirs, as its delete is refused.
+    // what they adjust and a date not after theirs.
     int msg = VouChecks::StopPostingRefusal(id, old, nv);
-    if (!msg && checks_.AdjustedBillChange(id, old, nv) != VouBillChange::kNone) msg = 57638;
+    if (!msg && checks_.AdjustedBillChange(id, old, nv) != VouBillChange::kNone)
+      msg = VouChecks::kMsgEditAdjusted;
     if (msg) why = {msg, -1, {old.hdr.vNum}};
   }
   if (why.msg) return 0;
@@ -406,7 +425,7 @@ int CVouList::Delete(int32_t id, const VouDeleteAsk& ask) {
   Refusal why = DeleteRefusal(id, v);
   int done = 0;
   if (!why.msg) {
-    core::WriteSection section(core::SectionId::kDeleteVoucher, core::Quiet::kYes,
+    core::WriteSection section(core::SectionId::kDeleteVoucher,
                                ask.tell ? core::Refused::kTell : core::Refused::kKeep);
     if (!section) return 0;
     done = DeleteInSection(id, why);
@@ -441,10 +460,14 @@ int CVouList::DeleteInSection(int32_t id, Refusal& why) {
 }
 
 int CVouList::SetAudited(int32_t id, int on) {
-  core::WriteSection section(core::SectionId::kVoucherMarks, core::Quiet::kYes);
+  core::WriteSection section(core::SectionId::kVoucherMarks);
   if (!section) return 0;
   VouHdr h;
   if (!GetHdr(id, h) || (h.flags & kVfDeleted)) return 0;
+  // The mark stays on a voucher this user may not unlock, and goes on only
+  // by a user who may mark.
+  if (!on && AuditKept(h)) return 0;
+  if (on && MarkRefused(h.flags, kVfAudited)) return 0;
   if (on)
     h.flags |= kVfAudited;
   else
@@ -455,7 +478,7 @@ int CVouList::SetAudited(int32_t id, int on) {
 int CVouList::SetReconDate(int32_t id, int32_t date) {
   // Read and rewritten inside a change section, as the audited flag is: a
   // header another computer changes in between is not written back stale.
-  core::WriteSection section(core::SectionId::kVoucherMarks, core::Quiet::kYes);
+  core::WriteSection section(core::SectionId::kVoucherMarks);
   if (!section) return 0;
   VouHdr h;
   if (GetHdr(id, h) && !(h.flags & kVfDeleted)) {
@@ -494,7 +517,7 @@ int CVouList::Append(CVoucher& v, const VouAppendAsk& ask, DeferredNotices* keep
     // An imported voucher's section is the import's for the core too: it
     // keeps no undo and is committed without a sync, as the rest of it is.
     const ImportFlag flag(ask.importing);
-    core::WriteSection section(core::SectionId::kAddVoucher, core::Quiet::kYes,
+    core::WriteSection section(core::SectionId::kAddVoucher,
                                keep ? core::Refused::kKeep : core::Refused::kTell);
     if (!section) {
       if (keep && section.refusal()) keep->refused = {section.refusal(), core::FormatMsgId(section.refusal())};
@@ -550,6 +573,7 @@ int32_t CVouList::AppendInSection(CVoucher& v, const VouAppendAsk& ask, VouRefus
   // computer may have changed them since the check before it), and the
   // checks that must see the same store as the write.
   why = PermitRefusal(kAdd, v.hdr.type, v.hdr.date);
+  if (!why.msg) why = MarkRefusal(0, v.hdr);
   if (!why.msg)
     why = checks_.RefuseInSection(v, nullptr, ask.importing, 1382,
                                          ask.checkPicks ? &v.picks : nullptr);

@@ -57,6 +57,7 @@
 #include "platform/ui/help.h"
 #include "printing/report.h"
 #include "printing/statn.h"
+#include "script/run_watch.h"
 #include "script/script.h"
 #include "script/seams.h"
 #include "script/sys_builtins.h"
@@ -174,6 +175,7 @@ TEST_F(KorvoJoinTest, EveryHookSeamAndCallbackIsFilled) {
       MEMBER(vouprint::VouPrn().links.cusVouExists), MEMBER(vouprint::VouPrn().links.cusVouName),
       MEMBER(vouprint::VouPrn().links.ccName),
       MEMBER(vs.openDialog), MEMBER(vs.exportVoucher), MEMBER(vs.selectCustomType), MEMBER(vs.customTypeName),
+      MEMBER(script::Watch().breakPressed), MEMBER(script::Watch().sinceWoke),
       MEMBER(runner.browseScript), MEMBER(runner.runMenuCommand), MEMBER(runner.dateRange),
       MEMBER(runner.editAccount), MEMBER(runner.saveBrowser), MEMBER(runner.minimise),
       MEMBER(brw.browseMenu), MEMBER(brw.stockInHand),
@@ -204,7 +206,7 @@ void BuildSeamHolders() {
       [] { browsers::BrowseDlg(); }, [] { shell::HotKeys(); }, [] { exchange::TxtCmd(); }, [] { exchange::OpensAsItIs(); },
       [] { exchange::Exp902Hooks(); }, [] { exchange::Exp902(); }, [] { vouentry::Services(); },
       [] { dialogs::HasMenuCommandRunner(); }, [] { dialogs::GetScriptPanelHooks(); }, [] { dialogs::ReturnForNextField(); },
-      [] { vouentry::EntryDialogs(); }, [] { dialogs::Keys(); },
+      [] { vouentry::EntryDialogs(); }, [] { dialogs::Keys(); }, [] { script::Watch(); },
   };
   for (const auto& build : holders) build();
 }
@@ -214,7 +216,8 @@ void BuildSeamHolders() {
 // listener of these (the watches' or the window's section end, the
 // scripts' or the menu's company open) fails here, as an empty seam does.
 const std::map<std::string, int> kListenedToBySeveral = {
-    {"Company().hooks.sectionEnded", 2},  // the watches' panel, then the main window
+    // The watches' panel, a script stopped inside the section told, the main window.
+    {"Company().hooks.sectionEnded", 3},
     {"Company().hooks.onCompanyOpen", 2},  // the scripts, then the menu's refresh
     // The delete checks of custom voucher types, cash counters, packaging
     // and production; the price lists and the watches dropping a reused row.

@@ -184,6 +184,9 @@ struct WorkCase {
   // journal's custom value (set before the backup) typed over with one of
   // the same length, which is written where the old one was.
   const char* work = nullptr;
+  // What the line says after that of the backup's own voucher (its amount,
+  // where it was another).
+  const char* backup = "";
 };
 
 // The journals' header custom field "Payee" and voucher `id`'s value of it,
@@ -308,7 +311,7 @@ TEST_P(RestoreWorkAfterEach, IsNamedAndNoKeepsTheCompany) {
   const auto before = Snapshot(comp);
   const std::string asked = AskedAbout(core::kIdNo);
   EXPECT_NE(asked.find("1 voucher entered, changed or deleted after the backup:\n  " + words + ": " +
-                       GetParam().done + " after the backup"),
+                       GetParam().done + " after the backup" + GetParam().backup + "\n"),
             std::string::npos)
       << asked;
   EXPECT_NE(asked.find("vouchers end on " + BackupUpTo()), std::string::npos) << asked;
@@ -322,7 +325,8 @@ TEST_P(RestoreWorkAfterEach, IsNamedAndNoKeepsTheCompany) {
 
 INSTANTIATE_TEST_SUITE_P(Work, RestoreWorkAfterEach,
                          testing::Values(WorkCase{"EnteredDatedBeforeTheBackup", "entered"},
-                                         WorkCase{"Changed", "changed"}, WorkCase{"Deleted", "deleted"},
+                                         WorkCase{"Changed", "changed", nullptr, " (100.00 in the backup)"},
+                                         WorkCase{"Deleted", "deleted"},
                                          WorkCase{"CustomValueEditedInPlace", "changed", "custom value"}),
                          [](const testing::TestParamInfo<WorkCase>& i) { return std::string(i.param.name); });
 
@@ -425,7 +429,7 @@ void RentsLandlord(int rent, const std::string& landlord, bool defineField) {
   r.cusData = cus.PutValues(r.cusData, landlord);
   ASSERT_GE(r.cusData, 0);
   // An equal length is written where the old value was: the row is as it was.
-  if (!defineField) EXPECT_EQ(r.cusData, was);
+  if (!defineField) { EXPECT_EQ(r.cusData, was); }
   EXPECT_EQ(model::AccList().ModifyAcc(rent, r), 1);
 }
 
@@ -441,6 +445,7 @@ void CounterSaleType() {
   r.name = "Counter Sale";
   r.inUse = 1;
   r.vouType = model::kVtSales;
+  r.vNumSer = model::kVtSales;  // the series the definition dialog gives a new type
   model::CCusVou::InitEntry(r.party);
   model::CCusVou::InitEntry(r.sale);
   ASSERT_EQ(types.PutDef(slot, r), 1);
@@ -528,8 +533,10 @@ const MasterCase kMasterCases[] = {
     {"StandardRemarkAdded",
      [](MasterWork&) { InSection([&] { EXPECT_EQ(model::StdRem().Add(model::kVtJournal, "Rent for the month paid by cheque"), 1); }); },
      "the standard remarks: changed after the backup"},
+    // The lists' own dialogs add these as the program does: with no write
+    // section held, since a dialog waits on the person.
     {"ReminderAdded",
-     [](MasterWork& w) { InSection([&] {
+     [](MasterWork& w) {
        // The Reminder dialog as a person fills it: the subject typed, OK.
        ui::testing::ModalScript& script = w.script;
        script.Expect(318, [](ui::testing::DialogDriver& d) {
@@ -539,10 +546,10 @@ const MasterCase kMasterCases[] = {
        ASSERT_EQ(model::Remind().Open(), 1);
        EXPECT_EQ(model::Remind().Add(), 1);
        model::Remind().Close();
-     }); },
+     },
      "reminder 'Renew the lease': added after the backup"},
     {"LetterAdded",
-     [](MasterWork& w) { InSection([&] {
+     [](MasterWork& w) {
        // The Letter dialog: its name typed over the offered text, OK.
        ui::testing::ModalScript& script = w.script;
        script.Expect(320, [](ui::testing::DialogDriver& d) {
@@ -552,7 +559,7 @@ const MasterCase kMasterCases[] = {
        ASSERT_EQ(model::Ltr().Open(), 1);
        EXPECT_EQ(model::Ltr().AddLetter(), 1);
        model::Ltr().Close();
-     }); },
+     },
      "letter 'Payment Reminder': added after the backup"},
     {"CustomValueOfAnAccountChanged", [](MasterWork& w) { InSection([&] { RentsLandlord(w.rent, "Mr Das", false); }); },
      "account 'Rent': changed after the backup (other custom values in the backup)",
@@ -749,7 +756,8 @@ TEST_F(RestoreWorkAfterTest, SeveralAreCountedAndTheLatestNamed) {
                        "dated:\n  Journal No. "),
             std::string::npos)
       << asked;
-  EXPECT_NE(asked.find(", 500.00: entered after the backup\nAll of them:\n  " + changed + ": changed after the backup\n"),
+  EXPECT_NE(asked.find(", 500.00: entered after the backup\nAll of them:\n  " + changed +
+                       ": changed after the backup (100.00 in the backup)\n"),
             std::string::npos)
       << asked;
   EXPECT_NE(asked.find(", 70.00: entered after the backup"), std::string::npos) << asked;
@@ -1053,8 +1061,9 @@ TEST_F(RestoreCausesTest, SwapKilledAtEachRenameLeavesTheOldCompanyOrTheNewWhole
     if (kill.afterRenames) {
       EXPECT_EQ(Snapshot(kept), old);
       EXPECT_EQ(answers.MessageIds(), std::vector<int>{kKeptAside});
-      if (!answers.seen().empty())
+      if (!answers.seen().empty()) {
         EXPECT_EQ(answers.seen().front().text, core::FormatMsgId(kKeptAside, folder, plat::BaseName(kept), data));
+      }
       EXPECT_EQ(exchange::CBkup::RecoverSwapsCutShort(data), std::vector<std::string>{});
       EXPECT_EQ(Snapshot(kept), old);
     } else {

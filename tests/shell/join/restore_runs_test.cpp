@@ -149,6 +149,95 @@ TEST_F(RestoreRunsTest, AutoImportBehindUserZerosRightsIsAskedAndEnterRunsNothin
   EXPECT_GE(model::AccList().FindByName("Imported Later", model::kKindAccount), 0);
 }
 
+// A voucher waiting in "autoimp" (an account and a contra of 777.00), of a
+// company whose user 0 may not import or add it: the check imported as
+// user 0, whose rights refused the voucher, and the import's question "Do
+// you want to continue import?" refused the backup as one that does not
+// open as it was backed up (61318), while user 1's open imported it. The
+// check imports as a user of the company who may import, restored into an
+// empty folder: the question names the file; Enter restores nothing; Yes
+// restores the company as that user's open leaves it.
+constexpr const char* kContraImport =
+    "AccBeg Cmd\n  Name Str Imported Bank\n  ParentGrp Grp Bank Accounts\nAccEnd Cmd\n"
+    "VouBeg Cmd\n  Date Date 05/04/2025\n  Voutype vtype Contra\n"
+    "  AccSplBeg Cmd\n    Acc Acc Cash\n    Amt Amt 777.0000\n  AccSplEnd Cmd\n"
+    "  AccSplBeg Cmd\n    Acc Acc Imported Bank\n    Amt Amt -777.0000\n  AccSplEnd Cmd\nVouEnd Cmd\n";
+
+struct ImportRightsCase {
+  const char* name;
+  int user1;          // user 1's preset; -1: user 0 is the only user
+  bool user1Imports;  // user 1 given the right to import besides
+  const char* named;  // what the question says of the file
+  std::vector<int> asked;  // with Yes to each question
+  const char* left;   // what "autoimp" holds once restored
+  int32_t vouchers;   // opened as the last user
+};
+
+class ImportRightsTest : public RestoreRunsTest, public testing::WithParamInterface<ImportRightsCase> {};
+
+TEST_P(ImportRightsTest, CheckImportsAsAUserWhoMayImport) {
+  const ImportRightsCase& c = GetParam();
+  {
+    ASSERT_EQ(core::Company().Open(folder), 1);
+    core::CompHdr& h = core::Company().hdr;
+    if (c.user1 >= 0) {
+      h.users[1] = h.users[0];
+      h.users[1].name = "Boss";
+      core::ApplyPreset(h.users[1], c.user1);
+      if (c.user1Imports) h.users[1].maskA |= core::kRightImport;
+    }
+    core::ApplyPreset(h.users[0], core::kPresetReadOnly);
+    core::Company().Close(0);
+    std::string out;
+    ASSERT_EQ(testing_support::RunTool({"rm", "-rf", dir.path() + "/sound"}, out), 0) << out;
+    ASSERT_EQ(testing_support::RunTool({"cp", "-a", comp, dir.path() + "/sound"}, out), 0) << out;
+  }
+  BackUpChanged([](const std::string& s) { WriteFileBytes(plat::JoinPath(s, "autoimp/contra.imp"), kContraImport); });
+  ASSERT_EQ(bkup.RemoveDir(comp), 1);
+  const auto before = Everything();
+  std::string said;
+  EXPECT_EQ(RestoreByEnter(&said), std::vector<int>{kRuns});
+  EXPECT_NE(said.find(c.named), std::string::npos) << said;
+  EXPECT_EQ(Everything(), before);
+  EXPECT_FALSE(plat::FileExists(comp));
+
+  testing_support::ScriptedHost answers;
+  for (const int id : c.asked) answers.ExpectMessage(id, id == kRestored ? core::kIdOk : core::kIdYes);
+  EXPECT_EQ(bkup.Restore(), 1);
+  EXPECT_EQ(answers.MessageIds(), c.asked);
+  EXPECT_EQ(plat::ListFolder(plat::JoinPath(comp, "autoimp"), "*"),
+            c.left[0] ? std::vector<std::string>{c.left} : std::vector<std::string>{});
+  ASSERT_EQ(core::Company().Open(folder, {.user = c.user1 >= 0 ? 1 : 0}), 1);
+  ASSERT_EQ(model::VouList().VouCount(), c.vouchers);
+  if (c.vouchers == 4) {
+    model::CVoucher v(0);
+    ASSERT_EQ(model::VouList().Read(3, v, model::kVpAll), 1);
+    EXPECT_EQ(v.hdr.type, model::kVtContra);
+    ASSERT_EQ(v.hdr.cASplit, 2);
+    EXPECT_EQ(v.lines[0].amt, 777.0);
+    EXPECT_EQ(v.lines[1].acc, model::AccList().FindByName("Imported Bank", model::kKindAccount));
+  } else {
+    EXPECT_LT(model::AccList().FindByName("Imported Bank", model::kKindAccount), 0);
+  }
+  core::Company().Close(0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Users, ImportRightsTest,
+    testing::Values(
+        ImportRightsCase{"AdministratorBesideUserZero", core::kPresetAdmin, false,
+                         "1 file waiting to be imported into its books at its first open: 'contra.imp'.",
+                         {kRuns, kChanges, kRestored}, "", 4},
+        ImportRightsCase{"ImporterWhoMayAddNoVoucher", core::kPresetOperator, true,
+                         "The file 'autoimp/contra.imp' waiting to be imported at the company's first open does not "
+                         "import: that open puts the books back as they were before it, sets it aside as "
+                         "'autoimp/contra.err' and goes on.",
+                         {kRuns, kRestored}, "contra.err", 3},
+        ImportRightsCase{"NoUserMayImport", -1, false,
+                         "1 file waiting to be imported into its books at its first open: 'contra.imp'.",
+                         {kRuns, kRestored}, "contra.imp", 3}),
+    [](const testing::TestParamInfo<ImportRightsCase>& i) { return std::string(i.param.name); });
+
 // A waiting file that does not import refused the whole restore, while the
 // open puts the books back as they were before it, renames it ".err" and
 // goes on. The check does as the open does and the question names it.

@@ -756,8 +756,9 @@ class ChangedArchiveTest : public RestoreTablesTest, public ::testing::WithParam
          " taken into the books (the backup does not list it under its day)"},
         {"a waiting import", "party 'Imported Later' added"},
     };
-    if (const auto it = words.find(row.label); it != words.end())
+    if (const auto it = words.find(row.label); it != words.end()) {
       EXPECT_NE(asked.find(it->second), std::string::npos) << asked;
+    }
     restored = true;
   }
 
@@ -766,7 +767,7 @@ class ChangedArchiveTest : public RestoreTablesTest, public ::testing::WithParam
   // rebuild changes nothing.
   void OpensAndRebuildsUnchanged(const Row& row) {
     const bool repairsAtOpen = std::string(row.label).find("register totals emptied") != std::string::npos;
-    if (!repairsAtOpen) EXPECT_EQ(DayWalkFault(comp), "");
+    if (!repairsAtOpen) { EXPECT_EQ(DayWalkFault(comp), ""); }
     {
       testing_support::ScriptedHost opening;
       if (repairsAtOpen) {

@@ -1,0 +1,66 @@
+// The quiet span of the write sections and the check of what would break it.
+#include "core/host/quiet.h"
+
+#include <cassert>
+#include <exception>
+#include <vector>
+
+namespace core {
+namespace {
+
+int quietDepth = 0;
+QuietBreach breach;
+std::vector<std::function<void()>> kept;
+
+}  // namespace
+
+int QuietDepth() { return quietDepth; }
+void EnterQuiet() { ++quietDepth; }
+void LeaveQuiet() {
+  if (quietDepth > 0) --quietDepth;
+}
+
+void CheckLoud(const std::string& what, int id) {
+  if (quietDepth == 0 || id == 1411) return;
+  const std::string fault = what + " inside a write section";
+  if (breach) {
+    breach(fault);
+    return;
+  }
+  assert(!"a question, a box or a script handler inside a write section");
+  (void)fault;
+}
+
+void TellAfterSection(std::function<void()> tell) {
+  if (quietDepth == 0) {
+    tell();
+    return;
+  }
+  kept.push_back(std::move(tell));
+}
+
+void TellKept() {
+  if (quietDepth > 0) return;
+  // Told from the end of a section, which may run while an exception
+  // unwinds: each one that throws is dropped, the rest are still told, and
+  // the first failure comes out after them unless another is on its way.
+  std::exception_ptr failed;
+  while (!kept.empty()) {
+    std::function<void()> tell = std::move(kept.front());
+    kept.erase(kept.begin());
+    try {
+      tell();
+    } catch (...) {
+      if (!failed) failed = std::current_exception();
+    }
+  }
+  if (failed && std::uncaught_exceptions() == 0) std::rethrow_exception(failed);
+}
+
+QuietBreach SetQuietBreach(QuietBreach next) {
+  QuietBreach previous = std::move(breach);
+  breach = std::move(next);
+  return previous;
+}
+
+}  // namespace core

@@ -1,0 +1,42 @@
+// Quiet spans: while this program holds a write section every other
+// computer's write waits on it, so nothing that waits on a person (a message
+// box, a question, a prompt, a pick list, the login, the "Data Locking"
+// retry, any modal dialog) and no script handler runs while one is held.
+// What a section finds to tell is kept as a value and told after it ends.
+//
+// The span is the write lock's: the change sections (core/store/sync.cpp)
+// enter it once the outermost section holds its lock and leave it once the
+// lock is gone. Progress on the status bar waits on nobody and is allowed.
+#pragma once
+
+#include <functional>
+#include <string>
+
+namespace core {
+
+int QuietDepth();
+void EnterQuiet();
+void LeaveQuiet();
+
+// Called where something would wait on a person or run a script handler,
+// `what` naming it. Inside a quiet span that is a fault: the breach handler
+// hears of it (tests fail the running test); without one, debug builds
+// assert. Message 1411, the fatal stop's report, ends the program and its
+// sections with it, and is allowed.
+void CheckLoud(const std::string& what, int id = 0);
+
+// Keeps `tell` (a message that only informs) until the quiet span ends; at
+// once outside one. The write sections run what was kept once their lock is
+// gone, in the order it was kept.
+void TellAfterSection(std::function<void()> tell);
+// Runs what was kept (outside a quiet span). One that throws is dropped and
+// the rest are still told; the first failure is thrown after them, unless
+// an exception is already on its way out.
+void TellKept();
+
+// Installs the handler of faults CheckLoud finds (null: the debug assert);
+// returns the previous one.
+using QuietBreach = std::function<void(const std::string& what)>;
+QuietBreach SetQuietBreach(QuietBreach breach);
+
+}  // namespace core

@@ -1,0 +1,124 @@
+// What a restore shows of an archive, from its contents (restore_info.h).
+#include "exchange/restore_info.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <vector>
+
+#include "core/company/comphdr.h"
+#include "exchange/restore_words.h"
+#include "exchange/zipfile.h"
+#include "model/vouchers/buffer/vourec.h"
+#include "platform/sys/codec.h"
+
+namespace exchange {
+namespace {
+
+// What the archive holds that the list shows.
+struct Contents {
+  std::string header;        // a whole company header, or empty
+  restore::LatestVoucher latest;
+  int64_t madeAt = 0;        // the latest date of its entries (0: none)
+};
+
+// The entry of `entries` whose plain name is `name` (not a folder); -1 when
+// there is none.
+int64_t EntryNamed(const std::vector<ZipReader::Entry>& entries, const std::string& name) {
+  for (size_t i = 0; i < entries.size(); ++i)
+    if (!entries[i].folder && PlainEntryName(entries[i].name) == name) return int64_t(i);
+  return -1;
+}
+
+// The header the archive holds: "company" when whole, else its copy
+// "company.$$$", as the open takes them.
+std::string HeaderOf(ZipReader& zip, const std::vector<ZipReader::Entry>& entries) {
+  for (const char* name : {"company", "company.$$$"}) {
+    const int64_t at = EntryNamed(entries, name);
+    if (at < 0 || entries[size_t(at)].size != core::CompHdr::kSize) continue;
+    std::string bytes;
+    const bool whole = zip.Read(at, [&bytes](const char* p, size_t n) {
+      bytes.append(p, n);
+      return bytes.size() <= core::CompHdr::kSize;
+    });
+    if (whole && bytes.size() == core::CompHdr::kSize) return bytes;
+  }
+  return std::string();
+}
+
+// The vouchers' headers, streamed: an archive's voucher list may be large.
+void TakeVouchers(ZipReader& zip, const std::vector<ZipReader::Entry>& entries, restore::LatestVoucher& latest) {
+  const int64_t at = EntryNamed(entries, "voulist");
+  if (at < 0) return;
+  std::string carry;
+  restore::LatestVoucher seen;
+  const bool whole = zip.Read(at, [&](const char* p, size_t n) {
+    carry.append(p, n);
+    size_t used = 0;
+    for (; used + model::kVouHdrSize <= carry.size(); used += model::kVouHdrSize) {
+      model::VouHdr h;
+      h.Load(reinterpret_cast<const uint8_t*>(carry.data()) + used);
+      seen.Add(h);
+    }
+    carry.erase(0, used);
+    return true;
+  });
+  // A list that does not read whole says nothing of when the data ends.
+  if (whole) latest = seen;
+}
+
+Contents ReadContents(const std::string& path) {
+  Contents c;
+  ZipReader zip;
+  std::vector<ZipReader::Entry> entries;
+  if (!zip.Open(path) || !zip.List(entries)) return c;
+  for (const ZipReader::Entry& e : entries) c.madeAt = std::max(c.madeAt, e.modified);
+  c.header = HeaderOf(zip, entries);
+  TakeVouchers(zip, entries, c.latest);
+  return c;
+}
+
+}  // namespace
+
+void InfoFromHeader(const uint8_t* hdr, BkuInfo& info) {
+  info.name = plat::GetStr(hdr, 17, 50);
+  info.baseYear = plat::GetI32(hdr, 300);
+  info.lastMonth = plat::GetI32(hdr, 304);
+  info.dateFormat = plat::GetI32(hdr, 83420);
+  info.lastVouDate = plat::GetI32(hdr, 80336);
+}
+
+int ReadArchiveInfo(const std::string& path, BkuInfo& info) {
+  info = BkuInfo{};
+  // The end of a zip at the end of the file: no trailer follows, whatever
+  // its last four bytes read as (the companion's archives).
+  BkuInfo trailer;
+  const bool trailed = !EndsAtZipEnd(path) && ReadBkuInfo(path, trailer);
+  const Contents c = ReadContents(path);
+  if (!trailed && c.header.empty()) return 0;
+  if (trailed) info = trailer;
+  if (!c.header.empty()) InfoFromHeader(reinterpret_cast<const uint8_t*>(c.header.data()), info);
+  c.latest.Get(info.lastVouDate);
+  // Made when the trailer says; an archive without one when its files
+  // were last written (a folder's entry is dated when it was added).
+  if (info.backupTime == 0 && c.madeAt > 0 && c.madeAt <= int64_t(UINT32_MAX)) info.backupTime = uint32_t(c.madeAt);
+  info.name = ShownName(info.name);
+  return 1;
+}
+
+std::string ShownName(const std::string& name) {
+  std::string shown;
+  bool gap = false;
+  for (const char ch : name) {
+    const auto c = static_cast<unsigned char>(ch);
+    if (c < 0x20 || c == 0x7F) {
+      gap = true;
+      continue;
+    }
+    if (gap && !shown.empty()) shown += ' ';
+    gap = false;
+    shown += ch;
+  }
+  return shown;
+}
+
+}  // namespace exchange

@@ -1,0 +1,90 @@
+// The watch over running scripts: a run that goes on for a stretch without
+// ending or waiting on the person (a loop of any kind, a recursion) is
+// offered to the person to stop, Ctrl+Break stops it at once, and each stop
+// is told once no write section is held.
+//
+// One program-wide watch serves every script: a run is the span from the
+// first list of any script that starts while none runs to the end of that
+// list, whatever other scripts it runs meanwhile. A stop ends every list of
+// that run. The stretch a run is measured by starts at the run's start, at
+// the person's answer to the question, and whenever the program woke from
+// waiting on the person (a form, a message box or a prompt of the script).
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "core/host/seam.h"
+
+namespace script {
+
+class CScript;
+
+// "Stop it?" after a stretch; the stop told afterwards; the stop made
+// without asking inside a write section.
+constexpr int kMsgAskStopScript = 65105;
+constexpr int kMsgScriptStopped = 65106;
+constexpr int kMsgScriptStoppedInSection = 65107;
+
+class RunWatch {
+ public:
+  // What the window layer tells the watch; filled where the program is put
+  // together. Takes the input waiting for the program: true when Ctrl+Break
+  // was pressed meanwhile.
+  core::Seam<bool()> breakPressed{"script::Watch().breakPressed"};
+  // Milliseconds since the program last woke from waiting (UINT32_MAX: not known).
+  core::Seam<uint32_t()> sinceWoke{"script::Watch().sinceWoke"};
+
+  // A script's outermost list (CScript::Exec): the first one begins a run.
+  class Run {
+   public:
+    explicit Run(RunWatch& watch) : watch_(watch) { watch_.Enter(); }
+    ~Run() { watch_.Leave(); }
+    Run(const Run&) = delete;
+    Run& operator=(const Run&) = delete;
+
+   private:
+    RunWatch& watch_;
+  };
+
+  // The interpreter's calls: `now` is a clock reading (plat::TickMs) it took
+  // anyway; Tick counts a step that took none and reads the clock every few.
+  void Passed(CScript& s, uint32_t now) {
+    if (now - lastLook_ >= kLookMs) Look(s, now);
+  }
+  void Tick(CScript& s);
+  // From a stop to the end of the run: no list of any script goes on.
+  bool Stopping() const { return stopping_; }
+  // Tells each stop not told yet, unless a write section is held (the end
+  // of the section tells it then).
+  void TellStopped();
+
+ private:
+  // The keys and the time are looked at this often while a script runs.
+  static constexpr uint32_t kLookMs = 20;
+  static constexpr uint32_t kTicksPerClock = 256;
+  enum class Why { kAsked, kBreak, kInSection };
+  struct Stopped {
+    std::string script;
+    int32_t line = 0;
+    Why why = Why::kAsked;
+  };
+  void Enter();
+  void Leave();
+  void Look(CScript& s, uint32_t now);
+  void Stop(const CScript& s, Why why);
+
+  int depth_ = 0;
+  bool stopping_ = false;
+  bool asking_ = false;
+  uint32_t since_ = 0;     // the stretch's start
+  uint32_t lastLook_ = 0;
+  uint32_t ticks_ = 0;
+  std::vector<Stopped> untold_;
+};
+
+// The program's watch.
+RunWatch& Watch();
+
+}  // namespace script

@@ -27,6 +27,7 @@ const bool kStoreGiven = (Global(), true);
 CGlobal::CGlobal() {
   sectionStarted = [] { CAccVer::Check(); };
   writeSectionStarted = [] { Company().WriteSectionStarted(); };
+  exclusiveStarted = [] { Company().TakeUpGuards(); };
   sectionEnded = [] { Company().SectionEnded(); };
   booksRefusal = [] { return Company().BooksWriteRefusal(); };
   keepRebuildRequest = [] { Company().NoteRebuildRequest(); };

@@ -48,6 +48,11 @@ class StoreContext {
   // The start of every outermost write section, after its lock is taken
   // (also one inside a read section of this program).
   std::function<void()> writeSectionStarted;
+  // The start of exclusive use taken while the company was shared
+  // (CSync::BeginExclusive): the header is taken up from the disk, as a
+  // write section's start takes it, since the work that follows writes
+  // outside sections.
+  std::function<void()> exclusiveStarted;
   // The end of every outermost write section.
   std::function<void()> sectionEnded;
   // Whether the company's books may be written now: 0, or the message that

@@ -10,6 +10,7 @@
 #include "core/company/company.h"
 #include "core/host/host.h"
 #include "core/host/msgbox.h"
+#include "core/store/section.h"
 #include "model/accounts/acc.h"
 #include "model/groups/grp.h"
 #include "model/vouchers/store/voulist.h"
@@ -38,7 +39,7 @@ void ReplaceAccount(int from, int to) {
   model::CAccList& acc = model::AccList();
   model::CGrpList& grp = model::GrpList();
   model::CVouList& list = model::VouList();
-  if (!acc.IsLive(from) || !acc.IsLive(to)) return;
+  if (!acc.IsLive(from) || !acc.IsLive(to) || core::RefuseIfBooksClosed()) return;
   core::Host& host = core::GetHost();
   host.ProgressPush("Replacing Account");
   const int digits = core::Company().hdr.digits;

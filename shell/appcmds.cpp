@@ -63,6 +63,7 @@ bool DateIsToday() { return core::Company().CurUser().dateToday != 0; }
 // Tells what Renumber Vouchers did: how many vouchers it renumbered, and
 // how many it left with their numbers for the lock and the audited mark.
 void TellRenumbered(const model::CVouList::RenumberResult& r) {
+  if (r.refused) return;  // the refusal has been told
   const std::string upto = core::DateText(core::Company().hdr.lockDate - 1);
   if (r.locked && r.audited == 1) core::MsgBoxIdWarn(kMsgRenumberedButBothOneAudited, r.changed, r.locked, upto);
   else if (r.locked && r.audited) core::MsgBoxIdWarn(kMsgRenumberedButBoth, r.changed, r.locked, upto, r.audited);

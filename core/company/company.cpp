@@ -426,6 +426,7 @@ int CCompany::OpenForCheck(const std::string& folder, const std::string& dataPat
   SetYearFromDate();
   section.reset();
   isOpen = true;
+  checkOnly_ = true;
   if (repair) return -2;
   return Global().RebuildPending() ? -1 : 1;
 }
@@ -631,11 +632,13 @@ int CCompany::FinishOpen(SectionSlot& section, int refresh) {
   return 1;
 }
 
-// 26. The company note, offered for editing when it is to be shown.
+// 26. The company note, offered for editing when it is to be shown (to be
+// read only, in a read-only open and for a user with Read Only Access).
 void CCompany::ShowCompanyNote() {
   if (!hdr.showNote || hdr.note.empty()) return;
   std::string note = hdr.note;
-  if (!GetHost().ShowNotes("Company Note", note, true)) return;
+  const bool mayWrite = BooksWriteRefusal() == 0;
+  if (!GetHost().ShowNotes("Company Note", note, mayWrite) || !mayWrite) return;
   size_t b = note.find_first_not_of(" \t\r\n"), e = note.find_last_not_of(" \t\r\n");
   hdr.note = b == std::string::npos ? std::string() : note.substr(b, e - b + 1);
   if (hdr.note.size() >= CompHdr::kNoteSize) hdr.note.resize(CompHdr::kNoteSize - 1);
@@ -690,6 +693,7 @@ void CCompany::Close(int backup) {
   hdrDiskRaw_.clear();
   yearMovedHere_ = false;
   readOnly = false;
+  checkOnly_ = false;
   Global().SetCompanyPath("");
   Global().networkFlag = 0;
 }

@@ -180,6 +180,9 @@ class CCompany {
   // are taken up from the header on disk, unless changed here and not yet
   // saved, so that a change made on one computer binds every computer.
   void WriteSectionStarted();
+  // The same take-up in any mode: before a rights check made outside a
+  // section.
+  void TakeUpGuards();
   // The fields of the header as the save merges them: the byte spans set
   // together (a password's two words, a user's permissions block, ...).
   struct HdrField {
@@ -261,6 +264,11 @@ class CCompany {
 
   // ---- Users and rights (core/company/rights.cpp) ---------------------------------
   int HasRight(uint32_t maskA, uint32_t maskB, RightAsk ask);
+  // Whether the books may be written now (core::WritesBooks): 0, or 57726
+  // in a read-only open, 57727 for a user with Read Only Access. The open's
+  // own work, before it has finished, is not refused, nor a check of a
+  // company copy (OpenForCheck), which has no user.
+  int BooksWriteRefusal() const;
   int CanAddVou(int type, int32_t date, int show);
   int CanEditVou(int type, int32_t date, int show, std::string* reason = nullptr);
   int CanDeleteVou(int type, int32_t date, int show);
@@ -308,6 +316,7 @@ class CCompany {
 
  private:
   bool autoImporting_ = false;  // AutoImport is running
+  bool checkOnly_ = false;      // opened by OpenForCheck: no user, nothing closed to writing
   // The header (encoded) as this program last read it from disk or wrote it;
   // empty when there is none (no company, one being created).
   std::vector<uint8_t> hdrBase_;

@@ -240,9 +240,13 @@ int CCompany::SaveHdr() {
 }
 
 void CCompany::WriteSectionStarted() {
-  // In exclusive use no other computer changes the header; nothing to take
-  // up before the header was read.
-  if (!Global().networkFlag || hdrBase_.size() != CompHdr::kSize) return;
+  // In exclusive use no other computer changes the header.
+  if (Global().networkFlag) TakeUpGuards();
+}
+
+void CCompany::TakeUpGuards() {
+  // Nothing to take up before the header was read.
+  if (hdrBase_.size() != CompHdr::kSize) return;
   std::vector<uint8_t> disk;
   if (!ReadHdrOnDisk(disk, &hdrDiskRaw_)) return;
   std::vector<uint8_t> mine;
@@ -337,6 +341,7 @@ void CCompany::LoadMembers() {
 }
 
 int CCompany::SaveMembers() {
+  if (RefuseIfBooksClosed()) return 0;
   uint8_t buf[MemberCoList::kSize] = {};
   members.Encode(buf);
   plat::File f = plat::OpenFile(plat::JoinPath(FolderPath(), "conscomp"), plat::Access::ReadWrite,

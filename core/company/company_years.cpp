@@ -146,14 +146,22 @@ void CCompany::LockData() {
     if (!GetHost().Prompt("Lock Data", "Lock entries dated up to and including:", text)) return;
     if (ParseDate(text.c_str(), date, 1)) break;
   }
-  // An earlier date opens days that were locked: only a user who may
-  // unlock may do that.
-  if (hdr.lockDate && date + 1 < hdr.lockDate && !HasRight(kRightUnlockDate, 0, {.change = true, .tell = false})) {
-    MsgBoxId(kLockEarlierRefusedMsg, DateText(hdr.lockDate - 1));
-    return;
+  // The answer is judged against the lock as it is on disk, inside the
+  // section that saves it (its start takes the header up).
+  int32_t earlier = 0;
+  {
+    WriteSection section(SectionId::kSaveHeader);
+    if (!section) return;
+    // An earlier date opens days that were locked: only a user who may
+    // unlock may do that.
+    if (hdr.lockDate && date + 1 < hdr.lockDate && !HasRight(kRightUnlockDate, 0, {.change = true, .tell = false})) {
+      earlier = hdr.lockDate;
+    } else {
+      hdr.lockDate = date + 1;
+      SaveHdr();
+    }
   }
-  hdr.lockDate = date + 1;
-  SaveHdr();
+  if (earlier) MsgBoxId(kLockEarlierRefusedMsg, DateText(earlier - 1));
 }
 
 void CCompany::UnlockData() {

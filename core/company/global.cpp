@@ -27,7 +27,9 @@ const bool kStoreGiven = (Global(), true);
 CGlobal::CGlobal() {
   sectionStarted = [] { CAccVer::Check(); };
   writeSectionStarted = [] { Company().WriteSectionStarted(); };
+  exclusiveStarted = [] { Company().TakeUpGuards(); };
   sectionEnded = [] { Company().SectionEnded(); };
+  booksRefusal = [] { return Company().BooksWriteRefusal(); };
   keepRebuildRequest = [] { Company().NoteRebuildRequest(); };
   userName = [] { return Company().CurrentUserName(); };
 }

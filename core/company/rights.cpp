@@ -81,6 +81,14 @@ int CCompany::HasRight(uint32_t a, uint32_t b, RightAsk ask) {
   return 0;
 }
 
+int CCompany::BooksWriteRefusal() const {
+  // A check of a company copy has no user (OpenForCheck).
+  if (!isOpen || checkOnly_) return 0;
+  if (readOnly) return 57726;
+  if (CurUser().maskA & kRightReadOnly) return 57727;
+  return 0;
+}
+
 int CCompany::CanAddVou(int type, int32_t date, int show) {
   int why;
   return CheckVoucher(*this, kAdd, type, date, show, &why);

@@ -48,8 +48,18 @@ class StoreContext {
   // The start of every outermost write section, after its lock is taken
   // (also one inside a read section of this program).
   std::function<void()> writeSectionStarted;
+  // The start of exclusive use taken while the company was shared
+  // (CSync::BeginExclusive): the header is taken up from the disk, as a
+  // write section's start takes it, since the work that follows writes
+  // outside sections.
+  std::function<void()> exclusiveStarted;
   // The end of every outermost write section.
   std::function<void()> sectionEnded;
+  // Whether the company's books may be written now: 0, or the message that
+  // refuses it (57726 a read-only open, 57727 a user with Read Only
+  // Access). Asked at the start of every section that writes the books
+  // (core::WritesBooks), after the start took up the header from the disk.
+  std::function<int()> booksRefusal;
   // A commit the disk did not confirm requested a rebuild: keep the request
   // where the next open finds it.
   std::function<void()> keepRebuildRequest;

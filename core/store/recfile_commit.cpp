@@ -33,6 +33,7 @@
 #include "core/store/durability.h"
 #include "core/store/context.h"
 #include "core/store/recfile.h"
+#include "core/store/section.h"
 #include "platform/sys/fs.h"
 
 namespace core {
@@ -133,6 +134,9 @@ int CRecFile::BeginRewrite() {
   Close();
   // Until the rewrite has begun whole, EndRewrite commits nothing.
   rewriteRefused_ = true;
+  // A whole-table save is a write of the books, whatever door asked for it
+  // (core/store/section.cpp): refused before anything is written.
+  if (RefuseIfBooksClosed()) return 0;
   if (!WriteFlag(FilePath(kExtFlag), kFlagPreparing)) return 0;
   data_ = plat::OpenFile(FilePath(kExtNewData), plat::Access::ReadWrite, plat::Share::DenyNone,
                          plat::Disposition::CreateAlways);

@@ -1,53 +1,89 @@
 // The table of write sections and the scoped section.
 #include "core/store/section.h"
 
+#include "core/host/msgbox.h"
 #include "core/host/quiet.h"
+#include "core/store/context.h"
+#include "core/values/company_context.h"
 #include "core/store/sync.h"
 
 namespace core {
 namespace {
 
+// Every section with its name and whether it writes the company's books.
+// The books are the company's data: vouchers, their marks, audit and
+// reconciliation dates, numbering, masters and their openings, prices,
+// custom values and voucher types, groups, definitions and formats, and
+// what posting derives from them. While the company is closed to writing
+// (a read-only open, a user with Read Only Access) a section that writes
+// them is refused at its start, whatever door it came through.
+//
+// What may still be written then is only this, and nothing else:
+//  - the open's own work and the login (open, open repair, login, change
+//    user): the open settles and recovers its files before it has finished,
+//    and a rebuild it asks for is noted ("rebuild.pending", error reports);
+//  - the usage audit ("audInfo"), which records every period of work;
+//  - the person's own settings: saved browsers (kept per user) and the
+//    files named after the user ("U%02d" and a name: browser settings,
+//    watches);
+//  - the header save, which a read-only open never makes and whose words
+//    are guarded by the rights of the commands that change them
+//    (core::CCompany::SaveHdr);
+//  - outside any section, the files of the locking protocol ("sync",
+//    "access", "commits", "qlock", "exUser", the commit journal), the
+//    open-company marker ("compopen.%03d") and a report's working file
+//    (the account matrix, "amat%04d").
+// Every other write that is no section of its own asks the same guard
+// first (RefuseIfBooksClosed): every whole-table save, at its
+// CRecFile::BeginRewrite.
 struct Named {
   SectionId id;
   const char* name;
+  bool books;
 };
 
 constexpr Named kSections[] = {
-    {SectionId::kAccount, "account"},
-    {SectionId::kStockValue, "stock value"},
-    {SectionId::kStockLots, "stock lots"},
-    {SectionId::kAccountLock, "account lock"},
-    {SectionId::kMasterTables, "master tables"},
-    {SectionId::kChangeUser, "change user"},
-    {SectionId::kAudit, "audit trail"},
-    {SectionId::kDeleteMarked, "delete marked vouchers"},
-    {SectionId::kMarkVouchers, "mark vouchers"},
-    {SectionId::kRebuild, "rebuild"},
-    {SectionId::kLogin, "login"},
-    {SectionId::kLoginCanceled, "login canceled"},
-    {SectionId::kOpen, "open"},
-    {SectionId::kOpenRepair, "open repair"},
-    {SectionId::kCustomValues, "custom values"},
-    {SectionId::kGroupDelete, "group delete"},
-    {SectionId::kGroupAdd, "group add"},
-    {SectionId::kGroupEdit, "group edit"},
-    {SectionId::kBulkVouchers, "bulk vouchers"},
-    {SectionId::kScript, "script"},
-    {SectionId::kVoucherMarks, "voucher marks"},
-    {SectionId::kAddVoucher, "add voucher"},
-    {SectionId::kPlaceholder, "placeholder"},
-    {SectionId::kDeleteVoucher, "delete voucher"},
-    {SectionId::kModifyVoucher, "modify voucher"},
-    {SectionId::kReconsolidate, "reconsolidate"},
-    {SectionId::kSavedBrowsers, "saved browsers"},
-    {SectionId::kVoucherFormats, "voucher formats"},
-    {SectionId::kGrowBooks, "grow books"},
-    {SectionId::kSaveHeader, "save header"},
-    {SectionId::kPriceList, "price list"},
-    {SectionId::kImportRun, "import run"},
-    {SectionId::kImportCompany, "import company"},
-    {SectionId::kCashBankPage, "cash and bank page"},
+    {SectionId::kAccount, "account", true},
+    {SectionId::kStockValue, "stock value", true},
+    {SectionId::kStockLots, "stock lots", true},
+    {SectionId::kAccountLock, "account lock", true},
+    {SectionId::kMasterTables, "master tables", true},
+    {SectionId::kChangeUser, "change user", false},
+    {SectionId::kAudit, "audit trail", false},
+    {SectionId::kDeleteMarked, "delete marked vouchers", true},
+    {SectionId::kMarkVouchers, "mark vouchers", true},
+    {SectionId::kRebuild, "rebuild", true},
+    {SectionId::kLogin, "login", false},
+    {SectionId::kLoginCanceled, "login canceled", false},
+    {SectionId::kOpen, "open", false},
+    {SectionId::kOpenRepair, "open repair", false},
+    {SectionId::kCustomValues, "custom values", true},
+    {SectionId::kGroupDelete, "group delete", true},
+    {SectionId::kGroupAdd, "group add", true},
+    {SectionId::kGroupEdit, "group edit", true},
+    {SectionId::kBulkVouchers, "bulk vouchers", true},
+    {SectionId::kScript, "script", true},
+    {SectionId::kVoucherMarks, "voucher marks", true},
+    {SectionId::kAddVoucher, "add voucher", true},
+    {SectionId::kPlaceholder, "placeholder", true},
+    {SectionId::kDeleteVoucher, "delete voucher", true},
+    {SectionId::kModifyVoucher, "modify voucher", true},
+    {SectionId::kReconsolidate, "reconsolidate", true},
+    {SectionId::kSavedBrowsers, "saved browsers", false},
+    {SectionId::kVoucherFormats, "voucher formats", true},
+    {SectionId::kGrowBooks, "grow books", true},
+    {SectionId::kSaveHeader, "save header", false},
+    {SectionId::kPriceList, "price list", true},
+    {SectionId::kImportRun, "import run", true},
+    {SectionId::kImportCompany, "import company", true},
+    {SectionId::kCashBankPage, "cash and bank page", true},
 };
+
+// A refusal of the books closed to writing: told at once when no section
+// is held, else when the outermost one has ended.
+void TellRefusal(int msg) {
+  TellAfterSection([msg] { MsgBoxId(msg); });
+}
 
 }  // namespace
 
@@ -57,7 +93,32 @@ const char* SectionName(int id) {
   return "section";
 }
 
-WriteSection::WriteSection(SectionId id) { held_ = Sync().StartCritical({}, int(id)) != 0; }
+bool WritesBooks(SectionId id) {
+  for (const Named& s : kSections)
+    if (s.id == id) return s.books;
+  return true;
+}
+
+int RefuseIfBooksClosed() {
+  if (!StoreCtx().booksRefusal) return 0;
+  if (Sync().WriteDepth() == 0 && StoreCtx().networkFlag) CompanyCtx().TakeUpGuards();
+  const int msg = StoreCtx().booksRefusal();
+  if (msg) TellRefusal(msg);
+  return msg;
+}
+
+WriteSection::WriteSection(SectionId id, Refused refused) {
+  held_ = Sync().StartCritical({}, int(id)) != 0;
+  // Asked inside the section, once its start took up the header as it is
+  // on disk: the user's rights as another computer may have changed them.
+  if (held_ && WritesBooks(id) && StoreCtx().booksRefusal) refusal_ = StoreCtx().booksRefusal();
+  if (!refusal_) return;
+  // Nothing was written: the section ends at once, and the refusal is told
+  // once no section is held.
+  held_ = false;
+  Sync().EndCritical({});
+  if (refused == Refused::kTell) TellRefusal(refusal_);
+}
 
 bool WriteSection::End() {
   if (!held_) return true;

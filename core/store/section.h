@@ -56,9 +56,28 @@ enum class SectionId : int {
 // the table (a record written by another build).
 const char* SectionName(int id);
 
+// Whether section `id` writes the company's books (the table in
+// section.cpp says which do not). Such a section is refused at its start
+// while the company is closed to writing: a read-only open, a user with
+// Read Only Access (StoreContext::booksRefusal).
+bool WritesBooks(SectionId id);
+
+// The same guard for a write of the books that is no section of its own (a
+// whole-table save, a company-wide pass under exclusive use), asked before
+// its first write: 0 when the books may be written, else the refusal
+// (57726, 57727), told as a refused section's is. Outside any section the
+// rights are first taken up from the disk, as a section's start takes them.
+int RefuseIfBooksClosed();
+
+// What a section refused at its start does with the refusal: tells it (at
+// once when no section is held, else when the outermost one ends), or
+// leaves it to the caller (refusal()), who keeps it for later.
+enum class Refused : bool { kTell = false, kKeep = true };
+
 // Enters write section `id` (StartCritical); its end (EndCritical) runs on
 // every return. Test `held()` (or the object) before writing: a section
-// that could not be had has been told already and holds nothing.
+// that could not be had holds nothing, and has been told already unless
+// the caller keeps its refusal.
 //
 // The end of the outermost section tells what was kept while it held the
 // lock (core::TellKept). A box that throws there (a host that stops the
@@ -66,19 +85,24 @@ const char* SectionName(int id);
 // End() or the end of the scope, unless another one is already on its way.
 class WriteSection {
  public:
-  explicit WriteSection(SectionId id);
+  explicit WriteSection(SectionId id, Refused refused = Refused::kTell);
   ~WriteSection() noexcept(false) { End(); }
   WriteSection(const WriteSection&) = delete;
   WriteSection& operator=(const WriteSection&) = delete;
 
   bool held() const { return held_; }
   explicit operator bool() const { return held_; }
+  // The message that refused the section at its start because the books
+  // are closed to writing (57726 a read-only open, 57727 a user with Read
+  // Only Access); 0 when it was not refused so.
+  int refusal() const { return refusal_; }
   // Ends the section early (the commit point of an outermost one); a second
   // call does nothing. False when the commit could not be made durable.
   bool End();
 
  private:
   bool held_ = false;
+  int refusal_ = 0;
 };
 
 // A section a callee may end and enter again under another id (the open's

@@ -478,6 +478,9 @@ int CSync::BeginExclusive() {
     GoExclusive();
     if (!StoreCtx().networkFlag) {
       switched = true;
+      // The lock and the rights as another computer may have saved them
+      // before it closed: the work under exclusive use judges from them.
+      if (StoreCtx().exclusiveStarted) StoreCtx().exclusiveStarted();
       return 1;
     }
   }

@@ -49,7 +49,9 @@ void CAccList::EditStock(int account) {
 }
 
 void CAccList::ReplaceAccCmd() {
-  if (!dialogs.replaceAccount || !dialogs.replaceInVouchers) return;
+  // Asked before the dialog (and the rebuild after it) as well as where the
+  // vouchers are rewritten.
+  if (!dialogs.replaceAccount || !dialogs.replaceInVouchers || core::RefuseIfBooksClosed()) return;
   int from = -1, to = -1;
   if (!dialogs.replaceAccount(from, to)) return;
   if (!IsLive(from) || !IsLive(to)) return;  // the same account twice runs too, and reports

@@ -3,6 +3,7 @@
 
 #include <cmath>
 
+#include "core/store/section.h"
 #include "platform/sys/codec.h"
 
 namespace model {
@@ -60,6 +61,7 @@ int CBatchList::PutOsRec(int32_t slot, const BatchOsRec& rec) {
 }
 
 int32_t CBatchList::Append(const BatchRec& rec) {
+  if (core::RefuseIfBooksClosed()) return -1;
   BatchRec r = rec;
   r.balance = 0;
   r.openSlot = -1;

@@ -116,6 +116,9 @@ core::DateRange ReconRange(core::PackedDate from) {
 }
 
 int Reconsolidate(core::DateRange range, const ReconReport& report) {
+  // Refused before any member opens: the run reopens the consolidated
+  // company for writing when it has read them.
+  if (core::RefuseIfBooksClosed()) return 0;
   core::CCompany& c = core::Company();
   auto log = [&](const std::string& line) {
     if (report.log) report.log(line);

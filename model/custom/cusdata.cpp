@@ -217,6 +217,8 @@ int CCusData::ExtendHist() {
 }
 
 int CCusData::SaveDefs() {
+  // Refused before the history grows for new fields.
+  if (core::RefuseIfBooksClosed()) return 0;
   AssignHistIds();
   std::vector<uint8_t> buf(kCusDefFileSize);
   for (size_t p = 0; p < places_.size(); ++p) places_[p].Store(buf.data() + CusPlace::kSize * p);
@@ -271,7 +273,7 @@ int CCusData::ReadHist(int32_t n, CusHist& out) {
 }
 
 int CCusData::PutHist(const CusHist& rec, int32_t n) {
-  if (!hist_.IsOpen() || n < 1 || n >= hist_.GetCount()) return 0;
+  if (!hist_.IsOpen() || n < 1 || n >= hist_.GetCount() || core::RefuseIfBooksClosed()) return 0;
   return core::PutRecord<CusHist::kSize>(hist_, n, rec);
 }
 

@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "core/host/msgbox.h"
+#include "core/store/section.h"
 #include "core/values/textutil.h"
 #include "model/notes/excl_table.h"
 #include "platform/sys/codec.h"
@@ -41,7 +42,7 @@ int CLtr::GetName(int id, std::string& out) {
 }
 
 int CLtr::Put(int id, LtrRec rec) {
-  if (!file_.IsOpen() || id < 0 || id > file_.GetCount()) return 0;
+  if (!file_.IsOpen() || id < 0 || id > file_.GetCount() || core::RefuseIfBooksClosed()) return 0;
   rec.text = StoredText(rec.text);
   return core::PutRecord<LtrRec::kSize>(file_, id, rec);
 }

@@ -2,6 +2,7 @@
 #include "model/notes/remind.h"
 
 #include "core/company/company.h"
+#include "core/store/section.h"
 #include "core/values/date.h"
 #include "model/notes/excl_table.h"
 #include "platform/sys/codec.h"
@@ -41,7 +42,7 @@ void CRemind::Close() { file_.Close(); }
 int CRemind::Get(int id, RemindRec& out) { return core::GetRecord<RemindRec::kSize>(file_, id, out); }
 
 int CRemind::Put(int id, const RemindRec& rec) {
-  if (!file_.IsOpen() || id < 0 || id > file_.GetCount()) return 0;
+  if (!file_.IsOpen() || id < 0 || id > file_.GetCount() || core::RefuseIfBooksClosed()) return 0;
   return core::PutRecord<RemindRec::kSize>(file_, id, rec);
 }
 

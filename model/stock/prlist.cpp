@@ -185,7 +185,7 @@ int CPrList::Delete(int slot) {
 }
 
 void CPrList::ResetPrices(int slot) {
-  if (slot < 0 || slot >= kMaxLists || !prlist_.IsOpen()) return;
+  if (slot < 0 || slot >= kMaxLists || !prlist_.IsOpen() || core::RefuseIfBooksClosed()) return;
   const int present = prlist_.GetCount() / kBlock;
   uint8_t zero[kPrRecSize] = {};
   for (int b = std::min(present, slot); b <= slot; ++b) prlist_.InitData(zero, b * kBlock, kBlock);
@@ -256,7 +256,7 @@ void CPrList::SetPrice(const PriceOf& at, double value) {
   int list = at.list;
   if (item == -1) return;
   if (!InUse(list)) list = 0;
-  if (RecIndex(list, item, unit) < 0) return;
+  if (RecIndex(list, item, unit) < 0 || core::RefuseIfBooksClosed()) return;
   PrRec r;
   if (!GetRec(list, item, r)) return;
   (at.side == kSalePrice ? r.salePr : r.purcPr)[size_t(unit)] = value;
@@ -264,7 +264,7 @@ void CPrList::SetPrice(const PriceOf& at, double value) {
 }
 
 int CPrList::SetUnitPrices(int list, int item, int unit, double sale, double purc) {
-  if (!InUse(list) || RecIndex(list, item, unit) < 0) return 0;
+  if (!InUse(list) || RecIndex(list, item, unit) < 0 || core::RefuseIfBooksClosed()) return 0;
   PrRec r;
   if (!GetRec(list, item, r)) return 0;
   r.salePr[size_t(unit)] = sale;
@@ -273,7 +273,7 @@ int CPrList::SetUnitPrices(int list, int item, int unit, double sale, double pur
 }
 
 void CPrList::ClearItem(int item) {
-  if (item < 0 || item >= kBlock || !prlist_.IsOpen()) return;
+  if (item < 0 || item >= kBlock || !prlist_.IsOpen() || core::RefuseIfBooksClosed()) return;
   const int present = prlist_.GetCount() / kBlock;
   for (int b = 0; b < present && b < kMaxLists; ++b) PutRec(b, item, PrRec());
 }
@@ -340,9 +340,11 @@ void CPrList::LearnPrice(int party, int item, int unit, PriceSide side, double v
   const int list = ListOfParty(party);
   const uint32_t flags = defs_[size_t(list)].flags;
   if (side == kSalePrice ? (flags & kPrSaleNoLearn) : (flags & kPrPurcNoLearn)) return;
-  // A learnt price is a change like any other: never on a read-only open,
-  // and inside a change section so that other users see it whole.
-  if (core::Company().readOnly) return;
+  // A learnt price is a change like any other: never while the books are
+  // closed to writing (a read-only open, a user with Read Only Access; it
+  // is learnt without a word, so none is said), and inside a change section
+  // so that other users see it whole.
+  if (core::Company().BooksWriteRefusal()) return;
   core::WriteSection section(core::SectionId::kPriceList);
   if (section) SetPrice({.list = list, .item = item, .unit = unit, .side = side}, value);
 }

@@ -50,8 +50,10 @@ int CAccList::ValueStock(int method, int32_t date, int landed, int stockAccount,
 
 int ValueStockByPrice(CAccList& acc, int method, int32_t /*date*/, int stockAccount, const core::DateRange* range) {
   acc.ClearAccum();
-  core::WriteSection section(core::SectionId::kStockValue);
-  if (!section) return 0;
+  // A write only with a stock account to take the values (as the lots'
+  // valuation): a valuation for a report reads, also in a read-only open.
+  core::SectionSlot section;
+  if (stockAccount >= 0 && !section.emplace(core::SectionId::kStockValue)) return 0;
   const int isSale = method == kStockSalePrice;
   const int decimals = env::Decimals();
   std::vector<int> priced;

@@ -14,6 +14,7 @@
 #include "core/values/company_context.h"
 #include "core/values/date.h"
 #include "model/vouchers/buffer/voutype.h"
+#include "model/vouchers/numbering/vnum.h"
 #include "platform/sys/codec.h"
 #include "tests/model/store_fixture.h"
 
@@ -228,6 +229,14 @@ void TakeClerksRightsOnA(SharedHeader&, testing_support::ScriptedHost&) {
   core::Company().EditUsers();
 }
 
+void GiveClerkReadOnlyAccessOnA(SharedHeader&, testing_support::ScriptedHost&) {
+  core::Company().hooks.editUsers = [](core::CompHdr& h) {
+    h.users[kClerk].maskA |= core::kRightReadOnly;
+    return true;
+  };
+  core::Company().EditUsers();
+}
+
 const GuardedWrite kGuardedWrites[] = {
     {"add into the locked period", 1355, LockOnA,
      [](SharedHeader& t, int32_t, int32_t) {
@@ -255,6 +264,19 @@ const GuardedWrite kGuardedWrites[] = {
      [](SharedHeader&, int32_t, int32_t late) {
        core::Company().curUser = kClerk;
        return VouList().Delete(late, {.tell = true}) != 0;
+     }},
+    {"add with Read Only Access given", 57727, GiveClerkReadOnlyAccessOnA,
+     [](SharedHeader& t, int32_t, int32_t) {
+       core::Company().curUser = kClerk;
+       CVoucher v = t.Pair(kVtJournal, t.Day(7, 3), t.b.banks[0], t.b.customers[0], 250);
+       return t.Add(v) >= 0;
+     }},
+    {"reconcile with Read Only Access given", 57727, GiveClerkReadOnlyAccessOnA,
+     [](SharedHeader& t, int32_t early, int32_t) {
+       core::Company().curUser = kClerk;
+       if (!VouList().SetReconDate(early, t.Day(4, 25))) return false;
+       VouHdr h;
+       return VouList().GetHdr(early, h) && h.reConDate == t.Day(4, 25);
      }},
 };
 
@@ -494,6 +516,103 @@ TEST_F(SharedHeader, TheFirstDateCheckAfterNextYearElsewhereAsksAboutTheOldYear)
   EXPECT_EQ(core::CheckVouDate(oldYearDay), 0);
   EXPECT_EQ(core::CompanyCtx().firstMonth, b.firstMonth + 12) << "the year taken up";
   EXPECT_EQ(core::Company().hdr.firstMonth, b.firstMonth + 12);
+}
+
+// Exclusive use brackets the company-wide passes that write outside
+// sections (Renumber, Replace Account): they judge from the lock another
+// computer saved before it closed, which the start of exclusive use takes
+// up, not from the header this program read at its open.
+TEST_F(SharedHeader, ExclusiveUseJudgesFromTheLockOnDisk) {
+  // Numbered 1 to 4 as added; in date order three of them would move, all
+  // inside the period A locks.
+  std::vector<int32_t> ids;
+  for (int32_t d : {Day(5, 9), Day(5, 2), Day(5, 9), Day(5, 1)}) {
+    CVoucher v = Pair(kVtContra, d, b.banks[0], b.cash, 1);
+    ids.push_back(Add(v));
+    ASSERT_GE(ids.back(), 0);
+  }
+  auto numbers = [&] {
+    std::vector<std::string> out;
+    for (int32_t id : ids) {
+      VouHdr h;
+      EXPECT_EQ(VouList().GetHdr(id, h), 1);
+      out.push_back(h.vNum);
+    }
+    return out;
+  };
+  const std::vector<std::string> had = numbers();
+  ASSERT_EQ(InAnotherProcess(b.folder, [&] {
+              LockOnA(*this, host);
+              return core::Company().hdr.lockDate == LockDay() + 1;
+            }),
+            0);
+  host.ExpectMessage(1443, core::kIdYes);  // exclusive use
+  ASSERT_EQ(core::Sync().BeginExclusive(), 1);
+  EXPECT_EQ(core::Company().hdr.lockDate, LockDay() + 1) << "the lock taken up at the start of exclusive use";
+  const CVouList::RenumberResult r = VouList().Renumber();
+  EXPECT_EQ(r.changed, 0);
+  EXPECT_EQ(r.locked, 3);
+  EXPECT_EQ(numbers(), had) << "vouchers of the locked period renumbered";
+  host.ExpectMessage(1186, core::kIdYes);  // shared use again
+  core::Sync().EndExclusive();
+}
+
+// The Lock Data prompt on this computer (B) while the lock is moved on the
+// other (A): the date typed is judged against the lock as it is on disk
+// when it is saved.
+class PromptWhileChanged : public testing_support::ScriptedHost {
+ public:
+  std::function<void()> first;  // runs once, while the first prompt is open
+  bool Prompt(const std::string& caption, const std::string& label, std::string& value) override {
+    // The answer is typed, then the other computer acts before OK.
+    const bool ok = ScriptedHost::Prompt(caption, label, value);
+    if (first) {
+      const std::function<void()> run = std::move(first);
+      first = nullptr;
+      run();
+    }
+    return ok;
+  }
+};
+
+TEST_F(SharedHeader, LockDataJudgesTheDateTypedAgainstTheLockSetDuringItsPrompt) {
+  const struct {
+    const char* name;
+    int32_t typed;
+    int message;      // 61780: an earlier lock refused; 0: none
+    int32_t lockDay;  // the last day locked afterwards, also on reopen
+  } cases[] = {
+      {"earlier than the lock set meanwhile", Day(5, 10), 61780, LockDay()},
+      {"later than the lock set meanwhile", Day(6, 10), 0, Day(6, 10)},
+  };
+  const std::string folder = b.folder;
+  core::CCompany& co = core::Company();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    // The Clerk may lock but not unlock; nothing is locked as B reads it.
+    co.hdr.users[kClerk].maskA = core::kRightLockDate;
+    co.hdr.lockDate = 0;
+    ASSERT_EQ(co.SaveHdr(), 1);
+    co.curUser = kClerk;
+    int changed = -1;
+    {
+      PromptWhileChanged prompt;
+      prompt.first = [&] {
+        changed = InAnotherProcess(folder, [&] {
+          LockOnA(*this, prompt);
+          return core::Company().hdr.lockDate == LockDay() + 1;
+        });
+        // Announced here, so that the other process is asked nothing of B's.
+        if (c.message) prompt.ExpectMessage(c.message);
+      };
+      prompt.ExpectPrompt(core::DateText(c.typed));
+      co.LockData();
+    }
+    ASSERT_EQ(changed, 0) << "the other process did not lock";
+    EXPECT_EQ(co.hdr.lockDate, c.lockDay + 1) << "in this program";
+    EXPECT_EQ(Reopened().lockDate, c.lockDay + 1) << "on reopen";
+    core::Sync().GoNetwork();
+  }
 }
 
 }  // namespace shared_header

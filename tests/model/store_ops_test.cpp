@@ -97,6 +97,16 @@ TEST_F(StoreTest, TheStoreRefusesWhatTheDialogsRefuse) {
   core::ApplyPreset(u, core::kPresetReadOnly);
   host.ExpectMessage(57727);
   EXPECT_EQ(VouList().Add(v, {.skipAfterHook = true}), 0);
+  // Read Only Access closes the books to every door, the trusted ones too.
+  VouList().skipRights = 1;
+  host.ExpectMessage(57727);
+  EXPECT_EQ(VouList().Add(v, {.skipAfterHook = true}), 0);
+  VouList().skipRights = 0;
+  // A user without the right to add journals.
+  core::ApplyPreset(u, core::kPresetOperator);
+  u.types[kVtJournal].flags = 0;
+  host.ExpectMessage(57727);
+  EXPECT_EQ(VouList().Add(v, {.skipAfterHook = true}), 0);
   VouList().skipRights = 1;
   const int32_t trusted = Add(v);
   EXPECT_GE(trusted, 0) << "the import skips the user's rights";

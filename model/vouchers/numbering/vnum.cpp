@@ -20,6 +20,7 @@
 #include "core/host/msgbox.h"
 #include "core/store/recfile.h"
 #include "core/store/recfile_first.h"
+#include "core/store/section.h"
 #include "core/store/sync.h"
 #include "core/values/textutil.h"
 #include "model/vouchers/buffer/voucher.h"
@@ -323,7 +324,7 @@ int32_t CVNum::GetCounter(int slot, int32_t date) {
 }
 
 int CVNum::SetCounter(int slot, int32_t date, int32_t value) {
-  if (!IsSlot(slot) || series_[slot].isManual) return 0;
+  if (!IsSlot(slot) || series_[slot].isManual || core::RefuseIfBooksClosed()) return 0;
   const VNumSer& s = series_[slot];
   const int32_t block = VNumBlockFor(s.reset, date, Calendar());
   if (!Extend(date) || !Extend(core::MakeDate(block, 1))) return 0;

@@ -7,6 +7,7 @@
 #include "core/host/host.h"
 #include "core/host/msgbox.h"
 #include "core/store/recfile.h"
+#include "core/store/section.h"
 #include "core/store/sync.h"
 #include "model/text.h"
 #include "model/vouchers/store/voulist.h"
@@ -24,9 +25,11 @@ bool Reads(int32_t id) {
   return id >= 0 && id < VouList().VouCount() && VouList().GetHdr(id, h) && !(h.flags & kVfDeleted);
 }
 
-// Holds exclusive use of the company for the life of the object.
+// Holds exclusive use of the company for the life of the object, for a
+// change of the list: none while the books are closed to writing (asked
+// before the question of exclusive use).
 struct Exclusive {
-  bool ok = core::Sync().BeginExclusive() != 0;
+  bool ok = !core::RefuseIfBooksClosed() && core::Sync().BeginExclusive() != 0;
   ~Exclusive() {
     if (ok) core::Sync().EndExclusive();
   }
@@ -72,8 +75,7 @@ int CCpVou::Save() {
 }
 
 void CCpVou::Purge() {
-  std::erase_if(list_, [](const CpVouRec& r) { return !Reads(r.vou); });
-  Save();
+  if (std::erase_if(list_, [](const CpVouRec& r) { return !Reads(r.vou); })) Save();
 }
 
 int CCpVou::Find(int32_t id) const {

@@ -14,6 +14,7 @@
 #include "core/company/global.h"
 #include "core/host/host.h"
 #include "core/host/msgbox.h"
+#include "core/store/section.h"
 #include "model/books_env.h"
 #include "model/vouchers/numbering/vnum.h"
 #include "model/vouchers/store/voulist.h"
@@ -140,6 +141,12 @@ void CVouList::TellBrokenChain(int32_t dayNumber) {
 }
 
 CVouList::RenumberResult CVouList::Renumber() {
+  RenumberResult result;
+  // Refused before the counters are reset.
+  if (core::RefuseIfBooksClosed()) {
+    result.refused = true;
+    return result;
+  }
   CVNum& vnum = VNum();
   vnum.ResetCounters();
   RefreshCounts();
@@ -165,7 +172,6 @@ CVouList::RenumberResult CVouList::Renumber() {
   }
   IterStart(it, range, -1, -1, kVpHeader, kViWithCanceled);
   int32_t done = 0;
-  RenumberResult result;
   while (IterNext(it, v)) {
     const std::string had = v.hdr.vNum;
     if (!(v.hdr.flags & kVfNoPost) && vnum.Assign(v, 1)) {

@@ -284,6 +284,7 @@ class CVouList : public VouFiles {
     int32_t changed = 0;  // vouchers that got a number other than they had
     int32_t locked = 0;   // locked vouchers whose number would have changed
     int32_t audited = 0;  // audited ones kept (KeepsAsStored) whose number would have changed
+    bool refused = false;  // the books are closed to writing: nothing renumbered
   };
   RenumberResult Renumber();
   // out: per type the summed amount and count over the range. 0 when the

@@ -78,7 +78,9 @@ class ImportFlag {
 
 VouRefusal CVouList::PermitRefusal(int action, int type, int32_t date) {
   core::CCompany& co = core::Company();
-  if (co.readOnly) return {57726, -1, {}};
+  // A read-only open, a user with Read Only Access (as every write section
+  // of the books refuses them).
+  if (const int closed = co.BooksWriteRefusal()) return {closed, -1, {}};
   if (date != -1 && date < co.hdr.lockDate) {
     static const char* const kWhat[] = {"add voucher", "edit voucher", "delete voucher"};
     return {1355, -1, {core::DateText(co.hdr.lockDate - 1), kWhat[action]}};
@@ -423,7 +425,8 @@ int CVouList::Delete(int32_t id, const VouDeleteAsk& ask) {
   Refusal why = DeleteRefusal(id, v);
   int done = 0;
   if (!why.msg) {
-    core::WriteSection section(core::SectionId::kDeleteVoucher);
+    core::WriteSection section(core::SectionId::kDeleteVoucher,
+                               ask.tell ? core::Refused::kTell : core::Refused::kKeep);
     if (!section) return 0;
     done = DeleteInSection(id, why);
   }
@@ -514,8 +517,12 @@ int CVouList::Append(CVoucher& v, const VouAppendAsk& ask, DeferredNotices* keep
     // An imported voucher's section is the import's for the core too: it
     // keeps no undo and is committed without a sync, as the rest of it is.
     const ImportFlag flag(ask.importing);
-    core::WriteSection section(core::SectionId::kAddVoucher);
-    if (!section) return 0;
+    core::WriteSection section(core::SectionId::kAddVoucher,
+                               keep ? core::Refused::kKeep : core::Refused::kTell);
+    if (!section) {
+      if (keep && section.refusal()) keep->refused = {section.refusal(), core::FormatMsgId(section.refusal())};
+      return 0;
+    }
     id = AppendInSection(v, ask, why);
   }
   // Refusals found inside are told once the section has ended, so that no

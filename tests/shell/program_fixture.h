@@ -2,6 +2,7 @@
 // program folder of its own that holds the built scripts, for tests of the
 // assembled program. Questions go to a scripted host installed after the
 // build; tear-down closes the company and empties what the program filled.
+// A child forked from the test (another computer) leaves the windows alone.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -17,8 +18,10 @@
 #include "model/accounts/acc.h"
 #include "platform/ui/app.h"
 #include "platform/ui/menu.h"
+#include "script/run_watch.h"
 #include "shell/korvo_program.h"
 #include "testdata/books_gen.h"
+#include "tests/support/peer.h"
 #include "tests/support/scripted_host.h"
 #include "tests/support/temp_dir.h"
 
@@ -38,9 +41,11 @@ class ProgramFixture : public ::testing::Test {
     bookgen::GeneratedJoins().Reset();
     program = std::make_unique<shell::KorvoProgram>(programDir.path(), false);
     host = std::make_unique<ScriptedHost>();
+    Peer::SetChildStart(LeaveTheWindows);
   }
 
   void TearDown() override {
+    Peer::SetChildStart(nullptr);
     core::Company().Close(0);
     host.reset();
     program.reset();
@@ -67,6 +72,15 @@ class ProgramFixture : public ::testing::Test {
   }
 
   shell::CKorvoApp& App() { return program->App(); }
+
+  // First in a child forked from this process: it has none of Qt's threads,
+  // so it must never run the windows' events (a paint there waits for ever
+  // on Qt's thread pool; the test's scripted dialogs could run there too).
+  // A running script's look at the keyboard is what would run them.
+  static void LeaveTheWindows() {
+    script::Watch().breakPressed = nullptr;
+    script::Watch().sinceWoke = nullptr;
+  }
 
   // The command of the menu item reached through `path` (popups, then the
   // item, as shown without their "&"), as a click on it sends; 0 when the

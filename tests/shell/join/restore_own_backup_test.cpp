@@ -639,6 +639,7 @@ TEST_P(CompanyKilledInARebuild, RestoresFromItsOwnBackupWithoutAQuestion) {
   const pid_t pid = fork();
   ASSERT_GE(pid, 0);
   if (pid == 0) {
+    LeaveTheWindows();
     KilledInTheRebuild killer(GetParam().stage, GetParam().step);
     core::SetHost(&killer);
     try {

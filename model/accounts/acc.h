@@ -303,6 +303,7 @@ class CAccList final : private core::WriteBack, public GroupMembers {
 
  private:
   double BalAt(int account, int32_t date, bool withDay);
+  int WriteForced(int account, int32_t date, bool on, double value, bool forward, MasterRefusal* keep);
   void PassMonths(int firstWritten, const std::function<void(int, int, uint8_t*)>& row,
                   const std::function<void(int)>& monthDone);
   struct Meta {

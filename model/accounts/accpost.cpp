@@ -345,26 +345,16 @@ int CAccList::GetUseCount(int account) const {
 }
 
 int CAccList::SetForcedBal(int account, int32_t date, double value, int forward, MasterRefusal* keep) {
-  if (account < 0 || account >= count_ || date < 0 || SlotOf(date) >= kDaySlots) return 0;
-  core::WriteSection section(core::SectionId::kStockValue);
-  if (!section) return 0;
-  if (const MasterRefusal why = ForcedBalRefusal(date); why.msg) {
-    section.End();
-    why.Tell(keep);
-    return 0;
-  }
-  PostVoucher(date);
-  int m = MonthOf(date), d = SlotOf(date);
-  PostRow row;
-  if (!ReadPostRow(m, account, row)) return 0;
-  row.flag[size_t(d)] = 1;
-  row.forced[size_t(d)] = value;
-  if (!WritePostRow(m, account, row)) return 0;
-  if (forward) ForwardBalance(account, m);
-  return 1;
+  return WriteForced(account, date, true, value, forward != 0, keep);
 }
 
 int CAccList::ClearForcedBal(int account, int32_t date, MasterRefusal* keep) {
+  return WriteForced(account, date, false, 0, true, keep);
+}
+
+// A day's forced balance set (`on`) or cleared in its own section, refused
+// on a day inside the lock.
+int CAccList::WriteForced(int account, int32_t date, bool on, double value, bool forward, MasterRefusal* keep) {
   if (account < 0 || account >= count_ || date < 0 || SlotOf(date) >= kDaySlots) return 0;
   core::WriteSection section(core::SectionId::kStockValue);
   if (!section) return 0;
@@ -373,13 +363,14 @@ int CAccList::ClearForcedBal(int account, int32_t date, MasterRefusal* keep) {
     why.Tell(keep);
     return 0;
   }
+  if (on) PostVoucher(date);
   int m = MonthOf(date), d = SlotOf(date);
   PostRow row;
   if (!ReadPostRow(m, account, row)) return 0;
-  row.flag[size_t(d)] = 0;
-  row.forced[size_t(d)] = 0;
+  row.flag[size_t(d)] = on ? 1 : 0;
+  row.forced[size_t(d)] = on ? value : 0;
   if (!WritePostRow(m, account, row)) return 0;
-  ForwardBalance(account, m);
+  if (forward) ForwardBalance(account, m);
   return 1;
 }
 

@@ -18,6 +18,7 @@ namespace {
 struct Contents {
   std::string header;        // a whole company header, or empty
   restore::LatestVoucher latest;
+  bool vouchersRead = false;  // its voucher list read whole, or it holds none
   int64_t madeAt = 0;        // the latest date of its entries (0: none)
 };
 
@@ -45,10 +46,13 @@ std::string HeaderOf(ZipReader& zip, const std::vector<ZipReader::Entry>& entrie
   return std::string();
 }
 
-// The vouchers' headers, streamed: an archive's voucher list may be large.
-void TakeVouchers(ZipReader& zip, const std::vector<ZipReader::Entry>& entries, restore::LatestVoucher& latest) {
+// The vouchers' headers, streamed, within kMaxDatedVoucherBytes (Read stops
+// an entry that inflates past its declared size). True when read whole or
+// when there is no list.
+bool TakeVouchers(ZipReader& zip, const std::vector<ZipReader::Entry>& entries, restore::LatestVoucher& latest) {
   const int64_t at = EntryNamed(entries, "voulist");
-  if (at < 0) return;
+  if (at < 0) return true;
+  if (entries[size_t(at)].size > restore::kMaxDatedVoucherBytes) return false;
   std::string carry;
   restore::LatestVoucher seen;
   const bool whole = zip.Read(at, [&](const char* p, size_t n) {
@@ -64,6 +68,7 @@ void TakeVouchers(ZipReader& zip, const std::vector<ZipReader::Entry>& entries, 
   });
   // A list that does not read whole says nothing of when the data ends.
   if (whole) latest = seen;
+  return whole;
 }
 
 Contents ReadContents(const std::string& path) {
@@ -73,7 +78,7 @@ Contents ReadContents(const std::string& path) {
   if (!zip.Open(path) || !zip.List(entries)) return c;
   for (const ZipReader::Entry& e : entries) c.madeAt = std::max(c.madeAt, e.modified);
   c.header = HeaderOf(zip, entries);
-  TakeVouchers(zip, entries, c.latest);
+  c.vouchersRead = TakeVouchers(zip, entries, c.latest);
   return c;
 }
 
@@ -97,7 +102,16 @@ int ReadArchiveInfo(const std::string& path, BkuInfo& info) {
   if (!trailed && c.header.empty()) return 0;
   if (trailed) info = trailer;
   if (!c.header.empty()) InfoFromHeader(reinterpret_cast<const uint8_t*>(c.header.data()), info);
-  c.latest.Get(info.lastVouDate);
+  // As the restore's question says it: the latest live voucher, else the
+  // first day of the books (the header's date is then a default).
+  int32_t latest = 0;
+  const bool any = c.latest.Get(latest);
+  if (any) {
+    info.lastVouDate = latest;
+  } else if (c.vouchersRead && !c.header.empty()) {
+    const int32_t firstMonth = plat::GetI32(reinterpret_cast<const uint8_t*>(c.header.data()), 308);
+    info.lastVouDate = restore::DataEndDate(false, 0, firstMonth);
+  }
   // Made when the trailer says; an archive without one when its files
   // were last written (a folder's entry is dated when it was added).
   if (info.backupTime == 0 && c.madeAt > 0 && c.madeAt <= int64_t(UINT32_MAX)) info.backupTime = uint32_t(c.madeAt);

@@ -48,8 +48,11 @@ HdrForm ReadHdrForm(const std::string& folder) {
   d.baseYear = plat::GetI32(p, 300);
   d.lastVouDate = plat::GetI32(p, 80336);
   d.dateFormat = plat::GetI32(p, 83420);
+  d.firstMonth = plat::GetI32(p, 308);
   return d;
 }
+
+int32_t DataEndDate(bool any, int32_t latest, int32_t firstMonth) { return any ? latest : firstMonth * 256; }
 
 std::string DateWords(int32_t packed, const HdrForm& form) {
   // Month indexes before the base year's January are negative.

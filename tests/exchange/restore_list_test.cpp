@@ -16,6 +16,7 @@
 #include "exchange/restore_changes.h"
 #include "exchange/restore_info.h"
 #include "exchange/restore_list.h"
+#include "exchange/restore_words.h"
 #include "exchange/zipfile.h"
 #include "model/vouchers/buffer/vourec.h"
 #include "tests/exchange/bkup_fixture.h"
@@ -117,12 +118,18 @@ TEST_F(RestoreListTest, RowsAreWhatEachArchiveHolds) {
   } cases[] = {
       {"own backup, a trailer claiming 2100", "LATE.cmp", "Late Traders", false, vouchers, "", nullptr, true,
        "Late Traders", "10/04/2007"},
-      {"own backup, no vouchers: the header's date", "NOVOU.cmp", "Empty Traders", false, "", "", nullptr, true,
-       "Empty Traders", "04/04/2007"},
+      // No vouchers: the books' first day, not the header's default date.
+      {"own backup, no vouchers: the books' first day", "NOVOU.cmp", "Empty Traders", false, "", "", nullptr, true,
+       "Empty Traders", "01/01/2005"},
       {"own backup, a trailer's name of lines", "LINES.cmp", "Lined Traders", false, "", "", "Evil\r\nName\x07", false,
-       "Lined Traders", "04/04/2007"},
+       "Lined Traders", "01/01/2005"},
       {"a header's name with a tab and line breaks", "TABS.cmp", "\tTab\tand\n\nline\r\n", false, "", "", nullptr,
-       false, "Tab and line", "04/04/2007"},
+       false, "Tab and line", "01/01/2005"},
+      // A voucher list past the bound is not inflated for the list: the
+      // header's date stands, here and in the questions.
+      {"own backup, a voucher list past the bound", "HUGE.cmp", "Huge Traders", false,
+       VoucherList({2}) + std::string(exchange::restore::kMaxDatedVoucherBytes, '\0'), "", nullptr, false,
+       "Huge Traders", "04/04/2007"},
       {"the companion's, small", "SMALL.cmp", "Small Stores", true, vouchers, "", nullptr, false, "Small Stores",
        "10/04/2007"},
       {"the companion's, its end read as a trailer", "BIG.cmp", "Big Stores", true, vouchers, Ballast(4300000), nullptr,

@@ -31,6 +31,7 @@ using testing_support::ReadFileBytes;
 using testing_support::WriteFileBytes;
 
 constexpr int kRestored = 61321, kRefused = 61701, kAsked = 61705;
+constexpr int kInvalidVoucher = 1382, kGoOn = 1410;  // the import's refusal of a voucher
 
 // An entry of a custom voucher type as the export writes one.
 std::string Entry(const std::string& prompt, const std::string& acc) {
@@ -54,6 +55,7 @@ constexpr const char* kBank = "AccBeg Cmd\n  Name Str Bank\n  ParentGrp Grp Bank
 struct OwnCase {
   const char* name;
   std::string imported;  // a text command file the company imports
+  std::vector<int> told;  // what the import says of it (Yes to going on)
 };
 
 class RestoreOwnBooksTest : public testing_support::ProgramFixture, public testing::WithParamInterface<OwnCase> {};
@@ -70,7 +72,15 @@ TEST_P(RestoreOwnBooksTest, CompanyWrittenByTheImportRestoresWithoutAQuestion) {
   const std::string comp = plat::JoinPath(data, folder);
   const std::string file = dir.path() + "/own.imp";
   WriteFileBytes(file, std::string(kBank) + c.imported);
-  ASSERT_EQ(exchange::ImportTxtCmdFile(file, 1), 1) << "the import took the file";
+  {
+    // A voucher naming a way of entry the company lacks is refused as the
+    // import refuses a voucher; the rest of the file goes on.
+    testing_support::ScriptedHost importing;
+    importing.AllowMessage(kInvalidVoucher);
+    importing.AllowMessage(kGoOn, core::kIdYes);
+    ASSERT_EQ(exchange::ImportTxtCmdFile(file, 1), 1) << "the import took the file";
+    EXPECT_EQ(importing.MessageIds(), c.told);
+  }
   core::Company().Close(0);
 
   bkup_test::ScriptedUi ui;
@@ -98,12 +108,16 @@ INSTANTIATE_TEST_SUITE_P(
         OwnCase{"CustomSalesTypeImportedWithoutItsSeries",
                 "CusvousaleBeg Cmd\n  Name Str Counter Sale\n  Voutype vtype Sales\n  Id Int 3\n"
                 "  CusSaleBeg Cmd\n" + Entry("", "") + "  CusSaleEnd Cmd\n  CusPartyBeg Cmd\n" + Entry("", "") +
-                    "  CusPartyEnd Cmd\nCusvousaleEnd Cmd\n"},
-        OwnCase{"VoucherImportedNamingCustomType9999", Contra("  IsCusVou Cmd\n  CcCusVouId Int 9999\n")},
-        OwnCase{"VoucherImportedNamingCounterConfiguration5", Contra("  IsCcVou Cmd\n  CcCusVouId Int 5\n")},
+                    "  CusPartyEnd Cmd\nCusvousaleEnd Cmd\n",
+                {}},
+        OwnCase{"VoucherImportedNamingCustomType9999", Contra("  IsCusVou Cmd\n  CcCusVouId Int 9999\n"),
+                {kInvalidVoucher, kGoOn}},
+        OwnCase{"VoucherImportedNamingCounterConfiguration5", Contra("  IsCcVou Cmd\n  CcCusVouId Int 5\n"),
+                {kInvalidVoucher, kGoOn}},
         OwnCase{"AccountImportedWithABlankAtItsEnd",
                 "AccBeg Cmd\n  Name Str Rent\n  ParentGrp Grp Bank Accounts\nAccEnd Cmd\n"
-                "AccBeg Cmd\n  Name Str Rent \n  ParentGrp Grp Bank Accounts\nAccEnd Cmd\n"}),
+                "AccBeg Cmd\n  Name Str Rent \n  ParentGrp Grp Bank Accounts\nAccEnd Cmd\n",
+                {}}),
     [](const testing::TestParamInfo<OwnCase>& i) { return std::string(i.param.name); });
 
 }  // namespace restore_own_books_test

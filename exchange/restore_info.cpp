@@ -18,7 +18,6 @@ namespace {
 struct Contents {
   std::string header;        // a whole company header, or empty
   restore::LatestVoucher latest;
-  bool vouchersRead = false;  // its voucher list read whole, or it holds none
   int64_t madeAt = 0;        // the latest date of its entries (0: none)
 };
 
@@ -47,12 +46,10 @@ std::string HeaderOf(ZipReader& zip, const std::vector<ZipReader::Entry>& entrie
 }
 
 // The vouchers' headers, streamed, within kMaxDatedVoucherBytes (Read stops
-// an entry that inflates past its declared size). True when read whole or
-// when there is no list.
-bool TakeVouchers(ZipReader& zip, const std::vector<ZipReader::Entry>& entries, restore::LatestVoucher& latest) {
+// an entry that inflates past its declared size).
+void TakeVouchers(ZipReader& zip, const std::vector<ZipReader::Entry>& entries, restore::LatestVoucher& latest) {
   const int64_t at = EntryNamed(entries, "voulist");
-  if (at < 0) return true;
-  if (entries[size_t(at)].size > restore::kMaxDatedVoucherBytes) return false;
+  if (at < 0 || entries[size_t(at)].size > restore::kMaxDatedVoucherBytes) return;
   std::string carry;
   restore::LatestVoucher seen;
   const bool whole = zip.Read(at, [&](const char* p, size_t n) {
@@ -68,7 +65,6 @@ bool TakeVouchers(ZipReader& zip, const std::vector<ZipReader::Entry>& entries, 
   });
   // A list that does not read whole says nothing of when the data ends.
   if (whole) latest = seen;
-  return whole;
 }
 
 Contents ReadContents(const std::string& path) {
@@ -78,7 +74,7 @@ Contents ReadContents(const std::string& path) {
   if (!zip.Open(path) || !zip.List(entries)) return c;
   for (const ZipReader::Entry& e : entries) c.madeAt = std::max(c.madeAt, e.modified);
   c.header = HeaderOf(zip, entries);
-  c.vouchersRead = TakeVouchers(zip, entries, c.latest);
+  TakeVouchers(zip, entries, c.latest);
   return c;
 }
 
@@ -102,15 +98,16 @@ int ReadArchiveInfo(const std::string& path, BkuInfo& info) {
   if (!trailed && c.header.empty()) return 0;
   if (trailed) info = trailer;
   if (!c.header.empty()) InfoFromHeader(reinterpret_cast<const uint8_t*>(c.header.data()), info);
-  // As the restore's question says it: the latest live voucher, else the
-  // first day of the books (the header's date is then a default).
+  // As the restore's question says it (DataEndDate).
   int32_t latest = 0;
   const bool any = c.latest.Get(latest);
   if (any) {
     info.lastVouDate = latest;
-  } else if (c.vouchersRead && !c.header.empty()) {
-    const int32_t firstMonth = plat::GetI32(reinterpret_cast<const uint8_t*>(c.header.data()), 308);
-    info.lastVouDate = restore::DataEndDate(false, 0, firstMonth);
+  } else if (!c.header.empty()) {
+    const auto* hdr = reinterpret_cast<const uint8_t*>(c.header.data());
+    const restore::HdrForm form{.baseYear = info.baseYear, .dateFormat = info.dateFormat,
+                                .lastVouDate = info.lastVouDate, .firstMonth = plat::GetI32(hdr, 308)};
+    info.lastVouDate = restore::DataEndDate(false, 0, form);
   }
   // Made when the trailer says; an archive without one when its files
   // were last written (a folder's entry is dated when it was added).

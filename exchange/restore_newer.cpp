@@ -121,10 +121,10 @@ std::string DataUpTo(const std::string& archived) {
   // Dated as the list of archives dates it.
   if (uint64_t(std::max<int64_t>(plat::FileSize(plat::JoinPath(archived, "voulist")), 0)) >
       restore::kMaxDatedVoucherBytes)
-    return restore::DateWords(then.Form().lastVouDate, then.Form());
+    return restore::DateWords(restore::DataEndDate(false, 0, then.Form()), then.Form());
   int32_t last = 0;
   const bool any = then.LatestDate(last);
-  return restore::DateWords(restore::DataEndDate(any, last, then.Form().firstMonth), then.Form());
+  return restore::DateWords(restore::DataEndDate(any, last, then.Form()), then.Form());
 }
 
 }  // namespace exchange

@@ -52,7 +52,11 @@ HdrForm ReadHdrForm(const std::string& folder) {
   return d;
 }
 
-int32_t DataEndDate(bool any, int32_t latest, int32_t firstMonth) { return any ? latest : firstMonth * 256; }
+int32_t DataEndDate(bool any, int32_t latest, const HdrForm& form) {
+  if (any) return latest;
+  const int32_t books = form.firstMonth * 256;  // day 0 of the first month
+  return AbsoluteDay(form.lastVouDate, form.baseYear) < AbsoluteDay(books, form.baseYear) ? books : form.lastVouDate;
+}
 
 std::string DateWords(int32_t packed, const HdrForm& form) {
   // Month indexes before the base year's January are negative.

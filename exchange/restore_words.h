@@ -29,10 +29,11 @@ HdrForm ReadHdrForm(const std::string& folder);
 // larger one is dated by its header's last voucher date.
 inline constexpr uint64_t kMaxDatedVoucherBytes = uint64_t(model::kVouHdrSize) * 400'000;
 // The date data is entered up to in a company whose latest live voucher is
-// `latest` (false: none): that voucher's date, else the first day of its
-// books (its header's last voucher date is a default then, which may lie
-// before them).
-int32_t DataEndDate(bool any, int32_t latest, int32_t firstMonth);
+// `latest` (`any` false: none): that voucher's date, else its header's last
+// voucher date, but never before the first day of its books (a new
+// company's header holds its base year's January 1 however late its books
+// begin).
+int32_t DataEndDate(bool any, int32_t latest, const HdrForm& form);
 
 // A packed date as the company shows it ("dd/mm/yyyy" or month first).
 std::string DateWords(int32_t packed, const HdrForm& form);

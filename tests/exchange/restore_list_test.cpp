@@ -115,16 +115,20 @@ TEST_F(RestoreListTest, RowsAreWhatEachArchiveHolds) {
     bool trailer2100;         // the trailer says data up to 2100
     const char* name;         // shown
     const char* upTo;
+    int32_t firstMonth = 0;   // the month its books begin in, from the base year's January
   } cases[] = {
       {"own backup, a trailer claiming 2100", "LATE.cmp", "Late Traders", false, vouchers, "", nullptr, true,
        "Late Traders", "10/04/2007"},
-      // No vouchers: the books' first day, not the header's default date.
-      {"own backup, no vouchers: the books' first day", "NOVOU.cmp", "Empty Traders", false, "", "", nullptr, true,
-       "Empty Traders", "01/01/2005"},
+      {"own backup, no vouchers: the header's date", "NOVOU.cmp", "Empty Traders", false, "", "", nullptr, true,
+       "Empty Traders", "04/04/2007"},
       {"own backup, a trailer's name of lines", "LINES.cmp", "Lined Traders", false, "", "", "Evil\r\nName\x07", false,
-       "Lined Traders", "01/01/2005"},
+       "Lined Traders", "04/04/2007"},
       {"a header's name with a tab and line breaks", "TABS.cmp", "\tTab\tand\n\nline\r\n", false, "", "", nullptr,
-       false, "Tab and line", "01/01/2005"},
+       false, "Tab and line", "04/04/2007"},
+      // No vouchers, the header's date (a new company's January 1) before
+      // its books begin: their first day.
+      {"own backup, no vouchers, books beginning after the header's date", "LATER.cmp", "Later Traders", false, "",
+       "", nullptr, false, "Later Traders", "01/07/2007", 30},
       // A voucher list past the bound is not inflated for the list: the
       // header's date stands, here and in the questions.
       {"own backup, a voucher list past the bound", "HUGE.cmp", "Huge Traders", false,
@@ -141,6 +145,11 @@ TEST_F(RestoreListTest, RowsAreWhatEachArchiveHolds) {
     if (!c.voulist.empty()) files.push_back({"voulist", c.voulist});
     if (!c.ballast.empty()) files.push_back({"ballast", c.ballast});
     const std::string comp = MakeCompany(c.folder, c.header, files);
+    if (c.firstMonth) {
+      std::string hdr = testing_support::ReadFileBytes(plat::JoinPath(comp, "company"));
+      plat::PutI32(reinterpret_cast<uint8_t*>(hdr.data()), 308, c.firstMonth);
+      testing_support::WriteFileBytes(plat::JoinPath(comp, "company"), hdr);
+    }
     const std::string archive = exchange::CBkup::Stem(c.folder) + ".bku";
     if (c.companion) {
       ASSERT_NO_FATAL_FAILURE(CompanionArchive(c.folder, archive));

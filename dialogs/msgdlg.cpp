@@ -52,7 +52,9 @@ bool CMsgBoxDlg::OnInitDialog() {
   Show(ui::kIdHelp, m_help != -1);
   Show(question ? box::PictureQuestion : m_kind == 2 ? box::PictureWarning : box::PictureInfo, true);
   ui::MessageBeep(question ? 1 : m_kind);
-  SetText(box::Text, m_text);
+  // The indented lines of a message are items (the faults a restore
+  // names): a wrapped one keeps its tail under it.
+  SetHangingText(box::Text, m_text);
   FitText();
   // Enter presses the first answer; the hidden next-field button has no
   // field to move to here.

@@ -55,7 +55,8 @@ WorkAfter WorkAfterBackup(const std::string& here, const std::string& archived);
 std::vector<std::string> MastersAfterBackup(const std::string& here, const std::string& archived);
 
 // The last voucher date of the company unpacked to `archived`, from its own
-// vouchers (from its header when it holds none), as the company shows dates.
+// vouchers (when it holds none, its header's, not before its books begin),
+// as the company shows dates.
 std::string DataUpTo(const std::string& archived);
 
 }  // namespace exchange

@@ -45,10 +45,11 @@ std::string HeaderOf(ZipReader& zip, const std::vector<ZipReader::Entry>& entrie
   return std::string();
 }
 
-// The vouchers' headers, streamed: an archive's voucher list may be large.
+// The vouchers' headers, streamed, within kMaxDatedVoucherBytes (Read stops
+// an entry that inflates past its declared size).
 void TakeVouchers(ZipReader& zip, const std::vector<ZipReader::Entry>& entries, restore::LatestVoucher& latest) {
   const int64_t at = EntryNamed(entries, "voulist");
-  if (at < 0) return;
+  if (at < 0 || entries[size_t(at)].size > restore::kMaxDatedVoucherBytes) return;
   std::string carry;
   restore::LatestVoucher seen;
   const bool whole = zip.Read(at, [&](const char* p, size_t n) {
@@ -97,7 +98,17 @@ int ReadArchiveInfo(const std::string& path, BkuInfo& info) {
   if (!trailed && c.header.empty()) return 0;
   if (trailed) info = trailer;
   if (!c.header.empty()) InfoFromHeader(reinterpret_cast<const uint8_t*>(c.header.data()), info);
-  c.latest.Get(info.lastVouDate);
+  // As the restore's question says it (DataEndDate).
+  int32_t latest = 0;
+  const bool any = c.latest.Get(latest);
+  if (any) {
+    info.lastVouDate = latest;
+  } else if (!c.header.empty()) {
+    const auto* hdr = reinterpret_cast<const uint8_t*>(c.header.data());
+    const restore::HdrForm form{.baseYear = info.baseYear, .dateFormat = info.dateFormat,
+                                .lastVouDate = info.lastVouDate, .firstMonth = plat::GetI32(hdr, 308)};
+    info.lastVouDate = restore::DataEndDate(false, 0, form);
+  }
   // Made when the trailer says; an archive without one when its files
   // were last written (a folder's entry is dated when it was added).
   if (info.backupTime == 0 && c.madeAt > 0 && c.madeAt <= int64_t(UINT32_MAX)) info.backupTime = uint32_t(c.madeAt);

@@ -13,8 +13,9 @@ namespace exchange {
 
 // Fills `info` for the archive at `path`: the name, years and date format
 // of the company header it holds ("company", else "company.$$$"), the
-// latest date of its live vouchers (the header's last voucher date when it
-// holds none), and when it was made: the trailer's backup time, else (an
+// latest date of its live vouchers (when it holds none, or its voucher
+// list is too large to be read for a list, the header's last voucher date,
+// not before its books begin), and when it was made: the trailer's backup time, else (an
 // archive of the companion, which carries no trailer) the latest date of
 // its entries. 1 when it is a backup with a trailer, or a zip archive with
 // no trailer that holds a whole company header; 0 otherwise. The name is

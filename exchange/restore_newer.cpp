@@ -118,9 +118,13 @@ WorkAfter WorkAfterBackup(const std::string& here, const std::string& archived) 
 
 std::string DataUpTo(const std::string& archived) {
   const restore::VoucherFiles then(archived);
-  int32_t last = then.Form().lastVouDate;
-  then.LatestDate(last);
-  return restore::DateWords(last, then.Form());
+  // Dated as the list of archives dates it.
+  if (uint64_t(std::max<int64_t>(plat::FileSize(plat::JoinPath(archived, "voulist")), 0)) >
+      restore::kMaxDatedVoucherBytes)
+    return restore::DateWords(restore::DataEndDate(false, 0, then.Form()), then.Form());
+  int32_t last = 0;
+  const bool any = then.LatestDate(last);
+  return restore::DateWords(restore::DataEndDate(any, last, then.Form()), then.Form());
 }
 
 }  // namespace exchange

@@ -48,7 +48,14 @@ HdrForm ReadHdrForm(const std::string& folder) {
   d.baseYear = plat::GetI32(p, 300);
   d.lastVouDate = plat::GetI32(p, 80336);
   d.dateFormat = plat::GetI32(p, 83420);
+  d.firstMonth = plat::GetI32(p, 308);
   return d;
+}
+
+int32_t DataEndDate(bool any, int32_t latest, const HdrForm& form) {
+  if (any) return latest;
+  const int32_t books = form.firstMonth * 256;  // day 0 of the first month
+  return AbsoluteDay(form.lastVouDate, form.baseYear) < AbsoluteDay(books, form.baseYear) ? books : form.lastVouDate;
 }
 
 std::string DateWords(int32_t packed, const HdrForm& form) {

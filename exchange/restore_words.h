@@ -20,8 +20,20 @@ struct HdrForm {
   int32_t baseYear = 0;
   int32_t dateFormat = 0;
   int32_t lastVouDate = 0;
+  int32_t firstMonth = 0;  // the month index the books begin in
 };
 HdrForm ReadHdrForm(const std::string& folder);
+// The largest voucher list whose vouchers date a company for the list of
+// archives and the restore's questions alike (about 400,000 vouchers): the
+// list inflates it from every archive it shows, which must not stall. A
+// larger one is dated by its header's last voucher date.
+inline constexpr uint64_t kMaxDatedVoucherBytes = uint64_t(model::kVouHdrSize) * 400'000;
+// The date data is entered up to in a company whose latest live voucher is
+// `latest` (`any` false: none): that voucher's date, else its header's last
+// voucher date, but never before the first day of its books (a new
+// company's header holds its base year's January 1 however late its books
+// begin).
+int32_t DataEndDate(bool any, int32_t latest, const HdrForm& form);
 
 // A packed date as the company shows it ("dd/mm/yyyy" or month first).
 std::string DateWords(int32_t packed, const HdrForm& form);

@@ -4,6 +4,7 @@
 #include "core/host/host.h"
 #include "exchange/txtblocks.h"
 #include "model/custom/cusvou.h"
+#include "model/custom/cusvou_rules.h"
 
 namespace exchange {
 
@@ -98,6 +99,10 @@ void ImportCusVouTxt(CTxtCmd& r, int32_t beg) {
   if (slot == -1) slot = cv.FirstFreeSlot();
   if (slot < 0) return;  // every slot in use: dropped
   rec.inUse = 1;
+  // A block without its series (read as 0, Contra's), or with one that is
+  // not of its type here, takes its type's standard series, the one its
+  // vouchers would be numbered by: the store keeps no other.
+  if (!model::SeriesFits(rec, model::OpenCompanySeries())) rec.vNumSer = rec.vouType;
   if (!cv.PutDef(slot, rec) || !cv.Save()) r.Fail("Custom voucher '" + rec.name + "' could not be stored");
 }
 

@@ -12,6 +12,7 @@
 #include "core/values/textutil.h"
 #include "exchange/txtblocks.h"
 #include "model/accounts/acc.h"
+#include "model/accounts/accname.h"
 #include "model/accounts/forced_walk.h"
 #include "model/books_env.h"
 #include "model/custom/cusdata.h"
@@ -72,6 +73,8 @@ std::string CusValues(int32_t handle) {
 }  // namespace
 
 void AddImported(CTxtCmd& r, AccRec& rec, int kind) {
+  // The name as a dialog keeps it: "Rent " is the master "Rent".
+  rec.name = model::NameAsKept(rec.name);
   if (CAccList::FindInternalAcc(rec.name) >= 0) return;
   // An opening in a file is money as typed elsewhere (an item's is its
   // quantity, its value money): rounded as every amount is, so the figure

@@ -59,7 +59,7 @@ constexpr int kMsgCheckUnfinished = 61715;
 // What the archive carries that runs by itself at an open: the company
 // script's events, the files waiting to be imported (their count, names).
 constexpr int kMsgScriptRuns = 61717, kMsgImportsWaiting = 61718;
-// A file waiting in "autoimp" that does not import, said as the open deals
+// A file waiting in "autoimp" that does not import, said as the restore deals
 // with it (its name, the name it is set aside as); several such files (their
 // count, their names). One file waiting to be imported (its name).
 constexpr int kMsgImportSetAside = 61850, kMsgManySetAside = 61865, kMsgImportWaiting = 61867;

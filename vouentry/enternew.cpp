@@ -27,11 +27,13 @@ const model::CusVouRec* CustomTypeOf(const model::CVoucher& v) {
   return (v.hdr.flags & model::kVfCusVou) ? model::CusVou().GetDef(v.hdr.cusVouId) : nullptr;
 }
 
-// A custom type whose entries or series break their rules (a company of
-// older data, a backup restored all the same) computes amounts its
-// definer did not mean: told, and no voucher is entered through it.
+// A custom type whose entries break their rules (a company of older data,
+// a backup restored all the same) computes amounts its definer did not
+// mean: told, and no voucher is entered through it. Its series is no such
+// fault: one that is not the type's own numbers as the type's standard
+// series (SeriesNumbering), as older imports without a series need.
 bool TypeTakesVouchers(const model::CusVouRec& cus) {
-  const std::string faults = model::CusVouFaultText(cus, model::OpenCompanySeries());
+  const std::string faults = model::CusVouFaultText(cus);
   if (faults.empty()) return true;
   core::MsgBoxIdWarn(kMsgTypeOutsideRules, cus.name, faults);
   return false;

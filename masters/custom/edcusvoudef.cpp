@@ -86,7 +86,10 @@ bool CusVouDefDlg::OnInitDialog() {
   SetLimit(def::Name, int(model::kCusNameMax));
   SetText(def::Name, m_copy.name);
   m_seriesCombo.Attach(*this, def::Series);
-  FillSeries(m_copy.vNumSer);
+  const model::SeriesTypeOf series = model::OpenCompanySeries();
+  m_seriesToTell = !m_new && !model::SeriesFits(m_copy, series);
+  m_shownSeries = model::SeriesNumbering(m_copy, series);
+  FillSeries(m_shownSeries);
   RegisterCombo(&m_seriesCombo, def::Series);
   OnClick(def::NewSeries, [this] {
     int slot = model::VNum().AddSeries(m_copy.vouType);
@@ -119,8 +122,12 @@ void CusVouDefDlg::OnOK() {
     return;
   }
   m_copy.name = name;
-  int series = m_seriesCombo.GetSelId();
-  if (series >= 0) m_copy.vNumSer = series;
+  // A series the box put in place of the stored one is named at the first
+  // OK (below) rather than saved unseen; a series the person chose is taken.
+  const int series = m_seriesCombo.GetSelId();
+  const bool tell = m_seriesToTell && series == m_shownSeries;
+  m_seriesToTell = false;
+  if (series >= 0 && !tell) m_copy.vNumSer = series;
   StoreFamily();
   // An entry whose amount cannot be worked out, or a series not of the
   // type, would keep the type from entering vouchers: told, and kept open.
@@ -206,14 +213,16 @@ void CEdCusVouDef::EditSundry(int row, bool isNew) {
     model::GrpList().NameList().UncheckAll();
     for (int v = 0; v < model::GrpList().NameList().VisibleCount(); ++v) model::GrpList().NameList().SetCheck(v, true);
     model::GrpList().GetSelSet(e.grpList.data(), 1);
-    CEdCusVouSund dlg(e, "", m_copy.vouType, {.firstLine = false, .amountPart = true}, CEdCusVouSund::kSundry, m_uses);
+    CEdCusVouSund dlg(e, "", m_copy.vouType, {.firstLine = false, .amountPart = true, .place = m_copy.sundCount},
+                      CEdCusVouSund::kSundry, m_uses);
     if (dlg.DoModal() != ui::kIdOk) return;
     m_copy.sundries[size_t(m_copy.sundCount++)] = e;
     Refill(m_copy.sundCount - 1);
     return;
   }
   if (row < 0 || row >= m_copy.sundCount) return;
-  CEdCusVouSund dlg(m_copy.sundries[size_t(row)], "", m_copy.vouType, {.firstLine = false, .amountPart = true}, CEdCusVouSund::kSundry, m_uses);
+  CEdCusVouSund dlg(m_copy.sundries[size_t(row)], "", m_copy.vouType,
+                    {.firstLine = false, .amountPart = true, .place = row}, CEdCusVouSund::kSundry, m_uses);
   if (dlg.DoModal() == ui::kIdOk) Refill(row);
 }
 
@@ -247,8 +256,8 @@ bool CEdCusVouDefFa::OnInitDialog() {
     int row = m_view.GetSelRow();
     if (row < 0 || row >= m_copy.entryCount) return;
     model::CusVouEntry& e = m_copy.entries[size_t(row)];
-    CEdCusVouSund dlg(e, e.signType == 1 ? "Edit Cr Entry" : "Edit Dr Entry", m_copy.vouType, {.firstLine = false, .amountPart = true},
-                      CEdCusVouSund::kJournal, m_uses);
+    CEdCusVouSund dlg(e, e.signType == 1 ? "Edit Cr Entry" : "Edit Dr Entry", m_copy.vouType,
+                      {.firstLine = false, .amountPart = true, .place = row}, CEdCusVouSund::kJournal, m_uses);
     if (dlg.DoModal() == ui::kIdOk) Refill(row);
   };
   OnClick(dlgid::ed_cus_vou_def_fa::Edit, edit);
@@ -296,8 +305,8 @@ void CEdCusVouDefFa::AddEntry(int sign) {
   model::CusVouEntry e;
   model::CCusVou::InitEntry(e);
   e.signType = sign;
-  CEdCusVouSund dlg(e, sign ? "Add Cr Entry" : "Add Dr Entry", m_copy.vouType, {.firstLine = false, .amountPart = true}, CEdCusVouSund::kJournal,
-                    m_uses);
+  CEdCusVouSund dlg(e, sign ? "Add Cr Entry" : "Add Dr Entry", m_copy.vouType,
+                    {.firstLine = false, .amountPart = true, .place = m_copy.entryCount}, CEdCusVouSund::kJournal, m_uses);
   if (dlg.DoModal() != ui::kIdOk) return;
   m_copy.entries[size_t(m_copy.entryCount++)] = e;
   Refill(m_copy.entryCount - 1);

@@ -41,6 +41,10 @@ class CusVouDefDlg : public dialogs::CBaseDlg {
   int32_t m_uses;
   std::unique_ptr<core::ListboxServer> m_series;
   dialogs::CListCombo m_seriesCombo;
+  // A stored series that is not the type's own (older data) shows as the
+  // series its vouchers take, `m_shownSeries`; until an OK has named it.
+  bool m_seriesToTell = false;
+  int32_t m_shownSeries = -1;
 };
 
 class CEdCusVouDef : public CusVouDefDlg {

@@ -67,6 +67,7 @@ CEdCusVouSund::CEdCusVouSund(model::CusVouEntry& entry, const std::string& capti
       m_type(model::IsVouType(vouType) ? vouType : 0),
       m_first(parts.firstLine),
       m_amount(parts.amountPart),
+      m_place(parts.place),
       m_mode(mode),
       m_uses(useCount) {}
 
@@ -196,7 +197,7 @@ void CEdCusVouSund::PickGroups() {
 // buttons' own (set below), and the other fields come from lists that
 // hold nothing else.
 bool CEdCusVouSund::AmountKeepsRules(const model::CusVouEntry& e) {
-  const model::CusEntryFault fault = model::EntryFault(e);
+  const model::CusEntryFault fault = model::EntryFault(e, m_place);
   switch (fault.field) {
     case model::CusEntryField::kFormula:
       core::MsgBoxId(kMsgFormula, fault.text);

@@ -13,10 +13,12 @@
 namespace masters {
 
 // Which parts of an entry CEdCusVouSund edits: the first line's (the
-// restriction of a definition) and the amount's.
+// restriction of a definition) and the amount's; and the entry's index
+// among its type's entries, for a formula names only those before it.
 struct SundParts {
   bool firstLine = false;
   bool amountPart = false;
+  int place = 0;
 };
 
 class CEdCusVouSund : public dialogs::CBaseDlg {
@@ -44,6 +46,7 @@ class CEdCusVouSund : public dialogs::CBaseDlg {
   std::string m_caption;
   int m_type;
   bool m_first, m_amount;
+  int m_place;
   int m_mode;
   int32_t m_uses;
   dialogs::CListCombo m_acc;

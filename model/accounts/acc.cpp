@@ -314,8 +314,10 @@ bool IsAccParent(int group) {
   return GrpList().IsInUse(group) != 0;
 }
 
+// The name as every door keeps it: cut to its field, without blanks at
+// its end (which no list shows, so "Rent " would pass for "Rent").
 void CutToFields(AccRec& rec) {
-  rec.name = rec.name.substr(0, kAccNameWidth - 1);
+  rec.name = NameAsKept(rec.name.substr(0, kAccNameWidth - 1));
   rec.code = rec.code.substr(0, kAccCodeWidth - 1);
 }
 

@@ -37,6 +37,7 @@ void JoinCounterTables(core::CCompany& company, core::Joins& joins) {
     else
       CcConfig().DecUseCount(id);
   });
+  joins.Fill(VouList().hooks.ccHeld, [](int32_t id) { return CcConfig().Get(id) != nullptr; });
   joins.Fill(VNum().users.ccSeries, [](int32_t id) {
     const CcConfigRec* r = CcConfig().Get(id);
     return r ? int(r->vNum) : -1;

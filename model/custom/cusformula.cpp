@@ -13,15 +13,20 @@ namespace {
 bool IsWordChar(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '.'; }
 bool IsOperator(char c) { return c == '+' || c == '-' || c == '*' || c == '/'; }
 
-// What is wrong with an operand, "" when it is one the evaluation knows.
-std::string OperandFault(const std::string& w) {
+// What is wrong with an operand, "" when it is one the evaluation knows
+// in an entry with `before` entries before it.
+std::string OperandFault(const std::string& w, int before) {
   if (IsFormulaNumber(w)) return {};
   for (const char* name : {"spTotal", "qty", "rTotal", "nItems"})
     if (plat::EqualNoCase(w, name)) return {};
   if (w.size() > 1 && (w[0] == 'a' || w[0] == 'A') && std::isdigit(static_cast<unsigned char>(w[1]))) {
     const int k = FormulaSuffix(w, 1);
-    if (k >= 1 && k <= kFormulaEntries) return {};
-    return "'" + w + "' names no entry (a1 to a" + std::to_string(kFormulaEntries) + ")";
+    if (k < 1 || k > kFormulaEntries)
+      return "'" + w + "' names no entry (a1 to a" + std::to_string(kFormulaEntries) + ")";
+    if (k > before)
+      return "'" + w + "' names no entry before its own (" +
+             (before == 0 ? std::string("it is the first") : "a1 to a" + std::to_string(before)) + ")";
+    return {};
   }
   if (w.size() > 4 && plat::EqualNoCase(w.substr(0, 4), "icus")) {
     const int k = FormulaSuffix(w, 4);
@@ -62,7 +67,7 @@ int FormulaSuffix(const std::string& word, size_t prefix) {
   return std::atoi(word.c_str() + prefix);
 }
 
-std::string FormulaFault(const std::string& formula) {
+std::string FormulaFault(const std::string& formula, int entriesBefore) {
   size_t at = 0;
   FormulaToken t = NextFormulaToken(formula, at);
   if (t.kind == FormulaToken::kEnd) return "it is empty";
@@ -77,7 +82,7 @@ std::string FormulaFault(const std::string& formula) {
     if (t.kind == FormulaToken::kOperator)
       return op.empty() ? "it begins with '" + t.text + "'"
                         : "'" + t.text + "' follows '" + op + "' without an operand between";
-    if (std::string why = OperandFault(t.text); !why.empty()) return why;
+    if (std::string why = OperandFault(t.text, entriesBefore); !why.empty()) return why;
     const std::string operand = t.text;
     t = NextFormulaToken(formula, at);
     if (t.kind == FormulaToken::kEnd) return {};

@@ -32,7 +32,9 @@ int FormulaSuffix(const std::string& word, size_t prefix);
 // an optional sign, then operands (numbers, spTotal, qty, rTotal, nItems,
 // a1 to a20, icus1 to icus50) joined by + - * /. The evaluation has no
 // precedence and no brackets, and reads anything else as 0, so a formula
-// outside this form computes what its writer did not mean.
-std::string FormulaFault(const std::string& formula);
+// outside this form computes what its writer did not mean. The formula of
+// an entry with `entriesBefore` entries before it names only those (a1 to
+// a<entriesBefore>): the evaluation reads its own and later ones as 0.
+std::string FormulaFault(const std::string& formula, int entriesBefore = kFormulaEntries);
 
 }  // namespace model

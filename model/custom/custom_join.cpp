@@ -9,6 +9,7 @@
 #include "model/custom/cusdata.h"
 #include "model/custom/cusrec.h"
 #include "model/custom/cusvou.h"
+#include "model/custom/cusvou_rules.h"
 #include "model/vouchers/numbering/vnum.h"
 #include "model/vouchers/store/voulist.h"
 
@@ -40,9 +41,14 @@ void JoinCustomTables(core::CCompany& company, core::Joins& joins) {
     else
       CusVou().RemoveUse(id);
   });
+  // A series that is not the type's own numbers as its standard series.
   joins.Fill(VNum().users.cusVouSeries, [](int32_t id) {
     const CusVouRec* r = CusVou().GetDef(id);
-    return r ? int(r->vNumSer) : -1;
+    return r ? int(SeriesNumbering(*r, OpenCompanySeries())) : -1;
+  });
+  joins.Fill(VouList().hooks.cusVouType, [](int32_t id) {
+    const CusVouRec* r = CusVou().GetDef(id);
+    return r ? r->vouType : -1;
   });
   joins.Fill(VNum().users.cusVouUsing, [](int slot, std::string& name) {
     const int s = CusVou().FindBySeries(slot);

@@ -123,9 +123,10 @@ int CCusVou::PutDef(int n, const CusVouRec& rec) {
   // save, one naming a deleted account would silently name whatever account
   // takes the freed row, and a name another definition has (once cut) makes
   // lookups by name ambiguous; an entry whose amount breaks its rules
-  // would take no voucher (cusvou_rules.h): none is stored.
+  // would take no voucher, and a series of another type would not number
+  // its vouchers (cusvou_rules.h): none is stored.
   if (r.inUse) {
-    if (!CusVouFaults(r).empty()) return 0;
+    if (!CusVouFaults(r, OpenCompanySeries()).empty()) return 0;
     std::vector<uint8_t> buf(CusVouRec::kSize);
     r.Store(buf.data());
     if (!ValidateCusVou(buf.data(), n, 0, 1)) return 0;

@@ -52,8 +52,9 @@ class CCusVou {
   // Stores a definition into slot n (the dialogs' OK, the import), holding
   // the bounds of invariant 2; 0 (slot unchanged) for a slot outside 0-49 or
   // an in-use definition the record check refuses, that names a deleted
-  // account, whose name (cut) another in-use slot has or with an entry whose
-  // amount part breaks its rules (cusvou_rules.h). Not saved.
+  // account, whose name (cut) another in-use slot has, with an entry whose
+  // amount part breaks its rules or a numbering series that is not one of
+  // its base type's (cusvou_rules.h). Not saved.
   int PutDef(int n, const CusVouRec& rec);
   // The first free slot, -1 when all 50 are in use.
   int FirstFreeSlot() const;

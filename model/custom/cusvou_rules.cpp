@@ -36,13 +36,13 @@ std::string EntryWords(const CusVouRec& r, int n) {
 
 }  // namespace
 
-CusEntryFault EntryFault(const CusVouEntry& e) {
+CusEntryFault EntryFault(const CusVouEntry& e, int place) {
   if (e.amtType < 0 || e.amtType >= kAmtTypes) return Fault(CusEntryField::kAmtType, OutOf("amount type", e.amtType, kAmtTypes));
   if (e.amtType == kAmtBasedOn) {
     if (e.amtBasedOn < 0 || e.amtBasedOn >= kBases)
       return Fault(CusEntryField::kBasedOn, OutOf("base", e.amtBasedOn, kBases));
     if (e.amtBasedOn == kFormulaBase) {
-      if (std::string why = FormulaFault(e.formula); !why.empty())
+      if (std::string why = FormulaFault(e.formula, std::clamp(place, 0, kFormulaEntries)); !why.empty())
         return Fault(CusEntryField::kFormula, "its formula cannot be worked out: " + why);
     } else if (!std::isfinite(e.mulFactor)) {
       return Fault(CusEntryField::kFactor, "its factor is not a number");
@@ -65,12 +65,27 @@ SeriesTypeOf OpenCompanySeries() {
   };
 }
 
+bool SeriesFits(const CusVouRec& r, const SeriesTypeOf& series) {
+  // -1 is the base type's standard series, as the 9.02 export reads it.
+  return !IsVouType(r.vouType) || r.vNumSer == -1 || series(r.vNumSer) == r.vouType;
+}
+
+int32_t SeriesNumbering(const CusVouRec& r, const SeriesTypeOf& series) {
+  if (r.vNumSer != -1 && SeriesFits(r, series)) return r.vNumSer;
+  return IsVouType(r.vouType) ? r.vouType : -1;
+}
+
+std::string SeriesSlotFault(const CusVouRec& r) {
+  if (r.vNumSer == -1 || CVNum::IsSlot(r.vNumSer) || !IsVouType(r.vouType)) return {};
+  return "its numbering series (" + std::to_string(r.vNumSer) + ") is no series of " + kVouType[r.vouType].name +
+         " vouchers, nor any series at all; its vouchers take their standard series";
+}
+
 std::vector<std::string> CusVouFaults(const CusVouRec& r, const SeriesTypeOf& series) {
   std::vector<std::string> lines;
   for (int n = 0; n < r.EntryCount(); ++n)
-    if (const CusEntryFault f = EntryFault(r.Entry(n))) lines.push_back(EntryWords(r, n) + ": " + f.text);
-  // -1 is the base type's standard series, as the 9.02 export reads it.
-  if (series && IsVouType(r.vouType) && r.vNumSer != -1 && series(r.vNumSer) != r.vouType)
+    if (const CusEntryFault f = EntryFault(r.Entry(n), n)) lines.push_back(EntryWords(r, n) + ": " + f.text);
+  if (series && !SeriesFits(r, series))
     lines.push_back("its numbering series (" + std::to_string(r.vNumSer) + ") is no series of " +
                     kVouType[r.vouType].name + " vouchers");
   return lines;
@@ -78,7 +93,7 @@ std::vector<std::string> CusVouFaults(const CusVouRec& r, const SeriesTypeOf& se
 
 std::string CusVouFaultText(const CusVouRec& r, const SeriesTypeOf& series) {
   std::string text;
-  for (const std::string& line : CusVouFaults(r, series)) text += line + "\n";
+  for (const std::string& line : CusVouFaults(r, series)) text += "  " + line + "\n";
   return text;
 }
 

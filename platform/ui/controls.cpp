@@ -1,5 +1,6 @@
 // Operations on a dialog's controls by id.
 #include <algorithm>
+#include <cmath>
 
 #include <QApplication>
 #include <QCheckBox>
@@ -19,6 +20,7 @@
 #include <QSlider>
 #include <QSpinBox>
 #include <QTableView>
+#include <QTextDocument>
 #include <QTextEdit>
 
 #include "platform/ui/app.h"
@@ -117,6 +119,40 @@ CtrlKind Dialog::KindOf(int id) const {
   return c->kind;
 }
 
+namespace {
+
+// `text` as rich text for a label of font `fm`: each line a paragraph; one
+// that begins with n blanks is indented by them, and its wrapped lines by
+// two blanks more (a hanging indent).
+QString HangingHtml(const QString& text, const QFontMetrics& fm) {
+  const int blank = std::max(1, fm.horizontalAdvance(QLatin1Char(' ')));
+  QString html;
+  for (const QString& line : text.split(QLatin1Char('\n'))) {
+    qsizetype n = 0;
+    while (n < line.size() && line[n] == QLatin1Char(' ')) ++n;
+    const QString rest = line.mid(n);
+    const int hang = n > 0 ? 2 * blank : 0;
+    html += QString("<p style=\"margin:0; margin-left:%1px; text-indent:%2px; white-space:pre-wrap\">%3</p>")
+                .arg(int(n) * blank + hang)
+                .arg(-hang)
+                .arg(rest.isEmpty() ? QString("&nbsp;") : rest.toHtmlEscaped());
+  }
+  return html;
+}
+
+}  // namespace
+
+void Dialog::SetHangingText(int id, const std::string& text) {
+  QWidget* w = Find(impl_.get(), template_, id, "SetHangingText");
+  QLabel* l = StaticLabel(w);
+  if (!l) throw ControlError("SetHangingText: control " + std::to_string(id) + " is no static text");
+  Silent s(impl_->silent);
+  impl_->labels[id] = text;
+  impl_->hangingIds.insert(id);
+  l->setTextFormat(Qt::RichText);
+  l->setText(HangingHtml(Q(text), QFontMetrics(l->font())));
+}
+
 void Dialog::SetText(int id, const std::string& text) {
   QWidget* w = Find(impl_.get(), template_, id, "SetText");
   Silent s(impl_->silent);
@@ -130,6 +166,7 @@ void Dialog::SetText(int id, const std::string& text) {
   } else if (auto* b = dynamic_cast<QAbstractButton*>(w)) b->setText(Q(text));
   else if (auto* g = dynamic_cast<QGroupBox*>(w)) g->setTitle(Q(text));
   else if (auto* l = StaticLabel(w)) {
+    if (impl_->hangingIds.erase(id)) l->setTextFormat(Qt::AutoText);
     ShowLabel(l, Q(text));  // '&' marks a mnemonic unless doubled
   }
 }
@@ -150,12 +187,24 @@ QString ShownText(QWidget* w) {
 
 }  // namespace
 
-std::string Dialog::GetText(int id) const { return S(ShownText(Find(impl_.get(), template_, id, "GetText"))); }
+std::string Dialog::GetText(int id) const {
+  QWidget* w = Find(impl_.get(), template_, id, "GetText");
+  if (impl_->hangingIds.count(id)) return impl_->labels.at(id);  // as given, not as marked up
+  return S(ShownText(w));
+}
 
 int Dialog::TextHeight(int id, const std::string& text) const {
   QWidget* w = Find(impl_.get(), template_, id, "TextHeight");
   QLabel* l = StaticLabel(w);
   QFontMetrics fm(l ? l->font() : w->font());
+  if (l && impl_->hangingIds.count(id)) {
+    QTextDocument doc;
+    doc.setDefaultFont(l->font());
+    doc.setDocumentMargin(0);
+    doc.setHtml(HangingHtml(Q(text), fm));
+    doc.setTextWidth(std::max(1, w->width()));
+    return int(std::ceil(doc.size().height())) + 2 * l->frameWidth();
+  }
   int flags = Qt::AlignLeft | Qt::AlignTop | ((l && !l->wordWrap()) ? 0 : Qt::TextWordWrap);
   QRect box = fm.boundingRect(QRect(0, 0, std::max(1, w->width()), 1 << 20), flags, Q(text));
   int frame = l ? 2 * l->frameWidth() : 0;

@@ -87,6 +87,10 @@ class Dialog {
   bool HasControl(int id) const { return template_.Find(id) != nullptr; }
   CtrlKind KindOf(int id) const;
   void SetText(int id, const std::string& text);
+  // A static text whose lines that begin with blanks are items of a list:
+  // an item that wraps carries its tail under its own first word, so a
+  // wrapped tail does not read as a new item. TextHeight measures it so.
+  void SetHangingText(int id, const std::string& text);
   std::string GetText(int id) const;
   // Texts of edits, buttons, static texts and list boxes given in UTF-8, for
   // scripts that Windows-1252 cannot carry (the Devanagari bill texts).

@@ -88,6 +88,7 @@ struct Dialog::Impl {
   int silent = 0;  // >0 while the layer itself changes a selection
   QToolBar* toolbar = nullptr;
   std::set<int> utf8Ids;   // edits whose text is UTF-8 (SetTextUtf8)
+  std::set<int> hangingIds;  // static texts set by SetHangingText
   // Texts given to labels and buttons while open, '&' marks kept: their
   // mnemonics in place of the layout's.
   std::map<int, std::string> labels;

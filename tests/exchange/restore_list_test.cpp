@@ -16,6 +16,7 @@
 #include "exchange/restore_changes.h"
 #include "exchange/restore_info.h"
 #include "exchange/restore_list.h"
+#include "exchange/restore_words.h"
 #include "exchange/zipfile.h"
 #include "model/vouchers/buffer/vourec.h"
 #include "tests/exchange/bkup_fixture.h"
@@ -114,6 +115,7 @@ TEST_F(RestoreListTest, RowsAreWhatEachArchiveHolds) {
     bool trailer2100;         // the trailer says data up to 2100
     const char* name;         // shown
     const char* upTo;
+    int32_t firstMonth = 0;   // the month its books begin in, from the base year's January
   } cases[] = {
       {"own backup, a trailer claiming 2100", "LATE.cmp", "Late Traders", false, vouchers, "", nullptr, true,
        "Late Traders", "10/04/2007"},
@@ -123,6 +125,15 @@ TEST_F(RestoreListTest, RowsAreWhatEachArchiveHolds) {
        "Lined Traders", "04/04/2007"},
       {"a header's name with a tab and line breaks", "TABS.cmp", "\tTab\tand\n\nline\r\n", false, "", "", nullptr,
        false, "Tab and line", "04/04/2007"},
+      // No vouchers, the header's date (a new company's January 1) before
+      // its books begin: their first day.
+      {"own backup, no vouchers, books beginning after the header's date", "LATER.cmp", "Later Traders", false, "",
+       "", nullptr, false, "Later Traders", "01/07/2007", 30},
+      // A voucher list past the bound is not inflated for the list: the
+      // header's date stands, here and in the questions.
+      {"own backup, a voucher list past the bound", "HUGE.cmp", "Huge Traders", false,
+       VoucherList({2}) + std::string(exchange::restore::kMaxDatedVoucherBytes, '\0'), "", nullptr, false,
+       "Huge Traders", "04/04/2007"},
       {"the companion's, small", "SMALL.cmp", "Small Stores", true, vouchers, "", nullptr, false, "Small Stores",
        "10/04/2007"},
       {"the companion's, its end read as a trailer", "BIG.cmp", "Big Stores", true, vouchers, Ballast(4300000), nullptr,
@@ -134,6 +145,11 @@ TEST_F(RestoreListTest, RowsAreWhatEachArchiveHolds) {
     if (!c.voulist.empty()) files.push_back({"voulist", c.voulist});
     if (!c.ballast.empty()) files.push_back({"ballast", c.ballast});
     const std::string comp = MakeCompany(c.folder, c.header, files);
+    if (c.firstMonth) {
+      std::string hdr = testing_support::ReadFileBytes(plat::JoinPath(comp, "company"));
+      plat::PutI32(reinterpret_cast<uint8_t*>(hdr.data()), 308, c.firstMonth);
+      testing_support::WriteFileBytes(plat::JoinPath(comp, "company"), hdr);
+    }
     const std::string archive = exchange::CBkup::Stem(c.folder) + ".bku";
     if (c.companion) {
       ASSERT_NO_FATAL_FAILURE(CompanionArchive(c.folder, archive));

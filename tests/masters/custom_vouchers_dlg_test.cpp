@@ -217,7 +217,8 @@ TEST_F(CusVouDlgTest, FormulaThatCannotBeWorkedOutIsRefusedNamingWhy) {
   const ui::KeyMods alt{false, false, true};
   model::CusVouEntry e;
   model::CCusVou::InitEntry(e);
-  masters::CEdCusVouSund dlg(e, "", model::kVtSales, {.firstLine = false, .amountPart = true},
+  // The second sundry: its formula may name the first.
+  masters::CEdCusVouSund dlg(e, "", model::kVtSales, {.firstLine = false, .amountPart = true, .place = 1},
                              masters::CEdCusVouSund::kSundry, 0);
   host.ExpectMessage(61708);
   script.Expect(ctl::kDialog, [&](DialogDriver& d) {
@@ -248,9 +249,10 @@ TEST_F(CusVouDlgTest, FormulaThatCannotBeWorkedOutIsRefusedNamingWhy) {
 }
 
 // A definition as a restored backup may hold it (a sundry's amount type
-// 77, a series of another type): OK names the sundry and keeps the dialog
-// open; the sundry opened and accepted by keys, it is kept, with the
-// series the Numbering box shows, the type's own.
+// 77, a series of another type, which the Numbering box cannot show): OK
+// names the sundry and the series and keeps the dialog open; the sundry
+// opened and accepted by keys, it is kept, with the series the Numbering
+// box shows, the type's own.
 TEST_F(CusVouDlgTest, DefinitionOutsideItsRulesIsNamedAtOkUntilMended) {
   const ui::KeyMods alt{false, false, true};
   DefineSales(0, "Shop", model::kVtSales, {b.sales});
@@ -278,7 +280,31 @@ TEST_F(CusVouDlgTest, DefinitionOutsideItsRulesIsNamedAtOkUntilMended) {
   EXPECT_NE(host.seen()[0].text.find("sundry entry 1 'Tax': its amount type is 77, none of 0 to 4\n"),
             std::string::npos)
       << host.seen()[0].text;
+  EXPECT_NE(host.seen()[0].text.find("its numbering series (" + std::to_string(model::kVtPurchase) + ") is no series of Sales vouchers\n"), std::string::npos)
+      << host.seen()[0].text;
   EXPECT_EQ(rec.sundries[0].amtType, 0);
+  EXPECT_EQ(rec.vNumSer, model::kVtSales);
+  EXPECT_EQ(cv().PutDef(0, rec), 1);
+}
+
+// The series alone outside its rules (0, as older imports stored a Sales
+// type without one): the first OK names it, though the Numbering box shows
+// the type's own; the second OK keeps what the box shows.
+TEST_F(CusVouDlgTest, StoredSeriesOfAnotherTypeIsNamedBeforeTheBoxReplacesIt) {
+  DefineSales(0, "Shop", model::kVtSales, {b.sales});
+  model::CusVouRec rec = *cv().GetDef(0);
+  rec.vNumSer = model::kVtContra;
+  masters::CEdCusVouDef dlg(rec, {.slot = 0, .isNew = false});
+  host.ExpectMessage(61707);
+  script.Expect(216, [&](DialogDriver& d) {
+    d.Key(ui::kVkReturn);
+    EXPECT_FALSE(d.Ended());
+    d.Key(ui::kVkReturn);
+  });
+  ASSERT_EQ(dlg.DoModal(), ui::kIdOk);
+  ASSERT_EQ(host.seen().size(), 1u);
+  EXPECT_NE(host.seen()[0].text.find("its numbering series (0) is no series of Sales vouchers"), std::string::npos)
+      << host.seen()[0].text;
   EXPECT_EQ(rec.vNumSer, model::kVtSales);
   EXPECT_EQ(cv().PutDef(0, rec), 1);
 }

@@ -28,13 +28,14 @@ class CustomTest : public StoreTest {
     core::Company().Close(0);
     return core::Company().Open(b.folder);
   }
-  // An in-use Sales definition "Shop" with `sundries` fresh sundry entries
-  // (the count as given, beyond 20 too), not stored.
+  // An in-use Sales definition "Shop" of the Sales series with `sundries`
+  // fresh sundry entries (the count as given, beyond 20 too), not stored.
   static model::CusVouRec SalesRec(int sundries) {
     model::CusVouRec r;
     r.name = "Shop";
     r.inUse = 1;
     r.vouType = model::kVtSales;
+    r.vNumSer = model::kVtSales;
     model::CCusVou::InitEntry(r.party);
     model::CCusVou::InitEntry(r.sale);
     r.sundCount = sundries;

@@ -140,7 +140,7 @@ TEST_F(CustomTypeRuleTest, DefinitionLinesNameTheEntryAndTheSeries) {
   journal.entryCount = 1;
   model::CCusVou::InitEntry(journal.entries[0]);
   journal.entries[0].signType = 9;
-  EXPECT_EQ(model::CusVouFaultText(journal), "entry 1: its sign is 9, none of 0 to 2\n");
+  EXPECT_EQ(model::CusVouFaultText(journal), "  entry 1: its sign is 9, none of 0 to 2\n");
 
   const model::SeriesTypeOf series = [](int32_t slot) -> int32_t { return slot == 30 ? model::kVtSales : slot == 31 ? model::kVtPurchase : -1; };
   CusVouRec sales = SalesRec(0);

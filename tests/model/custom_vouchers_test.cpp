@@ -405,6 +405,7 @@ TEST_F(CustomTest, SlotsOutOfRangeAndSlotsTakenAgain) {
   r.name = std::string(70, 'N');
   r.inUse = 1;
   r.vouType = kVtSales;
+  r.vNumSer = kVtSales;
   r.sundCount = 25;
   for (CusVouEntry& e : r.sundries) CCusVou::InitEntry(e);
   CCusVou::InitEntry(r.party);

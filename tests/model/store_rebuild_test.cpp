@@ -19,6 +19,7 @@
 #include <tuple>
 
 #include "model/accounts/acc.h"
+#include "model/custom/cusvou.h"
 #include "core/store/section.h"
 #include "core/store/sync.h"
 #include "platform/sys/fs.h"
@@ -275,6 +276,16 @@ TEST_F(RebuildTest, ARebuildReproducesWhatPostingDerived) {
     r.name = "B" + std::to_string(i);
     batchIds.push_back(BatchList().Append(r));
   }
+  // The journal types the vouchers of kind 9 are entered through.
+  for (int slot = 0; slot < 3; ++slot) {
+    model::CusVouRec r;
+    r.name = "Journal Type " + std::to_string(slot);
+    r.inUse = 1;
+    r.vouType = kVtJournal;
+    r.vNumSer = kVtJournal;
+    ASSERT_EQ(model::CusVou().PutDef(slot, r), 1);
+  }
+  ASSERT_EQ(model::CusVou().Save(), 1);
   host.AllowMessage(1382);  // an adjustment of a bill canceled meanwhile
   host.AllowMessage(57638);  // a bill others adjust is not deleted
   host.AllowMessage(model::VouChecks::kMsgEditAdjusted);  // nor edited below what they adjust

@@ -17,6 +17,7 @@
 #include "core/store/sync.h"
 #include "exchange/bkup.h"
 #include "exchange/bkuinfo.h"
+#include "exchange/restore_info.h"
 #include "exchange/restore_list.h"
 #include "exchange/zipfile.h"
 #include "platform/sys/file.h"
@@ -264,7 +265,7 @@ class BackupCmdsTest : public ::testing::Test {
   void ExpectRestored(const std::string& name, const std::string& folder) {
     script.Expect(kMessage, [this, name, folder](DialogDriver& d) {
       exchange::BkuInfo info;
-      EXPECT_EQ(exchange::ReadBkuInfo(ArchiveOf(folder), info), 1);
+      EXPECT_EQ(exchange::ReadArchiveInfo(ArchiveOf(folder), info), 1);
       const auto row = exchange::RestoreRowTexts(exchange::CBkup::Stem(folder) + ".bku", info);
       EXPECT_EQ(d.Text(1008), core::FormatMsgId(61321, name, ArchiveOf(folder), row[4], row[2], Dir(folder)));
       d.Click(ui::kIdOk);

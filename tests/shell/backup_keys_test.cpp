@@ -17,6 +17,7 @@
 #include "core/store/section.h"
 #include "exchange/bkup.h"
 #include "exchange/bkuinfo.h"
+#include "exchange/restore_info.h"
 #include "exchange/restore_list.h"
 #include "ids/commands.h"
 #include "model/vouchers/store/voulist.h"
@@ -123,7 +124,7 @@ TEST_F(BackupByKeysTest, SuccessfulBackupAndRestoreSaidNothing) {
   std::string out;
   EXPECT_EQ(testing_support::RunTool({"unzip", "-tq", archive}, out), 0) << out;
   exchange::BkuInfo info;
-  ASSERT_EQ(exchange::ReadBkuInfo(archive, info), 1);
+  ASSERT_EQ(exchange::ReadArchiveInfo(archive, info), 1);
   EXPECT_EQ(info.name, "Keyed Traders");
 
   // A file made after the backup; the restore brings back the folder as
@@ -174,7 +175,7 @@ TEST_F(BackupByKeysTest, RestoreThatItsFirstOpenWouldChangeAsksAndEnterKeepsTheC
   plat::MakePath(home_ / "KORVO901.BKU");
   ASSERT_EQ(bkup.BackupComp(home_ / "KORVO901.BKU", dir, stem, folder, 1), 1);
   exchange::BkuInfo info;
-  ASSERT_EQ(exchange::ReadBkuInfo(archive, info), 1);
+  ASSERT_EQ(exchange::ReadArchiveInfo(archive, info), 1);
   plat::RemoveFile(waiting);
   const auto before = bkup_test::Snapshot(dir);
   ASSERT_EQ(OpenNewCompany("Other Stores"), 1);

@@ -10,6 +10,7 @@
 #include <limits>
 
 #include "model/custom/cusvou.h"
+#include "model/vouchers/numbering/vnum.h"
 #include "model/vouchers/buffer/voutype.h"
 
 namespace custom_type_rules_test {
@@ -88,10 +89,6 @@ TEST_F(CustomTypeEntryTest, TypeWithAFieldOutsideItsRulesEntersNoVoucherAndSaysW
          r.sundries[0].roundTo = 0;
        },
        "its rounding step is 0"},
-      {"series 2^31-1", model::kVtSales, [](model::CusVouRec& r) { r.vNumSer = 2147483647; },
-       "its numbering series (2147483647) is no series of Sales vouchers"},
-      {"series of purchases", model::kVtSales, [](model::CusVouRec& r) { r.vNumSer = model::kVtPurchase; },
-       "is no series of Sales vouchers"},
       {"journal entry sign 9", model::kVtPayment, [](model::CusVouRec& r) { r.entries[1].signType = 9; },
        "entry 2: its sign is 9"},
   };
@@ -129,6 +126,36 @@ TEST_F(CustomTypeEntryTest, TypeWithAFieldOutsideItsRulesEntersNoVoucherAndSaysW
   });
   EXPECT_EQ(vouentry::EnterNewVou(model::kVtPayment, {.postItems = 1, .customId = kSlot}), 0);
   EXPECT_EQ(host.seen().size(), seen);
+}
+
+// A type whose series is not its own (an older import stored none as 0,
+// Contra's; a slot of another type, a free one, none at all) enters
+// vouchers without a word, numbered by the type's standard series, never
+// from another type's counter.
+TEST_F(CustomTypeEntryTest, TypeWhoseSeriesIsNotItsOwnEntersNumberedByItsStandardSeries) {
+  for (const int32_t series : {int32_t(model::kVtContra), int32_t(model::kVtPurchase), 103, 2147483647}) {
+    SCOPED_TRACE(series);
+    model::CusVouRec& slot = model::CusVou().Slot(kSlot);
+    slot = Sound(model::kVtSales);
+    slot.vNumSer = series;
+    model::CVoucher v(Date(3));
+    v.hdr.type = model::kVtSales;
+    v.hdr.flags |= model::kVfCusVou;
+    v.hdr.cusVouId = kSlot;
+    EXPECT_EQ(model::VNum().SeriesOf(v), model::kVtSales);
+    std::string shown;
+    model::VNum().PeekNumberFor(model::kVtSales, kSlot, -1, Date(3), shown);
+    std::string standard;
+    model::VNum().PeekNumberFor(model::kVtSales, -1, -1, Date(3), standard);
+    EXPECT_EQ(shown, standard);
+    const size_t seen = host.seen().size();
+    script.Expect(kSalesDialog, [](DialogDriver& d) {
+      EXPECT_EQ(d.dialog().GetWindowText(), "Shop Sale (Sales)");
+      d.Key(ui::kVkEscape);
+    });
+    EXPECT_EQ(vouentry::EnterNewVou(model::kVtSales, {.postItems = 1, .customId = kSlot}), 0);
+    EXPECT_EQ(host.seen().size(), seen) << "no word of the series";
+  }
 }
 
 // A voucher stored through a type that broke a rule later (a restored

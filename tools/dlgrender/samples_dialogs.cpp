@@ -113,6 +113,21 @@ const Sample kDlg188{"", 188, []([[maybe_unused]] int variant) -> std::unique_pt
                           "  user 'Admin': its skin 9999 is no skin file of this program's folder (kvs9999.skn; the "
                           "built-in skin is shown)\n"),
         1);
+  if (variant == 8)  // voucher entry through a custom type outside its rules
+    return std::make_unique<dialogs::CMsgBoxDlg>(
+        core::FormatMsgId(61706, "Shop Sale",
+                          "  sundry entry 1 'Tax': its amount type is 77, none of 0 to 4\n"
+                          "  sundry entry 3 'Freight': its formula cannot be worked out: 'a3' names no entry before "
+                          "its own (a1 to a2)\n"),
+        2);
+  if (variant == 9)  // a definition's OK with a fault and a series not of its type
+    return std::make_unique<dialogs::CMsgBoxDlg>(
+        core::FormatMsgId(61707, "  sundry entry 2 'VAT': its rounding step is 0\n"
+                                 "  its numbering series (0) is no series of Sales vouchers\n"),
+        2);
+  if (variant == 10)  // a formula naming an entry after its own
+    return std::make_unique<dialogs::CMsgBoxDlg>(
+        core::FormatMsgId(61708, "'a2' names no entry before its own (it is the first)"), 0);
   if (variant == 4) {  // longer than the screen: the text scrolls
     std::string text;
     for (int i = 1; i <= 80; ++i) text += "Line " + std::to_string(i) + " of a very long message.\n";

@@ -329,6 +329,15 @@ VouRefusal VouChecks::Unfit(const CVoucher& v, int isNew, int invalidMsg) {
   return FitRefusal(v, fit, line, invalidMsg);
 }
 
+bool VouChecks::NamesUnheldEntryWay(const CVoucher& v) const {
+  const VouHdr& h = v.hdr;
+  const bool custom = h.flags & kVfCusVou, counter = h.flags & kVfCcVou;
+  if (custom && counter) return true;
+  if (custom && files_.hooks.cusVouType) return files_.hooks.cusVouType(h.cusVouId) != h.type;
+  if (counter && files_.hooks.ccHeld) return !files_.hooks.ccHeld(h.cusVouId);
+  return false;
+}
+
 int VouChecks::Validate(const CVoucher& v, int isNew) {
   int line;
   return CheckFit(v, isNew, line) == VouFit::kFits ? 1 : 0;

@@ -95,6 +95,11 @@ class VouChecks {
   // be adjusted (one its stored version `old` names already is kept; null
   // for a new voucher). An import keeps adjustments of bills canceled since.
   int NewUnlistableAdjustment(const CVoucher& nv, const CVoucher* old, int importing = 0);
+  // A new voucher names a custom voucher type the company does not hold or
+  // of another base type, a cash-counter configuration it does not hold, or
+  // both kinds at once: its number would come from no series of its own,
+  // and the type's use count and printing formats would follow nothing.
+  bool NamesUnheldEntryWay(const CVoucher& v) const;
   // The first item line of `v` based on a voucher that is deleted or does
   // not exist; -1 none.
   int LineOnDeletedBase(const CVoucher& v);

@@ -53,6 +53,11 @@ struct VouHooks {
   core::Seam<void(int32_t id, int up)> cusVouUse{"VouList().hooks.cusVouUse"};
   core::Seam<void(int32_t id, int up)> ccUse{"VouList().hooks.ccUse"};
   core::Seam<void(int32_t item, int up)> packUse{"VouList().hooks.packUse"};
+  // What a voucher may name as the way it was entered: the base type of
+  // custom voucher type `id` (-1 when the company holds none of that id),
+  // and whether the company holds cash-counter configuration `id`.
+  core::Seam<int32_t(int32_t id)> cusVouType{"VouList().hooks.cusVouType"};
+  core::Seam<bool(int32_t id)> ccHeld{"VouList().hooks.ccHeld"};
 };
 
 // A small table held whole in memory while the posting pass adds to its

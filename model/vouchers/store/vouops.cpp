@@ -156,6 +156,7 @@ int CVouList::Add(CVoucher& v, const VouAddAsk& ask, DeferredNotices* defer) {
   Refusal early = VouChecks::CheckPicks(v);
   if (!early.msg) early = checks_.Unfit(v, 1, 1382);
   if (!early.msg && checks_.NewUnlistableAdjustment(v, nullptr, ask.importing)) early = {1382, -1, {}};
+  if (!early.msg && checks_.NamesUnheldEntryWay(v)) early = {1382, -1, {}};
   if (!early.msg) early = PermitRefusal(kAdd, v.hdr.type, v.hdr.date);
   if (!early.msg) early = MarkRefusal(0, v.hdr);
   if (defer) defer->refused = {early.msg, early.Text()};

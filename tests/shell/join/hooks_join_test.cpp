@@ -157,7 +157,7 @@ TEST_F(KorvoJoinTest, EveryHookSeamAndCallbackIsFilled) {
       MEMBER(acc.onItemEvent), MEMBER(acc.packItemsOf), MEMBER(acc.customFieldsOf),
       MEMBER(vou.beforeAdd), MEMBER(vou.afterAdd), MEMBER(vou.printOnSave), MEMBER(vou.beforeEdit),
       MEMBER(vou.beforeDelete), MEMBER(vou.entryDialog), MEMBER(vou.refreshPanes), MEMBER(vou.cusVouUse),
-      MEMBER(vou.ccUse), MEMBER(vou.packUse),
+      MEMBER(vou.ccUse), MEMBER(vou.packUse), MEMBER(vou.cusVouType), MEMBER(vou.ccHeld),
       MEMBER(vnum.users.cusVouSeries), MEMBER(vnum.users.ccSeries), MEMBER(vnum.users.cusVouUsing),
       MEMBER(vnum.users.ccUsing), MEMBER(vnum.editDialog),
       MEMBER(model::CcConfig().seams.editConfig), MEMBER(model::CcConfig().seams.listDialog),

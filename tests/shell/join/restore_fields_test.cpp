@@ -11,7 +11,6 @@
 #include <algorithm>
 #include <cctype>
 #include <cstring>
-#include <iterator>
 #include <functional>
 #include <limits>
 #include <string>
@@ -65,9 +64,17 @@ struct Patch {
   std::string bytes;
 };
 
+// The records of the company the fixture made that rows change.
+struct Ids {
+  int32_t viaShop;  // the sale entered through "Shop Sale"
+  int32_t plain;    // a voucher of another type, of no custom type
+  int32_t name3;    // the party "Customer 2"
+  int32_t rent;     // the account "Rent"
+};
+
 struct Row {
-  const char* label;
-  std::vector<Patch> patches;
+  const char* label;  // the test's name
+  std::function<std::vector<Patch>(const Ids&)> patches;
   int msg;            // kRefused, kAsked or kDamaged
   const char* said;   // in the message
 };
@@ -176,8 +183,7 @@ class RestoreFieldsFixture : public testing_support::ProgramFixture {
     ASSERT_EQ(bkup.BackupComp(dest, staged, exchange::CBkup::Stem(folder), folder, 1), 1);
   }
 
-  // The rows of the table, built over this company's records.
-  std::vector<Row> Rows() const;
+  Ids RecordIds() const { return {viaShop, plain, b.customers[1], b.expenses[0]}; }
 
   testing_support::TempDir dir;
   std::string data, drive, folder, comp;
@@ -202,80 +208,101 @@ std::string Garbage(size_t n) {
   return bytes;
 }
 
-std::vector<Row> RestoreFieldsFixture::Rows() const {
-  using E = model::CusVouEntry;
-  const double nan = std::numeric_limits<double>::quiet_NaN();
-  const size_t shop = kShop * model::CusVouRec::kSize;
-  auto flags = [](int32_t id) { return size_t(id) * model::kVouHdrSize + model::VouHdr::kFlagsOff; };
-  auto idOf = [](int32_t id) { return size_t(id) * model::kVouHdrSize + model::VouHdr::kCusVouIdOff; };
-  const size_t name3 = size_t(b.customers[1]) * model::kAccRecSize;
-  const size_t rent = size_t(b.expenses[0]) * model::kAccRecSize;
-  const std::string formula = std::string("((((a99999/0)*1e308") + std::string(51 - 19, '\0');
-  return {
-      {"sundry amount type 77", {{"cusvou", Sundry(0, E::kAmtTypeOff), I32(77)}}, kAsked,
-       "custom voucher type 'Shop Sale', sundry entry 1 'Tax': its amount type is 77, none of 0 to 4"},
-      {"sundry based on 9999", {{"cusvou", Sundry(0, E::kBasedOnOff), I32(9999)}}, kAsked,
-       "sundry entry 1 'Tax': its base is 9999, none of 0 to 22"},
-      {"formula of brackets",
-       {{"cusvou", Sundry(0, E::kBasedOnOff), I32(22)}, {"cusvou", Sundry(0, E::kFormulaOff), formula}}, kAsked,
-       "sundry entry 1 'Tax': its formula cannot be worked out: '(' is not a number, a name or one of + - * /"},
-      {"formula of 51 bytes 0xff",
-       {{"cusvou", Sundry(0, E::kBasedOnOff), I32(22)}, {"cusvou", Sundry(0, E::kFormulaOff), std::string(51, '\xff')}},
-       kRefused, "custom voucher type 'Shop Sale': sundry entry 1 has a formula without its end"},
-      {"rounding step not a number", {{"cusvou", Sundry(1, E::kRoundToOff), F64(nan)}}, kAsked,
-       "sundry entry 2 'Round Off': its rounding step is not a number"},
-      {"rounding step 0", {{"cusvou", Sundry(1, E::kRoundToOff), F64(0)}}, kAsked,
-       "sundry entry 2 'Round Off': its rounding step is 0"},
-      {"number series 2^31-1", {{"cusvou", shop + model::CusVouRec::kVNumSerOff, I32(2147483647)}}, kAsked,
-       "custom voucher type 'Shop Sale', its numbering series (2147483647) is no series of Sales vouchers"},
-      {"21 sundries", {{"cusvou", shop + model::CusVouRec::kSundCountOff, I32(21)}}, kDamaged, "'cusvou'"},
-      {"a voucher naming custom type 9999", {{"voulist", idOf(viaShop), I32(9999)}}, kRefused,
-       "names custom voucher type 9999, which the company does not hold"},
-      {"a voucher naming a custom type of sales",
-       {{"voulist", flags(plain), I32(int32_t(model::kVfCusVou))}, {"voulist", idOf(plain), I32(kShop)}}, kRefused,
-       "names custom voucher type 2, which is a type of other vouchers"},
-      {"a voucher naming counter set-up 9999",
-       {{"voulist", flags(plain), I32(int32_t(model::kVfCcVou))}, {"voulist", idOf(plain), I32(9999)}}, kRefused,
-       "names cash counter configuration 9999, which the company does not hold"},
-      {"an account with an empty name", {{"accounts", rent, std::string(1, '\0')}}, kRefused, "has no name"},
-      {"an account named in blanks", {{"accounts", rent, std::string("   \0", 4)}}, kRefused, "has no name"},
-      {"'Customer 2 ' beside 'Customer 2'", {{"accounts", name3, std::string("Customer 2 \0", 12)}}, kAsked,
-       "party 'Customer 2 ': its name ends in blanks, so it shows as 'Customer 2', the name of another"},
-      {"user 0's shortcut set 9999", {{"company", User0(368), I32(9999)}}, kAsked,
-       "user 'Admin': its current shortcut set is 9999, none of the ten"},
-      {"user 0's shortcut set -5", {{"company", User0(368), I32(-5)}}, kAsked,
-       "user 'Admin': its current shortcut set is -5"},
-      {"a shortcut button of hot key 9999", {{"company", User0(372 + 116 * 2 + 52 + 4), I32(9999)}}, kAsked,
-       "user 'Admin': shortcut set 3, button 2 names hot key 9999, none of 1 to 152"},
-      {"user 0's skin 9999", {{"company", User0(328), I32(9999)}}, kAsked,
-       "user 'Admin': its skin 9999 is no skin file of this program's folder (kvs9999.skn"},
-      {"user 0's skin -7", {{"company", User0(328), I32(-7)}}, kAsked, "user 'Admin': its skin is -7, none KORVO has"},
-      {"header bytes 1000-1400 garbage", {{"company", 1000, Garbage(400)}}, kRefused,
-       "user 'Admin': shortcut set 4 has a name without its end"},
-      {"the company's name without its end", {{"company", 17, std::string(50, 'N')}}, kRefused,
-       "the company's name has no end"},
-      {"decimal digits 99", {{"company", 316, I32(99)}}, kAsked, "the company's decimal digits are 99, none of 0 to 4"},
-      {"numbering month 9999", {{"company", 83424, I32(9999)}}, kAsked,
-       "the month numbering years start in is 9999, none of 0 (January) to 11 (December)"},
-      {"ageing slabs falling", {{"company", 83340 + 4, I32(20)}}, kAsked,
-       "the ageing of bills' slab 2 is 20 days, not above 0 and above the slab before"},
-  };
-}
+// Each field outside its rule; the patches are made over the records the
+// fixture added.
+std::vector<Patch> CusVou(size_t at, const std::string& bytes) { return {{"cusvou", at, bytes}}; }
+size_t Shop(size_t field) { return kShop * model::CusVouRec::kSize + field; }
+size_t Flags(int32_t id) { return size_t(id) * model::kVouHdrSize + model::VouHdr::kFlagsOff; }
+size_t IdOf(int32_t id) { return size_t(id) * model::kVouHdrSize + model::VouHdr::kCusVouIdOff; }
+size_t Row0(int32_t row) { return size_t(row) * model::kAccRecSize; }
+using E = model::CusVouEntry;
+const double kNan = std::numeric_limits<double>::quiet_NaN();
+const std::string kFormula = std::string("((((a99999/0)*1e308") + std::string(51 - 19, '\0');
 
-// The rows by label, each a test of its own named after it.
-const char* const kRowLabels[] = {
-    "sundry amount type 77", "sundry based on 9999", "formula of brackets", "formula of 51 bytes 0xff",
-    "rounding step not a number", "rounding step 0", "number series 2^31-1", "21 sundries",
-    "a voucher naming custom type 9999", "a voucher naming a custom type of sales",
-    "a voucher naming counter set-up 9999", "an account with an empty name", "an account named in blanks",
-    "'Customer 2 ' beside 'Customer 2'", "user 0's shortcut set 9999", "user 0's shortcut set -5",
-    "a shortcut button of hot key 9999", "user 0's skin 9999", "user 0's skin -7", "header bytes 1000-1400 garbage",
-    "the company's name without its end", "decimal digits 99", "numbering month 9999", "ageing slabs falling",
+const Row kRows[] = {
+    {"sundry amount type 77", [](const Ids&) { return CusVou(Sundry(0, E::kAmtTypeOff), I32(77)); }, kAsked,
+     "custom voucher type 'Shop Sale', sundry entry 1 'Tax': its amount type is 77, none of 0 to 4"},
+    {"sundry based on 9999", [](const Ids&) { return CusVou(Sundry(0, E::kBasedOnOff), I32(9999)); }, kAsked,
+     "sundry entry 1 'Tax': its base is 9999, none of 0 to 22"},
+    {"formula of brackets",
+     [](const Ids&) {
+       return std::vector<Patch>{{"cusvou", Sundry(0, E::kBasedOnOff), I32(22)},
+                                 {"cusvou", Sundry(0, E::kFormulaOff), kFormula}};
+     },
+     kAsked, "sundry entry 1 'Tax': its formula cannot be worked out: '(' is not a number, a name or one of + - * /"},
+    {"formula naming its own entry",
+     [](const Ids&) {
+       return std::vector<Patch>{{"cusvou", Sundry(1, E::kAmtTypeOff), I32(2)},
+                                 {"cusvou", Sundry(1, E::kBasedOnOff), I32(22)},
+                                 {"cusvou", Sundry(1, E::kFormulaOff), std::string("a1 + a2\0", 8)}};
+     },
+     kAsked, "sundry entry 2 'Round Off': its formula cannot be worked out: 'a2' names no entry before its own"},
+    {"formula of 51 bytes 0xff",
+     [](const Ids&) {
+       return std::vector<Patch>{{"cusvou", Sundry(0, E::kBasedOnOff), I32(22)},
+                                 {"cusvou", Sundry(0, E::kFormulaOff), std::string(51, '\xff')}};
+     },
+     kRefused, "custom voucher type 'Shop Sale': sundry entry 1 has a formula without its end"},
+    {"rounding step not a number", [](const Ids&) { return CusVou(Sundry(1, E::kRoundToOff), F64(kNan)); }, kAsked,
+     "sundry entry 2 'Round Off': its rounding step is not a number"},
+    {"rounding step 0", [](const Ids&) { return CusVou(Sundry(1, E::kRoundToOff), F64(0)); }, kAsked,
+     "sundry entry 2 'Round Off': its rounding step is 0"},
+    {"number series 2^31-1", [](const Ids&) { return CusVou(Shop(model::CusVouRec::kVNumSerOff), I32(2147483647)); },
+     kAsked, "custom voucher type 'Shop Sale', its numbering series (2147483647) is no series of Sales vouchers"},
+    {"21 sundries", [](const Ids&) { return CusVou(Shop(model::CusVouRec::kSundCountOff), I32(21)); }, kDamaged,
+     "'cusvou'"},
+    {"a voucher naming custom type 9999",
+     [](const Ids& r) { return std::vector<Patch>{{"voulist", IdOf(r.viaShop), I32(9999)}}; }, kRefused,
+     "names custom voucher type 9999, which the company does not hold"},
+    {"a voucher naming a custom type of sales",
+     [](const Ids& r) {
+       return std::vector<Patch>{{"voulist", Flags(r.plain), I32(int32_t(model::kVfCusVou))},
+                                 {"voulist", IdOf(r.plain), I32(kShop)}};
+     },
+     kRefused, "names custom voucher type 2, which is a type of other vouchers"},
+    {"a voucher naming counter set-up 9999",
+     [](const Ids& r) {
+       return std::vector<Patch>{{"voulist", Flags(r.plain), I32(int32_t(model::kVfCcVou))},
+                                 {"voulist", IdOf(r.plain), I32(9999)}};
+     },
+     kRefused, "names cash counter configuration 9999, which the company does not hold"},
+    {"an account with an empty name",
+     [](const Ids& r) { return std::vector<Patch>{{"accounts", Row0(r.rent), std::string(1, '\0')}}; }, kRefused,
+     "has no name"},
+    {"an account named in blanks",
+     [](const Ids& r) { return std::vector<Patch>{{"accounts", Row0(r.rent), std::string("   \0", 4)}}; }, kRefused,
+     "has no name"},
+    {"'Customer 2 ' beside 'Customer 2'",
+     [](const Ids& r) { return std::vector<Patch>{{"accounts", Row0(r.name3), std::string("Customer 2 \0", 12)}}; },
+     kAsked, "party 'Customer 2 ': its name ends in blanks, so it shows as 'Customer 2', the name of another"},
+    {"user 0's shortcut set 9999", [](const Ids&) { return std::vector<Patch>{{"company", User0(368), I32(9999)}}; },
+     kAsked, "user 'Admin': its current shortcut set is 9999, none of the ten"},
+    {"user 0's shortcut set -5", [](const Ids&) { return std::vector<Patch>{{"company", User0(368), I32(-5)}}; },
+     kAsked, "user 'Admin': its current shortcut set is -5"},
+    {"a shortcut button of hot key 9999",
+     [](const Ids&) { return std::vector<Patch>{{"company", User0(372 + 116 * 2 + 52 + 4), I32(9999)}}; }, kAsked,
+     "user 'Admin': shortcut set 3, button 2 names hot key 9999, none of 1 to 152"},
+    {"user 0's skin 9999", [](const Ids&) { return std::vector<Patch>{{"company", User0(328), I32(9999)}}; }, kAsked,
+     "user 'Admin': its skin 9999 is no skin file of this program's folder (kvs9999.skn"},
+    {"user 0's skin -7", [](const Ids&) { return std::vector<Patch>{{"company", User0(328), I32(-7)}}; }, kAsked,
+     "user 'Admin': its skin is -7, none KORVO has"},
+    {"header bytes 1000-1400 garbage", [](const Ids&) { return std::vector<Patch>{{"company", 1000, Garbage(400)}}; },
+     kRefused, "user 'Admin': shortcut set 4 has a name without its end"},
+    {"the company's name without its end",
+     [](const Ids&) { return std::vector<Patch>{{"company", 17, std::string(50, 'N')}}; }, kRefused,
+     "the company's name has no end"},
+    {"decimal digits 99", [](const Ids&) { return std::vector<Patch>{{"company", 316, I32(99)}}; }, kAsked,
+     "the company's decimal digits are 99, none of 0 to 4"},
+    {"numbering month 9999", [](const Ids&) { return std::vector<Patch>{{"company", 83424, I32(9999)}}; }, kAsked,
+     "the month numbering years start in is 9999, none of 0 (January) to 11 (December)"},
+    {"ageing slabs falling", [](const Ids&) { return std::vector<Patch>{{"company", 83340 + 4, I32(20)}}; }, kAsked,
+     "the ageing of bills' slab 2 is 20 days, not above 0 and above the slab before"},
 };
 
-std::string TestName(const ::testing::TestParamInfo<const char*>& info) {
+// Each row a test of its own, named after its label.
+std::string TestName(const ::testing::TestParamInfo<Row>& info) {
   std::string name;
-  for (const char* c = info.param; *c; ++c) {
+  for (const char* c = info.param.label; *c; ++c) {
     if (std::isalnum(static_cast<unsigned char>(*c))) name += *c;
     else if (*c == '-' && std::isdigit(static_cast<unsigned char>(c[1]))) name += "minus";
     else if (!name.empty() && name.back() != '_') name += '_';
@@ -283,16 +310,12 @@ std::string TestName(const ::testing::TestParamInfo<const char*>& info) {
   return name;
 }
 
-class RestoreFieldsTest : public RestoreFieldsFixture, public ::testing::WithParamInterface<const char*> {};
+class RestoreFieldsTest : public RestoreFieldsFixture, public ::testing::WithParamInterface<Row> {};
 
 TEST_P(RestoreFieldsTest, FieldOutsideItsRuleIsRefusedOrAskedByNameAndNoKeepsEveryFile) {
-  const std::vector<Row> rows = Rows();
-  ASSERT_EQ(rows.size(), std::size(kRowLabels)) << "a row without its label runs nowhere";
-  const auto it = std::find_if(rows.begin(), rows.end(), [](const Row& r) { return r.label == std::string(GetParam()); });
-  ASSERT_NE(it, rows.end()) << GetParam();
-  const Row& row = *it;
+  const Row& row = GetParam();
   SCOPED_TRACE(row.label);
-  BackUpChanged(row.patches);
+  BackUpChanged(row.patches(RecordIds()));
   // Over the company here, then into a data folder without it.
   for (const bool over : {true, false}) {
     SCOPED_TRACE(over ? "over the company" : "into an empty folder");
@@ -315,7 +338,7 @@ TEST_P(RestoreFieldsTest, FieldOutsideItsRuleIsRefusedOrAskedByNameAndNoKeepsEve
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Rows, RestoreFieldsTest, ::testing::ValuesIn(kRowLabels), TestName);
+INSTANTIATE_TEST_SUITE_P(Rows, RestoreFieldsTest, ::testing::ValuesIn(kRows), TestName);
 
 // Yes to the question restores the company as the backup holds it, the
 // field as it was; voucher entry then refuses the type (its own test).

@@ -230,8 +230,8 @@ INSTANTIATE_TEST_SUITE_P(
                          {kRuns, kChanges, kRestored}, "", 4},
         ImportRightsCase{"ImporterWhoMayAddNoVoucher", core::kPresetOperator, true,
                          "The file 'autoimp/contra.imp' waiting to be imported at the company's first open does not "
-                         "import: that open puts the books back as they were before it, sets it aside as "
-                         "'autoimp/contra.err' and goes on.",
+                         "import whole (that open would stop there, or ask whether to go on): the restore sets it "
+                         "aside as 'autoimp/contra.err' with the books as they were before it.",
                          {kRuns, kRestored}, "contra.err", 3},
         ImportRightsCase{"NoUserMayImport", -1, false,
                          "1 file waiting to be imported into its books at its first open: 'contra.imp'.",
@@ -251,8 +251,8 @@ TEST_F(RestoreRunsTest, AutoImportThatFailsIsSetAsideAsTheOpenDoesAndNamed) {
   std::string said;
   EXPECT_EQ(RestoreByEnter(&said), std::vector<int>{kRuns});
   EXPECT_NE(said.find("The file 'autoimp/broken.imp' waiting to be imported at the company's first open does not "
-                      "import: that open puts the books back as they were before it, sets it aside as "
-                      "'autoimp/broken.err' and goes on."),
+                      "import whole (that open would stop there, or ask whether to go on): the restore sets it "
+                      "aside as 'autoimp/broken.err' with the books as they were before it."),
             std::string::npos)
       << said;
   EXPECT_NE(said.find("'waiting.imp'"), std::string::npos) << said;
@@ -418,8 +418,9 @@ TEST_F(RestoreRunsTest, ManyFailingWaitingFilesAreCheckedInOneRun) {
   EXPECT_NE(said.find("1 file waiting to be imported into its books at its first open: 'a00030g.imp'."),
             std::string::npos)
       << said;
-  EXPECT_NE(said.find("60 files waiting to be imported at the company's first open do not import: that open puts "
-                      "the books back as they were before each, sets it aside as '.err' and goes on. They are: "
+  EXPECT_NE(said.find("60 files waiting to be imported at the company's first open do not import whole (that open "
+                      "would stop at each, or ask whether to go on): the restore sets each aside as '.err' with "
+                      "the books as they were before it. They are: "
                       "'a00000.imp', 'a00001.imp', "),
             std::string::npos)
       << said;

@@ -4,6 +4,7 @@
 // not hidden; a deleted one is no refusal.
 #include <set>
 
+#include "model/counter/ccconfig.h"
 #include "model/vouchers/buffer/voutype.h"
 #include "model/vouchers/store/vouleave.h"
 #include "tests/model/store_fixture.h"
@@ -126,6 +127,12 @@ TEST_F(VouLeavingTest, OnlyTheVouchersTheUserMayViewLeaveByEveryRead) {
 // made at a counter keeps to it at the counter too.
 TEST_F(VouLeavingTest, ACounterSaleLeavesByItsCountersRightOnlyAtTheCounter) {
   constexpr int kConfig = 2;
+  model::CcConfigRec counter = model::CcConfigRec::Fresh();
+  counter.name = "Front";
+  counter.accSale = b.sales;
+  counter.drAcc = b.cash;
+  counter.vNum = model::kVtSales;
+  ASSERT_EQ(model::CcConfig().Put(kConfig, counter), 1);
   CVoucher c = Trade(model::kVtSales, Day(1, 25), b.customers[0], b.items[0], -1, 12);
   c.hdr.flags |= model::kVfCcVou;
   c.hdr.cusVouId = kConfig;

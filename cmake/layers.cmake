@@ -60,7 +60,7 @@ set(KORVO_FOLDER_ORDER
   "tools/deoglyphs=vouprint"
   "tools/dlgrender=shell,companion,testdata,tools/ksc"
   "tests=shell,companion,testdata,tools/ksc"
-  "bench=browsers,masters,printing/page,testdata"
+  "bench=browsers,masters,printing/page,testdata,vouentry"
 )
 
 # The voucher store's sub-folders (model/vouchers/<sub>/), leaf first, in

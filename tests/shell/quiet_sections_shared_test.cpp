@@ -21,11 +21,11 @@
 #include "core/values/date.h"
 #include "exchange/txtimport.h"
 #include "model/accounts/acc.h"
-#include "model/consol/recon.h"
 #include "model/groups/grprec.h"
 #include "model/vouchers/buffer/voutype.h"
 #include "model/vouchers/store/voulist.h"
 #include "platform/sys/fs.h"
+#include "testdata/two_desks.h"
 #include "tests/shell/program_fixture.h"
 #include "tests/support/peer.h"
 #include "tools/ksc/compiler.h"
@@ -36,9 +36,10 @@
 
 namespace {
 
+using bookgen::kScriptAsks;
+using bookgen::Payment;
+using bookgen::ShareCompany;
 using model::CVoucher;
-
-constexpr const char* kScriptAsks = "Account checked by the company's script";
 
 // Runs `during` whenever a message box or a pick list opens, before the
 // test's answer: the person is still looking at it (a pick list has id -1).
@@ -74,49 +75,13 @@ class QuietSectionsSharedTest : public testing_support::ProgramFixture {
     ProgramFixture::TearDown();
   }
 
-  // The open company in shared use, as every later open of it.
-  static void ShareCompany() {
-    core::Company().hdr.multiUser = 1;
-    core::Company().SaveHdr();
-    core::Sync().GoNetwork();
-  }
-  static int Account(const std::string& name, int group) {
-    model::AccRec r;
-    model::CAccList::InitAccRec(r);
-    r.name = name;
-    r.parent = group;
-    return model::AccList().AddAcc(r);
-  }
-  // A payment of 10 from the cash for `account`, dated `date`.
-  static void Payment(CVoucher& v, int account, int32_t date) {
-    v.hdr.type = model::kVtPayment;
-    v.hdr.date = date;
-    model::ASplit& dr = v.lines[0];
-    model::CVouList::InitASplit(dr);
-    dr.acc = account;
-    dr.amt = 10;
-    model::ASplit& cr = v.lines[1];
-    model::CVouList::InitASplit(cr);
-    cr.acc = model::AccList().FindByName("Cash", -1);
-    cr.amt = -10;
-    v.hdr.cASplit = 2;
-  }
-  // The company script of the open company: its before-add handler asks
-  // the person to pick an account.
-  static void LoadScriptThatAsks() {
+  static int Account(const std::string& name, int group) { return bookgen::AddLedgerAccount(name, group); }
+  // Script `source` compiled as script `name`.
+  static void Compile(const std::string& source, const std::string& name, std::vector<uint8_t>& bytes) {
     script::KsbFile f;
     std::string error;
-    ASSERT_TRUE(ksc::Compile(std::string("var voucher v;\nvar account a;\neventvoucher v;\n"
-                                         "on beforevouadd { a = SelectAccount(a, \"") +
-                                 kScriptAsks + "\"); }\n",
-                             "company", &f, &error))
-        << error;
-    const std::vector<uint8_t> bytes = f.Serialize();
-    FILE* out = fopen(plat::JoinPath(core::Company().FolderPath(), "company.ksb").c_str(), "wb");
-    ASSERT_NE(out, nullptr);
-    fwrite(bytes.data(), 1, bytes.size(), out);
-    fclose(out);
-    ASSERT_EQ(core::Company().hooks.loadScripts(core::Company().hdr.compType), 1);
+    ASSERT_TRUE(ksc::Compile(source, name, &f, &error)) << error;
+    bytes = f.Serialize();
   }
   std::string WriteFile(const std::string& name, const std::string& text) {
     const std::string path = plat::JoinPath(programDir.path(), name);
@@ -127,26 +92,11 @@ class QuietSectionsSharedTest : public testing_support::ProgramFixture {
   }
   // A consolidated company with one member; it is open, shared, and its
   // folder is returned.
-  std::string OpenConsolidated() {
-    core::CompHdr member;
-    core::InitCompHdr(member, 2025, 3);
-    member.name = "Branch";
-    core::ApplyPreset(member.users[0], core::kPresetAdmin);
-    core::Company().Close(0);
-    EXPECT_EQ(core::Company().Create(member), 1);
-    core::CompHdr cons;
-    core::InitCompHdr(cons, 2025, 3);
-    cons.name = "Holdings";
-    cons.isConsol = 1;
-    core::ApplyPreset(cons.users[0], core::kPresetAdmin);
-    EXPECT_EQ(core::Company().Create(cons), 1);
-    EXPECT_EQ(core::Company().Open(cons.folder), 1);
-    core::Company().members = core::MemberCoList{};
-    core::Company().members.members[0] = {"BRNCH", member.folder};
-    core::Company().members.count = 1;
-    EXPECT_EQ(core::Company().SaveMembers(), 1);
+  static std::string OpenConsolidated() {
+    const std::string folder = bookgen::OpenConsolidated();
+    EXPECT_FALSE(folder.empty()) << "the consolidated company was not made";
     ShareCompany();
-    return cons.folder;
+    return folder;
   }
 
   WatchingHost* watch = nullptr;
@@ -173,7 +123,9 @@ TEST_F(QuietSectionsSharedTest, AnotherComputerAddsWhileThisOneShowsWhatItFound)
   };
   const std::string company = core::Company().hdr.folder;
   const auto withScript = [company](QuietSectionsSharedTest&) {
-    LoadScriptThatAsks();
+    std::vector<uint8_t> bytes;
+    Compile(bookgen::ScriptThatAsks(), "company", bytes);
+    EXPECT_EQ(bookgen::LoadCompanyScript(bytes), "");
     return company;
   };
   const std::vector<SharedCase> cases = {
@@ -187,10 +139,7 @@ TEST_F(QuietSectionsSharedTest, AnotherComputerAddsWhileThisOneShowsWhatItFound)
        }},
       {"the text import's voucher run handler", withScript, scriptAsks, twoPicks,
        [](QuietSectionsSharedTest& t) {
-         const std::string voucher =
-             std::string("VouBeg Cmd\n  Date Date ") + core::DateText(core::Company().hdr.curDate, 1) +
-             "\n  Voutype vtype Payment\n  AccSplBeg Cmd\n    Acc Acc Office Expenses\n    Amt Amt 10.00\n"
-             "  AccSplEnd Cmd\n  AccSplBeg Cmd\n    Acc Acc Cash\n    Amt Amt -10.00\n  AccSplEnd Cmd\nVouEnd Cmd\n";
+         const std::string voucher = bookgen::PaymentCommands("Office Expenses", core::Company().hdr.curDate);
          const std::string path = t.WriteFile("run.txt", voucher + voucher);
          // Without the closing rebuild, which would need the company to itself.
          EXPECT_EQ(exchange::ImportTxtCmdFile(path, 0, [] { return true; }, false), 1);
@@ -199,15 +148,9 @@ TEST_F(QuietSectionsSharedTest, AnotherComputerAddsWhileThisOneShowsWhatItFound)
        [](int id, const std::string& text) { return id == 0 && text.rfind("Import of company 'Branch' failed.", 0) == 0; },
        [](WatchingHost& h) { h.ExpectMessage(0); },
        [](QuietSectionsSharedTest&) {
-         model::ReconReport report;
-         report.status = [](const std::string&) {
-           // The member's rows are torn once the books were emptied.
-           if (core::Sync().WriteDepth() == 0) return;
-           const std::string rows = plat::JoinPath(core::Company().FolderPath(), "expacc0");
-           EXPECT_EQ(::truncate(rows.c_str(), 7), 0);
-         };
-         const int32_t first = core::MakeDate(core::Company().hdr.firstMonth, 1);
-         EXPECT_EQ(model::Reconsolidate(model::ReconRange(first), report), 0);
+         bool torn = false;
+         EXPECT_EQ(bookgen::ReconsolidateTorn(torn), 0);
+         EXPECT_TRUE(torn) << "the member's rows were not torn";
        }},
       {"the open's rebuild reason 1426", [company](QuietSectionsSharedTest&) { return company; },
        [](int id, const std::string&) { return id == 1426; },
@@ -219,10 +162,7 @@ TEST_F(QuietSectionsSharedTest, AnotherComputerAddsWhileThisOneShowsWhatItFound)
        },
        [company](QuietSectionsSharedTest&) {
          core::Company().Close(0);
-         const std::string marker = plat::JoinPath(plat::JoinPath(core::Global().DataPath(), company), "rebuild.pending");
-         FILE* out = fopen(marker.c_str(), "wb");
-         fputs("3\ncomputer [DESK2],  id [23 add voucher]", out);
-         fclose(out);
+         EXPECT_TRUE(bookgen::LeaveRebuildPending(company));
          EXPECT_EQ(core::Company().Open(company), 0);
        }},
   };
@@ -289,17 +229,8 @@ TEST_F(QuietSectionsSharedTest, AnotherComputerAddsWhileThisOneShowsWhatItFound)
 // no longer holds.
 TEST_F(QuietSectionsSharedTest, AnotherComputerAddsWhileThisOneAsksWhetherToStopALongReport) {
   const auto compile = [](const std::string& rows, script::CScript& report) {
-    script::KsbFile f;
-    std::string error;
-    ASSERT_TRUE(ksc::Compile("var boolean ok;\nvar integer spin;\ngroup \"Spin\" default Spin;\nbrowser Spin {\n"
-                             "  mode \"Spin\"; group \"Spin\"; id 10; version 1;\n"
-                             "  column \"Particulars\" 8; column \"Group\" 3; column \"Opening\" 5; "
-                             "column \"Debit\" 5; column \"Credit\" 5; column \"Closing\" 5;\n"
-                             "  on attrib { ok = brSetAttrib(\"Sort Det\"); }\n"
-                             "  on rows { ok = InternalBr(0); " + rows + " }\n}\n",
-                             "browse", &f, &error))
-        << error;
-    const std::vector<uint8_t> bytes = f.Serialize();
+    std::vector<uint8_t> bytes;
+    ASSERT_NO_FATAL_FAILURE(Compile(bookgen::SpinReport(rows), "browse", bytes));
     ASSERT_EQ(report.LoadBytes("browse", "browse.ksb", bytes.data(), bytes.size()), 1);
   };
   // Rows that never end, and rows that end some 0.5 s after they began:

@@ -123,8 +123,11 @@ TEST_F(RealCompanyTest, KilledRestoreAlwaysLeavesACompleteCompany) {
   std::filesystem::copy(live, newer, std::filesystem::copy_options::recursive);
 
   std::mt19937 rng(20261214);
-  // Up to half as long again: some rounds end before the kill arrives.
-  std::uniform_int_distribution<long> pick(0, whole.count() * 3 / 2);
+  // Up to half as long again: some rounds end before the kill arrives. A
+  // busy machine can make later restores slower or faster than the first:
+  // after eight rounds that all landed on one side, the range widens or
+  // narrows until a kill lands on the other.
+  long longest = whole.count() * 3 / 2;
   int restored = 0, untouched = 0;
   // Eight kills, more until they have landed on both sides of the swap, at
   // most 24.
@@ -133,7 +136,10 @@ TEST_F(RealCompanyTest, KilledRestoreAlwaysLeavesACompleteCompany) {
     // it was kept aside) and restores the older one.
     std::filesystem::remove_all(live);
     std::filesystem::copy(newer, live, std::filesystem::copy_options::recursive);
-    const int status = RestoreInChild(drive, std::chrono::microseconds(pick(rng)));
+    if (round >= 8 && restored == 0) longest *= 2;
+    if (round >= 8 && untouched == 0) longest /= 2;
+    const int status =
+        RestoreInChild(drive, std::chrono::microseconds(std::uniform_int_distribution<long>(0, longest)(rng)));
     const int got = OpenAndBalance();
     ASSERT_TRUE(got == oldCount || got == newCount) << "round " << round << " status " << status << " count " << got;
     (got == oldCount ? restored : untouched)++;

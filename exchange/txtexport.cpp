@@ -104,7 +104,8 @@ int WriteKind(CTxtCmd& w, FILE* f, int kind, int method) {
 }  // namespace
 
 int ExportTxtCmdFile(int kind, int method, const std::string& path) {
-  if (!core::Sync().BeginExclusive()) return 0;
+  // An export only reads the books: a read-only open may make one.
+  if (!core::Sync().BeginExclusive(core::CSync::ExclusiveFor::kRead)) return 0;
   FILE* f = fopen(path.c_str(), "wb");
   if (!f) {
     core::MsgBoxId(57756, path, strerror(errno));

@@ -21,8 +21,9 @@ namespace masters {
 
 void RunMasterList(int kind, bool groupList) {
   // The group lists hold exclusive use for the whole dialog: a group's
-  // masks and parents are company-wide definitions.
-  if (groupList && !core::Sync().BeginExclusive()) return;
+  // masks and parents are company-wide definitions. A company closed to
+  // writing still shows them; the store refuses their changes.
+  if (groupList && !core::Sync().BeginExclusive(core::CSync::ExclusiveFor::kRead)) return;
   CLstAcc dlg(kind, groupList);
   dlg.DoModal();
   if (groupList) core::Sync().EndExclusive();

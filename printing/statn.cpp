@@ -5,6 +5,7 @@
 #include <cstring>
 #include <vector>
 
+#include "core/company/company.h"
 #include "core/company/global.h"
 #include "core/host/msgbox.h"
 #include "core/store/recfile.h"
@@ -107,10 +108,13 @@ void CStatn::SetDefaults() {
 }
 
 int CStatn::Load() {
-  if (core::Global().CompanyPath().empty()) {  // no company: the defaults, no file
+  // No company, or one opened read-only whose file is missing or damaged:
+  // the defaults in memory, no file written.
+  if (core::Global().CompanyPath().empty()) {
     SetDefaults();
     return 1;
   }
+  const bool mayWrite = !core::Company().OpensReadOnly();
   core::CRecFile file("statnopt", int32_t(kStatnRecord));
   if (file.Open()) {
     if (file.IsSizeWhole() && file.GetCount() == 1) {
@@ -123,6 +127,10 @@ int CStatn::Load() {
       }
     }
     file.Close();
+    if (!mayWrite) {
+      SetDefaults();
+      return 1;
+    }
     // Another record count: kept for inspection and reported, never read
     // in part over the formats.
     std::string path = file.DataPath(), aside = path + ".bad";
@@ -130,6 +138,10 @@ int CStatn::Load() {
     core::MsgBoxIdWarn(kMsgFormatsSetAside, path, aside);
   }
   // Missing or set aside: the defaults, saved.
+  if (!mayWrite) {
+    SetDefaults();
+    return 1;
+  }
   return CreateDefaults();
 }
 

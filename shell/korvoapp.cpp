@@ -89,7 +89,9 @@ void CKorvoApp::RefreshMenus() {
 }
 
 void CKorvoApp::CustomizeKeyboard() {
-  if (!core::Sync().BeginExclusive()) return;
+  // A look at the keys writes nothing; a change is refused by the store in
+  // a company closed to writing.
+  if (!core::Sync().BeginExclusive(core::CSync::ExclusiveFor::kRead)) return;
   ui::MenuItem menu = frame_->Bars().MenuTree();
   // The dialog edits the live table and both OK and Cancel keep what it
   // did: the file is written only when a key changed, so a look at the

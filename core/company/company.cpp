@@ -337,6 +337,7 @@ void CCompany::Abandon(bool tablesOpen, SectionSlot* section) {
   Sync().CloseSync();
   CAccVer::Close();
   isOpen = false;
+  openingReadOnly_ = false;
   hdr.folder.clear();
   hdrBase_.clear();
   hdrDiskRaw_.clear();
@@ -390,6 +391,7 @@ int CCompany::Open(const std::string& folder, const OpenAsk& ask) {
     Abandon(false);
     return 0;
   }
+  openingReadOnly_ = ask.readOnly;
   if (!OpenTablesAndRebuild(section)) return 0;
   if (!SettleUser(section, dir, ask.askLogin ? 1 : 0, ask.user, ask.readOnly ? 1 : 0)) return 0;
   if (!FinishOpen(section, ask.addInternal ? 1 : 0)) return 0;
@@ -591,6 +593,7 @@ int CCompany::SettleUser(SectionSlot& section, const std::string& dir, int askLo
     return 0;
   }
   readOnly = readOnlyArg != 0;
+  openingReadOnly_ = false;
   if (hooks.loadWatches) hooks.loadWatches(curUser);
   if (!SettleWorkingDate(section)) {
     Abandon(true, &section);

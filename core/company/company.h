@@ -269,6 +269,10 @@ class CCompany {
   // own work, before it has finished, is not refused, nor a check of a
   // company copy (OpenForCheck), which has no user.
   int BooksWriteRefusal() const;
+  // Whether this company is, or is being, opened with "Open in Read Only
+  // Mode": the open's joins then work from defaults in memory where a file
+  // of theirs is missing or damaged, and write nothing.
+  bool OpensReadOnly() const { return readOnly || openingReadOnly_; }
   int CanAddVou(int type, int32_t date, int show);
   int CanEditVou(int type, int32_t date, int show, std::string* reason = nullptr);
   int CanDeleteVou(int type, int32_t date, int show);
@@ -316,6 +320,7 @@ class CCompany {
 
  private:
   bool autoImporting_ = false;  // AutoImport is running
+  bool openingReadOnly_ = false;  // the open's ask, until SettleUser sets readOnly
   bool checkOnly_ = false;      // opened by OpenForCheck: no user, nothing closed to writing
   // The header (encoded) as this program last read it from disk or wrote it;
   // empty when there is none (no company, one being created).

@@ -213,7 +213,9 @@ int CCompany::Login(SectionSlot& section) {
     UserRec& u = hdr.users[size_t(i)];
     curUser = i;
     CAudit::Begin(u.name);
-    hdr.lastUser = i;
+    // The user to offer next is a change of the header: a user with Read
+    // Only Access writes nothing of the company, so leaves it as it was.
+    if (!(u.maskA & kRightReadOnly)) hdr.lastUser = i;
     UpdateContext();
     if (upgraded) SaveHdr();
     return 1;

@@ -19,9 +19,12 @@ namespace {
 // them is refused at its start, whatever door it came through.
 //
 // What may still be written then is only this, and nothing else:
-//  - the open's own work and the login (open, open repair, login, change
-//    user): the open settles and recovers its files before it has finished,
-//    and a rebuild it asks for is noted ("rebuild.pending", error reports);
+//  - the open's own bookkeeping and the login (open, open repair, login,
+//    change user): the lock and the header taken up, a login's upgraded
+//    password hash, and a rebuild it asks for noted ("rebuild.pending",
+//    error reports); in a read-only open its joins work from defaults in
+//    memory and write no file of the books (CCompany::OpensReadOnly), and
+//    a user with Read Only Access leaves the user offered next as it was;
 //  - the usage audit ("audInfo"), which records every period of work;
 //  - the person's own settings: saved browsers (kept per user) and the
 //    files named after the user ("U%02d" and a name: browser settings,

@@ -471,8 +471,9 @@ void CSync::GoNetwork() {
   if (!ShareOpen(sync_, SyncPath(), kShareUpdate, true)) FatalExit("Could not open the sync file");
 }
 
-int CSync::BeginExclusive() {
+int CSync::BeginExclusive(ExclusiveFor use) {
   switched = false;
+  if (use == ExclusiveFor::kWrite && RefuseIfBooksClosed()) return 0;
   if (!StoreCtx().networkFlag) return 1;
   if (MsgBoxIdYesNo(1443)) {
     GoExclusive();

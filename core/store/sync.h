@@ -126,8 +126,13 @@ class CSync {
   // Mode switches (StoreCtx().networkFlag: 1 shared, 0 exclusive).
   int GoExclusive();
   void GoNetwork();
-  // Around company-wide operations.
-  int BeginExclusive();
+  // Around company-wide operations. One that writes the books is refused,
+  // told, while the company is closed to writing (RefuseIfBooksClosed):
+  // before the question, so that a reader switches nobody off and types
+  // nothing the store would refuse. One that only reads (an export, a look
+  // at the group list) is not.
+  enum class ExclusiveFor { kWrite, kRead };
+  int BeginExclusive(ExclusiveFor use = ExclusiveFor::kWrite);
   void EndExclusive();
   // Clears the in-section flag (after a rebuild).
   void ClearFlag();

@@ -9,6 +9,7 @@
 #include "core/company/company.h"
 #include "core/company/global.h"
 #include "core/company/password.h"
+#include "core/store/context.h"
 #include "core/store/section.h"
 #include "core/store/sync.h"
 #include "core/values/company_context.h"
@@ -16,6 +17,7 @@
 #include "model/vouchers/buffer/voutype.h"
 #include "model/vouchers/numbering/vnum.h"
 #include "platform/sys/codec.h"
+#include "platform/sys/fs.h"
 #include "tests/model/store_fixture.h"
 
 namespace store_test {
@@ -555,6 +557,24 @@ TEST_F(SharedHeader, ExclusiveUseJudgesFromTheLockOnDisk) {
   EXPECT_EQ(numbers(), had) << "vouchers of the locked period renumbered";
   host.ExpectMessage(1186, core::kIdYes);  // shared use again
   core::Sync().EndExclusive();
+}
+
+// A company closed to writing (here a read-only open) refuses exclusive
+// use for a pass that writes before its question: the reader is told why,
+// is never asked, and switches nobody off. One that only reads (an export)
+// is still asked for it.
+TEST_F(SharedHeader, ExclusiveUseToWriteRefusedFirstInAReadOnlyOpen) {
+  core::Company().readOnly = true;
+  const std::string exUser = plat::JoinPath(b.folder, "exUser");
+  const bool hadExUser = plat::FileExists(exUser);
+  host.ExpectMessage(57726);  // before 1443, which is not asked
+  EXPECT_EQ(core::Sync().BeginExclusive(), 0);
+  EXPECT_EQ(core::StoreCtx().networkFlag, 1) << "switched to exclusive use";
+  EXPECT_EQ(plat::FileExists(exUser), hadExUser) << "exclusive use marked for the others";
+  host.ExpectMessage(1443, core::kIdNo);
+  host.ExpectMessage(57659);
+  EXPECT_EQ(core::Sync().BeginExclusive(core::CSync::ExclusiveFor::kRead), 0);
+  core::Company().readOnly = false;
 }
 
 // The Lock Data prompt on this computer (B) while the lock is moved on the

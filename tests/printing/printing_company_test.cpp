@@ -73,3 +73,29 @@ TEST_F(PrintingCompanyTest, FormatsAreMadeWithTheCompanyAndReadAtOpen) {
 }
 
 }  // namespace
+
+namespace {
+
+// A company opened read-only whose stationery file is missing: the open
+// works from the defaults in memory and makes no file (a writable open
+// makes it again). A damaged one never reaches the stationery: the open's
+// own check of the file's size finds it first.
+TEST_F(PrintingCompanyTest, AReadOnlyOpenMakesNoStationery) {
+  core::CompHdr h;
+  core::InitCompHdr(h, 2025, 3);
+  h.name = "Read Only Print";
+  core::ApplyPreset(h.users[0], core::kPresetAdmin);
+  ASSERT_EQ(core::Company().Create(h), 1);
+  const std::string statn = plat::JoinPath(plat::JoinPath(data.path(), h.folder), "statnopt");
+  plat::RemoveFile(statn);
+  printing::Statn().GetFormat(0).left = 0;
+  core::OpenAsk ask;
+  ask.readOnly = true;
+  ASSERT_EQ(core::Company().Open(h.folder, ask), 1);
+  EXPECT_TRUE(core::Company().readOnly);
+  EXPECT_EQ(printing::Statn().GetFormat(0).left, 90);  // the defaults
+  EXPECT_FALSE(plat::FileExists(statn));
+  core::Company().Close(0);
+}
+
+}  // namespace

@@ -3,10 +3,13 @@
 // Ctrl+Enter stored the reconciliation date, on disk after korvo quit), and
 // so it was for a user with Read Only Access. Typed by keys as a person
 // does, the store refuses it with the closure's message and, once korvo
-// has quit, every file of the company is as it was before it was opened,
-// but what a read-only open may write: the files of the locking protocol,
-// the usage audit and the person's own settings ("U" and the user's number).
+// has quit by its Exit command, every file of the company folder, its
+// subfolders included, is as it was before it was opened, but what a
+// read-only open may write (the list in Files()).
 #include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QTimer>
 
 #include <map>
 #include <regex>
@@ -68,7 +71,7 @@ class ReadOnlyReconcileKeysTest : public ProgramFixture, public ::testing::WithP
 
   // "Sagar Traders" with a receipt into "Union Bank", cleared on its day;
   // for a closure that logs in, with an auditor (its password) who holds
-  // every right and Read Only Access, the last user to have logged in.
+  // every right and Read Only Access; the administrator logged in last.
   // Left closed.
   void MakeCompany(const Closure& c) {
     ASSERT_EQ(OpenNewCompany("Sagar Traders"), 1);
@@ -94,17 +97,31 @@ class ReadOnlyReconcileKeysTest : public ProgramFixture, public ::testing::WithP
     core::ApplyPreset(u, core::kPresetAdmin);
     u.maskA |= core::kRightReadOnly;
     ASSERT_TRUE(core::SetUserPassword(u, c.password));
-    co.hdr.lastUser = 1;
+    ASSERT_EQ(co.hdr.lastUser, 0);
     ASSERT_EQ(co.SaveHdr(), 1);
     co.Close(0);
   }
 
-  // Every file of the company but those a read-only open may write.
+  // Every file of the company folder, subfolders included (by their path
+  // in it), but those a read-only open may write:
+  //  - the locking protocol: "sync", "access", "commits", "qlock",
+  //    "exUser" and the commit journal, which every open takes and marks;
+  //  - the usage audit ("audInfo"), which records every period of work;
+  //  - the person's own settings, the files named after the user ("U" and
+  //    the user's number: browser settings, watches).
   std::map<std::string, std::string> Files() const {
-    static const std::regex kMayWrite("sync|commits|access|qlock|exUser|journal|audInfo|U[0-9][0-9].*");
+    static const std::regex kMayWrite("sync|commits|access|qlock|exUser|journal.*|audInfo|U[0-9][0-9].*");
     std::map<std::string, std::string> out;
-    for (const std::string& name : plat::ListFolder(folder, "*"))
-      if (!std::regex_match(name, kMayWrite)) out[name] = ReadFileBytes(plat::JoinPath(folder, name));
+    std::vector<std::string> folders{""};
+    for (size_t at = 0; at < folders.size() && at < 100; ++at) {
+      const std::string rel = folders[at];
+      const std::string dir = rel.empty() ? folder : plat::JoinPath(folder, rel);
+      for (const std::string& name : plat::ListFolder(dir, "*", true))
+        folders.push_back(rel.empty() ? name : rel + "/" + name);
+      for (const std::string& name : plat::ListFolder(dir, "*"))
+        if (!std::regex_match(name, kMayWrite))
+          out[rel.empty() ? name : rel + "/" + name] = ReadFileBytes(plat::JoinPath(dir, name));
+    }
     return out;
   }
 
@@ -119,7 +136,12 @@ class ReadOnlyReconcileKeysTest : public ProgramFixture, public ::testing::WithP
     });
     if (c.password)
       script.Expect(dlgid::login::kDialog, [&](DialogDriver& d) {
+        // From the password back to the user's name, down to the auditor.
+        d.Key(ui::kVkTab, ui::KeyMods{false, true, false});
+        for (int down = 0; down < 3 && ComboText(d, dlgid::login::UserName) != "Auditor"; ++down)
+          d.Key(ui::kVkDown);
         EXPECT_EQ(ComboText(d, dlgid::login::UserName), "Auditor");
+        d.Key(ui::kVkTab);
         d.Type(c.password);
         Ok(d);
       });
@@ -162,6 +184,22 @@ class ReadOnlyReconcileKeysTest : public ProgramFixture, public ::testing::WithP
     return said;
   }
 
+  // Company > Exit, its question answered Yes by Enter: the shut-down
+  // closes the company as korvo's does and ends the program's event loop.
+  // An event loop run and ended then lets the next test's dialogs run.
+  void QuitByKeys() {
+    script.Expect(kMessageBox, [](DialogDriver& m) {
+      EXPECT_EQ(m.Text(kMessageText), core::FormatMsgId(57734));
+      Enter(m);
+    });
+    const int exitCmd = MenuCommand({"Company", "Exit"});
+    ASSERT_NE(exitCmd, 0);
+    EXPECT_TRUE(App().Commands().Run(exitCmd));
+    EXPECT_FALSE(core::Company().isOpen);
+    QTimer::singleShot(0, [] { QCoreApplication::exit(0); });
+    QCoreApplication::exec();
+  }
+
   ModalScript script;
   std::string folder;
   int32_t receipt = -1;
@@ -180,9 +218,7 @@ TEST_P(ReadOnlyReconcileKeysTest, BankReconciliationWroteACompanyClosedToWriting
   model::VouHdr h;
   ASSERT_EQ(model::VouList().GetHdr(receipt, h), 1);
   EXPECT_EQ(h.reConDate, vouDate) << "another reconciliation date was stored";
-  // korvo quits: its shutdown closes the company with the backup request.
-  // (The Exit command itself would end the test's event loops for good.)
-  core::Company().Close(1);
+  QuitByKeys();
   const auto after = Files();
   for (const auto& [name, bytes] : after) {
     const auto was = before.find(name);

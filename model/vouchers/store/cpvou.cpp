@@ -26,10 +26,9 @@ bool Reads(int32_t id) {
 }
 
 // Holds exclusive use of the company for the life of the object, for a
-// change of the list: none while the books are closed to writing (asked
-// before the question of exclusive use).
+// change of the list: none while the books are closed to writing.
 struct Exclusive {
-  bool ok = !core::RefuseIfBooksClosed() && core::Sync().BeginExclusive() != 0;
+  bool ok = core::Sync().BeginExclusive() != 0;
   ~Exclusive() {
     if (ok) core::Sync().EndExclusive();
   }

@@ -2,6 +2,7 @@
 #include "exchange/restore_words.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -54,15 +55,21 @@ HdrForm ReadHdrForm(const std::string& folder) {
 
 int32_t DataEndDate(bool any, int32_t latest, const HdrForm& form) {
   if (any) return latest;
-  const int32_t books = form.firstMonth * 256;  // day 0 of the first month
-  return AbsoluteDay(form.lastVouDate, form.baseYear) < AbsoluteDay(books, form.baseYear) ? books : form.lastVouDate;
+  const int64_t books = int64_t(form.firstMonth) * 256;  // day 0 of the first month
+  // A first month no date can hold (a damaged header) says nothing of where
+  // the books begin.
+  if (books < INT32_MIN || books > INT32_MAX) return form.lastVouDate;
+  return AbsoluteDay(form.lastVouDate, form.baseYear) < AbsoluteDay(int32_t(books), form.baseYear) ? int32_t(books)
+                                                                                                    : form.lastVouDate;
 }
 
 std::string DateWords(int32_t packed, const HdrForm& form) {
   // Month indexes before the base year's January are negative.
   const int32_t m = packed >> 8;
   const int32_t years = m >= 0 ? m / 12 : -((11 - m) / 12);
-  return FormatDmy((packed & 0xFF) + 1, m - years * 12 + 1, form.baseYear + years, form.dateFormat);
+  const int64_t year = int64_t(form.baseYear) + years;  // a damaged header's base year may be anything
+  if (year < 1 || year > 9999) return "(a date out of range)";
+  return FormatDmy((packed & 0xFF) + 1, m - years * 12 + 1, int32_t(year), form.dateFormat);
 }
 
 int64_t AbsoluteDay(int32_t packed, int32_t baseYear) {

@@ -124,6 +124,14 @@ class ReplaceTest : public TxtCmdTest {
     }
     return out;
   }
+  // User 1: may modify the company and lock vouchers, not unlock them.
+  static void MakeClerk() {
+    core::UserRec& clerk = core::Company().hdr.users[1];
+    clerk.inUse = 1;
+    clerk.name = "Clerk";
+    core::InitUserDefaults(clerk);
+    clerk.maskA = core::kRightCompanyModify | core::kRightLockVouchers;
+  }
 };
 
 TEST_F(ReplaceTest, ReplacementThatLeavesNoPostingEndsWith1450) {
@@ -225,11 +233,7 @@ TEST_F(ReplaceTest, ReplaceAccountRewroteVouchersInsideTheLockedPeriod) {
 TEST_F(ReplaceTest, AuditedVouchersStayForAUserWhoMayNotUnlockThem) {
   AddMix(40);
   core::CCompany& co = core::Company();
-  core::UserRec& clerk = co.hdr.users[1];
-  clerk.inUse = 1;
-  clerk.name = "Clerk";
-  core::InitUserDefaults(clerk);
-  clerk.maskA = core::kRightCompanyModify | core::kRightLockVouchers;
+  MakeClerk();
   struct Case {
     const char* who;
     int user;
@@ -306,11 +310,7 @@ TEST_F(ReplaceTest, AuditedVouchersStayForAUserWhoMayNotUnlockThem) {
 // audited voucher(s) were left unchanged" was said), with the lock or not.
 TEST_F(ReplaceTest, OneAuditedVoucherLeftAloneIsToldOfInTheWordsForOne) {
   core::CCompany& co = core::Company();
-  core::UserRec& clerk = co.hdr.users[1];
-  clerk.inUse = 1;
-  clerk.name = "Clerk";
-  core::InitUserDefaults(clerk);
-  clerk.maskA = core::kRightCompanyModify | core::kRightLockVouchers;
+  MakeClerk();
   const struct {
     const char* what;
     bool locked;  // a third journal dated inside the lock

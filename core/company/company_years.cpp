@@ -76,6 +76,9 @@ void CCompany::SetYearFromDate() {
 void CCompany::NextYear() {
   int32_t f = hdr.firstMonth;
   if (hdr.booksCount < f + 24) {
+    // The next year's books are made: refused, before the question, in a
+    // company closed to writing.
+    if (RefuseIfBooksClosed()) return;
     std::string label = YearLabel(hdr.bookStart + FloorDiv(f + 12, 12), FloorMod(f, 12) != 0);
     if (!MsgBoxIdYesNo(57741, label)) return;
   }

@@ -66,6 +66,7 @@ class GuardsTest : public stock_test::StockTest,
   using StockTest::b;
   using StockTest::Day;
   using StockTest::Pair;
+  using StockTest::host;
 
   // The company opened again `ask`'s way.
   void Reopen(const core::OpenAsk& ask) {
@@ -373,6 +374,11 @@ const BooksWrite kWrites[] = {
        co.members.count = 1;
        co.members.members[0] = {"OTHER", "Other.cmp"};
        co.SaveMembers();
+     }},
+    {"MoveToANewYear", [](GuardsTest& t, const World&) {
+       // The next year's books are made when asked for (57741, answered yes).
+       t.host.AllowMessage(57741, core::kIdYes);
+       core::Company().NextYear();
      }},
     {"RebuildBooks", [](GuardsTest&, const World&) { core::Company().RebuildBooks(); }},
     {"Reconsolidate", [](GuardsTest& t, const World&) {

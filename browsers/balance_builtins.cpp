@@ -20,17 +20,14 @@ namespace browsers {
 
 namespace {
 
-model::CAccList& Acc() { return model::AccList(); }
-model::CGrpList& Grp() { return model::GrpList(); }
-
-bool AccOk(int32_t a) { return a >= 0 && a < Acc().GetRecCount(); }
+bool AccOk(int32_t a) { return a >= 0 && a < model::AccList().GetRecCount(); }
 
 script::StmtSides* Table(const script::CallArg& a) { return dynamic_cast<script::StmtSides*>(a.object); }
 
 void DrCr(script::CScript& s, script::CallArgs& a, bool group, int32_t from, int32_t to, int outAt) {
   double dr = 0, cr = 0;
-  if (group) Grp().SumDrCr(a.a[0].word, from, to, dr, cr, 0);
-  else if (AccOk(a.a[0].word)) Acc().GetDrCr(a.a[0].word, from, to, dr, cr);
+  if (group) model::GrpList().SumDrCr(a.a[0].word, from, to, dr, cr, 0);
+  else if (AccOk(a.a[0].word)) model::AccList().GetDrCr(a.a[0].word, from, to, dr, cr);
   script::SetRefAmount(s, a.a[outAt], dr);
   script::SetRefAmount(s, a.a[outAt + 1], cr);
 }
@@ -87,7 +84,7 @@ void ExpandGroup(S, P, Args a, Out) {
 
 void ForcedBalance(S s, P, Args a, Out r) {
   double v = 0;
-  r.word = AccOk(X(a)) && Acc().GetForcedBal(X(a), a.a[1].word, &v) ? 1 : 0;
+  r.word = AccOk(X(a)) && model::AccList().GetForcedBal(X(a), a.a[1].word, &v) ? 1 : 0;
   if (r.word) script::SetRefAmount(s, a.a[2], v);
 }
 
@@ -95,7 +92,7 @@ template <bool debit>
 void AccTran(S, P p, Args a, Out r) {
   double dr = 0, cr = 0;
   int32_t from = p.from, to = p.to;
-  if (AccOk(X(a))) Acc().GetDrCr(X(a), from, to, dr, cr);
+  if (AccOk(X(a))) model::AccList().GetDrCr(X(a), from, to, dr, cr);
   r.amount = debit ? dr : cr;
 }
 
@@ -103,7 +100,7 @@ void AccTran(S, P p, Args a, Out r) {
 // and M2 for accM1Get and accM2Get; no stock account is forced.
 template <int method>
 void EvalStock(S, P p, Args a, Out r) {
-  Acc().ValueStock(method, p.to, X(a) != 0, -1, nullptr);
+  model::AccList().ValueStock(method, p.to, X(a) != 0, -1, nullptr);
   r.word = 0;
 }
 
@@ -130,31 +127,31 @@ constexpr BalanceHandler kBalanceHandlers[] = {
     {B::GetGrpTran, [](S s, P p, Args a, Out r) { DrCr(s, a, true, p.from, p.to, 1); r.word = 0; }},
     {B::GetAccTranFor, [](S s, P, Args a, Out r) { DrCr(s, a, false, a.a[1].word, a.a[2].word, 3); r.word = 0; }},
     {B::GetGrpTranFor, [](S s, P, Args a, Out r) { DrCr(s, a, true, a.a[1].word, a.a[2].word, 3); r.word = 0; }},
-    {B::GetGrpOpBal, [](S, P p, Args a, Out r) { r.amount = Grp().SumOpeningBal(X(a), p.from, p.yearStart, 0); }},
-    {B::GetGrpClosingBal, [](S, P p, Args a, Out r) { r.amount = Grp().SumPeriodBal(X(a), p.to, p.yearStart, 0); }},
-    {B::accMI1ResetAll, [](S, P, Args, Out) { for (int i = 0; i < Acc().GetRecCount(); ++i) Acc().SetWork(i, 0); }},
-    {B::accMI1Set, [](S, P, Args a, Out) { if (AccOk(X(a))) Acc().SetWork(X(a), a.a[1].word); }},
-    {B::accMI1Get, [](S, P, Args a, Out r) { r.word = AccOk(X(a)) ? Acc().GetWork(X(a)) : 0; }},
-    {B::accM1ResetAll, [](S, P, Args, Out) { Acc().ClearAccum(); }},
-    {B::accM1Set, [](S, P, Args a, Out) { if (AccOk(X(a))) Acc().SetAccum(X(a), a.a[1].amount); }},
-    {B::accM1Get, [](S, P, Args a, Out r) { r.amount = AccOk(X(a)) ? Acc().GetAccum(X(a)) : 0; }},
-    {B::accM2ResetAll, [](S, P, Args, Out) { Acc().ClearAccum2(); }},
-    {B::accM2Set, [](S, P, Args a, Out) { if (AccOk(X(a))) Acc().SetAccum2(X(a), a.a[1].amount); }},
-    {B::accM2Get, [](S, P, Args a, Out r) { r.amount = AccOk(X(a)) ? Acc().GetAccum2(X(a)) : 0; }},
-    {B::accM1Plus, [](S, P, Args a, Out) { if (AccOk(X(a))) Acc().AddAccum(X(a), a.a[1].amount); }},
-    {B::accM2Plus, [](S, P, Args a, Out) { if (AccOk(X(a))) Acc().AddAccum2(X(a), a.a[1].amount); }},
-    {B::accM1Minus, [](S, P, Args a, Out) { if (AccOk(X(a))) Acc().AddAccum(X(a), -a.a[1].amount); }},
-    {B::accM2Minus, [](S, P, Args a, Out) { if (AccOk(X(a))) Acc().AddAccum2(X(a), -a.a[1].amount); }},
-    {B::GetAccOpBal, [](S, P p, Args a, Out r) { r.amount = AccOk(X(a)) ? Acc().GetOpeningBal(X(a), p.from, p.yearStart) : 0; }},
+    {B::GetGrpOpBal, [](S, P p, Args a, Out r) { r.amount = model::GrpList().SumOpeningBal(X(a), p.from, p.yearStart, 0); }},
+    {B::GetGrpClosingBal, [](S, P p, Args a, Out r) { r.amount = model::GrpList().SumPeriodBal(X(a), p.to, p.yearStart, 0); }},
+    {B::accMI1ResetAll, [](S, P, Args, Out) { for (int i = 0; i < model::AccList().GetRecCount(); ++i) model::AccList().SetWork(i, 0); }},
+    {B::accMI1Set, [](S, P, Args a, Out) { if (AccOk(X(a))) model::AccList().SetWork(X(a), a.a[1].word); }},
+    {B::accMI1Get, [](S, P, Args a, Out r) { r.word = AccOk(X(a)) ? model::AccList().GetWork(X(a)) : 0; }},
+    {B::accM1ResetAll, [](S, P, Args, Out) { model::AccList().ClearAccum(); }},
+    {B::accM1Set, [](S, P, Args a, Out) { if (AccOk(X(a))) model::AccList().SetAccum(X(a), a.a[1].amount); }},
+    {B::accM1Get, [](S, P, Args a, Out r) { r.amount = AccOk(X(a)) ? model::AccList().GetAccum(X(a)) : 0; }},
+    {B::accM2ResetAll, [](S, P, Args, Out) { model::AccList().ClearAccum2(); }},
+    {B::accM2Set, [](S, P, Args a, Out) { if (AccOk(X(a))) model::AccList().SetAccum2(X(a), a.a[1].amount); }},
+    {B::accM2Get, [](S, P, Args a, Out r) { r.amount = AccOk(X(a)) ? model::AccList().GetAccum2(X(a)) : 0; }},
+    {B::accM1Plus, [](S, P, Args a, Out) { if (AccOk(X(a))) model::AccList().AddAccum(X(a), a.a[1].amount); }},
+    {B::accM2Plus, [](S, P, Args a, Out) { if (AccOk(X(a))) model::AccList().AddAccum2(X(a), a.a[1].amount); }},
+    {B::accM1Minus, [](S, P, Args a, Out) { if (AccOk(X(a))) model::AccList().AddAccum(X(a), -a.a[1].amount); }},
+    {B::accM2Minus, [](S, P, Args a, Out) { if (AccOk(X(a))) model::AccList().AddAccum2(X(a), -a.a[1].amount); }},
+    {B::GetAccOpBal, [](S, P p, Args a, Out r) { r.amount = AccOk(X(a)) ? model::AccList().GetOpeningBal(X(a), p.from, p.yearStart) : 0; }},
     {B::IsBalanceForcedOn, ForcedBalance},
-    {B::GetAccOpBalOn, [](S, P p, Args a, Out r) { r.amount = AccOk(X(a)) ? Acc().GetOpeningBal(X(a), a.a[1].word, p.yearStart) : 0; }},
-    {B::GetGrpOpBalOn, [](S, P p, Args a, Out r) { r.amount = Grp().SumOpeningBal(X(a), a.a[1].word, p.yearStart, 0); }},
+    {B::GetAccOpBalOn, [](S, P p, Args a, Out r) { r.amount = AccOk(X(a)) ? model::AccList().GetOpeningBal(X(a), a.a[1].word, p.yearStart) : 0; }},
+    {B::GetGrpOpBalOn, [](S, P p, Args a, Out r) { r.amount = model::GrpList().SumOpeningBal(X(a), a.a[1].word, p.yearStart, 0); }},
     {B::GetAccDrTran, AccTran<true>},
     {B::GetAccCrTran, AccTran<false>},
-    {B::GetAccClosingBal, [](S, P p, Args a, Out r) { r.amount = AccOk(X(a)) ? Acc().GetPeriodBal(X(a), p.to, p.yearStart) : 0; }},
-    {B::GetAccClosingBalOn, [](S, P p, Args a, Out r) { r.amount = AccOk(X(a)) ? Acc().GetPeriodBal(X(a), a.a[1].word, p.yearStart) : 0; }},
-    {B::GetGrpClosingBalOn, [](S, P p, Args a, Out r) { r.amount = Grp().SumPeriodBal(X(a), a.a[1].word, p.yearStart, 0); }},
-    {B::GetUnforcedAccClosingBalOn, [](S, P, Args a, Out r) { r.amount = AccOk(X(a)) ? Acc().GetBookBal(X(a), a.a[1].word) : 0; }},
+    {B::GetAccClosingBal, [](S, P p, Args a, Out r) { r.amount = AccOk(X(a)) ? model::AccList().GetPeriodBal(X(a), p.to, p.yearStart) : 0; }},
+    {B::GetAccClosingBalOn, [](S, P p, Args a, Out r) { r.amount = AccOk(X(a)) ? model::AccList().GetPeriodBal(X(a), a.a[1].word, p.yearStart) : 0; }},
+    {B::GetGrpClosingBalOn, [](S, P p, Args a, Out r) { r.amount = model::GrpList().SumPeriodBal(X(a), a.a[1].word, p.yearStart, 0); }},
+    {B::GetUnforcedAccClosingBalOn, [](S, P, Args a, Out r) { r.amount = AccOk(X(a)) ? model::AccList().GetBookBal(X(a), a.a[1].word) : 0; }},
     {B::EvalFifo, EvalStock<model::kStockFifo>},
     {B::EvalLifo, EvalStock<model::kStockLifo>},
     {B::EvalWtAvg, EvalStock<model::kStockAverage>},

@@ -19,10 +19,6 @@ namespace browsers {
 
 namespace {
 
-model::CAccList& Acc() { return model::AccList(); }
-
-Period RunPeriod(const BrRun& run) { return MakePeriod(run.range[0], run.range[1]); }
-
 void LedgerHeader(BrRun& run, const AccVoucher& v, int dateCol) {
   SetCellInt(run, 0, 0, v.id);
   SetCellInt(run, 1, 0, v.status);
@@ -41,23 +37,23 @@ void BrProcTrialBal(BrRun& run) {
     SetCellAmt(run, 5, 0, os);
     BrAddRowCus(1, run, RowSource{});
   }
-  Acc().FilterByKind(0);
-  core::ListboxServer& names = Acc().NameIndex();
+  model::AccList().FilterByKind(0);
+  core::ListboxServer& names = model::AccList().NameIndex();
   const bool all = run.def.GetBrowseOption(1) != 0;
   for (int vis = 0; vis < names.VisibleCount(); ++vis) {
     const int a = names.IdAt(vis);
-    if (!Acc().IsLive(a) || Acc().IsUnder(a, model::kGrpStock)) continue;
+    if (!model::AccList().IsLive(a) || model::AccList().IsUnder(a, model::kGrpStock)) continue;
     int32_t from = p.from, to = p.to;
     double dr = 0, cr = 0;
-    Acc().GetDrCr(a, from, to, dr, cr);
-    const double op = Acc().GetOpeningBal(a, p.from, p.yearStart);
+    model::AccList().GetDrCr(a, from, to, dr, cr);
+    const double op = model::AccList().GetOpeningBal(a, p.from, p.yearStart);
     if (!all && dr == 0 && cr == 0 && op == 0) continue;
     SetCellInt(run, 0, 0, MakeLabel(kLabelAccount, a));
-    SetCellInt(run, 1, 0, Acc().GetGroup(a));
+    SetCellInt(run, 1, 0, model::AccList().GetGroup(a));
     SetCellAmt(run, 2, 0, op);
     SetCellAmt(run, 3, 0, dr);
     SetCellAmt(run, 4, 0, cr);
-    SetCellAmt(run, 5, 0, Acc().GetPeriodBal(a, p.to, p.yearStart));
+    SetCellAmt(run, 5, 0, model::AccList().GetPeriodBal(a, p.to, p.yearStart));
     BrAddRowCus(1, run, RowSource{nullptr, nullptr, nullptr, {a, -1, -1, -1}});
   }
 }
@@ -67,7 +63,7 @@ void BrProcAccLed(BrRun& run) {
   const Period p = RunPeriod(run);
   ClearRow(run);
   SetCellFlags(run, 2, kCellOpBal);
-  double balance = Acc().GetOpeningBal(acc, p.from, p.yearStart);
+  double balance = model::AccList().GetOpeningBal(acc, p.from, p.yearStart);
   SetCellAmt(run, 8, 0, balance);
   BrAddRowCus(1, run, RowSource{nullptr, nullptr, nullptr, {acc, -1, -1, -1}});
   ForEachAccVoucher(acc, p.from, p.to, run.def.vouSel, [&](const AccVoucher& v) {
@@ -91,7 +87,7 @@ void BrProcCashBankLed(BrRun& run) {
   const Period p = RunPeriod(run);
   ClearRow(run);
   SetCellFlags(run, 2, kCellOpBal);
-  double balance = Acc().GetOpeningBal(acc, p.from, p.yearStart);
+  double balance = model::AccList().GetOpeningBal(acc, p.from, p.yearStart);
   SetCellAmt(run, 6, 0, balance);
   BrAddRowCus(1, run, RowSource{nullptr, nullptr, nullptr, {acc, -1, -1, -1}});
   ForEachAccVoucher(acc, p.from, p.to, run.def.vouSel, [&](const AccVoucher& v) {

@@ -24,8 +24,6 @@ namespace browsers {
 
 namespace {
 
-model::CAccList& Acc() { return model::AccList(); }
-
 // Bills created by vouchers of the period (header flag 0x40).
 std::vector<int32_t> PeriodBills(int party, const Period& p) {
   std::vector<int32_t> ids;
@@ -79,7 +77,7 @@ class CreditDays {
   int32_t Of(int32_t party) {
     const auto [at, fresh] = days_.try_emplace(party, 0);
     model::AccRec rec;
-    if (fresh && Acc().GetAcc(party, rec)) at->second = rec.Party().crLimit;
+    if (fresh && model::AccList().GetAcc(party, rec)) at->second = rec.Party().crLimit;
     return at->second;
   }
 
@@ -147,7 +145,7 @@ std::vector<int32_t> OpenBillsAt(int32_t asOn, int party, DrCrSides sides, int g
     double pending = 0;
     if (!vl.GetHdr(id, h) || (h.flags & model::kVfDeleted) || h.party < 0) continue;
     if (party >= 0 && h.party != party) continue;
-    if (group >= 0 && !Acc().IsUnder(h.party, group)) continue;
+    if (group >= 0 && !model::AccList().IsUnder(h.party, group)) continue;
     if (!PendingAt(h, asOn, pending)) continue;
     if (!(core::AmtLt(pending, 0, dec) ? sides.credit : sides.debit)) continue;
     byDate.emplace_back(h.date, id);
@@ -219,7 +217,7 @@ void BrProcOsbList(BrRun& run, const OsbListAsk& ask) {
   const int32_t at = p.to;
   double balance = 0;
   if (party >= 0) {
-    balance = Acc().GetBal(party, at) - Acc().GetBalAtStart(party, 0);
+    balance = model::AccList().GetBal(party, at) - model::AccList().GetBalAtStart(party, 0);
   } else {
     balance = model::GrpList().SumBal(group, at, 0) - model::GrpList().SumBalAtStart(group, 0, 0);
   }
@@ -242,11 +240,11 @@ namespace {
 // Items never count: their work marks are sticker counts.
 std::vector<int32_t> StatementParties(const std::map<int32_t, std::vector<int32_t>>& byParty) {
   std::vector<int32_t> marked, parties;
-  for (int a = 0; a < Acc().GetRecCount(); ++a) {
-    if (!Acc().IsLive(a) || Acc().GetKind(a) != 0) continue;
-    if (Acc().GetWork(a) != 0) marked.push_back(a);
-    else if (marked.empty() && (byParty.count(a) || Acc().IsBillByBill(a) || Acc().IsUnder(a, model::kGrpDebtors) ||
-                                Acc().IsUnder(a, model::kGrpCreditors)))
+  for (int a = 0; a < model::AccList().GetRecCount(); ++a) {
+    if (!model::AccList().IsLive(a) || model::AccList().GetKind(a) != 0) continue;
+    if (model::AccList().GetWork(a) != 0) marked.push_back(a);
+    else if (marked.empty() && (byParty.count(a) || model::AccList().IsBillByBill(a) || model::AccList().IsUnder(a, model::kGrpDebtors) ||
+                                model::AccList().IsUnder(a, model::kGrpCreditors)))
       parties.push_back(a);
   }
   return marked.empty() ? parties : marked;
@@ -267,7 +265,7 @@ void BrProcOsbAll(BrRun& run) {
   for (int32_t a : StatementParties(byParty)) {
     const auto found = byParty.find(a);
     const std::vector<int32_t>& bills = found == byParty.end() ? none : found->second;
-    const double balance = Acc().GetBal(a, asOn);
+    const double balance = model::AccList().GetBal(a, asOn);
     if (bills.empty() && core::AmtEq(balance, 0, core::CompanyCtx().decimals)) continue;
     // A total-style heading and the party's row at level 2.
     ClearRow(run);
@@ -307,11 +305,11 @@ void BrProcOsAgeing(BrRun& run, DrCrSides sides) {
   const int n = std::clamp(hdr.osbSlabCount, 0, int(hdr.osbSlab.size()));
   // The bills as they stood at the as-on date, as the statement shows them.
   const std::map<int32_t, std::vector<int32_t>> byParty = BillsByParty(p.to, sides);
-  Acc().FilterByKind(0);
-  core::ListboxServer& names = Acc().NameIndex();
+  model::AccList().FilterByKind(0);
+  core::ListboxServer& names = model::AccList().NameIndex();
   for (int vis = 0; vis < names.VisibleCount(); ++vis) {
     const int a = names.IdAt(vis);
-    if (!Acc().IsUnder(a, model::kGrpDebtors) && !Acc().IsUnder(a, model::kGrpCreditors)) continue;
+    if (!model::AccList().IsUnder(a, model::kGrpDebtors) && !model::AccList().IsUnder(a, model::kGrpCreditors)) continue;
     auto found = byParty.find(a);
     if (found == byParty.end()) continue;
     std::vector<double> slabs(size_t(n) + 1, 0);

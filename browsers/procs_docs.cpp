@@ -19,8 +19,6 @@ namespace browsers {
 
 namespace {
 
-model::CAccList& Acc() { return model::AccList(); }
-
 std::vector<int32_t> OpenDocs() {
   std::vector<int32_t> ids;
   plat::File f = plat::OpenTempFile();
@@ -102,33 +100,33 @@ void BrProcBatches(BrRun& run) {
 
 void BrProcStockProjection(BrRun& run) {
   const Period p = MakePeriod(run.range[0], run.range[1]);
-  Acc().ClearAccum();
-  Acc().ClearAccum2();
+  model::AccList().ClearAccum();
+  model::AccList().ClearAccum2();
   model::CVoucher v(0);
   for (int32_t id : OpenDocs()) {
     if (!model::VouList().Read(id, v, model::kVpItems)) continue;
     if (v.hdr.date > p.to || (v.hdr.type != model::kVtPOIn && v.hdr.type != model::kVtPOOut)) continue;
     for (int i = 0; i < v.hdr.cISplit; ++i) {
       const model::ISplit& l = v.items[size_t(i)];
-      if (!Pending(l) || !Acc().IsLive(l.item)) continue;
-      if (v.hdr.type == model::kVtPOIn) Acc().AddAccum(l.item, l.adjQty - l.qty);
-      else Acc().AddAccum2(l.item, l.qty - l.adjQty);
+      if (!Pending(l) || !model::AccList().IsLive(l.item)) continue;
+      if (v.hdr.type == model::kVtPOIn) model::AccList().AddAccum(l.item, l.adjQty - l.qty);
+      else model::AccList().AddAccum2(l.item, l.qty - l.adjQty);
     }
   }
-  Acc().FilterByKind(1);
-  core::ListboxServer& names = Acc().NameIndex();
+  model::AccList().FilterByKind(1);
+  core::ListboxServer& names = model::AccList().NameIndex();
   for (int vis = 0; vis < names.VisibleCount(); ++vis) {
     const int item = names.IdAt(vis);
-    if (!Acc().IsLive(item) || Acc().GetAccum(item) == 0) continue;
+    if (!model::AccList().IsLive(item) || model::AccList().GetAccum(item) == 0) continue;
     model::AccRec rec;
-    if (!Acc().GetAcc(item, rec)) continue;
+    if (!model::AccList().GetAcc(item, rec)) continue;
     const model::ItemInfo info = rec.Item();
-    const double closing = Acc().GetPeriodBal(item, p.to, p.yearStart);
-    double need = Acc().GetAccum(item) - Acc().GetAccum2(item) - closing + info.minQty;
+    const double closing = model::AccList().GetPeriodBal(item, p.to, p.yearStart);
+    double need = model::AccList().GetAccum(item) - model::AccList().GetAccum2(item) - closing + info.minQty;
     if (core::AmtLt(need, 0, std::clamp(info.unit[0].digits, 0, 4))) need = 0;
     SetCellInt(run, 0, 0, item);
-    SetCellAmt(run, 1, 0, Acc().GetAccum(item));
-    SetCellAmt(run, 2, 0, Acc().GetAccum2(item));
+    SetCellAmt(run, 1, 0, model::AccList().GetAccum(item));
+    SetCellAmt(run, 2, 0, model::AccList().GetAccum2(item));
     SetCellAmt(run, 3, 0, info.minQty);
     SetCellAmt(run, 4, 0, closing);
     SetCellAmt(run, 5, 0, need);

@@ -10,8 +10,6 @@ namespace browsers {
 
 namespace {
 
-Period RunPeriod(const BrRun& run) { return MakePeriod(run.range[0], run.range[1]); }
-
 // One statement row on `side` at the side's next row.
 void Line(BrRun& run, int32_t next[2], StmtSide side, bool three, uint32_t labelFlags, int32_t label, uint32_t amtFlags,
           double a = 0, double a2 = 0) {

@@ -20,14 +20,11 @@ namespace browsers {
 
 namespace {
 
-model::CAccList& Acc() { return model::AccList(); }
-model::CGrpList& Grp() { return model::GrpList(); }
-
 constexpr int kCashBank[] = {model::kGrpCash, model::kGrpBank, model::kGrpBankOd};
 
 bool IsCashBankAcc(int a) {
   for (int g : kCashBank)
-    if (Acc().IsUnder(a, g)) return true;
+    if (model::AccList().IsUnder(a, g)) return true;
   return false;
 }
 
@@ -39,10 +36,10 @@ uint32_t TreeFlags(int32_t e) {
 }  // namespace
 
 void BrCashFlowAccum(const Period& p) {
-  Acc().FilterByKind(0);
-  Grp().ShowAllNames();
-  Acc().ClearAccum();
-  Acc().ClearAccum2();
+  model::AccList().FilterByKind(0);
+  model::GrpList().ShowAllNames();
+  model::AccList().ClearAccum();
+  model::AccList().ClearAccum2();
   model::CVouList& vl = model::VouList();
   model::VouIter it;
   model::CVoucher v(p.from);
@@ -54,19 +51,19 @@ void BrCashFlowAccum(const Period& p) {
     if (!cash) continue;
     for (int l = 0; l < v.hdr.cASplit; ++l) {
       const model::ASplit& line = v.lines[size_t(l)];
-      if (!Acc().IsLive(line.acc)) continue;
-      if (line.amt < 0) Acc().AddAccum2(line.acc, -line.amt);
-      else Acc().AddAccum(line.acc, line.amt);
+      if (!model::AccList().IsLive(line.acc)) continue;
+      if (line.amt < 0) model::AccList().AddAccum2(line.acc, -line.amt);
+      else model::AccList().AddAccum(line.acc, line.amt);
     }
   }
   for (int g : kCashBank) {
-    Grp().ClearAccum(g);
-    Grp().ClearAccum2(g);
+    model::GrpList().ClearAccum(g);
+    model::GrpList().ClearAccum2(g);
   }
 }
 
 void BrCostCentreAccum(const Period& p, int key, bool keyIsGroup) {
-  Acc().ClearAccum();
+  model::AccList().ClearAccum();
   model::CVouList& vl = model::VouList();
   model::VouIter it;
   model::CVoucher v(p.from);
@@ -82,10 +79,10 @@ void BrCostCentreAccum(const Period& p, int key, bool keyIsGroup) {
     if (!vl.Read(it.lastId, v, model::kVpLines | model::kVpSplits)) break;
     for (int l = 0; l < v.hdr.cASplit; ++l) {
       const model::ASplit& line = v.lines[size_t(l)];
-      if (!Acc().IsLive(line.acc)) continue;
+      if (!model::AccList().IsLive(line.acc)) continue;
       for (const model::CSplit& c : v.costSplits[size_t(l)]) {
-        const bool hit = keyIsGroup ? Acc().IsLive(c.cost) && Acc().IsUnder(c.cost, key) : c.cost == key;
-        if (hit) Acc().AddAccum(line.acc, c.amt);
+        const bool hit = keyIsGroup ? model::AccList().IsLive(c.cost) && model::AccList().IsUnder(c.cost, key) : c.cost == key;
+        if (hit) model::AccList().AddAccum(line.acc, c.amt);
       }
     }
   }
@@ -97,19 +94,19 @@ void BrRecPaySides(const Period& p, Sides& s, double& total) {
   const int dec = core::CompanyCtx().decimals;
   auto zero = [&](double v) { return core::AmtEq(v, 0, dec) != 0; };
   for (int g : order) {
-    const double o = Grp().SumOpeningBal(g, p.from, p.yearStart, 0);
+    const double o = model::GrpList().SumOpeningBal(g, p.from, p.yearStart, 0);
     if (!zero(o)) s.Add(o >= 0 ? 0 : 1, {MakeLabel(kLabelGroupOpening, g), -o, 0, 3});
   }
-  Grp().FilterMainByKind(0);
-  core::ListboxServer& names = Grp().NameList();
+  model::GrpList().FilterMainByKind(0);
+  core::ListboxServer& names = model::GrpList().NameList();
   std::vector<int> mains;
   for (int vis = 0; vis < names.VisibleCount(); ++vis) mains.push_back(names.IdAt(vis));
   for (int g : mains) {
-    const double diff = Grp().SumAccum(g, 0) - Grp().SumAccum2(g, 0);
+    const double diff = model::GrpList().SumAccum(g, 0) - model::GrpList().SumAccum2(g, 0);
     if (!zero(diff)) s.Add(diff < 0 ? 0 : 1, {MakeLabel(kLabelGroup, g), diff, 0, 5});
   }
   for (int g : order) {
-    const double c = Grp().SumPeriodBal(g, p.to, p.yearStart, 0);
+    const double c = model::GrpList().SumPeriodBal(g, p.to, p.yearStart, 0);
     if (!zero(c)) s.Add(c < 0 ? 0 : 1, {MakeLabel(kLabelGroupClosing, g), c, 0, 1});
   }
   total = 0;
@@ -117,27 +114,27 @@ void BrRecPaySides(const Period& p, Sides& s, double& total) {
 }
 
 void BrGrpDrCrAccum(const Period& p) {
-  Acc().FilterByKind(0);
-  Grp().FilterByKind(0);
-  Acc().ClearAccum();
-  Acc().ClearAccum2();
-  for (int a = 0; a < Acc().GetRecCount(); ++a) {
-    if (!Acc().IsLive(a) || Acc().GetKind(a) != 0) continue;
-    const int g = Acc().GetGroup(a);
-    if (g < 0 || !(Grp().GetFlags(g) & 2)) continue;
+  model::AccList().FilterByKind(0);
+  model::GrpList().FilterByKind(0);
+  model::AccList().ClearAccum();
+  model::AccList().ClearAccum2();
+  for (int a = 0; a < model::AccList().GetRecCount(); ++a) {
+    if (!model::AccList().IsLive(a) || model::AccList().GetKind(a) != 0) continue;
+    const int g = model::AccList().GetGroup(a);
+    if (g < 0 || !(model::GrpList().GetFlags(g) & 2)) continue;
     int32_t from = p.from, to = p.to;
     double dr = 0, cr = 0;
-    Acc().GetDrCr(a, from, to, dr, cr);
-    Acc().AddAccum2(a, dr);
-    Acc().AddAccum(a, cr);
+    model::AccList().GetDrCr(a, from, to, dr, cr);
+    model::AccList().AddAccum2(a, dr);
+    model::AccList().AddAccum(a, cr);
   }
 }
 
 void BrProcGrpTrialBal(BrRun& run) {
   const Period p = MakePeriod(run.range[0], run.range[1]);
   double dr27 = 0, cr27 = 0;
-  Grp().SumDrCr(model::kGrpStock, p.from, p.to, dr27, cr27, 0);
-  const double os = Grp().SumOpeningBal(model::kGrpStock, p.from, p.yearStart, 0);
+  model::GrpList().SumDrCr(model::kGrpStock, p.from, p.to, dr27, cr27, 0);
+  const double os = model::GrpList().SumOpeningBal(model::kGrpStock, p.from, p.yearStart, 0);
   if (os != 0) {
     ClearRow(run);
     SetCellInt(run, 0, kCellBold, MakeLabel(kLabelOpeningStock, model::kGrpStock));
@@ -145,8 +142,8 @@ void BrProcGrpTrialBal(BrRun& run) {
     SetCellAmt(run, 5, 0, os);
     BrAddRow(1, run);
   }
-  Acc().FilterByKind(0);
-  Grp().ShowAllNames();
+  model::AccList().FilterByKind(0);
+  model::GrpList().ShowAllNames();
   run.expand[model::kGrpLedger] = 3;
   std::vector<int32_t> entries;
   GrpTreeList(model::kGrpLedger, entries, 0, run.expand.data());
@@ -156,19 +153,19 @@ void BrProcGrpTrialBal(BrRun& run) {
     double dr = 0, cr = 0, op = 0, cl = 0;
     int parent = 0;
     if (LabelKind(e) == kLabelAccount) {
-      if (Acc().IsUnder(id, model::kGrpStock)) continue;
+      if (model::AccList().IsUnder(id, model::kGrpStock)) continue;
       int32_t from = p.from, to = p.to;
-      Acc().GetDrCr(id, from, to, dr, cr);
-      op = Acc().GetOpeningBal(id, p.from, p.yearStart);
+      model::AccList().GetDrCr(id, from, to, dr, cr);
+      op = model::AccList().GetOpeningBal(id, p.from, p.yearStart);
       if (op == 0 && dr == 0 && cr == 0) continue;
-      cl = Acc().GetPeriodBal(id, p.to, p.yearStart);
-      parent = Acc().GetGroup(id);
+      cl = model::AccList().GetPeriodBal(id, p.to, p.yearStart);
+      parent = model::AccList().GetGroup(id);
     } else {
-      if (Grp().IsUnder(id, model::kGrpStock)) continue;
-      Grp().SumDrCr(id, p.from, p.to, dr, cr, 0);
-      op = Grp().SumOpeningBal(id, p.from, p.yearStart, 0);
-      cl = Grp().SumPeriodBal(id, p.to, p.yearStart, 0);
-      parent = Grp().GetParent(id);
+      if (model::GrpList().IsUnder(id, model::kGrpStock)) continue;
+      model::GrpList().SumDrCr(id, p.from, p.to, dr, cr, 0);
+      op = model::GrpList().SumOpeningBal(id, p.from, p.yearStart, 0);
+      cl = model::GrpList().SumPeriodBal(id, p.to, p.yearStart, 0);
+      parent = model::GrpList().GetParent(id);
     }
     uint32_t d = TreeFlags(e);
     int32_t label = TreeLabel(e);
@@ -202,8 +199,8 @@ void BrProcFlowTree(BrRun& run, FlowTreeAsk ask) {
     std::fill(run.expand.begin(), run.expand.end(), ask.view == FlowTreeAsk::kAllOpen ? 3 : 0);
     run.expand[model::kGrpLedger] = 3;
   }
-  Acc().FilterByKind(0);
-  Grp().ShowAllNames();
+  model::AccList().FilterByKind(0);
+  model::GrpList().ShowAllNames();
   if (ask.cashFlow) BrCashFlowAccum(p);
   else BrGrpDrCrAccum(p);
   std::vector<int32_t> entries;
@@ -212,8 +209,8 @@ void BrProcFlowTree(BrRun& run, FlowTreeAsk ask) {
     const int32_t e = entries[i];
     const int id = LabelIndex(e);
     const bool acc = LabelKind(e) == kLabelAccount;
-    const double in = acc ? Acc().GetAccum2(id) : Grp().SumAccum2(id, 0);
-    const double out = acc ? Acc().GetAccum(id) : Grp().SumAccum(id, 0);
+    const double in = acc ? model::AccList().GetAccum2(id) : model::GrpList().SumAccum2(id, 0);
+    const double out = acc ? model::AccList().GetAccum(id) : model::GrpList().SumAccum(id, 0);
     if (acc && in == 0 && out == 0) continue;
     const uint32_t f = TreeFlags(e);
     SetCellInt(run, 0, f, TreeLabel(e));

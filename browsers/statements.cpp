@@ -23,11 +23,8 @@ int Dec() { return core::CompanyCtx().decimals; }
 bool Zero(double v) { return core::AmtEq(v, 0, Dec()) != 0; }
 bool Neg(double v) { return core::AmtLt(v, 0, Dec()) != 0; }
 
-model::CGrpList& Grp() { return model::GrpList(); }
-model::CAccList& Acc() { return model::AccList(); }
-
-double Closing(int group, const Period& p) { return Grp().SumPeriodBal(group, p.to, p.yearStart, 0); }
-double Opening(int group, const Period& p) { return Grp().SumOpeningBal(group, p.from, p.yearStart, 0); }
+double Closing(int group, const Period& p) { return model::GrpList().SumPeriodBal(group, p.to, p.yearStart, 0); }
+double Opening(int group, const Period& p) { return model::GrpList().SumOpeningBal(group, p.from, p.yearStart, 0); }
 
 // The two figures of an expanded entry by value mode.
 double EntryFigure(int32_t entry, int mode, const Period& p) {
@@ -35,12 +32,12 @@ double EntryFigure(int32_t entry, int mode, const Period& p) {
   const bool acc = LabelKind(entry) == kLabelAccount;
   switch (mode) {
     case 0:
-      return acc ? Acc().GetPeriodBal(id, p.to, p.yearStart) - Acc().GetOpeningBal(id, p.from, p.yearStart)
+      return acc ? model::AccList().GetPeriodBal(id, p.to, p.yearStart) - model::AccList().GetOpeningBal(id, p.from, p.yearStart)
                  : GroupMovement(id, p);
-    case 1: return acc ? Acc().GetPeriodBal(id, p.to, p.yearStart) : Closing(id, p);
-    case 2: case 3: return acc ? Acc().GetOpeningBal(id, p.from, p.yearStart) : Opening(id, p);
-    case 4: return acc ? Acc().GetAccum(id) : Grp().SumAccum(id, 0);
-    case 5: return acc ? Acc().GetAccum(id) - Acc().GetAccum2(id) : Grp().SumAccum(id, 0) - Grp().SumAccum2(id, 0);
+    case 1: return acc ? model::AccList().GetPeriodBal(id, p.to, p.yearStart) : Closing(id, p);
+    case 2: case 3: return acc ? model::AccList().GetOpeningBal(id, p.from, p.yearStart) : Opening(id, p);
+    case 4: return acc ? model::AccList().GetAccum(id) : model::GrpList().SumAccum(id, 0);
+    case 5: return acc ? model::AccList().GetAccum(id) - model::AccList().GetAccum2(id) : model::GrpList().SumAccum(id, 0) - model::GrpList().SumAccum2(id, 0);
     default: return 0;
   }
 }
@@ -67,28 +64,28 @@ double GroupMovement(int group, const Period& p) { return Closing(group, p) - Op
 void GrpTreeList(int group, std::vector<int32_t>& out, int depth, const uint8_t* expand) {
   if (depth == 0) {
     out.clear();
-    Acc().NameIndex().ShowAll();
-    Grp().ShowAllNames();
+    model::AccList().NameIndex().ShowAll();
+    model::GrpList().ShowAllNames();
   }
   if (group < 0 || group >= model::kGrpSlots || depth > 255) return;
   const int child = std::min(depth + 1, 255);
   out.push_back(MakeTreeEntry(kLabelGroup, group, depth));
   const uint8_t mark = expand ? expand[group] : 0;
-  core::ListboxServer& accs = Acc().NameIndex();
+  core::ListboxServer& accs = model::AccList().NameIndex();
   if (mark == 3) {
-    core::ListboxServer& grps = Grp().NameList();
+    core::ListboxServer& grps = model::GrpList().NameList();
     for (int v = 0; v < grps.VisibleCount(); ++v) {
       const int g = grps.IdAt(v);
-      if (g != group && Grp().IsInUse(g) && Grp().GetParent(g) == group) GrpTreeList(g, out, child, expand);
+      if (g != group && model::GrpList().IsInUse(g) && model::GrpList().GetParent(g) == group) GrpTreeList(g, out, child, expand);
     }
     for (int v = 0; v < accs.VisibleCount(); ++v) {
       const int a = accs.IdAt(v);
-      if (Acc().IsLive(a) && Acc().GetGroup(a) == group) out.push_back(MakeTreeEntry(kLabelAccount, a, child));
+      if (model::AccList().IsLive(a) && model::AccList().GetGroup(a) == group) out.push_back(MakeTreeEntry(kLabelAccount, a, child));
     }
   } else if (mark == 1) {
     for (int v = 0; v < accs.VisibleCount(); ++v) {
       const int a = accs.IdAt(v);
-      if (Acc().IsLive(a) && Grp().IsUnder(Acc().GetGroup(a), group)) out.push_back(MakeTreeEntry(kLabelAccount, a, child));
+      if (model::AccList().IsLive(a) && model::GrpList().IsUnder(model::AccList().GetGroup(a), group)) out.push_back(MakeTreeEntry(kLabelAccount, a, child));
     }
   }
 }
@@ -108,7 +105,7 @@ void BrTradingSides(const Period& p, Sides& s, TradingTotals& t, bool costCentre
     t.gross2 -= c2;
   }
   for (int g : kTradingGroups) {
-    const double m = costCentre ? Grp().SumAccum(g, 0) : GroupMovement(g, p);
+    const double m = costCentre ? model::GrpList().SumAccum(g, 0) : GroupMovement(g, p);
     const double m2 = prev && !costCentre ? GroupMovement(g, q) : 0;
     if (!Zero(m) || !Zero(m2)) s.Add(Neg(m) ? 1 : 0, {MakeLabel(kLabelGroup, g), m, m2, costCentre ? 4 : 0});
     t.gross += m;
@@ -133,12 +130,12 @@ void BrPLSides(const Period& p, double gross, double gross2, Sides& s, double& l
     else s.Add(0, {MakeLabel(kLabelGrossLossBf, 0), gross, gross2, 0});
   }
   for (int g : kPLGroups) {
-    const double m = costCentre ? Grp().SumAccum(g, 0) : GroupMovement(g, p);
+    const double m = costCentre ? model::GrpList().SumAccum(g, 0) : GroupMovement(g, p);
     const double m2 = prev && !costCentre ? GroupMovement(g, q) : 0;
     if (!Zero(m) || !Zero(m2)) s.Add(Neg(m) ? 1 : 0, {MakeLabel(kLabelGroup, g), m, m2, costCentre ? 4 : 0});
   }
-  const double n = Grp().GetNetResult(p.from, p.to, costCentre ? 1 : 0);
-  const double n2 = prev ? Grp().GetNetResult(q.from, q.to, 0) : 0;
+  const double n = model::GrpList().GetNetResult(p.from, p.to, costCentre ? 1 : 0);
+  const double n2 = prev ? model::GrpList().GetNetResult(q.from, q.to, 0) : 0;
   if (!Zero(n) || !Zero(n2)) {
     if (Neg(n)) s.Add(0, {MakeLabel(kLabelNetProfit9, 0), n, n2, -1});
     else s.Add(1, {MakeLabel(kLabelNetLoss14, 0), n, n2, -1});
@@ -165,10 +162,10 @@ void BrBalSheetSides(const Period& p, Sides& s, double& total, double& total2, b
     if (!Zero(c) || !Zero(c2)) s.Add(Neg(c) ? 0 : 1, {MakeLabel(kLabelGroup, g), c, c2, 1});
   }
   auto result = [&](const Period& r, double& b, double& n, double& a) {
-    b = Grp().GetResultBefore(r.from);
-    n = Grp().GetNetResult(r.from, r.to, 0);
+    b = model::GrpList().GetResultBefore(r.from);
+    n = model::GrpList().GetNetResult(r.from, r.to, 0);
     if (Zero(n)) n = 0;
-    a = Grp().GetPLMovement(r.from, r.to);
+    a = model::GrpList().GetPLMovement(r.from, r.to);
     return n + b + a;
   };
   double b = 0, r = 0, a = 0, b2 = 0, r2 = 0, a2 = 0;
@@ -204,10 +201,10 @@ void GetBalSheet(const Period& p, script::StmtSides& out) {
     const double c = Closing(g, p);
     if (!Zero(c)) out.Add(Neg(c) ? 0 : 1, {MakeLabel(kLabelGroup, g), 1, c, 0});
   }
-  const double b = Grp().GetResultBefore(p.from);
-  double r = Grp().GetNetResult(p.from, p.to, 0);
+  const double b = model::GrpList().GetResultBefore(p.from);
+  double r = model::GrpList().GetNetResult(p.from, p.to, 0);
   if (Zero(r)) r = 0;
-  const double a = Grp().GetPLMovement(p.from, p.to);
+  const double a = model::GrpList().GetPLMovement(p.from, p.to);
   const double d = r + b + a;
   const int side = Neg(d) ? 0 : 1;
   out.Add(side, {MakeLabel(Neg(d) ? kLabelNetProfit : kLabelNetLoss, 0), -1, d, 0});
@@ -246,7 +243,7 @@ void GetTradingPL(const Period& p, script::StmtSides& out) {
     const double m = GroupMovement(g, p);
     if (!Zero(m)) out.Add(Neg(m) ? 1 : 0, {MakeLabel(kLabelGroup, g), 0, m, 0});
   }
-  const double n = Grp().GetNetResult(p.from, p.to, 0);
+  const double n = model::GrpList().GetNetResult(p.from, p.to, 0);
   if (!Zero(n)) {
     if (Neg(n)) out.Add(0, {MakeLabel(kLabelNetProfit9, 0), 0, n, 0});
     else out.Add(1, {MakeLabel(kLabelNetLoss14, 0), 0, n, 0});

@@ -20,6 +20,8 @@ struct Period {
   Period Prev() const;
 };
 Period MakePeriod(int32_t from, int32_t to);
+// The period a browser run was asked for.
+inline Period RunPeriod(const BrRun& run) { return MakePeriod(run.range[0], run.range[1]); }
 
 struct SideLine {
   int32_t label = 0;

@@ -18,10 +18,22 @@ function(korvo_library target)
     add_library(${target} STATIC ${sources})
     target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR})
     target_link_libraries(${target} PUBLIC ${ARG_DEPS})
+    korvo_unity(${target} ${KORVO_UNITY_LIBS})
   else()
     add_library(${target} INTERFACE)
     target_include_directories(${target} INTERFACE ${PROJECT_SOURCE_DIR})
     target_link_libraries(${target} INTERFACE ${ARG_DEPS})
+  endif()
+endfunction()
+
+# korvo_unity(<target> <batch>)
+# Compiles a target's files several to a unit (0: each apart). Most of a
+# file's compile time is the standard library's headers and what they
+# instantiate; in a unit they are read once. File-local names (anonymous
+# namespaces, aliases) must therefore be unique within a target.
+function(korvo_unity target batch)
+  if(batch)
+    set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${batch})
   endif()
 endfunction()
 

@@ -8,7 +8,6 @@
 namespace dialogs {
 namespace {
 
-constexpr int kGroupBoxId = 1193;
 constexpr int kGap = 8;
 
 }  // namespace

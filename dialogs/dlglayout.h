@@ -6,6 +6,9 @@
 
 namespace dialogs {
 
+// The group box a list dialog's layout stretches and the skin fills.
+constexpr int kGroupBoxId = 1193;
+
 // Fits `dialog` to `area` (or to the main view's client area less `margin`
 // percent of its width on every side), capped at `cap` percent of the
 // dialog's own size (-1 no cap), centres it on its parent, stretches group

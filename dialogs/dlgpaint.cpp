@@ -5,12 +5,12 @@
 #include <cstdio>
 
 #include "platform/ui/sys.h"
+#include "dialogs/dlglayout.h"
 #include "dialogs/skin.h"
 
 namespace dialogs {
 namespace {
 
-constexpr int kGroupBoxId = 1193;
 constexpr ui::ColorRef kYearColours[10] = {0x000000, 0x000080, 0x008000, 0x008080, 0x800000,
                                            0x800080, 0x808000, 0x0080FF, 0x00BFBF, 0xC00080};
 

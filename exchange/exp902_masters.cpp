@@ -6,6 +6,7 @@
 #include "exchange/exp902.h"
 #include "exchange/exp902_blocks.h"
 #include "exchange/txtblocks.h"
+#include "exchange/master_rows.h"
 #include "model/accounts/acc.h"
 #include "model/accounts/forced_walk.h"
 #include "model/books_env.h"
@@ -19,12 +20,10 @@ using model::AccRec;
 
 namespace {
 
-constexpr size_t kCusMax = 3050;
-
-std::string CusValues(int32_t handle) {
+std::string CappedCusValues(int32_t handle) {
   std::string out;
   if (handle >= 0) model::CusData().GetValues(handle, out);
-  return out.substr(0, kCusMax);
+  return out.substr(0, size_t(model::CCusData::kMaxBlock));
 }
 
 void PutSplit(CExp902& w, const model::CcSplit& split) {
@@ -35,16 +34,6 @@ void PutSplit(CExp902& w, const model::CcSplit& split) {
                  {"costCenter", kE902Cs, s.entries[size_t(i)].costCenter},
                  {"percent", kE902Int, s.entries[size_t(i)].percent},
                  {"dcss", kE902End}});
-}
-
-template <typename F>
-void ForRows(int from, int kind, F fn) {
-  model::CAccList& acc = AccList();
-  for (int i = from; i < acc.GetRecCount(); ++i) {
-    if (!acc.IsLive(i) || acc.GetKind(i) != kind) continue;
-    AccRec rec;
-    if (acc.GetAcc(i, rec)) fn(i, rec);
-  }
 }
 
 void PutGroup(CExp902& w, int grp) {
@@ -127,7 +116,7 @@ void Exp902Acc(CExp902& w, const AccRec& rec) {
                {"descr", kE902Str, rec.descr},
                {"opBal", kE902Amt, rec.opBal},
                {"dcssType", kE902Enum, rec.dcss.dcssType, kEnDcssType}});
-  const std::string cus = CusValues(rec.cusData);
+  const std::string cus = CappedCusValues(rec.cusData);
   if (!cus.empty()) w.PutFields({{"cusData", kE902Str, cus}});
   if (g.IsUnder(rec.parent, model::kGrpDebtors) || g.IsUnder(rec.parent, model::kGrpCreditors)) {
     const model::PartyInfo p = rec.Party();
@@ -209,7 +198,7 @@ void Exp902Items(CExp902& w) {
                  {"isBatch", kE902Flag, it.isBatch},
                  {"prUnit", kE902Str, it.unit[0].name},
                  {"prUnitDigits", kE902Byte, it.unit[0].digits}});
-    const std::string cus = CusValues(rec.cusData);
+    const std::string cus = CappedCusValues(rec.cusData);
     if (!cus.empty()) w.PutFields({{"cusData", kE902Str, cus}});
     for (int u = 1; u <= std::min(it.secUnitCount, 3); ++u) {
       const model::ItemUnit& unit = it.unit[size_t(u)];

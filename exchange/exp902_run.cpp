@@ -10,14 +10,9 @@ namespace exchange {
 
 namespace {
 
-struct Progress {
-  explicit Progress(const char* text) { core::GetHost().ProgressPush(text); }
-  ~Progress() { core::GetHost().ProgressPop(); }
-};
-
 // The number of vouchers left out (the user may not view them).
 int WriteAll(CExp902& w) {
-  Progress progress("Exporting for Version 9.02");
+  core::ScopedProgress progress("Exporting for Version 9.02");
   Export902Company(w);
   Exp902FirstAccs(w);
   Export902Cc(w);

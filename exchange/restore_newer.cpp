@@ -12,7 +12,7 @@
 namespace exchange {
 namespace {
 
-constexpr int kMaxLines = 12;
+constexpr int kMaxNewerLines = 12;
 
 // The user blocks of a company folder, as its header holds them.
 std::vector<std::string> UserBlocks(const std::string& folder) {
@@ -60,8 +60,8 @@ std::string UserWords(const std::string& here, const std::string& archived) {
   }
   admins.insert(admins.end(), others.begin(), others.end());
   std::string text;
-  for (size_t n = 0; n < admins.size() && n < size_t(kMaxLines); ++n) text += "  " + admins[n] + "\n";
-  if (admins.size() > size_t(kMaxLines)) text += "  and " + std::to_string(admins.size() - size_t(kMaxLines)) + " more\n";
+  for (size_t n = 0; n < admins.size() && n < size_t(kMaxNewerLines); ++n) text += "  " + admins[n] + "\n";
+  if (admins.size() > size_t(kMaxNewerLines)) text += "  and " + std::to_string(admins.size() - size_t(kMaxNewerLines)) + " more\n";
   return text.empty() ? text : "Users:\n" + text;
 }
 
@@ -93,9 +93,9 @@ WorkAfter WorkAfterBackup(const std::string& here, const std::string& archived) 
       latestDay = day;
       latest = line;
     }
-    if (work.count <= kMaxLines) lines += "  " + line + "\n";
+    if (work.count <= kMaxNewerLines) lines += "  " + line + "\n";
   }
-  if (work.count > kMaxLines) lines += "  and " + std::to_string(work.count - kMaxLines) + " more\n";
+  if (work.count > kMaxNewerLines) lines += "  and " + std::to_string(work.count - kMaxNewerLines) + " more\n";
   if (work.count == 1)
     work.text = "1 voucher entered, changed or deleted after the backup:\n" + lines;
   else if (work.count > 1)
@@ -106,9 +106,9 @@ WorkAfter WorkAfterBackup(const std::string& here, const std::string& archived) 
   if (!masters.empty()) {
     work.count += int(masters.size());
     work.text += "Masters and settings:\n";
-    for (size_t n = 0; n < masters.size() && n < size_t(kMaxLines); ++n) work.text += "  " + masters[n] + "\n";
-    if (masters.size() > size_t(kMaxLines))
-      work.text += "  and " + std::to_string(masters.size() - size_t(kMaxLines)) + " more\n";
+    for (size_t n = 0; n < masters.size() && n < size_t(kMaxNewerLines); ++n) work.text += "  " + masters[n] + "\n";
+    if (masters.size() > size_t(kMaxNewerLines))
+      work.text += "  and " + std::to_string(masters.size() - size_t(kMaxNewerLines)) + " more\n";
   }
   const std::string users = UserWords(here, archived);
   if (!users.empty()) ++work.count;

@@ -31,15 +31,10 @@ constexpr FlagWords kFlags[] = {
     {tk::CcfAcceptreturn, "isAcceptReturn", model::kCcAcceptReturn},
 };
 
-struct Progress {
-  explicit Progress(const char* text) { core::GetHost().ProgressPush(text); }
-  ~Progress() { core::GetHost().ProgressPop(); }
-};
-
 }  // namespace
 
 void ImportCcConfigTxt(CTxtCmd& r) {
-  Progress progress("Importing Cash Counter Information ...");
+  core::ScopedProgress progress("Importing Cash Counter Information ...");
   model::CcConfigRec rec = model::CcConfigRec::Fresh();
   rec.accDiscount = -1;  // a block that names no discount account has none
   int32_t slot = -1;

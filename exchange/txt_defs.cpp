@@ -15,11 +15,6 @@ namespace {
 // Pack items a definition may announce (as many as a procedure's lines).
 constexpr int32_t kMaxPackItems = model::CProd::kMaxLines;
 
-struct Progress {
-  explicit Progress(const char* text) { core::GetHost().ProgressPush(text); }
-  ~Progress() { core::GetHost().ProgressPop(); }
-};
-
 struct PrFlag {
   int32_t key;
   uint32_t bit;
@@ -50,7 +45,7 @@ void ImportPrDefTxt(CTxtCmd& r) {
 }
 
 void ImportPricesTxt(CTxtCmd& r) {
-  Progress progress("Importing Price Lists...");
+  core::ScopedProgress progress("Importing Price Lists...");
   std::string name;
   int32_t list = -1;
   for (;;) {
@@ -116,7 +111,7 @@ void ExportPricesTxt(CTxtCmd& w, FILE* f) {
 // ---- Packaging definitions ----
 
 void ImportPackTxt(CTxtCmd& r) {
-  Progress progress("Importing Packaging Information ...");
+  core::ScopedProgress progress("Importing Packaging Information ...");
   model::PkgDef def = model::CPack::InitDef();
   std::vector<model::PkgItem> items;
   int32_t count = 0;
@@ -161,7 +156,7 @@ void ExportPackTxt(CTxtCmd& w, FILE* f) {
 // ---- Production procedures ----
 
 void ImportProdTxt(CTxtCmd& r) {
-  Progress progress("Importing Production Information ...");
+  core::ScopedProgress progress("Importing Production Information ...");
   model::ProdDef def;
   model::CProd::InitDef(def);
   int32_t count = 0;
@@ -201,7 +196,7 @@ void ExportProdTxt(CTxtCmd& w, FILE* f) {
 // ---- Standard remarks ----
 
 void ImportStdRemTxt(CTxtCmd& r) {
-  Progress progress("Importing Standard Remarks ...");
+  core::ScopedProgress progress("Importing Standard Remarks ...");
   std::string text;
   int32_t type = -1;
   const int32_t k = TxtCmdRead(r, tk::SrdRemBeg, tk::StdRemEnd,

@@ -11,6 +11,7 @@
 #include "core/values/date.h"
 #include "core/values/textutil.h"
 #include "exchange/txtblocks.h"
+#include "exchange/master_rows.h"
 #include "model/accounts/acc.h"
 #include "model/accounts/accname.h"
 #include "model/accounts/forced_walk.h"
@@ -31,7 +32,6 @@ namespace {
 constexpr size_t kNameMax = model::kAccNameWidth - 1;
 constexpr size_t kDescrMax = model::kAccDescrWidth - 1;
 constexpr size_t kCodeMax = model::kAccCodeWidth - 1;
-constexpr size_t kCusMax = 3050;
 
 const char* KindWord(int kind) {
   switch (kind) {
@@ -43,11 +43,6 @@ const char* KindWord(int kind) {
 }
 
 // Scoped progress message.
-struct Progress {
-  explicit Progress(const char* text) { core::GetHost().ProgressPush(text); }
-  ~Progress() { core::GetHost().ProgressPop(); }
-};
-
 // Custom values read for a record: stored as a new block at its end.
 // A refusal names the line `line` that held the values.
 void StoreCusData(CTxtCmd& r, AccRec& rec, const std::string& values, int line) {
@@ -153,7 +148,7 @@ void ExportDefCss(CTxtCmd& w, FILE* f, const model::CcSplit& split) {
 // ---- Accounts ----
 
 void ImportAcc(CTxtCmd& r) {
-  Progress progress("Importing account ...");
+  core::ScopedProgress progress("Importing account ...");
   AccRec rec;
   CAccList::InitAccRec(rec);
   std::string cus, prName;
@@ -191,7 +186,7 @@ void ImportAcc(CTxtCmd& r) {
     } else if (k == tk::CusData) {
       cus = r.GetStr();
       cusLine = r.GetLineNo();
-      r.CheckLen(cus, kCusMax, "CusData");
+      r.CheckLen(cus, size_t(model::CCusData::kMaxBlock), "CusData");
     } else if (k == tk::AccEnd) {
       break;
     }
@@ -264,16 +259,6 @@ double OpeningFor(int row, const AccRec& rec, int kind) {
   if (kind != kExpNextYear) return rec.opBal;
   const int32_t next = core::MakeDate(core::Company().hdr.firstMonth + 12, 1);
   return AccList().GetOpeningBal(row, next, core::MakeDate(0, 1));
-}
-
-template <typename F>
-void ForRows(int from, int kind, F fn) {
-  CAccList& acc = AccList();
-  for (int i = from; i < acc.GetRecCount(); ++i) {
-    if (!acc.IsLive(i) || acc.GetKind(i) != kind) continue;
-    AccRec rec;
-    if (acc.GetAcc(i, rec)) fn(i, rec);
-  }
 }
 
 }  // namespace
@@ -355,7 +340,7 @@ void ExportAccs(CTxtCmd& w, FILE* f, int kind, int method) {
 }
 
 void ImportItem(CTxtCmd& r) {
-  Progress progress("Importing item data ...");
+  core::ScopedProgress progress("Importing item data ...");
   AccRec rec;
   CAccList::InitAccRec(rec);
   rec.parent = model::kGrpItems;
@@ -386,7 +371,7 @@ void ImportItem(CTxtCmd& r) {
     } else if (k == tk::CusData) {
       cus = r.GetStr();
       cusLine = r.GetLineNo();
-      r.CheckLen(cus, kCusMax, "CusData");
+      r.CheckLen(cus, size_t(model::CCusData::kMaxBlock), "CusData");
     } else if (k == tk::ItemEnd) {
       break;
     }
@@ -397,7 +382,7 @@ void ImportItem(CTxtCmd& r) {
 }
 
 void ImportCost(CTxtCmd& r) {
-  Progress progress("Importing cost center data ...");
+  core::ScopedProgress progress("Importing cost center data ...");
   AccRec rec;
   CAccList::InitAccRec(rec);
   rec.parent = model::kGrpCostCenter;
@@ -408,7 +393,7 @@ void ImportCost(CTxtCmd& r) {
 }
 
 void ImportServ(CTxtCmd& r) {
-  Progress progress("Importing service heads ...");
+  core::ScopedProgress progress("Importing service heads ...");
   AccRec rec;
   CAccList::InitAccRec(rec);
   rec.parent = model::kGrpService;
@@ -417,7 +402,7 @@ void ImportServ(CTxtCmd& r) {
 }
 
 void ImportFBal(CTxtCmd& r) {
-  Progress progress("Importing forced balances ...");
+  core::ScopedProgress progress("Importing forced balances ...");
   int32_t date = -1, row = 0;
   double amt = 0;
   const int32_t k =

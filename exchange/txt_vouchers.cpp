@@ -32,7 +32,6 @@ using model::VouList;
 
 namespace {
 
-constexpr size_t kCusMax = size_t(model::kMaxCusValues);
 // A file may carry vouchers of later years than the new company's first;
 // the books grow to hold them, but no further than this many years.
 constexpr int32_t kMaxBookYears = 100;
@@ -102,7 +101,7 @@ void ReadAccLine(CTxtCmd& r, CVoucher& v, std::vector<int>& cusLines) {
     } else if (k == tk::CusData) {
       v.lineCusData[size_t(n)] = r.GetStr();
       cusLines[size_t(n)] = r.GetLineNo();
-      r.CheckLen(v.lineCusData[size_t(n)], kCusMax, "CusData");
+      r.CheckLen(v.lineCusData[size_t(n)], size_t(model::kMaxCusValues), "CusData");
     } else if (k == tk::Remark) {
       v.lineDescr[size_t(n)] = r.GetStr();
       r.CheckLen(v.lineDescr[size_t(n)], size_t(model::kMaxDescr), "Remark");
@@ -134,7 +133,7 @@ void ReadItemLine(CTxtCmd& r, CVoucher& v, std::vector<int>& cusLines) {
     } else if (k == tk::CusData) {
       v.itemCusData[size_t(n)] = r.GetStr();
       cusLines[size_t(n)] = r.GetLineNo();
-      r.CheckLen(v.itemCusData[size_t(n)], kCusMax, "CusData");
+      r.CheckLen(v.itemCusData[size_t(n)], size_t(model::kMaxCusValues), "CusData");
     } else if (k == tk::Remark) {
       v.itemDescr[size_t(n)] = r.GetStr();
       r.CheckLen(v.itemDescr[size_t(n)], size_t(model::kMaxDescr), "Remark");
@@ -325,7 +324,7 @@ bool ImportVouTxt(CTxtCmd& r, VouImport& st) {
     } else if (k == tk::CusData) {
       v.cusData = r.GetStr();
       st.cusLine = r.GetLineNo();
-      r.CheckLen(v.cusData, kCusMax, "CusData");
+      r.CheckLen(v.cusData, size_t(model::kMaxCusValues), "CusData");
     } else if (k == tk::AccSplBeg) {
       ReadAccLine(r, v, st.accCusLine);
     } else if (k == tk::ItemSplBeg) {

@@ -9,6 +9,7 @@
 #include "masters/consol/recondlg.h"
 #include "masters/custom/cuslst.h"
 #include "masters/custom/lstcusvou.h"
+#include "masters/exclusive.h"
 #include "masters/notes/notesdlgs.h"
 #include "masters/numbering/vnumdlgs.h"
 #include "model/notes/stdrem.h"
@@ -24,12 +25,6 @@
 namespace masters {
 
 namespace {
-// Runs `action` with the company in exclusive use; nothing when refused.
-void Exclusive(const std::function<void()>& action) {
-  if (!core::Sync().BeginExclusive()) return;
-  action();
-  core::Sync().EndExclusive();
-}
 constexpr int kHotKeyCustomType = 4;
 
 // The member list on a copy; saving it is a change of the company.

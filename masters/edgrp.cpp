@@ -14,7 +14,7 @@ namespace ed_grp = dlgid::ed_grp;
 
 namespace {
 
-const char* const kBlankNames[] = {"Group name", "Item group name", "Cost center group name"};
+const char* const kBlankGroupNames[] = {"Group name", "Item group name", "Cost center group name"};
 
 // An account group with sub-groups or member accounts keeps the voucher
 // types that use it: it may only move below groups with its masks.
@@ -106,7 +106,7 @@ void CEdGrp::OnOK() {
   m_work.name = core::Trim(GetText(ed_grp::Name));
   m_work.parent = m_parent.GetSelId();
   if (m_work.name.empty()) {
-    core::MsgBoxIdWarn(57684, kBlankNames[m_kind]);
+    core::MsgBoxIdWarn(57684, kBlankGroupNames[m_kind]);
     SetFocus(ed_grp::Name);
     return;
   }

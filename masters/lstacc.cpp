@@ -17,6 +17,7 @@
 #include "ids/dialogs/masters.h"
 #include "masters/edaccdlg.h"
 #include "masters/edgrp.h"
+#include "masters/exclusive.h"
 #include "masters/findaccdlg.h"
 #include "masters/masterutil.h"
 #include "model/accounts/acc.h"
@@ -66,14 +67,6 @@ std::string OpeningText(int account) {
   if (model::AccList().GetKind(account) == kItemKind)
     return core::Trim(core::AmtTextSigned(balance, model::ItemUnitDigits(account)));
   return core::Trim(core::AmtTextDrCr(balance, core::CompanyCtx().decimals));
-}
-
-// Runs `action` inside the exclusive-use bracket; nothing when refused.
-template <typename F>
-void Exclusive(F&& action) {
-  if (!core::Sync().BeginExclusive()) return;
-  action();
-  core::Sync().EndExclusive();
 }
 }  // namespace
 

@@ -23,7 +23,7 @@
 namespace printing {
 namespace {
 
-constexpr size_t kMaxFieldText = 4999;
+constexpr size_t kMaxValueText = 4999;
 
 struct Value {
   std::string text;
@@ -368,7 +368,7 @@ std::string ExpandRVarsWith(const PrnCtx& ctx, const std::string& tmpl, size_t r
     size_t len = size_t(close - p - 1);
     double amount = 0;
     int isAmount = 0;
-    bool ok = len <= kMaxFieldText &&
+    bool ok = len <= kMaxValueText &&
               RVarValue(std::string(p + 1, len).c_str(), value.data(), ctx, amount, isAmount) == 1;
     if (!ok) {  // printed as written; a "{" inside is tried again
       plain(*p++);

@@ -95,8 +95,6 @@ std::string SubStr(const std::string& t, int32_t start, int32_t count) {
   return std::string();
 }
 
-std::string Arg(const CallArg& a) { return a.text.value_or(""); }
-
 constexpr ValueHandler kValueHandlers[] = {
     {B::GetFirstMonthOfYear, [](Ctx c, const CallArg*, Out r) { r.word = c.firstMonth; }},
     {B::GetFirstMonth, [](Ctx c, const CallArg*, Out r) { r.word = core::FloorMod(c.firstMonth, 12); }},
@@ -125,16 +123,16 @@ constexpr ValueHandler kValueHandlers[] = {
     {B::StringToAmt,
      [](Ctx c, const CallArg* a, Out r) {
        double v = 0;
-       core::TextToAmt(Arg(a[0]).c_str(), v, c.decimals);
+       core::TextToAmt(ArgText(a[0]).c_str(), v, c.decimals);
        r.amount = v;
      }},
     {B::StringToDate,
      [](Ctx c, const CallArg* a, Out r) {
        core::PackedDate date = c.curDate;
-       r.word = core::ParseDate(Arg(a[0]).c_str(), date, 0) ? date : -1;
+       r.word = core::ParseDate(ArgText(a[0]).c_str(), date, 0) ? date : -1;
      }},
     {B::AmtToInt, [](Ctx, const CallArg* a, Out r) { r.word = AmtToInt(a[0].amount); }},
-    {B::StringToInt, [](Ctx, const CallArg* a, Out r) { r.word = TextToInt(Arg(a[0])); }},
+    {B::StringToInt, [](Ctx, const CallArg* a, Out r) { r.word = TextToInt(ArgText(a[0])); }},
     {B::AmtToStrRaw, [](Ctx c, const CallArg* a, Out r) { r.text = Fit(Trim(core::AmtPlain(a[0].amount, c.decimals)), 32); }},
     {B::AmtToStr, [](Ctx c, const CallArg* a, Out r) { r.text = Fit(Trim(core::AmtTextRaw(a[0].amount, c.decimals)), 32); }},
     {B::AmtToStrDig,
@@ -149,8 +147,8 @@ constexpr ValueHandler kValueHandlers[] = {
      [](Ctx, const CallArg* a, Out r) { r.text = GoodDate(a[0].word) ? Fit(core::DateText(a[0].word), 15) : std::string(); }},
     {B::GetFirstDate, [](Ctx c, const CallArg*, Out r) { r.word = core::MakeDate(c.firstMonth, 1); }},
     {B::GetLastDate, [](Ctx c, const CallArg*, Out r) { r.word = LastDay(c.firstMonth + 11); }},
-    {B::GetToken, [](Ctx, const CallArg* a, Out r) { r.text = GetToken(Arg(a[0]), a[1].word, Arg(a[2])); }},
-    {B::SubStr, [](Ctx, const CallArg* a, Out r) { r.text = SubStr(Arg(a[0]), a[1].word, a[2].word); }},
+    {B::GetToken, [](Ctx, const CallArg* a, Out r) { r.text = GetToken(ArgText(a[0]), a[1].word, ArgText(a[2])); }},
+    {B::SubStr, [](Ctx, const CallArg* a, Out r) { r.text = SubStr(ArgText(a[0]), a[1].word, a[2].word); }},
     {B::IntToStr, [](Ctx, const CallArg* a, Out r) { r.text = std::to_string(a[0].word); }},
     {B::GetNextDate, [](Ctx, const CallArg* a, Out r) { r.word = GoodDate(a[0].word) ? core::NextDay(a[0].word) : -1; }},
     {B::GetWeekDay, [](Ctx, const CallArg* a, Out r) { r.word = GoodDate(a[0].word) ? core::WeekDay(a[0].word) : -1; }},

@@ -43,36 +43,36 @@ int SundryLine(const CVoucher& v, int32_t n) {
 }
 
 using B = Builtin;
-using Args = const CallArgs&;
+using VouArgs = const CallArgs&;
 using Out = CallResult&;
 
 // A voucher-value row on the voucher of the first argument; `none` is the
 // result word when the argument holds no voucher (text rows then give an
 // empty text).
-using VouFn = void (*)(CVoucher& v, Args a, Out r);
+using VouFn = void (*)(CVoucher& v, VouArgs a, Out r);
 struct VouHandler {
   Builtin row;
   VouFn run;
   int32_t none = 0;
 };
 
-int32_t Line(Args a) { return a.a[1].word; }
+int32_t Line(VouArgs a) { return a.a[1].word; }
 
 // The setters of a line: nothing and false outside the lines.
 template <class Set>
-void OnALine(CVoucher& v, Args a, Out r, Set set) {
+void OnALine(CVoucher& v, VouArgs a, Out r, Set set) {
   if (!ALine(v, Line(a))) r.word = 0;
   else set(v.lines[size_t(Line(a))]);
 }
 template <class Set>
-void OnILine(CVoucher& v, Args a, Out r, Set set) {
+void OnILine(CVoucher& v, VouArgs a, Out r, Set set) {
   if (!ILine(v, Line(a))) r.word = 0;
   else set(v.items[size_t(Line(a))]);
 }
 
 void SetFlag(model::VouHdr& h, uint32_t flag, bool on) { h.flags = on ? (h.flags | flag) : (h.flags & ~flag); }
 
-void AddAccLine(CVoucher& v, Args, Out r) {
+void AddAccLine(CVoucher& v, VouArgs, Out r) {
   model::VouHdr& h = v.hdr;
   if (h.cASplit < 0 || h.cASplit >= model::kMaxStoredASplit) {
     r.word = -1;
@@ -85,7 +85,7 @@ void AddAccLine(CVoucher& v, Args, Out r) {
   r.word = h.cASplit++;
 }
 
-void AddItemLine(CVoucher& v, Args, Out r) {
+void AddItemLine(CVoucher& v, VouArgs, Out r) {
   model::VouHdr& h = v.hdr;
   if (h.cISplit < 0 || h.cISplit >= model::kMaxISplit - 1) {
     r.word = -1;
@@ -97,7 +97,7 @@ void AddItemLine(CVoucher& v, Args, Out r) {
 }
 
 // Found or not, the answer is true; only a type of the voucher's base sets the flag.
-void SetCustomType(CVoucher& v, Args a, Out) {
+void SetCustomType(CVoucher& v, VouArgs a, Out) {
   const int slot = model::CusVou().Find(a.a[1].text.value_or(""), v.hdr.type);
   if (slot >= 0) {
     v.hdr.flags |= model::kVfCusVou;
@@ -105,7 +105,7 @@ void SetCustomType(CVoucher& v, Args a, Out) {
   }
 }
 
-void ItemUnit(CVoucher& v, Args a, Out r) {
+void ItemUnit(CVoucher& v, VouArgs a, Out r) {
   r.text = std::string();
   if (!ILine(v, Line(a))) return;
   const model::ISplit& l = v.items[size_t(Line(a))];
@@ -115,7 +115,7 @@ void ItemUnit(CVoucher& v, Args a, Out r) {
 }
 
 // Cost split k of line n: its cost centre (-1 none) and amount (0 none).
-const model::CSplit* CostSplitAt(CVoucher& v, Args a) {
+const model::CSplit* CostSplitAt(CVoucher& v, VouArgs a) {
   const int32_t n = Line(a), k = a.a[2].word;
   return ALine(v, n) && k >= 0 && k < v.CostCount(n) ? &v.costSplits[size_t(n)][size_t(k)] : nullptr;
 }
@@ -130,7 +130,7 @@ double DebitTotal(const CVoucher& v) {
   return core::UnitsAmt(s, dec);
 }
 
-void ReverseItemLine(CVoucher& v, Args a, Out r) {
+void ReverseItemLine(CVoucher& v, VouArgs a, Out r) {
   OnILine(v, a, r, [](model::ISplit& l) {
     l.qty = -l.qty;
     l.secQty = -l.secQty;
@@ -148,20 +148,20 @@ void Picked(CVoucher& v, int32_t row) {
   model::RepickAs(v.picks, row, runningFound ? *runningFound : none);
 }
 
-void SetAccount(CVoucher& v, Args a, Out r) {
+void SetAccount(CVoucher& v, VouArgs a, Out r) {
   OnALine(v, a, r, [&](model::ASplit& l) {
     l.acc = a.a[2].word;
     Picked(v, l.acc);
   });
 }
-void SetAccAmount(CVoucher& v, Args a, Out r) { OnALine(v, a, r, [&](model::ASplit& l) { l.amt = a.a[2].amount; }); }
+void SetAccAmount(CVoucher& v, VouArgs a, Out r) { OnALine(v, a, r, [&](model::ASplit& l) { l.amt = a.a[2].amount; }); }
 
 // clang-format off
 constexpr VouHandler kVouHandlers[] = {
-    {B::vouGetBrFlags, [](CVoucher& v, Args, Out r) { r.word = model::GetStatus(v.hdr); }},
-    {B::VouSetType, [](CVoucher& v, Args a, Out) { v.hdr.type = a.a[1].word; }},
-    {B::VouGetType, [](CVoucher& v, Args, Out r) { r.word = v.hdr.type; }},
-    {B::VouGetTypeStr, [](CVoucher& v, Args, Out r) {
+    {B::vouGetBrFlags, [](CVoucher& v, VouArgs, Out r) { r.word = model::GetStatus(v.hdr); }},
+    {B::VouSetType, [](CVoucher& v, VouArgs a, Out) { v.hdr.type = a.a[1].word; }},
+    {B::VouGetType, [](CVoucher& v, VouArgs, Out r) { r.word = v.hdr.type; }},
+    {B::VouGetTypeStr, [](CVoucher& v, VouArgs, Out r) {
        const model::VouType* t = model::GetVouType(v.hdr.type);
        r.text = t ? Cut(std::string(t->name), 50) : std::string();
      }},
@@ -170,86 +170,86 @@ constexpr VouHandler kVouHandlers[] = {
     {B::VouSetAcc, SetAccount},
     {B::VouSetAAmount, SetAccAmount},
     {B::VouSetAccAmount, SetAccAmount},
-    {B::VouSetRef, [](CVoucher& v, Args a, Out) { v.hdr.ref = Cut(a.a[1].text, 24); }},
-    {B::VouSetRemark, [](CVoucher& v, Args a, Out) { v.remark = Cut(a.a[1].text, 500); }},
-    {B::VouSetADesc, [](CVoucher& v, Args a, Out r) {
+    {B::VouSetRef, [](CVoucher& v, VouArgs a, Out) { v.hdr.ref = Cut(a.a[1].text, 24); }},
+    {B::VouSetRemark, [](CVoucher& v, VouArgs a, Out) { v.remark = Cut(a.a[1].text, 500); }},
+    {B::VouSetADesc, [](CVoucher& v, VouArgs a, Out r) {
        if (!ALine(v, Line(a))) r.word = 0;
        else v.lineDescr[size_t(Line(a))] = Cut(a.a[2].text, 800);
      }},
     {B::VouAddItemEntry, AddItemLine, -1},
     {B::VouSetCustomVouType, SetCustomType},
-    {B::vouSetPostItems, [](CVoucher& v, Args a, Out) { SetFlag(v.hdr, model::kVfPostItems, a.a[1].word != 0); }},
-    {B::VouGetCustomVouType, [](CVoucher& v, Args, Out r) {
+    {B::vouSetPostItems, [](CVoucher& v, VouArgs a, Out) { SetFlag(v.hdr, model::kVfPostItems, a.a[1].word != 0); }},
+    {B::VouGetCustomVouType, [](CVoucher& v, VouArgs, Out r) {
        r.text = (v.hdr.flags & model::kVfCusVou) ? model::CusVou().GetName(v.hdr.cusVouId) : std::string();
      }},
-    {B::VouSetCreateOSB, [](CVoucher& v, Args a, Out) { SetFlag(v.hdr, model::kVfCreateOsb, a.a[1].word != 0); }},
-    {B::VouSetUnposted, [](CVoucher& v, Args, Out) { v.hdr.flags |= model::kVfNoPost; }},
-    {B::VouGetCustomVouId, [](CVoucher& v, Args, Out r) { r.word = (v.hdr.flags & model::kVfCusVou) ? v.hdr.cusVouId : -1; }, -1},
-    {B::VouIsEntryCooked, [](CVoucher& v, Args a, Out r) { r.word = ALine(v, Line(a)) ? v.lines[size_t(Line(a))].isCoocked != 0 : 0; }},
-    {B::VouItemEntryHasAcc, [](CVoucher& v, Args a, Out r) { r.word = ILine(v, Line(a)) && v.items[size_t(Line(a))].acc == a.a[2].word; }},
-    {B::VouSetDate, [](CVoucher& v, Args a, Out) { v.hdr.date = a.a[1].word; }},
-    {B::VouGetDate, [](CVoucher& v, Args, Out r) { r.word = v.hdr.date; }},
-    {B::VouGetAccCount, [](CVoucher& v, Args, Out r) { r.word = v.hdr.cASplit; }},
-    {B::VouGetItemCount, [](CVoucher& v, Args, Out r) { r.word = v.hdr.cISplit; }},
-    {B::VouGetItemAmount, [](CVoucher& v, Args a, Out r) { r.amount = ILine(v, Line(a)) ? v.items[size_t(Line(a))].amt : 0; }},
-    {B::VouSetItemAmount, [](CVoucher& v, Args a, Out r) { OnILine(v, a, r, [&](model::ISplit& l) { l.amt = a.a[2].amount; }); }},
-    {B::VouGetItemRate, [](CVoucher& v, Args a, Out r) { r.amount = ILine(v, Line(a)) ? v.items[size_t(Line(a))].rate : 0; }},
-    {B::VouSetItemRate, [](CVoucher& v, Args a, Out r) { OnILine(v, a, r, [&](model::ISplit& l) { l.rate = a.a[2].amount; }); }},
-    {B::VouGetPriItemQty, [](CVoucher& v, Args a, Out r) { r.amount = ILine(v, Line(a)) ? v.items[size_t(Line(a))].qty : 0; }},
-    {B::VouGetSecItemQty, [](CVoucher& v, Args a, Out r) { r.amount = ILine(v, Line(a)) ? v.items[size_t(Line(a))].secQty : 0; }},
-    {B::VouSetItemQty, [](CVoucher& v, Args a, Out r) { OnILine(v, a, r, [&](model::ISplit& l) { l.qty = a.a[2].amount; }); }},
-    {B::VouGetNumber, [](CVoucher& v, Args, Out r) { r.text = v.hdr.vNum; }},
-    {B::VouGetReferecne, [](CVoucher& v, Args, Out r) { r.text = v.hdr.ref; }},
-    {B::VouGetRemarkId, [](CVoucher& v, Args, Out r) { r.word = v.hdr.rem; }},
+    {B::VouSetCreateOSB, [](CVoucher& v, VouArgs a, Out) { SetFlag(v.hdr, model::kVfCreateOsb, a.a[1].word != 0); }},
+    {B::VouSetUnposted, [](CVoucher& v, VouArgs, Out) { v.hdr.flags |= model::kVfNoPost; }},
+    {B::VouGetCustomVouId, [](CVoucher& v, VouArgs, Out r) { r.word = (v.hdr.flags & model::kVfCusVou) ? v.hdr.cusVouId : -1; }, -1},
+    {B::VouIsEntryCooked, [](CVoucher& v, VouArgs a, Out r) { r.word = ALine(v, Line(a)) ? v.lines[size_t(Line(a))].isCoocked != 0 : 0; }},
+    {B::VouItemEntryHasAcc, [](CVoucher& v, VouArgs a, Out r) { r.word = ILine(v, Line(a)) && v.items[size_t(Line(a))].acc == a.a[2].word; }},
+    {B::VouSetDate, [](CVoucher& v, VouArgs a, Out) { v.hdr.date = a.a[1].word; }},
+    {B::VouGetDate, [](CVoucher& v, VouArgs, Out r) { r.word = v.hdr.date; }},
+    {B::VouGetAccCount, [](CVoucher& v, VouArgs, Out r) { r.word = v.hdr.cASplit; }},
+    {B::VouGetItemCount, [](CVoucher& v, VouArgs, Out r) { r.word = v.hdr.cISplit; }},
+    {B::VouGetItemAmount, [](CVoucher& v, VouArgs a, Out r) { r.amount = ILine(v, Line(a)) ? v.items[size_t(Line(a))].amt : 0; }},
+    {B::VouSetItemAmount, [](CVoucher& v, VouArgs a, Out r) { OnILine(v, a, r, [&](model::ISplit& l) { l.amt = a.a[2].amount; }); }},
+    {B::VouGetItemRate, [](CVoucher& v, VouArgs a, Out r) { r.amount = ILine(v, Line(a)) ? v.items[size_t(Line(a))].rate : 0; }},
+    {B::VouSetItemRate, [](CVoucher& v, VouArgs a, Out r) { OnILine(v, a, r, [&](model::ISplit& l) { l.rate = a.a[2].amount; }); }},
+    {B::VouGetPriItemQty, [](CVoucher& v, VouArgs a, Out r) { r.amount = ILine(v, Line(a)) ? v.items[size_t(Line(a))].qty : 0; }},
+    {B::VouGetSecItemQty, [](CVoucher& v, VouArgs a, Out r) { r.amount = ILine(v, Line(a)) ? v.items[size_t(Line(a))].secQty : 0; }},
+    {B::VouSetItemQty, [](CVoucher& v, VouArgs a, Out r) { OnILine(v, a, r, [&](model::ISplit& l) { l.qty = a.a[2].amount; }); }},
+    {B::VouGetNumber, [](CVoucher& v, VouArgs, Out r) { r.text = v.hdr.vNum; }},
+    {B::VouGetReferecne, [](CVoucher& v, VouArgs, Out r) { r.text = v.hdr.ref; }},
+    {B::VouGetRemarkId, [](CVoucher& v, VouArgs, Out r) { r.word = v.hdr.rem; }},
     {B::VouGetItemUnit, ItemUnit},
-    {B::VouSetIDesc, [](CVoucher& v, Args a, Out r) {
+    {B::VouSetIDesc, [](CVoucher& v, VouArgs a, Out r) {
        if (!ILine(v, Line(a))) r.word = 0;
        else v.itemDescr[size_t(Line(a))] = Cut(a.a[2].text, 800);
      }},
-    {B::VouSetItemId, [](CVoucher& v, Args a, Out r) {
+    {B::VouSetItemId, [](CVoucher& v, VouArgs a, Out r) {
        OnILine(v, a, r, [&](model::ISplit& l) {
          l.item = a.a[2].word;
          Picked(v, l.item);
        });
      }},
-    {B::VouSetSecItemQty, [](CVoucher& v, Args a, Out r) { OnILine(v, a, r, [&](model::ISplit& l) { l.secQty = a.a[2].amount; }); }},
-    {B::VouGetParty, [](CVoucher& v, Args, Out r) { r.word = v.hdr.party; }},
-    {B::VouGetCostCount, [](CVoucher& v, Args a, Out r) { r.word = ALine(v, Line(a)) ? v.CostCount(Line(a)) : 0; }},
-    {B::VouGetCostCenter, [](CVoucher& v, Args a, Out r) {
+    {B::VouSetSecItemQty, [](CVoucher& v, VouArgs a, Out r) { OnILine(v, a, r, [&](model::ISplit& l) { l.secQty = a.a[2].amount; }); }},
+    {B::VouGetParty, [](CVoucher& v, VouArgs, Out r) { r.word = v.hdr.party; }},
+    {B::VouGetCostCount, [](CVoucher& v, VouArgs a, Out r) { r.word = ALine(v, Line(a)) ? v.CostCount(Line(a)) : 0; }},
+    {B::VouGetCostCenter, [](CVoucher& v, VouArgs a, Out r) {
        const model::CSplit* c = CostSplitAt(v, a);
        r.word = c ? c->cost : -1;
      }, -1},
-    {B::VouGetCostAmount, [](CVoucher& v, Args a, Out r) {
+    {B::VouGetCostAmount, [](CVoucher& v, VouArgs a, Out r) {
        const model::CSplit* c = CostSplitAt(v, a);
        r.amount = c ? c->amt : 0;
      }},
-    {B::VouGetIDesc, [](CVoucher& v, Args a, Out r) { r.text = ILine(v, Line(a)) ? v.itemDescr[size_t(Line(a))] : std::string(); }},
-    {B::VouGetADesc, [](CVoucher& v, Args a, Out r) { r.text = ALine(v, Line(a)) ? v.lineDescr[size_t(Line(a))] : std::string(); }},
-    {B::VouGetIDescId, [](CVoucher& v, Args a, Out r) { r.word = ILine(v, Line(a)) ? v.items[size_t(Line(a))].descr : -1; }},
-    {B::VouGetADescId, [](CVoucher& v, Args a, Out r) { r.word = ALine(v, Line(a)) ? v.lines[size_t(Line(a))].descr : -1; }},
-    {B::VouGetRemark, [](CVoucher& v, Args, Out r) { r.text = v.remark; }},
-    {B::VouGetAcc, [](CVoucher& v, Args a, Out r) { r.word = ALine(v, Line(a)) ? v.lines[size_t(Line(a))].acc : -1; }},
-    {B::VouGetItem, [](CVoucher& v, Args a, Out r) { r.word = ILine(v, Line(a)) ? v.items[size_t(Line(a))].item : -1; }},
-    {B::VouGetSundAcc, [](CVoucher& v, Args a, Out r) {
+    {B::VouGetIDesc, [](CVoucher& v, VouArgs a, Out r) { r.text = ILine(v, Line(a)) ? v.itemDescr[size_t(Line(a))] : std::string(); }},
+    {B::VouGetADesc, [](CVoucher& v, VouArgs a, Out r) { r.text = ALine(v, Line(a)) ? v.lineDescr[size_t(Line(a))] : std::string(); }},
+    {B::VouGetIDescId, [](CVoucher& v, VouArgs a, Out r) { r.word = ILine(v, Line(a)) ? v.items[size_t(Line(a))].descr : -1; }},
+    {B::VouGetADescId, [](CVoucher& v, VouArgs a, Out r) { r.word = ALine(v, Line(a)) ? v.lines[size_t(Line(a))].descr : -1; }},
+    {B::VouGetRemark, [](CVoucher& v, VouArgs, Out r) { r.text = v.remark; }},
+    {B::VouGetAcc, [](CVoucher& v, VouArgs a, Out r) { r.word = ALine(v, Line(a)) ? v.lines[size_t(Line(a))].acc : -1; }},
+    {B::VouGetItem, [](CVoucher& v, VouArgs a, Out r) { r.word = ILine(v, Line(a)) ? v.items[size_t(Line(a))].item : -1; }},
+    {B::VouGetSundAcc, [](CVoucher& v, VouArgs a, Out r) {
        const int l = SundryLine(v, Line(a));
        r.word = l >= 0 ? v.lines[size_t(l)].acc : -1;
      }},
-    {B::VouGetSundAmount, [](CVoucher& v, Args a, Out r) {
+    {B::VouGetSundAmount, [](CVoucher& v, VouArgs a, Out r) {
        const int l = SundryLine(v, Line(a));
        r.amount = l >= 0 ? v.lines[size_t(l)].amt : 0;
      }},
-    {B::VouGetAmount, [](CVoucher& v, Args, Out r) { r.amount = DebitTotal(v); }},
-    {B::VouGetAccAmount, [](CVoucher& v, Args a, Out r) { r.amount = ALine(v, Line(a)) ? v.lines[size_t(Line(a))].amt : 0; }},
+    {B::VouGetAmount, [](CVoucher& v, VouArgs, Out r) { r.amount = DebitTotal(v); }},
+    {B::VouGetAccAmount, [](CVoucher& v, VouArgs a, Out r) { r.amount = ALine(v, Line(a)) ? v.lines[size_t(Line(a))].amt : 0; }},
     {B::VouRevItemEntry, ReverseItemLine},
-    {B::VouGetItemAccount, [](CVoucher& v, Args a, Out r) { r.word = ILine(v, Line(a)) ? v.items[size_t(Line(a))].acc : -1; }},
-    {B::VouSetItemAccount, [](CVoucher& v, Args a, Out r) {
+    {B::VouGetItemAccount, [](CVoucher& v, VouArgs a, Out r) { r.word = ILine(v, Line(a)) ? v.items[size_t(Line(a))].acc : -1; }},
+    {B::VouSetItemAccount, [](CVoucher& v, VouArgs a, Out r) {
        OnILine(v, a, r, [&](model::ISplit& l) {
          l.acc = a.a[2].word;
          Picked(v, l.acc);
        });
      }},
-    {B::VouSetNote, [](CVoucher& v, Args a, Out) { v.note = Cut(a.a[1].text, 2000); }},
-    {B::VouSetNumber, [](CVoucher& v, Args a, Out r) {
+    {B::VouSetNote, [](CVoucher& v, VouArgs a, Out) { v.note = Cut(a.a[1].text, 2000); }},
+    {B::VouSetNumber, [](CVoucher& v, VouArgs a, Out r) {
        v.hdr.vNum = Cut(a.a[1].text, 25);
        r.word = 0;
      }},

@@ -28,8 +28,6 @@ namespace {
 constexpr int kVouTypes = 24;
 constexpr int kMasterPlaces = 60;
 
-std::string Text(const CallArg& a) { return a.text ? *a.text : std::string(); }
-
 int Decimals() { return core::CompanyCtx().decimals; }
 
 // The values text an argument names: the variable's text.
@@ -139,7 +137,7 @@ int AccLinePlace(Args a) { return LinePlace(a.a[0].word, a.a[1].word ? 108 : 84)
 template <int (*place)(Args)>
 void AddLineDef(CScript&, Args a, Out r) {
   const int at = place(a);
-  r.word = AddDef(at, Text(a.a[2]), a.a[3].word) ? at : 0;
+  r.word = AddDef(at, ArgText(a.a[2]), a.a[3].word) ? at : 0;
 }
 
 // The output is a fresh empty text whatever the picker answers; a chosen
@@ -147,7 +145,7 @@ void AddLineDef(CScript&, Args a, Out r) {
 void PickHistory(CScript& s, Args a, Out r) {
   SetRefText(s, a.a[2], std::string());
   std::string value;
-  if (model::CusData().PickHistory(a.a[0].word, Text(a.a[1]), value)) {
+  if (model::CusData().PickHistory(a.a[0].word, ArgText(a.a[1]), value)) {
     SetRefText(s, a.a[2], value.substr(0, model::kCusValueMax));
     r.word = 1;
   }
@@ -189,7 +187,7 @@ void FailDialog(CScript& s, Args a, Out) {
   if (p < 0) return;
   s.SetPanelFailCtl(p, a.a[0].word);
   // Told once the script's own section (if any) has ended.
-  core::TellAfterSection([text = Text(a.a[1])] { core::GetHost().Message(0, text, core::kMbOk); });
+  core::TellAfterSection([text = ArgText(a.a[1])] { core::GetHost().Message(0, text, core::kMbOk); });
 }
 
 void SetFieldAmount(CScript& s, Args a, Out r) {
@@ -203,14 +201,14 @@ void SetFieldAmount(CScript& s, Args a, Out r) {
 constexpr BuiltinHandler kCustomHandlers[] = {
     // Field definitions.
     {B::getAccCusFldCount, [](CScript&, Args a, Out r) { r.word = MasterPlace(a.a[0].word) >= 0 ? model::CusData().GetFieldCount(a.a[0].word) : 0; }},
-    {B::addAccCusFld, [](CScript&, Args a, Out) { AddDef(MasterPlace(a.a[0].word), Text(a.a[1]), a.a[2].word); }},
+    {B::addAccCusFld, [](CScript&, Args a, Out) { AddDef(MasterPlace(a.a[0].word), ArgText(a.a[1]), a.a[2].word); }},
     {B::getVouCusFldCount, [](CScript&, Args a, Out r) { r.word = LinePlace(a.a[0].word, 60) >= 0 ? model::CusData().GetFieldCount(60 + a.a[0].word) : 0; }},
-    {B::addVouCusFld, [](CScript&, Args a, Out) { AddDef(LinePlace(a.a[0].word, 60), Text(a.a[1]), a.a[2].word); }},
+    {B::addVouCusFld, [](CScript&, Args a, Out) { AddDef(LinePlace(a.a[0].word, 60), ArgText(a.a[1]), a.a[2].word); }},
     {B::addItemEntryCusFld, AddLineDef<ItemLinePlace>},
     {B::addAccEntryCusFld, AddLineDef<AccLinePlace>},
     {B::GetCusFldId, [](CScript&, Args a, Out r) {
        int index = -1;
-       r.word = model::CCusData::IsPlace(a.a[0].word) && model::CusData().FindField(a.a[0].word, Text(a.a[1]), index) ? index : -1;
+       r.word = model::CCusData::IsPlace(a.a[0].word) && model::CusData().FindField(a.a[0].word, ArgText(a.a[1]), index) ? index : -1;
      }},
     {B::GetCusfldHist, PickHistory},
     {B::GetVouCusFldDef, [](CScript&, Args a, Out r) { r.word = LinePlace(a.a[0].word, 60); }},
@@ -228,7 +226,7 @@ constexpr BuiltinHandler kCustomHandlers[] = {
      }},
     {B::GetCusStr, [](CScript& s, Args a, Out r) { r.text = Field(Values(s, a.a[0]), a.a[1].word).substr(0, 61); }},
     {B::SetCusAmt, [](CScript& s, Args a, Out r) { SetValue(s, a, r, core::AmtPlain(a.a[2].amount, Decimals())); }},
-    {B::SetCusStr, [](CScript& s, Args a, Out r) { SetValue(s, a, r, Text(a.a[2])); }},
+    {B::SetCusStr, [](CScript& s, Args a, Out r) { SetValue(s, a, r, ArgText(a.a[2])); }},
     {B::GetAccCusFld, GetAccValues},
     {B::SetAccCusFld, [](CScript& s, Args a, Out) { StoreAccValues(a.a[0].word, Values(s, a.a[1])); }},
     {B::GetVouCusFld, [](CScript& s, Args a, Out) {
@@ -249,7 +247,7 @@ constexpr BuiltinHandler kCustomHandlers[] = {
      }},
 
     // Forms and panels.
-    {B::SetFrmTitle, [](CScript& s, Args a, Out) { s.formTitle = Text(a.a[0]).substr(0, 100); }},
+    {B::SetFrmTitle, [](CScript& s, Args a, Out) { s.formTitle = ArgText(a.a[0]).substr(0, 100); }},
     {B::ClosePanel, [](CScript&, Args, Out) {
        if (uint8_t* p = CScript::CurrentRun().panel) PutWord(p, dpanel::kCloseFlag, 1);
      }},
@@ -277,7 +275,7 @@ constexpr BuiltinHandler kCustomHandlers[] = {
      }},
     {B::SetFldText, [](CScript& s, Args a, Out r) {
        if (PanelWindow* win = Window(s)) {
-         win->SetText(a.a[0].word, Text(a.a[1]));
+         win->SetText(a.a[0].word, ArgText(a.a[1]));
          r.word = 1;
        }
      }},

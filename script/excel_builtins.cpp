@@ -31,13 +31,6 @@ xl::Sheet& SheetOf(ExcelObject& x) {
   return x.book.SheetCount() ? x.book.SheetAt(x.sheet) : x.book.First();
 }
 
-std::string PathArg(const CallArg& a) {
-  std::string p = a.text.value_or("");
-  for (char& c : p)
-    if (c == '\\') c = '/';
-  return p;
-}
-
 void WriteCell(ExcelObject& x, const std::string& text) {
   xl::Sheet& sheet = SheetOf(x);
   sheet.SetTyped(x.col, x.row, text);
@@ -100,7 +93,7 @@ struct ExcelHandler {
 };
 
 void OpenFile(X x, Args a, Out r) {
-  const std::string path = PathArg(a.a[1]);
+  const std::string path = ArgPath(a.a[1]);
   xl::Workbook book;
   if (!SystemProvider().Guard().Allowed(path, FileGuard::kRead) || !xl::LoadXlsx(path, book)) {
     x.usable = false;
@@ -113,7 +106,7 @@ void OpenFile(X x, Args a, Out r) {
 }
 
 void SaveAs(X x, Args a, Out r) {
-  const std::string path = PathArg(a.a[1]);
+  const std::string path = ArgPath(a.a[1]);
   r.word = x.usable && SystemProvider().Guard().Allowed(path, FileGuard::kWrite) && xl::SaveXlsx(x.book, path) ? 1 : 0;
 }
 

@@ -12,16 +12,6 @@
 namespace script {
 namespace {
 
-std::string Text(const CallArg& a) { return a.text ? *a.text : std::string(); }
-
-// A script's path with '\\' separators as this system writes it.
-std::string PathArg(const CallArg& a) {
-  std::string p = Text(a);
-  for (char& c : p)
-    if (c == '\\') c = '/';
-  return p;
-}
-
 FileObject* FileOf(CScript& s, const CallArg& a) {
   return a.ref >= 0 ? dynamic_cast<FileObject*>(s.VarObject(a.ref)) : nullptr;
 }
@@ -75,21 +65,21 @@ using Out = CallResult&;
 
 // DeleteFile: 0 deleted, -1 not (refused paths and folders too).
 void DeleteFile(Self self, CScript&, Args a, Out r) {
-  const std::string path = PathArg(a.a[0]);
+  const std::string path = ArgPath(a.a[0]);
   std::error_code ec;
   const bool folder = std::filesystem::is_directory(path, ec);
   r.word = !folder && self.Guard().Allowed(path, FileGuard::kWrite) && std::remove(path.c_str()) == 0 ? 0 : -1;
 }
 
 void CompanyFileName(Self, CScript&, Args a, Out r) {
-  const std::string name = Text(a.a[0]);
+  const std::string name = ArgText(a.a[0]);
   r.text = FileGuard::IsBareName(name) && !core::Global().CompanyPath().empty()
                ? plat::JoinPath(core::Global().CompanyPath(), name).substr(0, 255)
                : std::string();
 }
 
 void MakeDir(Self self, CScript&, Args a, Out r) {
-  const std::string path = PathArg(a.a[0]);
+  const std::string path = ArgPath(a.a[0]);
   std::error_code ec;
   if (self.Guard().Allowed(path, FileGuard::kWrite)) std::filesystem::create_directories(path, ec);
   r.word = self.Guard().Allowed(path, FileGuard::kWrite) && std::filesystem::is_directory(path, ec) ? 1 : 0;
@@ -97,7 +87,7 @@ void MakeDir(Self self, CScript&, Args a, Out r) {
 
 template <int mode>
 void Open(Self self, CScript& s, Args a, Out r) {
-  const std::string path = PathArg(a.a[1]);
+  const std::string path = ArgPath(a.a[1]);
   r.word = self.Guard().Allowed(path, mode == 0 ? FileGuard::kWrite : FileGuard::kRead) && OpenInto(s, a.a[0], path, mode) ? 1 : 0;
 }
 
@@ -128,9 +118,9 @@ constexpr SystemBuiltins::Handler kFileHandlers[] = {
        r.word = 1;
      }},
     {B::fileReadString, ReadLine},
-    {B::fileWriteString, [](Self, CScript& s, Args a, Out r) { r.word = WriteText(FileOf(s, a.a[0]), Text(a.a[1])) ? 1 : 0; }},
-    {B::fileWriteStringLn, [](Self, CScript& s, Args a, Out r) { r.word = WriteText(FileOf(s, a.a[0]), Text(a.a[1]) + "\n") ? 1 : 0; }},
-    {B::GetAutoImportFile, [](Self, CScript&, Args a, Out r) { r.text = AutoImportFile(Text(a.a[0])).substr(0, 255); }},
+    {B::fileWriteString, [](Self, CScript& s, Args a, Out r) { r.word = WriteText(FileOf(s, a.a[0]), ArgText(a.a[1])) ? 1 : 0; }},
+    {B::fileWriteStringLn, [](Self, CScript& s, Args a, Out r) { r.word = WriteText(FileOf(s, a.a[0]), ArgText(a.a[1]) + "\n") ? 1 : 0; }},
+    {B::GetAutoImportFile, [](Self, CScript&, Args a, Out r) { r.text = AutoImportFile(ArgText(a.a[0])).substr(0, 255); }},
 };
 // clang-format on
 

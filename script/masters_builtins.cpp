@@ -28,7 +28,6 @@ constexpr size_t kMaxName = 50;
 
 model::CAccList& Acc() { return model::AccList(); }
 model::CGrpList& Grp() { return model::GrpList(); }
-std::string Text(const CallArg& a) { return a.text ? *a.text : std::string(); }
 
 bool ReadAcc(int32_t i, model::AccRec& rec) { return Acc().IsLive(i) && Acc().GetAcc(i, rec); }
 bool GrpOk(int32_t g) { return g >= 0 && Grp().IsInUse(g); }
@@ -142,7 +141,7 @@ constexpr GetterHandler kGetters[] = {
 // Setters: a party field, the text cut to the field's characters.
 template <std::string model::PartyInfo::*field, size_t chars>
 void SetPartyText(CScript&, Args a, Out) {
-  const std::string t = Text(a.a[1]);
+  const std::string t = ArgText(a.a[1]);
   ChangeAcc(a.a[0].word, core::kRightAccEdit, [&](model::AccRec& rec) {
     model::PartyInfo p = rec.Party();
     p.*field = t.substr(0, chars);
@@ -190,7 +189,7 @@ void SetCreditLimit(CScript&, Args a, Out) {
 template <int sales>
 void SetPrice(CScript&, Args a, Out) {
   if (!MayWrite(core::kRightPriceList) || !Acc().IsLive(a.a[1].word)) return;
-  const std::string name = Text(a.a[0]);
+  const std::string name = ArgText(a.a[0]);
   const int list = name.empty() ? 0 : model::PrList().Find(name);
   core::WriteSection section(core::SectionId::kScript);
   if (section)
@@ -207,7 +206,7 @@ template <Made made>
 void Create(CScript& s, Args a, Out r) {
   r.word = -1;
   const bool item = made == Made::kItem || made == Made::kItemGroup;
-  std::string parent = core::Trim(Text(a.a[1])).substr(0, kMaxName);
+  std::string parent = core::Trim(ArgText(a.a[1])).substr(0, kMaxName);
   if (parent.empty() && item) parent = Grp().GetName(kGrpItemGroups);
   if (parent.empty()) return;
   const int kind = item ? kKindItem : made == Made::kService ? kKindService : kKindAccount;
@@ -217,7 +216,7 @@ void Create(CScript& s, Args a, Out r) {
   core::WriteSection section(core::SectionId::kScript);
   if (!section) return;
   model::MasterRefusal refused;
-  const std::string name = Text(a.a[0]).substr(0, kMaxName);
+  const std::string name = ArgText(a.a[0]).substr(0, kMaxName);
   if (made == Made::kGroup || made == Made::kItemGroup) {
     model::GrpDef def;
     model::CGrpList::InitGrpDef(def);
@@ -232,10 +231,10 @@ void Create(CScript& s, Args a, Out r) {
     rec.parent = group;
     if (made == Made::kAccount) rec.opBal = a.a[2].amount;
     if (made == Made::kItem) {
-      rec.code = Text(a.a[2]).substr(0, 50);
-      rec.descr = Text(a.a[3]).substr(0, 119);
+      rec.code = ArgText(a.a[2]).substr(0, 50);
+      rec.descr = ArgText(a.a[3]).substr(0, 119);
       model::ItemInfo it = rec.Item();
-      it.unit[0].name = Text(a.a[4]).substr(0, 15);
+      it.unit[0].name = ArgText(a.a[4]).substr(0, 15);
       rec.SetItem(it);
       rec.opBal = a.a[5].amount;
     }
@@ -271,11 +270,11 @@ void HideAllAccounts(CScript&, Args, Out) {
 
 template <int kind>
 void FindGroup(CScript&, Args a, Out r) {
-  r.word = Grp().FindByName(Text(a.a[0]), kind);
+  r.word = Grp().FindByName(ArgText(a.a[0]), kind);
 }
 template <int kind>
 void FindAccount(CScript& s, Args a, Out r) {
-  r.word = Acc().FindByName(Text(a.a[0]), kind);
+  r.word = Acc().FindByName(ArgText(a.a[0]), kind);
   model::Repick(s.found, r.word);
 }
 void IsNone(CScript&, Args a, Out r) { r.word = a.a[0].word == -1 ? 1 : 0; }
@@ -313,7 +312,7 @@ constexpr BuiltinHandler kMastersHandlers[] = {
     {B::CreateItemGroup, Create<Made::kItemGroup>},
     {B::CreateServiceHead, Create<Made::kService>},
     {B::FindSimilarGrpName, [](CScript&, Args a, Out r) {
-       const char* mapped = model::MapGroupAlias(Text(a.a[0]));
+       const char* mapped = model::MapGroupAlias(ArgText(a.a[0]));
        r.text = mapped ? std::string(mapped) : std::string();
      }},
     {B::GetItemGroupId, FindGroup<kKindItem>},

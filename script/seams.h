@@ -34,6 +34,15 @@ struct CallArg {
   ScriptObject* object = nullptr;   // types 4, 5, 9 to 14
   int32_t ref = -1;                 // the variable it came from, or -1
 };
+// The text of an argument; empty when it holds none.
+inline std::string ArgText(const CallArg& a) { return a.text.value_or(""); }
+// A path argument with '\\' separators as this system writes it.
+inline std::string ArgPath(const CallArg& a) {
+  std::string p = ArgText(a);
+  for (char& c : p)
+    if (c == '\\') c = '/';
+  return p;
+}
 
 struct CallArgs {
   int row = 0;

@@ -61,7 +61,6 @@ using Self = SystemBuiltins&;
 using Args = CallArgs&;
 using Out = CallResult&;
 
-std::string Arg(const CallArg& a) { return a.text.value_or(""); }
 core::CProgressMsg& Progress() { return core::Global().progress; }
 
 }  // namespace
@@ -117,7 +116,7 @@ namespace {
 
 void SelectFile(Self self, CScript& s, Args a, Out r) {
   std::string path;
-  if (!GetScriptHostSeam().SelectFile(Arg(a.a[0]), path)) return;
+  if (!GetScriptHostSeam().SelectFile(ArgText(a.a[0]), path)) return;
   path = path.substr(0, 1000);
   self.Guard().Chosen(path);
   SetRefText(s, a.a[1], path);
@@ -140,7 +139,7 @@ void HasAccess(Self, CScript&, Args a, Out r) {
 constexpr SystemBuiltins::Handler kSystemHandlers[] = {
     // Pickers.
     {B::SelectAccount, [](Self, CScript& s, Args a, Out r) {
-       const std::string title = Arg(a.a[1]);
+       const std::string title = ArgText(a.a[1]);
        r.word = PickOne(model::AccList().NameIndex(), title.empty() ? "Select Account" : title, a.a[0].word, -1);
        model::Repick(s.found, r.word);
      }},
@@ -154,7 +153,7 @@ constexpr SystemBuiltins::Handler kSystemHandlers[] = {
     {B::SelectFile, SelectFile},
     {B::AcceptAmount, [](Self, CScript&, Args a, Out r) {
        double amount = a.a[1].amount;
-       r.amount = GetScriptHostSeam().AskAmount(Arg(a.a[0]), amount) ? amount : a.a[1].amount;
+       r.amount = GetScriptHostSeam().AskAmount(ArgText(a.a[0]), amount) ? amount : a.a[1].amount;
      }},
 
     // The program and the company.
@@ -178,10 +177,10 @@ constexpr SystemBuiltins::Handler kSystemHandlers[] = {
 
     // Progress.
     {B::EndProgressMsg, [](Self, CScript&, Args, Out) { Progress().End(); }},
-    {B::SetProgressMsg, [](Self, CScript&, Args a, Out) { Progress().SetText(Arg(a.a[0])); }},
-    {B::StartProgressMsg, [](Self, CScript&, Args a, Out) { Progress().Start(Arg(a.a[0]), 0); }},
+    {B::SetProgressMsg, [](Self, CScript&, Args a, Out) { Progress().SetText(ArgText(a.a[0])); }},
+    {B::StartProgressMsg, [](Self, CScript&, Args a, Out) { Progress().Start(ArgText(a.a[0]), 0); }},
     {B::progressStart, [](Self, CScript&, Args a, Out r) {
-       Progress().Start(Arg(a.a[0]), a.a[1].word);
+       Progress().Start(ArgText(a.a[0]), a.a[1].word);
        Progress().SetStep(1);
        r.word = 1;
      }},

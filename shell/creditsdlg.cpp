@@ -16,7 +16,8 @@ namespace credits = dlgid::credits;
 
 namespace {
 constexpr int kHeadingHeight = 20, kLineHeight = 17, kFunHeight = 15;
-constexpr ui::ColorRef kBlue = 0xFF0000, kCyan = 0xFFFF00, kAzure = 0xFF8000, kMagenta = 0xFF00FF;
+using ui::kBlue;
+constexpr ui::ColorRef kCyan = 0xFFFF00, kAzure = 0xFF8000, kMagenta = 0xFF00FF;
 }  // namespace
 
 const std::vector<CCreditsDlg::CreditRow>& CCreditsDlg::Credits() {

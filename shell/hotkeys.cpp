@@ -14,7 +14,7 @@ namespace shell {
 
 namespace {
 
-constexpr int kNameWidth = 60;
+constexpr int kHotKeyNameWidth = 60;
 
 struct DefaultKey {
   int slot, id;
@@ -82,14 +82,14 @@ void CHotKeys::Encode(uint8_t* rec) const {
     uint8_t* p = rec + n * kHotKeySlotSize;
     plat::PutI32(p, 0, slots[size_t(n)].type);
     plat::PutI32(p, 4, slots[size_t(n)].id);
-    plat::PutStr(p, 8, kNameWidth, slots[size_t(n)].name);
+    plat::PutStr(p, 8, kHotKeyNameWidth, slots[size_t(n)].name);
   }
 }
 
 void CHotKeys::Decode(const uint8_t* rec) {
   for (int n = 0; n < kHotKeySlots; ++n) {
     const uint8_t* p = rec + n * kHotKeySlotSize;
-    slots[size_t(n)] = HotKeySlot{plat::GetI32(p, 0), plat::GetI32(p, 4), plat::GetStr(p, 8, kNameWidth)};
+    slots[size_t(n)] = HotKeySlot{plat::GetI32(p, 0), plat::GetI32(p, 4), plat::GetStr(p, 8, kHotKeyNameWidth)};
   }
 }
 

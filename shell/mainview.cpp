@@ -12,12 +12,10 @@ namespace shell {
 
 namespace {
 
-constexpr ui::ColorRef kBlack = 0, kNavy = ui::Rgb(0, 0, 128), kBlue = ui::Rgb(0, 0, 255), kRed = ui::Rgb(255, 0, 0);
+using ui::kBlack, ui::kNavy, ui::kBlue, ui::kRed;
 
 ui::Font DefaultFont() { return ui::Font::DialogFont(); }
 ui::Font HeadingFont() { return dialogs::Metrics().headingFont; }
-
-bool Inside(const ui::Rect& r, int x, int y) { return x >= r.left && x < r.right && y >= r.top && y < r.bottom; }
 
 // A raised box with light-grey face and a black outline.
 void RaisedBox(ui::DC& dc, const ui::Rect& r) { dialogs::DrawBevel(r, dc, {.fill = true, .blackOutline = true, .width = 2}); }
@@ -185,7 +183,7 @@ void CMainView::Click(int x, int y, bool right) {
   if (right) {
     if (!layout_.shortcuts) return;
     for (int b = 0; b < kShortcutButtons; ++b) {
-      if (Inside(layout_.keyBoxes[b], x, y) || Inside(layout_.captionBoxes[b], x, y)) {
+      if (layout_.keyBoxes[b].Contains(x, y) || layout_.captionBoxes[b].Contains(x, y)) {
         SetShortcutSlot(c.CurUser(), CurrentSet(c.CurUser()), b, 0);
         if (hooks.saveShortcuts) hooks.saveShortcuts();
         if (hooks.invalidate) hooks.invalidate();
@@ -193,12 +191,12 @@ void CMainView::Click(int x, int y, bool right) {
     }
     return;
   }
-  if (Inside(layout_.emblem, x, y)) {
+  if (layout_.emblem.Contains(x, y)) {
     if (hooks.about) hooks.about();
     return;
   }
   if (!c.isOpen) return;
-  if (Inside(layout_.toggle, x, y)) {
+  if (layout_.toggle.Contains(x, y)) {
     c.CurUser().shortcutPanel = c.CurUser().shortcutPanel ? 0 : 1;
     if (hooks.saveShortcuts) hooks.saveShortcuts();
     if (hooks.invalidate) hooks.invalidate();
@@ -207,9 +205,9 @@ void CMainView::Click(int x, int y, bool right) {
   if (ClickWatches(x, y)) return;
   if (!layout_.shortcuts) return;
   core::UserRec& u = c.CurUser();
-  if (Inside(layout_.leftArrow, x, y)) return ChangeSet(-1);
-  if (Inside(layout_.rightArrow, x, y)) return ChangeSet(1);
-  if (Inside(layout_.setName, x, y)) {
+  if (layout_.leftArrow.Contains(x, y)) return ChangeSet(-1);
+  if (layout_.rightArrow.Contains(x, y)) return ChangeSet(1);
+  if (layout_.setName.Contains(x, y)) {
     std::string name = ShortcutSetName(u, CurrentSet(u));
     if (dialogs::AskText("Enter new name", name, 52)) {
       SetShortcutSetName(u, CurrentSet(u), name);
@@ -219,7 +217,7 @@ void CMainView::Click(int x, int y, bool right) {
     return;
   }
   for (int b = 0; b < kShortcutButtons; ++b) {
-    if (!Inside(layout_.keyBoxes[b], x, y) && !Inside(layout_.captionBoxes[b], x, y)) continue;
+    if (!layout_.keyBoxes[b].Contains(x, y) && !layout_.captionBoxes[b].Contains(x, y)) continue;
     int slot = ShortcutSlot(u, CurrentSet(u), b);
     if (slot) {
       if (hooks.dispatch) hooks.dispatch(slot);

@@ -13,17 +13,16 @@ namespace shell {
 
 namespace {
 
-constexpr ui::ColorRef kNavy = ui::Rgb(0, 0, 128), kGrey = ui::Rgb(160, 160, 160);
+using ui::kNavy;
+constexpr ui::ColorRef kFaint = ui::Rgb(160, 160, 160);
 constexpr unsigned kOneLine = ui::kDtSingleLine | ui::kDtNoPrefix | ui::kDtVCenter;
-
-bool Inside(const ui::Rect& r, int x, int y) { return x >= r.left && x < r.right && y >= r.top && y < r.bottom; }
 
 enum class Arrow { kLeft, kRight, kUp, kDown };
 
 // A flat button with a small triangle, grey when the button does nothing.
 void ArrowButton(ui::DC& dc, const ui::Rect& r, Arrow dir, bool active) {
   dialogs::DrawBevel(r, dc, {.fill = true});
-  ui::ColorRef c = active ? ui::Rgb(0, 0, 0) : kGrey;
+  ui::ColorRef c = active ? ui::Rgb(0, 0, 0) : kFaint;
   dc.SelectPen(c);
   dc.SelectBrush(c);
   int cx = (r.left + r.right) / 2, cy = (r.top + r.bottom) / 2, h = std::max(2, r.Width() / 4);
@@ -115,20 +114,20 @@ void CMainView::PaintWatches(ui::DC& dc, const ui::Rect& client, int B) {
 
 bool CMainView::ClickWatches(int x, int y) {
   model::CWatch& watch = model::Watch();
-  if (layout_.shortcuts || watch.GetPageCount() == 0 || !Inside(layout_.watchPanel, x, y)) return false;
+  if (layout_.shortcuts || watch.GetPageCount() == 0 || !layout_.watchPanel.Contains(x, y)) return false;
   auto changed = [this] {
     if (hooks.invalidateWatches) hooks.invalidateWatches();
     else if (hooks.invalidate) hooks.invalidate();
   };
-  if (Inside(layout_.valuesBox, x, y)) hideValues_ = !hideValues_;
-  else if (Inside(layout_.prevPage, x, y)) watch.PrevPage();
-  else if (Inside(layout_.nextPage, x, y)) watch.NextPage();
-  else if (Inside(layout_.scrollUp, x, y)) watch.ScrollUp();
-  else if (Inside(layout_.scrollDown, x, y)) watch.ScrollDown();
-  else if (Inside(layout_.watchHeader, x, y)) watch.EditSets(1);
+  if (layout_.valuesBox.Contains(x, y)) hideValues_ = !hideValues_;
+  else if (layout_.prevPage.Contains(x, y)) watch.PrevPage();
+  else if (layout_.nextPage.Contains(x, y)) watch.NextPage();
+  else if (layout_.scrollUp.Contains(x, y)) watch.ScrollUp();
+  else if (layout_.scrollDown.Contains(x, y)) watch.ScrollDown();
+  else if (layout_.watchHeader.Contains(x, y)) watch.EditSets(1);
   else {
     for (int r = 0; r < layout_.watchRowCount; ++r) {
-      if (Inside(layout_.watchRows[r], x, y)) {
+      if (layout_.watchRows[r].Contains(x, y)) {
         watch.OpenItem(r);
         break;
       }

@@ -12,6 +12,7 @@
 #include "vouentry/asplit.h"
 #include "vouentry/blankline.h"
 #include "vouentry/edvousund.h"
+#include "vouentry/entry_amounts.h"
 
 namespace vouentry {
 
@@ -20,7 +21,6 @@ namespace acc_lines = dlgid::acc_lines;
 namespace {
 constexpr int kListFocusTimer = 41;
 constexpr int kMsgFirstLinesStay = 61490, kMsgNoLineChosen = 61491;
-int Dec() { return core::CompanyCtx().decimals; }
 }  // namespace
 
 void CAccLinesDlg::InitLines() {

@@ -17,6 +17,7 @@
 #include "model/vouchers/store/voulist.h"
 #include "model/vouchers/buffer/voutype.h"
 #include "vouentry/ccsplit.h"
+#include "vouentry/entry_amounts.h"
 #include "vouentry/lstosb.h"
 #include "vouentry/vouedit.h"
 
@@ -26,7 +27,6 @@ namespace asplit = dlgid::asplit;
 
 namespace {
 constexpr int kMsgSideFixed = 61492;
-int Dec() { return core::CompanyCtx().decimals; }
 }  // namespace
 
 CASplit::CASplit(model::CVoucher& v, const model::CVoucher* orig, int line, LineAsk ask, const model::CusVouRec* cus,

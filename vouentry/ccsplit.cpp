@@ -15,6 +15,7 @@
 #include "model/accounts/acc.h"
 #include "model/groups/ccsplit.h"
 #include "model/groups/grprec.h"
+#include "vouentry/entry_amounts.h"
 
 namespace vouentry {
 
@@ -22,8 +23,6 @@ namespace csplit = dlgid::csplit;
 namespace lst_csplit = dlgid::lst_csplit;
 
 namespace {
-int Dec() { return core::CompanyCtx().decimals; }
-std::string Amt(double x) { return core::Trim(core::AmtText(x, Dec())); }
 
 // The default split's shares of a line, in whole units of the company's
 // last decimal: each share the nearest unit (half away from zero) of its

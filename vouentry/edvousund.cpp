@@ -12,13 +12,13 @@
 #include "model/accounts/acc.h"
 #include "model/vouchers/buffer/voutype.h"
 #include "platform/ui/keys.h"
+#include "vouentry/entry_amounts.h"
 
 namespace vouentry {
 
 namespace ed_vou_sund = dlgid::ed_vou_sund;
 
 namespace {
-int Dec() { return core::CompanyCtx().decimals; }
 constexpr int kPrompt[] = {1302, 1306, 1309, 1312, 1315, 1318, 1321, 1324, 1316, 1322, 1338, 1341};
 constexpr int kAcc[] = {1325, 1326, 1327, 1328, 1329, 1330, 1331, 1332, 1333, 1334, 1339, 1342};
 constexpr int kAmt[] = {1300, 1305, 1308, 1311, 1314, 1317, 1320, 1323, 1319, 1337, 1340, 1343};

@@ -18,14 +18,13 @@
 #include "platform/sys/codec.h"
 #include "platform/sys/text.h"
 #include "platform/ui/keys.h"
+#include "vouentry/entry_amounts.h"
 
 namespace vouentry {
 
 namespace lst_osb = dlgid::lst_osb;
 
 namespace {
-int Dec() { return core::CompanyCtx().decimals; }
-std::string DrCr(double x) { return core::Trim(core::AmtTextDrCr(x, Dec())); }
 const std::vector<std::string> kTitles = {"Date",   "Vou Number", "Bill Amount", "Outstanding",
                                           "Adjust", "Reference",  "Remark"};
 
@@ -41,8 +40,6 @@ OsbRow Decode(const uint8_t* p) {
   r.remark = plat::GetStr(p, 88, 501);
   return r;
 }
-
-int CompareAmt(double a, double b) { return core::AmtCompare(a, b, Dec()); }
 
 // Orders two rows by a column (bill amounts as amounts, like the other two).
 int CompareBy(int col, const OsbRow& a, const OsbRow& b) {

@@ -14,11 +14,11 @@
 #include "model/custom/cusformula.h"
 #include "model/vouchers/buffer/voutype.h"
 #include "platform/sys/text.h"
+#include "vouentry/entry_amounts.h"
 
 namespace vouentry {
 
 namespace {
-int Dec() { return core::CompanyCtx().decimals; }
 
 double Apply(char op, double acc, double x) {
   switch (op) {

@@ -17,7 +17,9 @@
 #include "model/vouchers/store/voulist.h"
 #include "model/vouchers/buffer/voutype.h"
 #include "vouentry/ccsplit.h"
+#include "vouentry/entry_amounts.h"
 #include "vouentry/lstosb.h"
+#include "vouentry/recent_accounts.h"
 
 namespace vouentry {
 
@@ -25,14 +27,7 @@ namespace vou_edit = dlgid::vou_edit;
 namespace vou = dlgid::vou;
 
 namespace {
-int Dec() { return core::CompanyCtx().decimals; }
-std::string Amt(double x) { return core::Trim(core::AmtText(x, Dec())); }
 // The account of line n of the last voucher of the type saved (first ten lines).
-int RecentAcc(int type, int n) {
-  if (!model::IsVouType(type) || n < 0 || n >= 10) return -1;
-  const int acc = core::Company().hdr.firstAccs[size_t(type)][size_t(n)];
-  return model::AccList().IsLive(acc) ? acc : -1;
-}
 }  // namespace
 
 bool IsCreditFirst(int type) {

@@ -12,6 +12,7 @@
 #include "model/vouchers/numbering/vnum.h"
 #include "model/vouchers/store/voulist.h"
 #include "model/vouchers/buffer/voutype.h"
+#include "vouentry/entry_amounts.h"
 
 namespace vouentry {
 
@@ -19,8 +20,6 @@ namespace vou_party_edit = dlgid::vou_party_edit;
 namespace vou = dlgid::vou;
 
 namespace {
-int Dec() { return core::CompanyCtx().decimals; }
-std::string Amt(double x) { return core::Trim(core::AmtText(x, Dec())); }
 }  // namespace
 
 CVouPartyEdit::CVouPartyEdit(const EntryArgs& args) : CAccLinesDlg(vou_party_edit::kDialog, "DLG_VOUEDIT.HTM", args) {

@@ -17,7 +17,7 @@ namespace vouprint {
 namespace {
 
 constexpr size_t kPiece = 500;
-constexpr size_t kExpandSize = 1000;
+constexpr size_t kHtmlExpandSize = 1000;
 
 std::string Escape(const std::string& s) {
   std::string out;
@@ -91,7 +91,7 @@ struct HtmlWriter {
 std::string ExpandHtml(const printing::PrnCtx& ctx, const std::string& tmpl) {
   // Values are escaped; the template's own markup (a CSS or script brace
   // group that is not a variable included) is the page as its author wrote it.
-  return printing::ExpandRVarsWith(ctx, tmpl, kExpandSize, Escape);
+  return printing::ExpandRVarsWith(ctx, tmpl, kHtmlExpandSize, Escape);
 }
 
 void HtmlPart(std::FILE* file, const std::string& part, const printing::PrnCtx& ctx) {

@@ -23,7 +23,8 @@ namespace browse = dlgid::browse;
 
 namespace {
 
-constexpr ui::ColorRef kLightGrey = 0xC0C0C0, kGrey = 0x808080, kWhite = 0xFFFFFF, kBlack = 0, kDarkBlue = 0x800000;
+using ui::kBlack, ui::kWhite, ui::kGrey;
+constexpr ui::ColorRef kLightGrey = ui::kSilver, kDarkBlue = ui::kNavy;
 constexpr unsigned kOneLine = ui::kDtSingleLine | ui::kDtNoPrefix | ui::kDtEndEllipsis;
 // A stored column width beyond this (a damaged layout or saved browser) is
 // measured again: the sums of such widths would overflow the grid's

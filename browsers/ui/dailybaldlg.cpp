@@ -20,7 +20,8 @@ namespace daily_bal = dlgid::daily_bal;
 
 namespace {
 
-constexpr ui::ColorRef kRed = 0x0000FF, kBlack = 0x000000, kLine = 0x808080, kWhite = 0xFFFFFF;
+using ui::kBlack, ui::kWhite, ui::kRed;
+constexpr ui::ColorRef kLine = ui::kGrey;
 constexpr int kMonthButtons[12] = {daily_bal::Month1, daily_bal::Month2, daily_bal::Month3,  daily_bal::Month4,  daily_bal::Month5,  daily_bal::Month6,
                                    daily_bal::Month7, daily_bal::Month8, daily_bal::Month9, daily_bal::Month10, daily_bal::Month11, daily_bal::Month12};
 

@@ -18,7 +18,7 @@ struct AccVerState {
   Seam<void()> reload{"CAccVer::SetReloader"};
 };
 
-AccVerState& State() {
+AccVerState& AccVer() {
   static AccVerState s;
   return s;
 }
@@ -39,12 +39,12 @@ int CAccVer::Create() {
   plat::File f = plat::OpenFile(AccVerPath(), plat::Access::ReadWrite, plat::Share::DenyNone,
                                 plat::Disposition::CreateAlways);
   if (!f.IsOpen() || !WriteVersion(f, 1) || !SyncFile(f)) return 0;
-  State().version = 1;
+  AccVer().version = 1;
   return 1;
 }
 
 int CAccVer::Open() {
-  AccVerState& s = State();
+  AccVerState& s = AccVer();
   s.mark.Forget();
   s.file.Close();
   if (!CSync::ShareOpen(s.file, AccVerPath(), CSync::kShareUpdate, false)) {
@@ -56,18 +56,18 @@ int CAccVer::Open() {
 }
 
 void CAccVer::Close() {
-  State().mark.Sync();
-  State().file.Close();
+  AccVer().mark.Sync();
+  AccVer().file.Close();
 }
 
 void CAccVer::Bump() {
-  AccVerState& s = State();
+  AccVerState& s = AccVer();
   ++s.version;
   if (s.file.IsOpen() && WriteVersion(s.file, s.version)) s.mark.Written();
 }
 
 void CAccVer::Check() {
-  AccVerState& s = State();
+  AccVerState& s = AccVer();
   if (!s.file.IsOpen()) return;
   uint8_t b[4] = {};
   if (s.file.ReadAt(b, 4, 0) != 4) return;
@@ -77,8 +77,8 @@ void CAccVer::Check() {
   s.version = v;
 }
 
-int32_t CAccVer::Get() { return State().version; }
+int32_t CAccVer::Get() { return AccVer().version; }
 
-void CAccVer::SetReloader(std::function<void()> reload) { State().reload = std::move(reload); }
+void CAccVer::SetReloader(std::function<void()> reload) { AccVer().reload = std::move(reload); }
 
 }  // namespace core

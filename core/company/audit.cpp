@@ -21,12 +21,12 @@ struct AuditState {
   Seam<void(const std::vector<AudSlot>&)> viewer{"CAudit::SetViewer"};
 };
 
-AuditState& State() {
+AuditState& Audit() {
   static AuditState s;
   return s;
 }
 
-time_t Now() { return State().clock ? State().clock() : time(nullptr); }
+time_t Now() { return Audit().clock ? Audit().clock() : time(nullptr); }
 
 std::string AudPath() { return plat::JoinPath(Global().CompanyPath(), "audInfo"); }
 
@@ -73,12 +73,12 @@ void AudSlot::Encode(uint8_t* p) const {
   plat::PutI32(p, 60, start);
 }
 
-void CAudit::SetClock(std::function<time_t()> now) { State().clock = std::move(now); }
+void CAudit::SetClock(std::function<time_t()> now) { Audit().clock = std::move(now); }
 void CAudit::SetViewer(std::function<void(const std::vector<AudSlot>&)> viewer) {
-  State().viewer = std::move(viewer);
+  Audit().viewer = std::move(viewer);
 }
-int CAudit::CurrentSlot() { return State().slot; }
-void CAudit::Reset() { State().slot = -1; }
+int CAudit::CurrentSlot() { return Audit().slot; }
+void CAudit::Reset() { Audit().slot = -1; }
 
 void CAudit::Begin(const std::string& user) {
   End();
@@ -92,7 +92,7 @@ void CAudit::Begin(const std::string& user) {
   if (count < 0 || count > kSlots) count = 0;
   if (next < 0 || next >= kSlots) next = 0;
   if (count < kSlots) ++count;
-  AuditState& s = State();
+  AuditState& s = Audit();
   s.slot = next;
   s.start = Now();
   next = (next + 1) % kSlots;
@@ -112,7 +112,7 @@ void CAudit::Begin(const std::string& user) {
 }
 
 void CAudit::Update() {
-  AuditState& s = State();
+  AuditState& s = Audit();
   if (s.slot < 0) return;
   plat::File f = OpenAudit(false);
   if (!f.IsOpen()) return;
@@ -127,7 +127,7 @@ void CAudit::Update() {
 
 void CAudit::End() {
   Update();
-  State().slot = -1;
+  Audit().slot = -1;
 }
 
 std::vector<AudSlot> CAudit::ReadPeriods() {
@@ -155,7 +155,7 @@ std::vector<AudSlot> CAudit::ReadPeriods() {
 void CAudit::Show() {
   Update();
   std::vector<AudSlot> periods = ReadPeriods();
-  if (State().viewer) State().viewer(periods);
+  if (Audit().viewer) Audit().viewer(periods);
 }
 
 }  // namespace core

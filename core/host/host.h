@@ -122,6 +122,15 @@ Host& GetHost();
 // Installs a host (not owned); null restores the console host. Returns the previous one.
 Host* SetHost(Host* host);
 
+// A progress message shown for the life of the object.
+class ScopedProgress {
+ public:
+  explicit ScopedProgress(const std::string& text) { GetHost().ProgressPush(text); }
+  ~ScopedProgress() { GetHost().ProgressPop(); }
+  ScopedProgress(const ScopedProgress&) = delete;
+  ScopedProgress& operator=(const ScopedProgress&) = delete;
+};
+
 // The fatal stop through the current host: shows "%s\n\nKORVO will now
 // exit.%s%s" when a message is given (the detail after a blank line), then
 // ends the process with exit code 1.

@@ -18,16 +18,16 @@ const char* const kUnits[] = {"",        "One",     "Two",       "Three",    "Fo
 const char* const kTens[] = {"",      "Ten",   "Twenty",  "Thirty", "Forty",
                              "Fifty", "Sixty", "Seventy", "Eighty", "Ninety"};
 
-struct Scale {
+struct ScaleWord {
   int64_t value;
   int64_t reachedAbove;  // the scale applies when n > this
   const char* word;
 };
-constexpr Scale kIndian[] = {{10000000, 9999999, " Crore "},
+constexpr ScaleWord kIndian[] = {{10000000, 9999999, " Crore "},
                              {100000, 99999, " Lakh "},
                              {1000, 999, " Thousand "},
                              {100, 99, " Hundred "}};
-constexpr Scale kInternational[] = {{1000000000, 999999999, " Billion "},
+constexpr ScaleWord kInternational[] = {{1000000000, 999999999, " Billion "},
                                     {1000000, 999999, " Million "},
                                     {1000, 999, " Thousand "},
                                     {100, 99, " Hundred "}};
@@ -36,7 +36,7 @@ constexpr Scale kInternational[] = {{1000000000, 999999999, " Billion "},
 
 void NumToWords(int64_t n, std::string& text) {
   if (n < 0) n = -n;
-  const Scale* scales = CompanyCtx().amtInMillions ? kInternational : kIndian;
+  const ScaleWord* scales = CompanyCtx().amtInMillions ? kInternational : kIndian;
   for (int i = 0; i < 4; ++i) {
     if (n > scales[i].reachedAbove) {
       NumToWords(n / scales[i].value, text);

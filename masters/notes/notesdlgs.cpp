@@ -10,6 +10,7 @@
 #include "core/values/textutil.h"
 #include "dialogs/acceptdlg.h"
 #include "ids/dialogs/masters.h"
+#include "masters/listenter.h"
 #include "model/vouchers/buffer/voutype.h"
 
 namespace masters {
@@ -23,15 +24,6 @@ std::string UserName(int32_t user) {
   return user >= 0 && user < core::kMaxUsers ? c.hdr.users[size_t(user)].name : std::string();
 }
 
-void ListEnter(dialogs::CBaseDlg& dlg, const dialogs::CSearchView& view, int list, int add, int edit) {
-  if (dlg.FocusId() == ui::kIdOk) dlg.SendCommand(ui::kIdOk);
-  else if (dlg.FocusId() != list)
-    dlg.NextDlgCtrl();
-  else if (view.GetRowCount() == 0) {
-    dlg.SendCommand(add);
-    dlg.NextDlgCtrl();
-  } else dlg.SendCommand(edit);
-}
 }  // namespace
 
 // ---- Standard Remarks ---------------------------------------------------------------

@@ -6,13 +6,13 @@
 #include "core/host/msgbox.h"
 #include "core/values/textutil.h"
 #include "ids/dialogs/masters.h"
-#include "masters/stock/listenter.h"
+#include "masters/listenter.h"
 #include "model/stock/pack.h"
 
 namespace masters {
 
 namespace {
-constexpr size_t kNameMax = 50;
+constexpr size_t kPkgNameMax = 50;
 }  // namespace
 
 // ---- Packaging list ------------------------------------------------------------
@@ -98,7 +98,7 @@ CEdPkgGrp::CEdPkgGrp(model::PkgDef& def, std::vector<model::PkgItem>& items, ui:
 
 bool CEdPkgGrp::OnInitDialog() {
   CBaseDlg::OnInitDialog();
-  SetLimit(dlgid::ed_pkg_grp::Name, int(kNameMax));
+  SetLimit(dlgid::ed_pkg_grp::Name, int(kPkgNameMax));
   SetText(dlgid::ed_pkg_grp::Name, m_copy.name);
   m_loose.Attach(*this, dlgid::ed_pkg_grp::Loose, m_copy.looseItem);
   m_loose.changed = [this] {
@@ -166,7 +166,7 @@ void CEdPkgGrp::EditRow(int row, bool isNew) {
 }
 
 void CEdPkgGrp::OnOK() {
-  std::string name = GetText(dlgid::ed_pkg_grp::Name).substr(0, kNameMax);
+  std::string name = GetText(dlgid::ed_pkg_grp::Name).substr(0, kPkgNameMax);
   int32_t loose = m_loose.Item();
   if (core::Trim(name).empty()) {
     core::MsgBoxId(57684, "Package name");

@@ -10,7 +10,7 @@
 #include "core/values/textutil.h"
 #include "dialogs/acceptdlg.h"
 #include "ids/dialogs/masters.h"
-#include "masters/stock/listenter.h"
+#include "masters/listenter.h"
 #include "model/accounts/acc.h"
 #include "model/bills/osdoc.h"
 #include "model/stock/prod.h"
@@ -18,7 +18,7 @@
 namespace masters {
 
 namespace {
-constexpr size_t kNameMax = 50;
+constexpr size_t kProdNameMax = 50;
 
 }  // namespace
 
@@ -93,7 +93,7 @@ CEdProd::CEdProd(model::ProdDef& def, int index, ui::WindowHandle parent)
 
 bool CEdProd::OnInitDialog() {
   CBaseDlg::OnInitDialog();
-  SetLimit(dlgid::ed_prod::Name, int(kNameMax));
+  SetLimit(dlgid::ed_prod::Name, int(kProdNameMax));
   SetText(dlgid::ed_prod::Name, m_copy.name);
   m_view.Attach(*this, dlgid::ed_prod::List);
   m_view.SetCellText([this](int row, int, int col) -> std::string {
@@ -150,7 +150,7 @@ void CEdProd::Refill(int row) {
 }
 
 void CEdProd::OnOK() {
-  std::string name = GetText(dlgid::ed_prod::Name).substr(0, kNameMax);
+  std::string name = GetText(dlgid::ed_prod::Name).substr(0, kProdNameMax);
   if (core::Trim(name).empty()) {
     core::MsgBoxId(57684, "Name");
     SetFocus(dlgid::ed_prod::Name);

@@ -23,7 +23,7 @@ namespace model {
 namespace {
 
 // A master changed or deleted on another computer since this one listed it.
-constexpr int kChangedElsewhereMsg = 61262;
+constexpr int kAccChangedMsg = 61262;
 
 }  // namespace
 
@@ -297,7 +297,7 @@ bool CAccList::StoredAsListed(int index, const AccRec& stored) const {
 }
 
 void CAccList::TellChangedElsewhere(const char* word, const std::string& name) const {
-  env::Msg(kChangedElsewhereMsg, core::kMsgWarning, word, name.c_str());
+  env::Msg(kAccChangedMsg, core::kMsgWarning, word, name.c_str());
   if (dialogs.ledgerListChanged) dialogs.ledgerListChanged();
 }
 

@@ -10,7 +10,6 @@
 namespace model {
 
 namespace {
-constexpr int kLastSlot = kDaySlots - 1;
 // A day field past the 31 slots is read as the month's last slot.
 int SlotOf(int32_t date) {
   int s = date & 0xFF;

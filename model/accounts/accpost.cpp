@@ -24,8 +24,8 @@
 namespace model {
 
 namespace {
-constexpr int kLastSlot = kDaySlots - 1;
-int SlotOf(int32_t date) { return date & 0xFF; }
+// The day slot as the date holds it.
+int DaySlot(int32_t date) { return date & 0xFF; }
 }  // namespace
 
 std::string CAccList::PostFileName(int month) {
@@ -205,7 +205,7 @@ static bool PostArgsOk(const CAccList& acc, int account, int32_t date) {
 
 int CAccList::PostAmount(int32_t date, int account, double amount, int batch, double qty) {
   if (!PostArgsOk(*this, account, date)) return 0;
-  int m = MonthOf(date), d = SlotOf(date);
+  int m = MonthOf(date), d = DaySlot(date);
   if (!MoveRow(m, account, d, amount, 1)) return 0;
   AdjPostingCount(account, 1);
   ForwardBalance(account, m);
@@ -215,7 +215,7 @@ int CAccList::PostAmount(int32_t date, int account, double amount, int batch, do
 
 int CAccList::UnpostAmount(int32_t date, int account, double amount, int batch, double qty) {
   if (!PostArgsOk(*this, account, date)) return 0;
-  int m = MonthOf(date), d = SlotOf(date);
+  int m = MonthOf(date), d = DaySlot(date);
   if (!MoveRow(m, account, d, amount, -1)) return 0;
   AdjPostingCount(account, 0);
   ForwardBalance(account, m);
@@ -355,7 +355,7 @@ int CAccList::ClearForcedBal(int account, int32_t date, MasterRefusal* keep) {
 // A day's forced balance set (`on`) or cleared in its own section, refused
 // on a day inside the lock.
 int CAccList::WriteForced(int account, int32_t date, bool on, double value, bool forward, MasterRefusal* keep) {
-  if (account < 0 || account >= count_ || date < 0 || SlotOf(date) >= kDaySlots) return 0;
+  if (account < 0 || account >= count_ || date < 0 || DaySlot(date) >= kDaySlots) return 0;
   core::WriteSection section(core::SectionId::kStockValue);
   if (!section) return 0;
   if (const MasterRefusal why = ForcedBalRefusal(date); why.msg) {
@@ -364,7 +364,7 @@ int CAccList::WriteForced(int account, int32_t date, bool on, double value, bool
     return 0;
   }
   if (on) PostVoucher(date);
-  int m = MonthOf(date), d = SlotOf(date);
+  int m = MonthOf(date), d = DaySlot(date);
   PostRow row;
   if (!ReadPostRow(m, account, row)) return 0;
   row.flag[size_t(d)] = on ? 1 : 0;
@@ -389,8 +389,8 @@ int CAccList::ClearForcedBals(int account, const core::DateRange& range) {
 
 int CAccList::GetForcedBal(int account, int32_t date, double* out) {
   if (out) *out = 0;
-  if (account < 0 || account >= count_ || date < 0 || SlotOf(date) >= kDaySlots) return 0;
-  int m = MonthOf(date), d = SlotOf(date);
+  if (account < 0 || account >= count_ || date < 0 || DaySlot(date) >= kDaySlots) return 0;
+  int m = MonthOf(date), d = DaySlot(date);
   if (m >= env::BooksCount()) return 0;
   PostRow row;
   if (!ReadPostRow(m, account, row)) return 0;

@@ -10,13 +10,13 @@
 namespace model {
 namespace {
 
-struct Watch {
+struct WatchEntry {
   uint64_t id;
   std::function<void()> note;
 };
 
-std::vector<Watch>& Watches() {
-  static std::vector<Watch> watches;
+std::vector<WatchEntry>& Watches() {
+  static std::vector<WatchEntry> watches;
   return watches;
 }
 
@@ -96,16 +96,16 @@ PickWatch::PickWatch(std::function<void()> note) {
 }
 
 PickWatch::~PickWatch() {
-  std::erase_if(Watches(), [this](const Watch& w) { return w.id == id_; });
+  std::erase_if(Watches(), [this](const WatchEntry& w) { return w.id == id_; });
 }
 
 void RunPickWatches() {
   // Only watches still alive run (one may end while another runs).
   std::vector<uint64_t> ids;
-  for (const Watch& w : Watches()) ids.push_back(w.id);
+  for (const WatchEntry& w : Watches()) ids.push_back(w.id);
   for (uint64_t id : ids) {
     std::function<void()> note;
-    for (const Watch& w : Watches())
+    for (const WatchEntry& w : Watches())
       if (w.id == id) note = w.note;
     if (note) note();
   }

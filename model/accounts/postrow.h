@@ -9,6 +9,7 @@ namespace model {
 
 constexpr size_t kPostRowSize = 792;
 constexpr int kDaySlots = 31;
+constexpr int kLastSlot = kDaySlots - 1;
 
 struct PostRow {
   double opening = 0;  // balance brought forward into the month (debit positive)

@@ -41,13 +41,6 @@ T* As(QWidget* w, const DlgTemplate& t, int id, const char* what) {
   return typed;
 }
 
-// Scoped marker: selection changes made by the layer raise no notification.
-struct Silent {
-  int& n;
-  explicit Silent(int& counter) : n(counter) { ++n; }
-  ~Silent() { --n; }
-};
-
 }  // namespace
 
 // ---- row model of list views

@@ -19,23 +19,11 @@
 namespace ui {
 namespace {
 
-QWidget* Control(const Dialog::Impl* impl, const DlgTemplate& t, int id, const char* what) {
-  if (!impl)
-    throw ControlError(std::string(what) + ": dialog " + std::to_string(t.id) + " has no window");
-  return impl->Ctrl(t, id, what);
-}
-
 QLineEdit* LineEditOf(QWidget* w) {
   if (auto* e = dynamic_cast<QLineEdit*>(w)) return e;
   if (auto* c = dynamic_cast<QComboBox*>(w)) return c->lineEdit();
   return nullptr;
 }
-
-struct Silent {
-  int& n;
-  explicit Silent(int& counter) : n(counter) { ++n; }
-  ~Silent() { --n; }
-};
 
 }  // namespace
 
@@ -61,7 +49,7 @@ void Dialog::SetTimer(int timerId, int milliseconds, std::function<void()> tick)
 }
 
 void Dialog::SetEditSel(int id, int start, int end) {
-  QWidget* w = Control(impl_.get(), template_, id, "SetEditSel");
+  QWidget* w = ControlOf(impl_.get(), template_, id, "SetEditSel");
   if (auto* p = dynamic_cast<QPlainTextEdit*>(w)) {
     // Multi-line edits: positions count characters, a line break is one.
     int length = int(p->toPlainText().size());
@@ -85,7 +73,7 @@ void Dialog::SetEditSel(int id, int start, int end) {
 }
 
 void Dialog::GetEditSel(int id, int& start, int& end) const {
-  QWidget* w = Control(impl_.get(), template_, id, "GetEditSel");
+  QWidget* w = ControlOf(impl_.get(), template_, id, "GetEditSel");
   if (auto* p = dynamic_cast<QPlainTextEdit*>(w)) {
     start = p->textCursor().selectionStart();
     end = p->textCursor().selectionEnd();
@@ -102,20 +90,20 @@ void Dialog::GetEditSel(int id, int& start, int& end) const {
 }
 
 void Dialog::ShowDropDown(int id, bool show) {
-  auto* c = dynamic_cast<QComboBox*>(Control(impl_.get(), template_, id, "ShowDropDown"));
+  auto* c = dynamic_cast<QComboBox*>(ControlOf(impl_.get(), template_, id, "ShowDropDown"));
   if (!c) throw ControlError("ShowDropDown: control " + std::to_string(id) + " is not a combo box");
   if (show && !IsDroppedDown(id)) c->showPopup();
   if (!show && IsDroppedDown(id)) c->hidePopup();
 }
 
 bool Dialog::IsDroppedDown(int id) const {
-  auto* c = dynamic_cast<QComboBox*>(Control(impl_.get(), template_, id, "IsDroppedDown"));
+  auto* c = dynamic_cast<QComboBox*>(ControlOf(impl_.get(), template_, id, "IsDroppedDown"));
   if (!c) throw ControlError("IsDroppedDown: control " + std::to_string(id) + " is not a combo box");
   return c->view() && c->view()->isVisible();
 }
 
 void Dialog::SetStrings(int id, const std::vector<std::string>& texts, const std::vector<int64_t>& data) {
-  QWidget* w = Control(impl_.get(), template_, id, "SetStrings");
+  QWidget* w = ControlOf(impl_.get(), template_, id, "SetStrings");
   Silent s(impl_->silent);
   bool withData = data.size() == texts.size();
   if (auto* c = dynamic_cast<QComboBox*>(w)) {
@@ -145,7 +133,7 @@ void Dialog::SetStrings(int id, const std::vector<std::string>& texts, const std
 }
 
 void Dialog::SetCaretIndex(int id, int index) {
-  auto* l = dynamic_cast<QListWidget*>(Control(impl_.get(), template_, id, "SetCaretIndex"));
+  auto* l = dynamic_cast<QListWidget*>(ControlOf(impl_.get(), template_, id, "SetCaretIndex"));
   if (!l) throw ControlError("SetCaretIndex: control " + std::to_string(id) + " is not a list box");
   if (index < 0 || index >= l->count()) return;
   Silent s(impl_->silent);
@@ -154,13 +142,13 @@ void Dialog::SetCaretIndex(int id, int index) {
 }
 
 int Dialog::GetCaretIndex(int id) const {
-  auto* l = dynamic_cast<QListWidget*>(Control(impl_.get(), template_, id, "GetCaretIndex"));
+  auto* l = dynamic_cast<QListWidget*>(ControlOf(impl_.get(), template_, id, "GetCaretIndex"));
   if (!l) throw ControlError("GetCaretIndex: control " + std::to_string(id) + " is not a list box");
   return l->currentRow();
 }
 
 void Dialog::DeleteColumns(int id) {
-  auto* v = dynamic_cast<QTableView*>(Control(impl_.get(), template_, id, "DeleteColumns"));
+  auto* v = dynamic_cast<QTableView*>(ControlOf(impl_.get(), template_, id, "DeleteColumns"));
   if (!v) throw ControlError("DeleteColumns: control " + std::to_string(id) + " is not a list view");
   RowModel* m = impl_->models[id];
   Silent s(impl_->silent);

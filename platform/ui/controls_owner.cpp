@@ -16,14 +16,9 @@ namespace ui {
 
 namespace {
 
-QWidget* Control(const Dialog::Impl* impl, const DlgTemplate& t, int id, const char* what) {
-  if (!impl) throw ControlError(std::string(what) + ": dialog " + std::to_string(t.id) + " has no window");
-  return impl->Ctrl(t, id, what);
-}
-
 template <typename T>
 T* ControlAs(const Dialog::Impl* impl, const DlgTemplate& t, int id, const char* what) {
-  auto* typed = dynamic_cast<T*>(Control(impl, t, id, what));
+  auto* typed = dynamic_cast<T*>(ControlOf(impl, t, id, what));
   if (!typed) throw ControlError(std::string(what) + ": control " + std::to_string(id) + " is not of that kind");
   return typed;
 }
@@ -166,12 +161,12 @@ CursorKind Dialog::OwnerCursor(int id) const {
 }
 
 Point Dialog::ClientToScreen(int id, Point p) const {
-  QPoint g = Control(impl_.get(), template_, id, "ClientToScreen")->mapToGlobal(QPoint(p.x, p.y));
+  QPoint g = ControlOf(impl_.get(), template_, id, "ClientToScreen")->mapToGlobal(QPoint(p.x, p.y));
   return Point{g.x(), g.y()};
 }
 
 void Dialog::SetCtrlFont(int id, const Font& font) {
-  QWidget* w = Control(impl_.get(), template_, id, "SetCtrlFont");
+  QWidget* w = ControlOf(impl_.get(), template_, id, "SetCtrlFont");
   w->setFont(FontAccess::Get(font));
 }
 

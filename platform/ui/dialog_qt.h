@@ -141,6 +141,19 @@ struct Dialog::Impl {
   void ApplyColumnWidths(int id);
 };
 
+// Scoped marker: selection changes made by the layer raise no notification.
+struct Silent {
+  int& n;
+  explicit Silent(int& counter) : n(counter) { ++n; }
+  ~Silent() { --n; }
+};
+
+// The control `id` of an open dialog; a dialog with no window is refused.
+inline QWidget* ControlOf(const Dialog::Impl* impl, const DlgTemplate& t, int id, const char* what) {
+  if (!impl) throw ControlError(std::string(what) + ": dialog " + std::to_string(t.id) + " has no window");
+  return impl->Ctrl(t, id, what);
+}
+
 struct DialogAccess {
   static Dialog::Impl* Get(Dialog& d) { return d.impl_.get(); }
   static bool Command(Dialog& d, int id, int code) { return d.OnCommand(id, code); }

@@ -12,6 +12,10 @@ using ColorRef = uint32_t;
 constexpr ColorRef Rgb(int r, int g, int b) {
   return ColorRef(r & 0xFF) | (ColorRef(g & 0xFF) << 8) | (ColorRef(b & 0xFF) << 16);
 }
+// The colours the windows draw with.
+constexpr ColorRef kBlack = Rgb(0, 0, 0), kWhite = Rgb(255, 255, 255), kSilver = Rgb(192, 192, 192),
+                   kGrey = Rgb(128, 128, 128), kRed = Rgb(255, 0, 0), kBlue = Rgb(0, 0, 255),
+                   kNavy = Rgb(0, 0, 128);
 constexpr int RedOf(ColorRef c) { return int(c & 0xFF); }
 constexpr int GreenOf(ColorRef c) { return int((c >> 8) & 0xFF); }
 constexpr int BlueOf(ColorRef c) { return int((c >> 16) & 0xFF); }
@@ -29,6 +33,7 @@ struct Rect {
   int left = 0, top = 0, right = 0, bottom = 0;
   int Width() const { return right - left; }
   int Height() const { return bottom - top; }
+  bool Contains(int x, int y) const { return x >= left && x < right && y >= top && y < bottom; }
   bool operator==(const Rect&) const = default;
 };
 

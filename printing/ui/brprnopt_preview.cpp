@@ -14,7 +14,7 @@ namespace br_prn_opt = dlgid::br_prn_opt;
 
 namespace {
 
-constexpr ui::ColorRef kWhite = 0xFFFFFF, kBlack = 0;
+using ui::kBlack, ui::kWhite;
 constexpr int kMaxMargin = 250;
 
 // The engine's page output mapped into the preview: a page point (x, y)

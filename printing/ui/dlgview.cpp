@@ -17,7 +17,8 @@ namespace dlg_view = dlgid::dlg_view;
 namespace {
 
 constexpr uint8_t kPageTop = 0xDA, kPageBottom = 0xC0;
-constexpr ui::ColorRef kLightGrey = 0xC0C0C0, kBlack = 0;
+using ui::kBlack;
+constexpr ui::ColorRef kLightGrey = ui::kSilver;
 constexpr int kInset = 2, kEdgeX = 4;
 
 ui::Rect Inset(const ui::Rect& r, int by) { return {r.left + by, r.top + by, r.right - by, r.bottom - by}; }

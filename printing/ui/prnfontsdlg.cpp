@@ -17,7 +17,7 @@ namespace prn_fonts = dlgid::prn_fonts;
 
 namespace {
 
-constexpr uint32_t kWhite = 0xFFFFFF;
+using ui::kWhite;
 // Screen pixels of a size in points (96 pixels to the inch).
 int PointsToPixels(int points) { return points * 96 / 72; }
 

@@ -23,7 +23,7 @@ namespace prn_opt = dlgid::prn_opt;
 
 namespace {
 
-const char* const kMakes[] = {"Epson Compatible", "HP compatibal", "Plain Text"};
+const char* const kOptMakes[] = {"Epson Compatible", "HP compatibal", "Plain Text"};
 constexpr int kDefaultPaperRow = 2;
 constexpr size_t kMaxNumber = 19;
 
@@ -80,7 +80,7 @@ bool CPrnOptDlg::OnInitDialog() {
   CBaseDlg::OnInitDialog();
   if (letterhead_) SetWindowText("Letterhead Format");
   CheckRadio(prn_opt::Text, prn_opt::Windows, work_.windows ? prn_opt::Windows : prn_opt::Text);
-  for (const char* m : kMakes) AddString(prn_opt::Make, m);
+  for (const char* m : kOptMakes) AddString(prn_opt::Make, m);
   SetCurSel(prn_opt::Make, work_.make >= 0 && work_.make < 3 ? work_.make : 0);
   const std::vector<std::string> printers = printerNames ? printerNames() : print::PrinterNames();
   int chosen = -1;

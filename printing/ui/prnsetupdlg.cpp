@@ -22,7 +22,7 @@ namespace prn_setup = dlgid::prn_setup;
 
 namespace {
 
-const char* const kMakes[] = {"Epson Compatible", "HP Compatible", "Text (No Formatting)"};
+const char* const kSetupMakes[] = {"Epson Compatible", "HP Compatible", "Text (No Formatting)"};
 const char* const kLengths[] = {"10 Inch", "11 Inch", "12 Inch", "Roll", "Custom"};
 constexpr int32_t kLengthValues[] = {60, 66, 72, -1, 72};
 struct Paper {
@@ -41,7 +41,8 @@ constexpr int kMediumRow = 1;
 const char* const kMargins[] = {"None", "0.25 Inch", "0.5 Inch", "0.75 Inch", "1 Inch", "1.25 Inch", "1.5 Inch"};
 constexpr int kMarginCount = 7;
 constexpr int32_t kMinPageLines = 25;
-constexpr ui::ColorRef kGrey = 0xC0C0C0, kWhite = 0xFFFFFF, kBlack = 0;
+using ui::kBlack, ui::kWhite;
+constexpr ui::ColorRef kPanel = ui::kSilver;
 
 int32_t ClampLength(int32_t n) { return n == -1 ? -1 : std::clamp(n, kMinPageLines, kMaxPageLines); }
 
@@ -93,7 +94,7 @@ CPrnSetupDlg::CPrnSetupDlg(RptFormat& format, ui::WindowHandle parent)
 
 bool CPrnSetupDlg::OnInitDialog() {
   CBaseDlg::OnInitDialog();
-  for (const char* m : kMakes) AddString(prn_setup::Make, m);
+  for (const char* m : kSetupMakes) AddString(prn_setup::Make, m);
   for (const char* l : kLengths) AddString(prn_setup::PageLen, l);
   for (int i = 0; i < kColumnModeCount; ++i) AddString(prn_setup::PageWidth, ColumnModeName(i));
   for (const Paper& p : kPapers) AddString(prn_setup::Paper, p.name);
@@ -278,7 +279,7 @@ void CPrnSetupDlg::OnOK() {
 
 void CPrnSetupDlg::PaintPaper(ui::DC& dc, const ui::Rect& r) {
   if (!work_.windows) return;
-  dc.FillSolid(r, kGrey);
+  dc.FillSolid(r, kPanel);
   int w = 210, h = 297;
   for (const Paper& p : kPapers)
     if (p.code == work_.paper) w = p.w, h = p.h;

@@ -19,7 +19,8 @@ namespace rpt_col = dlgid::rpt_col;
 
 namespace {
 
-constexpr ui::ColorRef kWhite = 0xFFFFFF, kBlack = 0, kGrey = 0xC0C0C0, kGround = 0x808080;
+using ui::kBlack, ui::kWhite;
+constexpr ui::ColorRef kSelectedGround = ui::kSilver, kGround = ui::kGrey;
 constexpr int kPageMargin = 5, kBandGap = 6;
 
 }  // namespace
@@ -171,7 +172,7 @@ void CRptColDlg::Paint(ui::DC& dc, const ui::Rect& area) {
       const RptColEntry& col = cols_[size_t(c)];
       const int subs = PrnSubColumns(col.type, col.flags);
       const ui::Rect box{x, page.top + 6, x + col.printWidth * subs * u, page.bottom - 6};
-      if (c == selected) dc.FillSolid(box, kGrey);
+      if (c == selected) dc.FillSolid(box, kSelectedGround);
       dc.FrameRect(box, kBlack);
       dc.SelectPen(kBlack, 1);
       for (int s = 1; s < subs; ++s) {

@@ -41,11 +41,7 @@ enum Op { kModifyInPlace, kModifyMovedGrown, kDelete, kAdd };
 
 class WriteFailTest : public StoreTest {
  protected:
-  // What is proved here is how refused writes are reported and repaired,
-  // not what survives a power loss: the disk syncs, most of the time of the
-  // sweep, are left out.
   void SetUp() override {
-    plat::SetDiskSyncs(false);
     StoreTest::SetUp();
     CVoucher sale = Trade(kVtSales, Day(1, 3), b.customers[0], b.items[0], -4, 25);
     sale.hdr.flags |= kVfCreateOsb;
@@ -66,7 +62,6 @@ class WriteFailTest : public StoreTest {
   void TearDown() override {
     AccList().UseWriteBackCache(true);
     StoreTest::TearDown();
-    plat::SetDiskSyncs(true);
   }
 
   void Restore() {

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 #include "core/host/child_task.h"
 #include "core/host/quiet.h"
+#include "platform/sys/fs.h"
 #include <stdlib.h>
 #include <time.h>
 #include <unistd.h>
@@ -53,6 +54,11 @@ int main(int argc, char** argv) {
   // A question, a box or a script handler while a write section is held
   // fails the test that met it, whatever host or dialog it came through.
   core::SetQuietBreach([](const std::string& what) { ADD_FAILURE() << what; });
+  // No test proves what survives a power loss through the disk itself: the
+  // crash tests model the disk from the engine's sync points (SetSyncObserver,
+  // SetSyncFault), which are still called. Waiting on the disk's syncs was
+  // most of the suite's time on a slow disk.
+  plat::SetDiskSyncs(false);
   OwnTempFolder temp;
   return RUN_ALL_TESTS();
 }

@@ -19,6 +19,7 @@
 #include "model/vouchers/buffer/voutype.h"
 #include "platform/ui/keys.h"
 #include "vouentry/bulk/bulksave.h"
+#include "vouentry/entry_amounts.h"
 #include "vouentry/remarkfill.h"
 
 namespace vouentry {
@@ -26,7 +27,6 @@ namespace vouentry {
 namespace cb_vou = dlgid::cb_vou;
 
 namespace {
-std::string Trimmed(const char* text) { return core::Trim(std::string(text)); }
 }  // namespace
 
 CCbVou::CCbVou(int account, ui::WindowHandle parent)

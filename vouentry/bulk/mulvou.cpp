@@ -18,6 +18,7 @@
 #include "model/vouchers/buffer/voutype.h"
 #include "platform/ui/keys.h"
 #include "vouentry/bulk/bulksave.h"
+#include "vouentry/entry_amounts.h"
 #include "vouentry/remarkfill.h"
 
 namespace vouentry {
@@ -31,7 +32,6 @@ constexpr int kTypes[] = {0, 1, 4, 2};
 const char* const kTypeNames[] = {"Contra", "Journal", "Receipt", "Payment"};
 const char* const kWeekDays[] = {"Sunday", "Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday"};
 
-std::string Trimmed(const char* text) { return core::Trim(std::string(text)); }
 }  // namespace
 
 void SetMulVouLines(int type, int32_t d, int32_t c, double x, model::CVoucher& v) {

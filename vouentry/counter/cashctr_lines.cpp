@@ -13,6 +13,7 @@
 #include "model/groups/grprec.h"
 #include "model/stock/prlist.h"
 #include "vouentry/counter/cashctr.h"
+#include "vouentry/entry_amounts.h"
 
 namespace vouentry {
 
@@ -22,8 +23,6 @@ namespace {
 constexpr int kMsgInvalid = 57689, kMsgNoCode = 57730, kMsgSelectItem = 1366;
 // The custom fields of the credit item lines of Sales vouchers.
 constexpr int kItemCusPlace = 161;
-
-std::string Trimmed(const char* text) { return core::Trim(std::string(text)); }
 
 // The largest amount a voucher keeps, as the messages name it.
 std::string VoucherLimit() { return Trimmed(core::AmtText(core::kAmtRecordLimit, 0)); }

@@ -10,6 +10,7 @@
 #include "model/accounts/acc.h"
 #include "model/vouchers/store/voulist.h"
 #include "vouentry/counter/cchist.h"
+#include "vouentry/entry_amounts.h"
 
 namespace vouentry {
 
@@ -17,7 +18,6 @@ namespace cc_view_vou = dlgid::cc_view_vou;
 
 namespace {
 
-std::string Trimmed(const char* text) { return core::Trim(std::string(text)); }
 }  // namespace
 
 CCcViewVou::CCcViewVou(const std::vector<int32_t>& ids, int start, model::CVoucher& buffer, ui::WindowHandle parent)

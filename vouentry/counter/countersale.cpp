@@ -9,6 +9,7 @@
 #include "core/values/company_context.h"
 #include "model/vouchers/buffer/voutype.h"
 #include "model/vouchers/store/voulist.h"
+#include "vouentry/entry_amounts.h"
 
 namespace vouentry {
 
@@ -60,7 +61,6 @@ void CounterSale::Clear() {
 }
 
 namespace {
-int Dec() { return core::CompanyCtx().decimals; }
 }  // namespace
 
 // A line's amount rounds as every amount does (half a paisa goes up), from

@@ -20,6 +20,7 @@
 #include "model/vouchers/buffer/voutype.h"
 #include "platform/sys/codec.h"
 #include "platform/ui/keys.h"
+#include "vouentry/entry_amounts.h"
 
 namespace vouentry {
 
@@ -27,10 +28,6 @@ namespace os_picker = dlgid::os_picker;
 namespace lst_os_item = dlgid::lst_os_item;
 
 namespace {
-
-int Dec() { return core::CompanyCtx().decimals; }
-std::string DrCr(double x) { return core::Trim(core::AmtTextDrCr(x, Dec())); }
-
 
 // Column numbers of each list (custom-field columns last).
 enum DocCol : int { kDDate, kDNumber, kDType, kDAmount, kDRef, kDRemark, kDCustom };
@@ -77,8 +74,6 @@ OsPickRow DecodeRow(const uint8_t* p, bool items) {
   }
   return r;
 }
-
-int CompareAmt(double a, double b) { return core::AmtCompare(a, b, Dec()); }
 
 const char* TypeName(int type) { return model::IsVouType(type) ? model::kVouType[type].name : ""; }
 

@@ -14,7 +14,7 @@ namespace vouentry {
 
 namespace {
 // The store refuses a voucher holding kMaxISplit item lines.
-constexpr int kItemLimit = model::kMaxISplit - 1;
+constexpr int kJobFillItems = model::kMaxISplit - 1;
 
 model::ISplit& NewLine(model::CVoucher& v) {
   ClearItemLine(v, v.hdr.cISplit);
@@ -29,7 +29,7 @@ double PendingOf(int type, const model::CVoucher& challan, int line) {
 }
 
 int AddConsumedLine(model::CVoucher& v, const model::CVoucher& challan, int32_t challanId, int line, double qty) {
-  if (v.hdr.cISplit >= kItemLimit) return 0;
+  if (v.hdr.cISplit >= kJobFillItems) return 0;
   const model::ISplit& from = challan.items[size_t(line)];
   model::ISplit& l = NewLine(v);
   l.item = from.item;
@@ -74,7 +74,7 @@ std::vector<PendingLine> PendingLines(model::CVoucher& v, model::CVoucher* store
 void FillFromProcedure(model::CVoucher& v, const std::vector<ProcLine>& proc, std::vector<PendingLine>& pending) {
   while (v.hdr.cISplit > 0) model::CVouList::RemoveISplit(v, v.hdr.cISplit - 1);
   for (const ProcLine& p : proc) {
-    if (v.hdr.cISplit >= kItemLimit) break;
+    if (v.hdr.cISplit >= kJobFillItems) break;
     if (!core::AmtLt(p.qty, 0, 4)) {
       model::ISplit& l = NewLine(v);
       l.item = p.item;
@@ -85,7 +85,7 @@ void FillFromProcedure(model::CVoucher& v, const std::vector<ProcLine>& proc, st
     }
     double rest = p.qty;
     for (PendingLine& q : pending) {
-      if (core::AmtEq(rest, 0, 4) || v.hdr.cISplit >= kItemLimit) break;
+      if (core::AmtEq(rest, 0, 4) || v.hdr.cISplit >= kJobFillItems) break;
       if (q.item != p.item || core::AmtEq(q.pending, 0, 4)) continue;
       model::ISplit& l = NewLine(v);
       l.item = p.item;
@@ -106,7 +106,7 @@ void MirrorConsumed(model::CVoucher& v) {
   for (int i = v.hdr.cISplit - 1; i >= 0; --i)
     if (core::AmtGt(v.items[size_t(i)].qty, 0, 4)) model::CVouList::RemoveISplit(v, i);
   const int count = v.hdr.cISplit;
-  for (int i = 0; i < count && v.hdr.cISplit < kItemLimit; ++i) {
+  for (int i = 0; i < count && v.hdr.cISplit < kJobFillItems; ++i) {
     const model::ISplit from = v.items[size_t(i)];
     if (!core::AmtLt(from.qty, 0, 4)) continue;
     model::ISplit& l = NewLine(v);

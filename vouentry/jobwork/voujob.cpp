@@ -27,7 +27,7 @@ namespace vouentry {
 namespace vou_job = dlgid::vou_job;
 
 namespace {
-constexpr int kItemLimit = model::kMaxISplit - 1;
+constexpr int kJobItems = model::kMaxISplit - 1;
 }
 
 void InstallJobwork(core::Joins& joins) {
@@ -187,7 +187,7 @@ void CVouJob::OnAddConsumed() {
     int adding = 0;
     for (int i = first; i < last; ++i)
       if (!core::AmtEq(challan.items[size_t(i)].qty, challan.items[size_t(i)].adjQty, 4)) ++adding;
-    if (v.hdr.cISplit + adding > kItemLimit) {
+    if (v.hdr.cISplit + adding > kJobItems) {
       core::MsgBoxIdWarn(57691);
       return false;
     }

@@ -30,8 +30,8 @@ namespace vou = dlgid::vou;
 
 namespace {
 
-int Dec() { return core::Company().hdr.digits; }
-std::string Amt(double x) { return core::Trim(std::string(core::AmtText(x, Dec()))); }
+int HdrDec() { return core::Company().hdr.digits; }
+std::string HdrAmt(double x) { return core::Trim(std::string(core::AmtText(x, HdrDec()))); }
 bool IsChallan(int type) {
   return type == model::kVtChallanIn || type == model::kVtChallanOut || type == model::kVtJobberProd ||
          type == model::kVtPrincipalProd;
@@ -268,7 +268,7 @@ std::string CVouSP::ItemCell(int row, int col) const {
   if (col == 1) return std::to_string(row + 1);
   if (shortColumns_) {
     if (col == 2) return l.acc >= 0 ? acc.GetAccName(l.acc) : std::string();
-    return Amt(l.amt);
+    return HdrAmt(l.amt);
   }
   if (col == 2) {
     if (l.item < 0) return l.acc >= 0 ? acc.GetAccName(l.acc) : std::string();
@@ -276,8 +276,8 @@ std::string CVouSP::ItemCell(int row, int col) const {
     return acc.GetAccName(l.item);
   }
   if (col == 3) return l.item < 0 ? std::string() : model::ItemQtyText(l.secQty, l.item, l.secUnit);
-  if (col == 4) return l.item < 0 ? std::string() : Amt(l.rate);
-  return Amt(l.amt);
+  if (col == 4) return l.item < 0 ? std::string() : HdrAmt(l.rate);
+  return HdrAmt(l.amt);
 }
 
 std::string CVouSP::SundryCell(int row, int col) const {
@@ -286,11 +286,11 @@ std::string CVouSP::SundryCell(int row, int col) const {
   if (row < 0 || line >= v.hdr.cASplit) return {};
   const model::ASplit& l = v.lines[size_t(line)];
   if (col == 0) {
-    const bool add = side_[0] == 1 ? core::AmtLt(l.amt, 0, Dec()) : !core::AmtLt(l.amt, 0, Dec());
+    const bool add = side_[0] == 1 ? core::AmtLt(l.amt, 0, HdrDec()) : !core::AmtLt(l.amt, 0, HdrDec());
     return add ? "Add" : "Less";
   }
   if (col == 1) return l.acc >= 0 ? model::AccList().GetAccName(l.acc) : std::string();
-  return Amt(l.amt);
+  return HdrAmt(l.amt);
 }
 
 // Refilled lines keep a row under the cursor (the first when none was):
@@ -309,11 +309,11 @@ void CVouSP::RefreshItems() {
   // Totals counted in whole units of the last decimal: the lines as shown
   // added up, which the sundries and the party's amount work from.
   int64_t units = 0;
-  for (int i = 0; i < v.hdr.cISplit; ++i) units += core::AmtUnits(v.items[size_t(i)].amt, Dec());
-  itemTotal_ = core::UnitsAmt(units, Dec());
+  for (int i = 0; i < v.hdr.cISplit; ++i) units += core::AmtUnits(v.items[size_t(i)].amt, HdrDec());
+  itemTotal_ = core::UnitsAmt(units, HdrDec());
   KeepCursorRow(itemList_, v.hdr.cISplit);
-  SetText(vou_sp::ItemTotal, Amt(itemTotal_));
-  SetText(vou_sp::GrandTotal, Amt(itemTotal_ + sundryTotal_));
+  SetText(vou_sp::ItemTotal, HdrAmt(itemTotal_));
+  SetText(vou_sp::GrandTotal, HdrAmt(itemTotal_ + sundryTotal_));
   std::string name = model::kVouType[type].name, mode;
   if (type == model::kVtPurchase || (type == model::kVtSales && h.isInv)) {
     if (v.hdr.cISplit > 0) {
@@ -351,16 +351,16 @@ void CVouSP::RefreshSundries() {
   const model::CVoucher& v = *vouBuf;
   const int first = genFirst_ + genCount_;
   int64_t units = 0;
-  for (int i = first; i < v.hdr.cASplit; ++i) units += core::AmtUnits(v.lines[size_t(i)].amt, Dec());
-  sundryTotal_ = core::UnitsAmt(units, Dec());
+  for (int i = first; i < v.hdr.cASplit; ++i) units += core::AmtUnits(v.lines[size_t(i)].amt, HdrDec());
+  sundryTotal_ = core::UnitsAmt(units, HdrDec());
   KeepCursorRow(sundryList_, std::max(0, v.hdr.cASplit - first));
-  SetText(vou_sp::GrandTotal, Amt(itemTotal_ + sundryTotal_));
+  SetText(vou_sp::GrandTotal, HdrAmt(itemTotal_ + sundryTotal_));
 }
 
 void CVouSP::EnableControls() {
   const model::CVoucher& v = *vouBuf;
   const bool frozen = Frozen();
-  const bool free = core::AmtEq(v.hdr.osbAmt, 0, Dec()) != 0;
+  const bool free = core::AmtEq(v.hdr.osbAmt, 0, HdrDec()) != 0;
   const bool adjusted = model::VouChecks::HasAdjustedItems(v) != 0;
   bool based = false;
   for (int i = 0; i < v.hdr.cISplit; ++i) based |= v.items[size_t(i)].basedOnVou >= 0;
@@ -415,7 +415,7 @@ int CVouSP::BuildAccountLines(bool quiet) {
   }
   v.hdr.party = party;
   RefreshSundries();
-  const double amtParty = core::UnitsAmt(-(core::AmtUnits(itemTotal_, Dec()) + core::AmtUnits(sundryTotal_, Dec())), Dec());
+  const double amtParty = core::UnitsAmt(-(core::AmtUnits(itemTotal_, HdrDec()) + core::AmtUnits(sundryTotal_, HdrDec())), HdrDec());
   v.lines[0].acc = party;
   v.lines[0].amt = amtParty;
   v.hdr.amtParty = amtParty;
@@ -450,7 +450,7 @@ int CVouSP::UpdateGenerated(bool quiet) {
       continue;
     }
     used[size_t(it - table.begin())] = true;
-    if (!core::AmtEq(l.amt, it->second, Dec())) {
+    if (!core::AmtEq(l.amt, it->second, HdrDec())) {
       if (quiet) return 0;
       l.amt = it->second;
       if (posts) RunCostSplit(v, line, 0, Frozen(), Handle());

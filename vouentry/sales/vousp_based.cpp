@@ -18,7 +18,7 @@
 namespace vouentry {
 
 namespace {
-constexpr int kItemLimit = model::kMaxISplit - 1;
+constexpr int kBasedItems = model::kMaxISplit - 1;
 bool IsChallanType(int type) {
   return type == model::kVtChallanIn || type == model::kVtChallanOut || type == model::kVtJobberProd ||
          type == model::kVtPrincipalProd;
@@ -66,7 +66,7 @@ void CVouSP::OnBasedOn() {
   int account = -2;  // the account picked once for every line that needs one; -2 not asked yet
   model::CVoucher src;
   auto take = [&](int32_t docId, int line, double qty) -> bool {
-    if (v.hdr.cISplit >= kItemLimit) {
+    if (v.hdr.cISplit >= kBasedItems) {
       core::MsgBoxIdWarn(57691);
       return false;
     }
@@ -74,7 +74,7 @@ void CVouSP::OnBasedOn() {
   };
   if (doc >= 0) {
     if (!model::VouList().Read(doc, src, model::kVpAll)) return;
-    if (v.hdr.cISplit + src.hdr.cISplit > kItemLimit) {
+    if (v.hdr.cISplit + src.hdr.cISplit > kBasedItems) {
       core::MsgBoxIdWarn(57691);
       return;
     }
@@ -88,7 +88,7 @@ void CVouSP::OnBasedOn() {
   } else {
     for (const OsPick& p : picks) {
       if (!model::VouList().Read(p.doc, src, model::kVpAll)) continue;
-      if (v.hdr.cISplit + 1 > kItemLimit) {
+      if (v.hdr.cISplit + 1 > kBasedItems) {
         core::MsgBoxIdWarn(57691);
         break;
       }

@@ -14,16 +14,13 @@
 #include "model/vouchers/buffer/voutype.h"
 #include "vouentry/enternew.h"
 #include "vouentry/stock/vouprodpack.h"
+#include "vouentry/recent_accounts.h"
 
 namespace vouentry {
 
 namespace vou_serv = dlgid::vou_serv;
 
 namespace {
-int RecentAcc(int type, int n) {
-  const int acc = core::Company().hdr.firstAccs[size_t(type)][size_t(n)];
-  return model::AccList().IsLive(acc) ? acc : -1;
-}
 }  // namespace
 
 CVouServ::CVouServ(const EntryArgs& args) : CVouDlg(vou_serv::kDialog, "DLG_VOUSERV.HTM", args) {}

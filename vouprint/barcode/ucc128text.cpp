@@ -6,7 +6,7 @@
 namespace vouprint {
 namespace {
 
-constexpr uint8_t kFnc1 = 202;
+constexpr uint8_t kFnc1Char = 202;
 
 // Length of the identifier that starts with the two digits `a`, `b`.
 size_t IdentifierLength(char a, char b) {
@@ -29,7 +29,7 @@ std::string CBarCode::Ucc128Text(std::string_view text) {
   const std::string_view s = TrimBlanks(text);
   std::string out;
   for (size_t i = 0; i < s.size(); ++i) {
-    if (uint8_t(s[i]) != kFnc1) {
+    if (uint8_t(s[i]) != kFnc1Char) {
       PutShown(out, uint8_t(s[i]));
       continue;
     }

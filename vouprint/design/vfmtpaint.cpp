@@ -10,7 +10,7 @@
 namespace vouprint {
 namespace {
 
-constexpr ui::ColorRef kSilver = 0xC0C0C0, kWhite = 0xFFFFFF, kBlue = 0xFF0000, kRed = 0x0000FF, kBlack = 0;
+using ui::kBlack, ui::kWhite, ui::kSilver, ui::kBlue, ui::kRed;
 constexpr ui::ColorRef kSelected = 0xFAFAC8;  // red 200, green 250, blue 250
 
 struct Painter {

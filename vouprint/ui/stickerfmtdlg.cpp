@@ -19,7 +19,8 @@ namespace sticker_fmt = dlgid::sticker_fmt;
 
 namespace {
 
-constexpr ui::ColorRef kGrey = 0xC0C0C0, kWhite = 0xFFFFFF, kBlack = 0;
+using ui::kBlack, ui::kWhite;
+constexpr ui::ColorRef kPanel = ui::kSilver;
 
 ui::Font CellFont(const StickerCell& c, double scale) {
   const bool code = c.barcode != 0;
@@ -177,7 +178,7 @@ void CStickerFmtDlg::LayOut() {
 
 void CStickerFmtDlg::Paint(ui::DC& dc, const ui::Rect& client) {
   dc.SetClip(client);
-  dc.FillSolid(client, kGrey);
+  dc.FillSolid(client, kPanel);
   dc.SetBkTransparent(true);
   static const unsigned kAlign[3] = {ui::kDtLeft, ui::kDtCenter, ui::kDtRight};
   for (size_t k = 0; k < tops_.size(); ++k) {

@@ -31,7 +31,7 @@ constexpr int kOtherItemMsg = 61260;
 constexpr int kDeletedBillMsg = 61261;
 constexpr int kWrongKindMsg = 61263;
 constexpr int kGoneElsewhereMsg = 61264;
-constexpr int kChangedElsewhereMsg = 61265;
+constexpr int kVouChangedMsg = 61265;
 // The header's party: of a kind a party may not be, none live, deleted or
 // renamed on another computer since it was picked.
 constexpr int kPartyKindMsg = 61540;
@@ -127,7 +127,7 @@ VouRefusal PlaceOnChangedMaster(const CVoucher& v, std::vector<MasterPick>& pick
       }
       case 2:
         if (line < 0) found = {kPartyChangedMsg, -1, {CAccList::KindWordOf(was.kind), was.name, AccList().GetAccName(row)}};
-        else found = {kChangedElsewhereMsg, line + 1, {CAccList::KindWordOf(was.kind), was.name, AccList().GetAccName(row)}};
+        else found = {kVouChangedMsg, line + 1, {CAccList::KindWordOf(was.kind), was.name, AccList().GetAccName(row)}};
         renamed = row;
         break;
       default: break;

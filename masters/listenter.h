@@ -1,5 +1,5 @@
-// Enter on the stock definition lists (packaging, production procedures):
-// the same key handling for every list dialog of this folder.
+// Enter on the definition lists (packaging, production procedures, letters):
+// the same key handling for each of these list dialogs.
 #pragma once
 
 #include "dialogs/basedlg.h"

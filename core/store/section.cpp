@@ -110,31 +110,86 @@ int RefuseIfBooksClosed() {
   return msg;
 }
 
-WriteSection::WriteSection(SectionId id, Refused refused) {
-  held_ = Sync().StartCritical({}, int(id)) != 0;
+namespace {
+
+// The sections held now, outermost first (a set-aside walks them).
+std::vector<WriteSection*>& HeldList() {
+  static std::vector<WriteSection*> held;
+  return held;
+}
+
+// Tells the quiet span whether every section held lets its holder set it
+// aside (a handler met there is then part of that holder's work).
+void Told() {
+  bool may = true;
+  for (const WriteSection* s : HeldList()) may = may && s->mayAside();
+  SetSpanMayAside(may);
+}
+
+void Remember(WriteSection* s) {
+  HeldList().push_back(s);
+  Told();
+}
+
+void Forget(WriteSection* s) {
+  std::vector<WriteSection*>& held = HeldList();
+  for (size_t i = held.size(); i-- > 0;)
+    if (held[i] == s) {
+      held.erase(held.begin() + std::ptrdiff_t(i));
+      break;
+    }
+  Told();
+}
+
+}  // namespace
+
+const std::vector<WriteSection*>& WriteSection::Held() { return HeldList(); }
+
+WriteSection::WriteSection(SectionId id, Refused refused, Aside aside) : id_(id), aside_(aside) {
+  if (Enter(refused)) Remember(this);
+}
+
+bool WriteSection::Enter(Refused refused) {
+  held_ = Sync().StartCritical({}, int(id_)) != 0;
+  refusal_ = 0;
   // Asked inside the section, once its start took up the header as it is
   // on disk: the user's rights as another computer may have changed them.
-  if (held_ && WritesBooks(id) && StoreCtx().booksRefusal) refusal_ = StoreCtx().booksRefusal();
-  if (!refusal_) return;
+  if (held_ && WritesBooks(id_) && StoreCtx().booksRefusal) refusal_ = StoreCtx().booksRefusal();
+  if (!refusal_) return held_;
   // Nothing was written: the section ends at once, and the refusal is told
   // once no section is held.
   held_ = false;
   Sync().EndCritical({});
   if (refused == Refused::kTell) TellRefusal(refusal_);
+  return false;
 }
 
 bool WriteSection::End() {
   if (!held_) return true;
   held_ = false;
+  Forget(this);
   const bool durable = Sync().EndCritical({}) != 0;
   // Nothing while an outer section still holds the lock.
   TellKept();
   return durable;
 }
 
-WriteSection& SectionSlot::emplace(SectionId id) {
+void WriteSection::Leave() { Sync().EndCritical({}); }
+
+void WriteSection::Drop() {
+  held_ = false;
+  Forget(this);
+}
+
+bool WriteSection::Reenter() {
+  if (Enter(Refused::kTell)) return true;
+  Forget(this);
+  return false;
+}
+
+WriteSection& SectionSlot::emplace(SectionId id, Aside aside) {
   reset();
-  return section_.emplace(id);
+  return section_.emplace(id, Refused::kTell, aside);
 }
 
 void SectionSlot::reset() {

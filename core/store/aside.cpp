@@ -36,6 +36,7 @@ SetAside::SetAside() {
   // go (invariant 2).
   for (size_t i = writes_.size(); i-- > 0;) writes_[i]->Leave();
   seen_ = Sync().SectionCommit();
+  seenKnown_ = Sync().CommitsKnown();
   // Invariant 3.
   TellKept();
 }
@@ -66,7 +67,7 @@ bool SetAside::Back() {
   if (!entered && reads_ == 0) return true;
   // Nobody else committed when the re-entry found the counter where the
   // ends left it.
-  return seen_ != 0 && Sync().CommitsFound() == seen_;
+  return seenKnown_ && Sync().CommitsKnown() && Sync().CommitsFound() == seen_;
 }
 
 }  // namespace core

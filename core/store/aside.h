@@ -49,6 +49,7 @@ class SetAside {
   std::vector<WriteSection*> writes_;  // outermost first
   int reads_ = 0;
   uint32_t seen_ = 0;  // the commit counter once the sections were ended
+  bool seenKnown_ = false;
 };
 
 }  // namespace core

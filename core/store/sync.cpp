@@ -311,8 +311,12 @@ int CSync::StartCritical(SectionKey, int id) {
     // open would be refused by our own deny-write open).
     bool hadRead = readLock_.IsOpen();
     ReleaseReadLock();
+    // Nothing is held while the lock is taken: its "Data Locking" question
+    // waits on nobody.
+    Hush(false);
     if (!TakeWriteLock()) {
       if (hadRead) TakeReadLock();
+      Hush(readDepth_ > 0);
       --writeDepth_;
       return 0;
     }
@@ -405,9 +409,11 @@ int CSync::EndCritical(SectionKey) {
   const bool reread = StoreCtx().networkFlag && readDepth_ > 0;
   if (reread) queue_.Downgrade();
   writeLock_.Close();
-  Hush(readDepth_ > 0);
+  Hush(false);
   // A program outside the turns may have slipped in before the read lock is back.
   if (reread && ShareOpen(readLock_, accessPath_, kReadDenyWrite, false)) SeeCommits(false);
+  // The read section around it is quiet again, lock or not.
+  Hush(readDepth_ > 0);
   if (!readLock_.IsOpen()) queue_.Leave();
   if (readDepth_ > 0 && !readLock_.IsOpen() && StoreCtx().networkFlag) ++epoch_;
   if (StoreCtx().sectionEnded) StoreCtx().sectionEnded();

@@ -159,6 +159,8 @@ class CSync {
   // The commit counter as the start of the latest outermost section found
   // it, before that section moved it on; 0 when not known.
   uint32_t CommitsFound() const { return foundKnown_ ? found_ : 0; }
+  // Whether both counters above are known (a counter may be 0).
+  bool CommitsKnown() const { return foundKnown_ && commitsSeen_; }
   // A new number at each outermost section (a write section inside a read
   // section counts as one): what a cache learnt in an earlier section is
   // looked at again once in this one.

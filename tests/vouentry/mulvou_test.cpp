@@ -264,8 +264,9 @@ TEST_F(MulVouTest, TrialRefusalsAreCountedBeforeAnythingIsSaved) {
   for (const auto& seen : host.seen())
     if (seen.id == 61544) said = seen.text;
   EXPECT_NE(said.find("1 of 3 vouchers could not be saved"), std::string::npos) << said;
-  EXPECT_NE(said.find(std::string("Voucher 1 (") + core::DateText(dlg.Row(0).date) +
-                      " 500.00): You may not add this type of voucher on this date."),
+  // The row in the locked period is told in the lock's words.
+  EXPECT_NE(said.find(std::string("Voucher 1 (") + core::DateText(dlg.Row(0).date) + " 500.00): Data is locked up to " +
+                      core::DateText(Date(1, 1) - 1) + ".\nCannot add voucher."),
             std::string::npos)
       << said;
 }

@@ -26,10 +26,12 @@ constexpr int kMsgLocked = 1355;
 }  // namespace
 
 std::string BulkSaver::Refused(model::CVoucher& v, bool ask) {
+  const core::CCompany& co = core::Company();
   if (!core::Company().CanAddVou(v.hdr.type, v.hdr.date, 0)) {
     // A date inside the lock is told in the lock's words, whoever the user.
-    const model::CVouList::Refusal lock = model::VouList().PermitRefusal(model::CVouList::kAdd, v.hdr.type, v.hdr.date);
-    return lock.msg == kMsgLocked ? lock.Text() : core::FormatMsgId(61546);
+    if (!co.readOnly && v.hdr.date < co.hdr.lockDate)
+      return core::FormatMsgId(kMsgLocked, core::DateText(co.hdr.lockDate - 1), "add voucher");
+    return core::FormatMsgId(61546);
   }
   auto it = dateAnswer_.find(v.hdr.date);
   if (it == dateAnswer_.end()) {

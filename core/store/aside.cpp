@@ -49,8 +49,7 @@ bool SetAside::Back() {
   for (WriteSection* s : writes_) {
     // Ended meanwhile by its holder (a script's handler during the wait):
     // it is not entered again.
-    const std::vector<WriteSection*>& held = WriteSection::Held();
-    if (std::find(held.begin(), held.end(), s) == held.end()) continue;
+    if (!WriteSection::IsSetAside(s)) continue;
     if (!had) {
       // One outside it was not had again: nor is it.
       s->Drop();

@@ -1,6 +1,8 @@
 // The table of write sections and the scoped section.
 #include "core/store/section.h"
 
+#include <algorithm>
+
 #include "core/host/msgbox.h"
 #include "core/host/quiet.h"
 #include "core/store/context.h"
@@ -112,10 +114,15 @@ int RefuseIfBooksClosed() {
 
 namespace {
 
-// The sections held now, outermost first (a set-aside walks them).
+// The sections held now, outermost first (a set-aside walks them), and
+// those set aside for a wait, which a set-aside inside that wait leaves be.
 std::vector<WriteSection*>& HeldList() {
   static std::vector<WriteSection*> held;
   return held;
+}
+std::vector<WriteSection*>& AsideList() {
+  static std::vector<WriteSection*> aside;
+  return aside;
 }
 
 // Tells the quiet span whether every section held lets its holder set it
@@ -131,13 +138,17 @@ void Remember(WriteSection* s) {
   Told();
 }
 
-void Forget(WriteSection* s) {
-  std::vector<WriteSection*>& held = HeldList();
-  for (size_t i = held.size(); i-- > 0;)
-    if (held[i] == s) {
-      held.erase(held.begin() + std::ptrdiff_t(i));
-      break;
+void Remove(std::vector<WriteSection*>& list, WriteSection* s) {
+  for (size_t i = list.size(); i-- > 0;)
+    if (list[i] == s) {
+      list.erase(list.begin() + std::ptrdiff_t(i));
+      return;
     }
+}
+
+void Forget(WriteSection* s) {
+  Remove(HeldList(), s);
+  Remove(AsideList(), s);
   Told();
 }
 
@@ -174,7 +185,16 @@ bool WriteSection::End() {
   return durable;
 }
 
-void WriteSection::Leave() { Sync().EndCritical({}); }
+void WriteSection::Leave() {
+  Forget(this);
+  AsideList().push_back(this);
+  Sync().EndCritical({});
+}
+
+bool WriteSection::IsSetAside(const WriteSection* s) {
+  const std::vector<WriteSection*>& aside = AsideList();
+  return std::find(aside.begin(), aside.end(), s) != aside.end();
+}
 
 void WriteSection::Drop() {
   held_ = false;
@@ -182,9 +202,10 @@ void WriteSection::Drop() {
 }
 
 bool WriteSection::Reenter() {
-  if (Enter(Refused::kTell)) return true;
   Forget(this);
-  return false;
+  if (!Enter(Refused::kTell)) return false;
+  Remember(this);
+  return true;
 }
 
 WriteSection& SectionSlot::emplace(SectionId id, Aside aside) {

@@ -118,6 +118,8 @@ class WriteSection {
   bool Reenter();
   // No longer held, without an end (one outside it was not had again).
   void Drop();
+  // Whether `s` is set aside now (not ended or gone meanwhile).
+  static bool IsSetAside(const WriteSection* s);
   // Enters the section and asks the guard of the books; false when not had.
   bool Enter(Refused refused);
 

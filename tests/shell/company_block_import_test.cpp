@@ -66,8 +66,9 @@ class CompanyBlockImportTest : public testing_support::ProgramFixture {
     return path;
   }
   // Company > Import Text Command File ... on `path`, the options taken
-  // with Enter; the program's own host shows the boxes.
-  void Import(const std::string& path) {
+  // with Enter, then the boxes `boxes` announces; the program's own host
+  // shows them.
+  void Import(const std::string& path, const std::function<void()>& boxes) {
     host.reset();
     const int command = MenuCommand({"Company", "Import Text Command File ..."});
     ASSERT_NE(command, 0);
@@ -75,6 +76,7 @@ class CompanyBlockImportTest : public testing_support::ProgramFixture {
     script.Expect(kImportOptions, [](DialogDriver& d) {
       for (int i = 0; i < 4 && !d.Ended(); ++i) testing_support::Enter(d);
     });
+    boxes();
     ASSERT_TRUE(App().Commands().Run(command));
     host = std::make_unique<testing_support::ScriptedHost>();
   }
@@ -109,9 +111,10 @@ TEST_F(CompanyBlockImportTest, AVoucherPastTheBooksIsAskedAboutAndTheImportEndsW
     SCOPED_TRACE(c.answer);
     boxes.clear();
     const std::string path = ExportWithFarVoucher();
-    ExpectBox(c.keys);
-    for (int i = 0; i < c.boxesAfter; ++i) ExpectBox([](DialogDriver& d) { testing_support::Enter(d); });
-    ASSERT_NO_FATAL_FAILURE(Import(path));
+    ASSERT_NO_FATAL_FAILURE(Import(path, [&] {
+      ExpectBox(c.keys);
+      for (int i = 0; i < c.boxesAfter; ++i) ExpectBox([](DialogDriver& d) { testing_support::Enter(d); });
+    }));
     EXPECT_EQ(script.Pending(), 0u);
     ASSERT_FALSE(boxes.empty());
     EXPECT_NE(boxes[0].find("would extend the books by 24 months"), std::string::npos) << boxes[0];

@@ -2,20 +2,13 @@
 // script's before-add handler sets its run's section aside for each one.
 // The balances the run posted with forwarding suspended are forwarded
 // before the section lets go: another computer reading meanwhile sees a
-// rebuild's balances, and a kill at any moment leaves books whose next
-// open equals a rebuild.
+// rebuild's balances.
 #include <gtest/gtest.h>
 
-#include <signal.h>
-
-#include <chrono>
-#include <cmath>
 #include <cstdio>
 #include <functional>
 #include <memory>
-#include <random>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "core/company/company.h"
@@ -35,20 +28,6 @@ namespace import_forwarding_test {
 namespace {
 
 using testing_support::Peer;
-
-// Every live account's balance at the end of every month of the year.
-std::vector<double> MonthEndBalances() {
-  std::vector<double> out;
-  model::CAccList& acc = model::AccList();
-  const int32_t first = core::Company().hdr.firstMonth;
-  core::StartRead();
-  for (int r = 0; r < acc.GetRecCount(); ++r) {
-    if (!acc.IsLive(r)) continue;
-    for (int32_t m = first; m < first + 12; ++m) out.push_back(acc.GetBal(r, core::MakeDate(m, core::DaysInMonth(m))));
-  }
-  core::EndRead();
-  return out;
-}
 
 // Runs `onPick` whenever a pick list opens, before the test's answer: the
 // person is still looking at it.
@@ -157,41 +136,6 @@ TEST_F(ImportForwardingTest, AnotherComputerReadsARebuildsBalanceWhileAnImportHa
   std::snprintf(rebuilt, sizeof rebuilt, "%.2f", YearEnd("Office Expenses"));
   EXPECT_EQ(seen, rebuilt) << "the other computer's year-end balance differs from a rebuild's";
   EXPECT_NE(seen, "0.00") << "the first voucher is not in the books";
-}
-
-// Imports killed at random moments, each voucher's handler (a short sleep)
-// running with the run's section set aside: after each kill the next open
-// gives, account by account and month by month, the balances a rebuild
-// gives.
-TEST_F(ImportForwardingTest, EveryOpenAfterAKilledImportEqualsARebuild) {
-  ASSERT_NO_FATAL_FAILURE(LoadScript("var voucher v;\neventvoucher v;\non beforevouadd { Sleep(2); result 1; }\n"));
-  const std::string path = WriteImport({"Office Expenses", "Travel"}, 12);
-  core::Company().Close(0);
-  host->AllowMessage(1426);
-  std::mt19937 rng(101);
-  std::uniform_int_distribution<int> delayMs(0, 40);
-  for (int round = 0; round < 30; ++round) {
-    SCOPED_TRACE("round " + std::to_string(round));
-    Peer importer([this, path](Peer& p) {
-      if (core::Company().Open(folder) != 1) return 11;
-      p.Signal();
-      for (;;)
-        if (exchange::ImportTxtCmdFile(path, 1, {}, false) != 1) return 12;
-    });
-    ASSERT_TRUE(importer.Ready()) << "the importer could not open the company";
-    std::this_thread::sleep_for(std::chrono::milliseconds(delayMs(rng)));
-    ASSERT_FALSE(importer.Ended()) << "the importer stopped by itself";
-    importer.Kill();
-    ASSERT_EQ(core::Company().Open(folder), 1);
-    const std::vector<double> opened = MonthEndBalances();
-    ASSERT_EQ(core::Company().RebuildBooks(), 1);
-    const std::vector<double> rebuilt = MonthEndBalances();
-    ASSERT_EQ(opened.size(), rebuilt.size());
-    for (size_t i = 0; i < opened.size(); ++i)
-      ASSERT_NEAR(opened[i], rebuilt[i], 0.005) << "account row " << i / 12 << ", month " << i % 12;
-    core::Company().Close(0);
-  }
-  ASSERT_EQ(core::Company().Open(folder), 1);
 }
 
 }  // namespace

@@ -266,7 +266,7 @@ TEST_F(MulVouTest, TrialRefusalsAreCountedBeforeAnythingIsSaved) {
   EXPECT_NE(said.find("1 of 3 vouchers could not be saved"), std::string::npos) << said;
   // The row in the locked period is told in the lock's words.
   EXPECT_NE(said.find(std::string("Voucher 1 (") + core::DateText(dlg.Row(0).date) + " 500.00): Data is locked up to " +
-                      core::DateText(Date(1, 1) - 1) + ".\nCannot add voucher."),
+                      core::DateText(core::Company().hdr.lockDate - 1) + ".\nCannot add voucher."),
             std::string::npos)
       << said;
 }

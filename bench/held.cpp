@@ -1,8 +1,8 @@
 // held [rounds]: what a person or a script holds on this computer, 2 s each
 // time, with the company in shared use: a bulk save's before-add handler,
 // the text import's voucher run handler (each a company script's pick list),
-// the open's rebuild reason 1426, Reconsolidate's failure box and a long
-// report's stop question. Meanwhile another process, which opened the same
+// the open's rebuild reason 1426, Reconsolidate's failure box, a long
+// report's stop question and the notice that it stopped. Meanwhile another process, which opened the same
 // company, adds one voucher (in the consolidated company an account); for
 // each hold the median and the longest time its Add took over the rounds (5
 // by default) are printed beside the goal. Were a write section (or the
@@ -51,10 +51,12 @@ class HoldingHost final : public core::Host {
   std::function<bool(int id, const std::string& text)> holds;  // a pick list has id -1
   std::function<void()> whileHeld;
   int answer = core::kIdOk;  // to the box held
+  int yesTo = 0;             // a question answered Yes at once (else No)
   int held = 0;              // in this round
 
   int Message(int id, const std::string& text, unsigned style) override {
     if (Hold(id, text)) return answer;
+    if (id == yesTo && yesTo != 0) return core::kIdYes;
     return (style & core::kMbButtonMask) == core::kMbOk ? core::kIdOk : core::kIdNo;
   }
   bool PickFromList(core::PickRequest& request) override {
@@ -168,6 +170,7 @@ struct Held {
   std::function<bool(int id, const std::string& text)> at;
   int answer;
   std::function<bool()> round;
+  int yesTo = 0;  // a question before it, answered Yes
 };
 
 // Runs `rounds` rounds of `h` on the open company with the other computer
@@ -182,6 +185,7 @@ bool Measure(const Held& h, int rounds, int account, HoldingHost& host) {
   bool asExpected = true;
   host.holds = h.at;
   host.answer = h.answer;
+  host.yesTo = h.yesTo;
   host.whileHeld = [&] { other.Add(); };
   for (int r = 0; r < rounds; ++r) {
     host.held = 0;
@@ -193,6 +197,7 @@ bool Measure(const Held& h, int rounds, int account, HoldingHost& host) {
   }
   host.holds = nullptr;
   host.whileHeld = nullptr;
+  host.yesTo = 0;
   if (int(waits.size()) < rounds) {
     std::printf("    %s: %s\n", h.what,
                 host.held == 0 ? "never shown" : "the other computer's Add was refused");
@@ -304,6 +309,13 @@ int main(int argc, char** argv) {
          browsers::Runner().OpenBrowser(spin, "Spin", 0);
          return spin.RunStopped();
        }},
+      {"the notice that a long report stopped", [](int id, const std::string&) { return id == script::kMsgScriptStopped; },
+       core::kIdOk,
+       [&] {
+         browsers::Runner().OpenBrowser(spin, "Spin", 0);
+         return spin.RunStopped();
+       },
+       script::kMsgAskStopScript},
       {"the open's rebuild reason 1426", [](int id, const std::string&) { return id == 1426; }, core::kIdOk,
        [&] {
          // The rebuild needs the company to itself: the other computer has it.

@@ -278,7 +278,8 @@ int InternalBr(BrRun& run, int selector) {
   // one read section (a free nesting inside the window's own).
   struct ReadSection {
     bool held = core::StartRead() != 0;
-    ~ReadSection() {
+    // Its end tells what was kept while it was held, which may throw.
+    ~ReadSection() noexcept(false) {
       if (held) core::EndRead();
     }
   } reading;

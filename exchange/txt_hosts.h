@@ -10,6 +10,7 @@
 
 #include "core/host/host.h"
 #include "core/host/quiet.h"
+#include "core/store/aside.h"
 
 namespace exchange {
 
@@ -54,32 +55,28 @@ class RelayHost : public core::Host {
   core::Host& prev_;
 };
 
-// While alive and a write section is held, the messages that only inform
-// (OK alone) are kept, in one order with the messages by id the core keeps,
-// and told once the section has ended (core::TellAfterSection): the import
-// raises them while it holds a write section, and a box waiting on a person
-// there would hold every other computer's write. A question is asked at
-// once, its answer steering the import, but with the section set aside by
-// `aside` (ended for the question, which tells what was kept first, and
-// entered again after it). With no section held everything goes through.
+// While alive and a section is held, the messages that only inform (OK
+// alone) are kept, in one order with the messages by id the core keeps,
+// and told once the sections have ended (core::TellAfterSection): the
+// import raises them while it holds a write section, and a box waiting on
+// a person there would hold every other computer's write. A question is
+// asked at once, its answer steering the import, with every section set
+// aside (core::SetAside: ended for the question, which tells what was kept
+// first, and entered again after it); it goes to the host behind this one,
+// so it is asked once. With no section held everything goes through.
 class HeldMessages final : public RelayHost {
  public:
-  // Runs `ask` with the section of the holder ended; returns its answer.
-  using Aside = std::function<int(const std::function<int()>& ask)>;
-  explicit HeldMessages(Aside aside = nullptr) : aside_(std::move(aside)) {}
-
   int Message(int id, const std::string& text, unsigned style) override {
     if (core::QuietDepth() == 0) return Prev().Message(id, text, style);
     if ((style & core::kMbButtonMask) != core::kMbOk) {
-      const std::function<int()> ask = [&] { return core::GetHost().Message(id, text, style); };
-      return aside_ ? aside_(ask) : ask();
+      // Sections whose holders do not allow it stay held: the host behind
+      // finds the question inside them, a fault it answers cautiously.
+      const core::SetAside aside;
+      return Prev().Message(id, text, style);
     }
     core::TellAfterSection([id, text, style] { core::GetHost().Message(id, text, style); });
     return core::kIdOk;
   }
-
- private:
-  Aside aside_;
 };
 
 }  // namespace exchange

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <optional>
 
 #include "core/company/company.h"
 #include "core/values/amount.h"
@@ -11,6 +12,7 @@
 #include "core/values/date.h"
 #include "core/host/host.h"
 #include "core/host/msgbox.h"
+#include "core/store/aside.h"
 #include "core/store/section.h"
 #include "core/values/textutil.h"
 #include "exchange/txtblocks.h"
@@ -344,11 +346,16 @@ bool ImportVouTxt(CTxtCmd& r, VouImport& st) {
   CoverDate(r, h.date, dateLine ? dateLine : r.GetLineNo());
   WritePendingPlaceholders(st);
   // The company script's handlers may wait on the person (a form): with a
-  // run's section held, each runs with the section set aside. The id the
-  // voucher takes is known once the section is held again.
-  const std::function<int()> before = [&v] { return VouList().BeforeAdd(v); };
-  const int allowed = st.aside && VouList().RunsHandler(model::AddHook::kBefore) ? st.aside(before) : before();
-  const bool afterAside = st.aside && VouList().RunsHandler(model::AddHook::kAfter);
+  // run's section held, each runs with the sections set aside
+  // (core::SetAside). The id the voucher takes is known once the section is
+  // held again.
+  int allowed = 0;
+  {
+    std::optional<core::SetAside> aside;
+    if (VouList().RunsHandler(model::AddHook::kBefore)) aside.emplace();
+    allowed = VouList().BeforeAdd(v);
+  }
+  const bool afterAside = VouList().RunsHandler(model::AddHook::kAfter);
   const int32_t id = VouList().VouCount();
   if (allowed) CheckRefsBeforeAdd(st, v, id, st.Scratch());
   // A file's audited mark (a browser's Export Vouchers writes it) goes on
@@ -363,10 +370,10 @@ bool ImportVouTxt(CTxtCmd& r, VouImport& st) {
     const int32_t added = VouList().Appended();
     if (unmarked) ++st.unmarked;
     if (st.leavePosting) st.postingLeft.push_back(added);
-    if (afterAside) st.aside([&v, added] {
-        VouList().AfterAdd(v, added);
-        return 1;
-      });
+    if (afterAside) {
+      const core::SetAside aside;
+      VouList().AfterAdd(v, added);
+    }
     return true;
   }
   // Skipped, should the import go on: a placeholder keeps the later ids of

@@ -101,10 +101,6 @@ class VouImport {
   // is added would be done twice. The ids of those left, in order.
   bool leavePosting = false;
   std::vector<int32_t> postingLeft;
-  // Runs `ask` with the run's write section set aside (ended for it and
-  // entered again after): each voucher's before-add handler runs there, as
-  // it may wait on the person. Unset while no run holds a section.
-  std::function<int(const std::function<int()>& ask)> aside;
   model::CVoucher& Buffer();
   model::CVoucher& Scratch();  // for reading the vouchers that ids point at
   // Clears the lines a previous voucher used (a full clear is 500 lines).

@@ -14,6 +14,7 @@
 #include "core/company/global.h"
 #include "core/host/host.h"
 #include "core/host/msgbox.h"
+#include "core/store/aside.h"
 #include "core/store/recfile.h"
 #include "core/store/section.h"
 #include "core/store/sync.h"
@@ -81,8 +82,10 @@ void Quietly(F step) noexcept {
 
 // A write section while which the messages that only inform are held and
 // told once it has ended (HeldMessages, core::TellAfterSection), on every
-// way out. A question asked meanwhile is asked with the section ended,
-// which is entered again after; so is each voucher's before-add handler.
+// way out. The section may be set aside (core::SetAside): a question asked
+// meanwhile, and each voucher's before-add handler, runs with every section
+// of the import ended, the books left whole, and the section is entered
+// again after.
 class HeldSection {
  public:
   HeldSection() = default;
@@ -91,43 +94,32 @@ class HeldSection {
   ~HeldSection() { End(); }
   // False when the section could not be had; what was held is told then.
   bool Begin(core::SectionId id) {
-    id_ = id;
-    held_.emplace([this](const std::function<int()>& ask) { return Aside(ask); });
-    if (section_.emplace(id)) return true;
+    held_.emplace();
+    if (section_.emplace(id, core::Aside::kMay)) return true;
     End();
     return false;
   }
-  bool open() const { return section_.has_value(); }
   // Ends the section, which tells what was held; a second call does nothing.
   void End() {
     section_.reset();
     held_.reset();
   }
-  // Runs `ask` (a question, a handler that may wait on the person) with
-  // the section ended, and enters it again after.
-  int Aside(const std::function<int()>& ask) {
-    if (!section_) return ask();
-    section_.reset();
-    const int answer = ask();
-    // Not had again: the import goes on without it, as when it was first
-    // not had.
-    if (!section_.emplace(id_)) section_.reset();
-    return answer;
-  }
 
  private:
   std::optional<HeldMessages> held_;  // ends after the section
   core::SectionSlot section_;
-  core::SectionId id_ = core::SectionId::kImportRun;
 };
 
 // A run of voucher blocks goes in as one change section with balance
-// forwarding suspended (the closing rebuild settles the balances); any other
-// block, the end of the file or a failure ends the run. What the run has to
-// say (a reading error, a refusal) is held while the section lasts and told
-// once it has ended, as a company block's is. Vouchers added without their
-// posting are posted when another block follows (`postLeft`); at the end of
-// the file or a failure the closing rebuild posts them.
+// forwarding suspended: the balances are forwarded when the run ends and
+// whenever its section is set aside for a handler or a question (the
+// store settles them at every release of the section), so the books on
+// disk are whole whenever no section is held. Any other block, the end of
+// the file or a failure ends the run. What the run has to say (a reading
+// error, a refusal) is held while the section lasts and told once it has
+// ended, as a company block's is. Vouchers added without their posting are
+// posted when another block follows (`postLeft`); at the end of the file
+// or a failure the closing rebuild posts them.
 class VoucherRun {
  public:
   explicit VoucherRun(VouImport& vou) : vou_(vou) {}
@@ -140,7 +132,6 @@ class VoucherRun {
     }
     if (!on_) return;
     on_ = false;
-    vou_.aside = nullptr;
     Quietly([] { model::AccList().SuspendForwarding(0); });
   }
   void Begin() {
@@ -148,13 +139,11 @@ class VoucherRun {
     if (!section_.Begin(core::SectionId::kImportRun)) return;
     on_ = true;
     model::AccList().SuspendForwarding(1);
-    vou_.aside = [this](const std::function<int()>& ask) { return section_.Aside(ask); };
   }
   void End(bool postLeft) {
     if (postLeft) PostLeftVouchers(vou_.postingLeft);
     if (!on_) return;
     on_ = false;
-    vou_.aside = nullptr;
     model::AccList().SuspendForwarding(0);
     section_.End();
   }

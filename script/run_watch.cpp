@@ -6,8 +6,9 @@
 // stopped without asking once the stretch has passed, as a failed run, and
 // told when the section has ended. A read section (a report's rows) keeps
 // every other computer's write out too: it is set aside for the question
-// and taken up again after; a run that goes on finds its view whole, or is
-// stopped when another computer wrote meanwhile.
+// (core::SetAside) and taken up again after; a run that goes on finds its
+// view whole, or is stopped when another computer wrote meanwhile. What a
+// stop tells waits for the end of every section, read ones too.
 #include "script/run_watch.h"
 
 #include <algorithm>
@@ -15,6 +16,7 @@
 
 #include "core/company/global.h"
 #include "core/host/msgbox.h"
+#include "core/store/aside.h"
 #include "core/store/sync.h"
 #include "platform/sys/tick.h"
 #include "script/script.h"
@@ -25,39 +27,6 @@ RunWatch& Watch() {
   static RunWatch watch;
   return watch;
 }
-
-namespace {
-
-// The read sections held while the person is asked, given up for the
-// question (in shared use only: in exclusive use no other computer waits)
-// and taken up again after.
-class ReadAside {
- public:
-  ReadAside()
-      : depth_(core::Global().networkFlag ? core::Sync().ReadDepth() : 0), commit_(core::Sync().SectionCommit()) {
-    for (int i = 0; i < depth_; ++i) core::EndRead();
-  }
-  ~ReadAside() { Back(); }
-  ReadAside(const ReadAside&) = delete;
-  ReadAside& operator=(const ReadAside&) = delete;
-
-  // Takes the sections up again: false when what the run read before may
-  // no longer hold (another computer committed meanwhile, or the lock
-  // could not be had back).
-  bool Back() {
-    if (depth_ == 0) return true;
-    bool held = true;
-    for (int i = 0; i < depth_ && held; ++i) held = core::StartRead() != 0;
-    depth_ = 0;
-    return held && commit_ != 0 && core::Sync().SectionCommit() == commit_;
-  }
-
- private:
-  int depth_;
-  uint32_t commit_;
-};
-
-}  // namespace
 
 std::string StretchText(int ms) {
   if (ms < 1000) return "less than a second";
@@ -97,7 +66,7 @@ void RunWatch::Look(CScript& s, uint32_t now) {
     explicit Asking(bool& flag) : on(flag) { on = true; }
     ~Asking() { on = false; }
   } asking(asking_);
-  ReadAside aside;
+  core::SetAside aside;
   const int stop = core::MsgBoxIdYesNo(kMsgAskStopScript, s.GetName(), StretchText(int(ran)), s.RunningLine());
   const bool whole = aside.Back();
   // "No": a new stretch from the answer.

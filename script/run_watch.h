@@ -65,6 +65,10 @@ class RunWatch {
   // Tells each stop not told yet, unless a write section is held (the end
   // of the section tells it then).
   void TellStopped();
+  // A report's read section was set aside for a wait of script `s` and
+  // another computer wrote meanwhile: what the rows read before no longer
+  // holds, and the run stops (told as such).
+  void ViewLost(const CScript& s) { Stop(s, Why::kChanged); }
 
  private:
   // The keys and the time are looked at this often while a script runs.

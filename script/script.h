@@ -11,6 +11,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "core/store/aside.h"
 #include "core/store/section.h"
 #include "model/accounts/masterpick.h"
 #include "model/lock_refusal.h"
@@ -226,20 +227,23 @@ class CScript {
   // point that returns with some open has them ended for it.
   std::vector<std::unique_ptr<core::WriteSection>> exclusiveOpen;
   // While the script waits on the person (a pick list, a form, a file or an
-  // amount asked, a voucher dialog, a browser): its own sections, when they
-  // are all that is held, are ended for the wait (what it wrote in them is
-  // committed) and entered again after it. One that cannot be had again is
-  // gone, as if EndExclusive had ended it.
+  // amount asked, a voucher dialog, a browser): the sections held, when
+  // their holders allow it (the run's own sections, a report's read
+  // section), are set aside for the wait (core::SetAside: what was written
+  // in them is committed) and entered again after it. One that cannot be
+  // had again is gone, as if EndExclusive had ended it; a report whose read
+  // section another computer wrote under meanwhile is stopped, since what
+  // its rows read before no longer holds.
   class AskAside {
    public:
-    explicit AskAside(CScript& s);
+    explicit AskAside(CScript& s) : s_(s) {}
     ~AskAside() noexcept(false);
     AskAside(const AskAside&) = delete;
     AskAside& operator=(const AskAside&) = delete;
 
    private:
     CScript& s_;
-    size_t ended_ = 0;
+    core::SetAside aside_;
   };
   // Row context of custom-field cells: the voucher, the line indexes, and
   // four candidate accounts with the columns they come from.

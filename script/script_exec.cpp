@@ -123,24 +123,11 @@ void CScript::EndOwnSections() {
   if (!undone) core::TellAfterSection([name = name_] { core::MsgBoxIdWarn(kMsgStoppedKept, name); });
 }
 
-CScript::AskAside::AskAside(CScript& s) : s_(s) {
-  // A section of a caller is not this script's to end: the wait is then
-  // refused by the host, as any inside a section.
-  if (s.exclusiveOpen.empty() || size_t(core::Sync().WriteDepth()) != s.exclusiveOpen.size()) return;
-  while (!s.exclusiveOpen.empty()) {
-    const std::unique_ptr<core::WriteSection> last = std::move(s.exclusiveOpen.back());
-    s.exclusiveOpen.pop_back();
-    ++ended_;
-    last->End();
-  }
-}
-
 CScript::AskAside::~AskAside() noexcept(false) {
-  for (; ended_ > 0; --ended_) {
-    auto section = std::make_unique<core::WriteSection>(core::SectionId::kScript);
-    if (!section->held()) break;
-    s_.exclusiveOpen.push_back(std::move(section));
-  }
+  const bool whole = aside_.Back();
+  // A section not had again is gone from the script's own.
+  std::erase_if(s_.exclusiveOpen, [](const std::unique_ptr<core::WriteSection>& w) { return !w->held(); });
+  if (!whole && aside_.setReads()) s_.watch_.ViewLost(s_);
 }
 
 void CScript::RuntimeError(int msgId) {

@@ -16,9 +16,12 @@ namespace script {
 
 namespace {
 // A handler may wait on a person (a form, a question) for as long as the
-// person likes: never while a write section holds every other computer's write.
-void HandlerRuns(const CScript& s, const char* handler) {
-  core::CheckLoud("the " + std::string(handler) + " handler of script \"" + s.GetName() + "\"");
+// person likes: never while a section holds every other computer's write,
+// unless the sections are the work it is part of (a script's own exclusive
+// sections, which its waits set aside). False where it may not run: it
+// does not, and a handler that answers refuses.
+bool HandlerRuns(const CScript& s, const char* handler) {
+  return core::CheckHandler("the " + std::string(handler) + " handler of script \"" + s.GetName() + "\"");
 }
 }  // namespace
 
@@ -27,14 +30,17 @@ bool CScript::HasHandler(int headerOffset) const { return loaded_ && file_.H(hea
 void CScript::RunHandler(int headerOffset) {
   const int32_t first = file_.H(headerOffset);
   if (first < 0) return;
-  HandlerRuns(*this, "load");
+  if (!HandlerRuns(*this, "load")) return;
   Exec(first);
 }
 
 int CScript::RunVoucherHook(int headerOffset, model::CVoucher& v, bool withResult) {
   const int32_t first = loaded_ ? file_.H(headerOffset) : -1;
   if (first < 0) return 0;
-  HandlerRuns(*this, "voucher event");
+  if (!HandlerRuns(*this, "voucher event")) {
+    result = 0;
+    return withResult ? 1 : 0;
+  }
   if (withResult) result = 1;
   // The voucher is lent for the handler's run only: the variable lets go of
   // it afterwards so nothing keeps the caller's buffer, and gets back what it
@@ -52,7 +58,7 @@ int CScript::RunVoucherHook(int headerOffset, model::CVoucher& v, bool withResul
 int CScript::OnCompanyOpen() {
   const int32_t first = loaded_ ? file_.H(hdr::kCompanyOpen) : -1;
   if (first < 0) return 0;
-  HandlerRuns(*this, "company open");
+  if (!HandlerRuns(*this, "company open")) return 0;
   Exec(first);
   return 1;
 }
@@ -65,7 +71,7 @@ int CScript::BeforeVouEdit(model::CVoucher& v) { return RunVoucherHook(hdr::kBef
 int CScript::OnAccListFilter(int a, int b, int c) {
   const int32_t first = loaded_ ? file_.H(hdr::kAccFilter) : -1;
   if (first < 0) return 0;
-  HandlerRuns(*this, "account list");
+  if (!HandlerRuns(*this, "account list")) return 0;
   eventArg1 = a, eventArg2 = b, eventArg3 = c;
   Exec(first);
   eventArg1 = -1;
@@ -75,7 +81,7 @@ int CScript::OnAccListFilter(int a, int b, int c) {
 int CScript::OnItemEvent1() {
   const int32_t first = loaded_ ? file_.H(hdr::kItemEvent1) : -1;
   if (first < 0) return 0;
-  HandlerRuns(*this, "item event");
+  if (!HandlerRuns(*this, "item event")) return 0;
   eventArg1 = 5, eventArg2 = 0, eventArg3 = 1;
   Exec(first);
   eventArg1 = -1;
@@ -85,7 +91,7 @@ int CScript::OnItemEvent1() {
 int CScript::OnItemEvent2() {
   const int32_t first = loaded_ ? file_.H(hdr::kItemEvent2) : -1;
   if (first < 0) return 0;
-  HandlerRuns(*this, "item event");
+  if (!HandlerRuns(*this, "item event")) return 0;
   eventArg1 = 3, eventArg2 = 1, eventArg3 = 1;
   Exec(first);
   eventArg1 = -1;
@@ -192,7 +198,7 @@ int CScript::RunPanelHandler(int index, int recordOffset) {
   if (!loaded_ || index < 0 || index >= file_.Count(kTabPanels)) return 0;
   const int32_t first = GetWord(file_.Rec(kTabPanels, index), recordOffset);
   if (first < 0) return 0;
-  HandlerRuns(*this, "panel");
+  if (!HandlerRuns(*this, "panel")) return 0;
   RunArgs args;
   args.value = index;
   args.browse = CurrentRun().browse;

@@ -9,6 +9,7 @@ namespace core {
 namespace {
 
 int quietDepth = 0;
+bool spanMayAside = true;
 QuietBreach breach;
 std::vector<std::function<void()>> kept;
 
@@ -30,6 +31,13 @@ bool CheckLoud(const std::string& what, int id) {
   assert(!"a question, a box or a script handler inside a write section");
   return false;
 }
+
+bool CheckHandler(const std::string& what) {
+  if (quietDepth > 0 && spanMayAside) return true;
+  return CheckLoud(what);
+}
+
+void SetSpanMayAside(bool may) { spanMayAside = may; }
 
 void TellAfterSection(std::function<void()> tell) {
   if (quietDepth == 0) {

@@ -1,12 +1,17 @@
-// Quiet spans: while this program holds a write section every other
-// computer's write waits on it, so nothing that waits on a person (a message
-// box, a question, a prompt, a pick list, the login, the "Data Locking"
-// retry, any modal dialog) and no script handler runs while one is held.
-// What a section finds to tell is kept as a value and told after it ends.
+// Quiet spans: while this program holds a section, write or read, every
+// other computer's write waits on it, so nothing that waits on a person (a
+// message box, a question, a prompt, a pick list, the login, the "Data
+// Locking" retry, any modal dialog) and no script handler runs while one is
+// held. What a section finds to tell is kept as a value and told after it
+// ends; a wait whose sections' holders allow it sets them aside first
+// (core::SetAside, core/store/aside.h), which ends the span for it.
 //
-// The span is the write lock's: the change sections (core/store/sync.cpp)
-// enter it once the outermost section holds its lock and leave it once the
-// lock is gone. Progress on the status bar waits on nobody and is allowed.
+// This is the one place that decides whether code may wait on a person:
+// every door (the host's boxes, the dialogs, the script handlers) asks
+// CheckLoud. The span is the sections': the change sections
+// (core/store/sync.cpp) enter it once the outermost section holds its lock
+// and leave it once no section is held. Progress on the status bar waits
+// on nobody and is allowed.
 #pragma once
 
 #include <functional>
@@ -27,6 +32,15 @@ void LeaveQuiet();
 // until the span ends, answers a question with its cautious answer and
 // refuses a prompt, a pick list, a login or a dialog).
 bool CheckLoud(const std::string& what, int id = 0);
+
+// The same where a script handler is about to run. Inside a span whose
+// every write section's holder lets it be set aside (a script's own
+// exclusive sections; a report's read section) the handler is part of that
+// holder's work and runs: a wait in it sets the sections aside first.
+bool CheckHandler(const std::string& what);
+// Told by the sections (core/store/section.cpp) whether every write
+// section held now lets its holder set it aside.
+void SetSpanMayAside(bool may);
 
 // Keeps `tell` (a message that only informs) until the quiet span ends; at
 // once outside one. The write sections run what was kept once their lock is

@@ -1,6 +1,8 @@
 // The table of write sections and the scoped section.
 #include "core/store/section.h"
 
+#include <algorithm>
+
 #include "core/host/msgbox.h"
 #include "core/host/quiet.h"
 #include "core/store/context.h"
@@ -110,31 +112,105 @@ int RefuseIfBooksClosed() {
   return msg;
 }
 
-WriteSection::WriteSection(SectionId id, Refused refused) {
-  held_ = Sync().StartCritical({}, int(id)) != 0;
+namespace {
+
+// The sections held now, outermost first (a set-aside walks them), and
+// those set aside for a wait, which a set-aside inside that wait leaves be.
+std::vector<WriteSection*>& HeldList() {
+  static std::vector<WriteSection*> held;
+  return held;
+}
+std::vector<WriteSection*>& AsideList() {
+  static std::vector<WriteSection*> aside;
+  return aside;
+}
+
+// Tells the quiet span whether every section held lets its holder set it
+// aside (a handler met there is then part of that holder's work).
+void Told() {
+  bool may = true;
+  for (const WriteSection* s : HeldList()) may = may && s->mayAside();
+  SetSpanMayAside(may);
+}
+
+void Remember(WriteSection* s) {
+  HeldList().push_back(s);
+  Told();
+}
+
+void Remove(std::vector<WriteSection*>& list, WriteSection* s) {
+  for (size_t i = list.size(); i-- > 0;)
+    if (list[i] == s) {
+      list.erase(list.begin() + std::ptrdiff_t(i));
+      return;
+    }
+}
+
+void Forget(WriteSection* s) {
+  Remove(HeldList(), s);
+  Remove(AsideList(), s);
+  Told();
+}
+
+}  // namespace
+
+const std::vector<WriteSection*>& WriteSection::Held() { return HeldList(); }
+
+WriteSection::WriteSection(SectionId id, Refused refused, Aside aside) : id_(id), aside_(aside) {
+  if (Enter(refused)) Remember(this);
+}
+
+bool WriteSection::Enter(Refused refused) {
+  held_ = Sync().StartCritical({}, int(id_)) != 0;
+  refusal_ = 0;
   // Asked inside the section, once its start took up the header as it is
   // on disk: the user's rights as another computer may have changed them.
-  if (held_ && WritesBooks(id) && StoreCtx().booksRefusal) refusal_ = StoreCtx().booksRefusal();
-  if (!refusal_) return;
+  if (held_ && WritesBooks(id_) && StoreCtx().booksRefusal) refusal_ = StoreCtx().booksRefusal();
+  if (!refusal_) return held_;
   // Nothing was written: the section ends at once, and the refusal is told
   // once no section is held.
   held_ = false;
   Sync().EndCritical({});
   if (refused == Refused::kTell) TellRefusal(refusal_);
+  return false;
 }
 
 bool WriteSection::End() {
   if (!held_) return true;
   held_ = false;
+  Forget(this);
   const bool durable = Sync().EndCritical({}) != 0;
   // Nothing while an outer section still holds the lock.
   TellKept();
   return durable;
 }
 
-WriteSection& SectionSlot::emplace(SectionId id) {
+void WriteSection::Leave() {
+  Forget(this);
+  AsideList().push_back(this);
+  Sync().EndCritical({});
+}
+
+bool WriteSection::IsSetAside(const WriteSection* s) {
+  const std::vector<WriteSection*>& aside = AsideList();
+  return std::find(aside.begin(), aside.end(), s) != aside.end();
+}
+
+void WriteSection::Drop() {
+  held_ = false;
+  Forget(this);
+}
+
+bool WriteSection::Reenter() {
+  Forget(this);
+  if (!Enter(Refused::kTell)) return false;
+  Remember(this);
+  return true;
+}
+
+WriteSection& SectionSlot::emplace(SectionId id, Aside aside) {
   reset();
-  return section_.emplace(id);
+  return section_.emplace(id, Refused::kTell, aside);
 }
 
 void SectionSlot::reset() {

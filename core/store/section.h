@@ -6,11 +6,11 @@
 // waits on it, so nothing that waits on a person and no script handler runs
 // while it is held. Refusals found inside are kept as values and told by
 // the caller once the section is gone; a question is asked before the
-// section begins, or the section is ended for it and entered again
-// (SectionSlot).
+// section begins, or the section is set aside for it (core/store/aside.h).
 #pragma once
 
 #include <optional>
+#include <vector>
 
 namespace core {
 
@@ -74,6 +74,12 @@ int RefuseIfBooksClosed();
 // leaves it to the caller (refusal()), who keeps it for later.
 enum class Refused : bool { kTell = false, kKeep = true };
 
+// Whether the holder of a section lets it be set aside for a wait on the
+// person or a script handler (core::SetAside, core/store/aside.h): its
+// work goes on once the section is had again, and asks held() before each
+// write, since it may not be had again.
+enum class Aside : bool { kNever = false, kMay = true };
+
 // Enters write section `id` (StartCritical); its end (EndCritical) runs on
 // every return. Test `held()` (or the object) before writing: a section
 // that could not be had holds nothing, and has been told already unless
@@ -85,7 +91,7 @@ enum class Refused : bool { kTell = false, kKeep = true };
 // End() or the end of the scope, unless another one is already on its way.
 class WriteSection {
  public:
-  explicit WriteSection(SectionId id, Refused refused = Refused::kTell);
+  explicit WriteSection(SectionId id, Refused refused = Refused::kTell, Aside aside = Aside::kNever);
   ~WriteSection() noexcept(false) { End(); }
   WriteSection(const WriteSection&) = delete;
   WriteSection& operator=(const WriteSection&) = delete;
@@ -100,7 +106,25 @@ class WriteSection {
   // call does nothing. False when the commit could not be made durable.
   bool End();
 
+  // The sections this program holds, outermost first.
+  static const std::vector<WriteSection*>& Held();
+  bool mayAside() const { return aside_ == Aside::kMay; }
+
  private:
+  friend class SetAside;
+  // For SetAside: ends the section, which stays the holder's; enters it
+  // again (false when it could not be had: held() is false from then on).
+  void Leave();
+  bool Reenter();
+  // No longer held, without an end (one outside it was not had again).
+  void Drop();
+  // Whether `s` is set aside now (not ended or gone meanwhile).
+  static bool IsSetAside(const WriteSection* s);
+  // Enters the section and asks the guard of the books; false when not had.
+  bool Enter(Refused refused);
+
+  SectionId id_;
+  Aside aside_;
   bool held_ = false;
   int refusal_ = 0;
 };
@@ -116,7 +140,7 @@ class SectionSlot {
   SectionSlot& operator=(const SectionSlot&) = delete;
 
   // Ends the section held (if any), then enters `id`.
-  WriteSection& emplace(SectionId id);
+  WriteSection& emplace(SectionId id, Aside aside = Aside::kNever);
   void reset();
   bool has_value() const { return section_.has_value(); }
   explicit operator bool() const { return section_.has_value(); }

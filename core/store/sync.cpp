@@ -3,6 +3,7 @@
 #include "core/store/sync.h"
 
 #include "core/store/section.h"
+#include "core/store/settle.h"
 
 #include <chrono>
 #include <cstdio>
@@ -101,6 +102,8 @@ bool CSync::SeeCommits(bool bump) {
     known = n == sizeof b || (n == 0 && commits_.Size() == 0);
   }
   const uint32_t now = known ? plat::GetU32(b, 0) : 0;
+  found_ = now;
+  foundKnown_ = known;
   ++sectionNo_;
   // Another program's commits are followed through the journal where it
   // holds them all; else nothing read before is trusted.
@@ -308,8 +311,12 @@ int CSync::StartCritical(SectionKey, int id) {
     // open would be refused by our own deny-write open).
     bool hadRead = readLock_.IsOpen();
     ReleaseReadLock();
+    // Nothing is held while the lock is taken: its "Data Locking" question
+    // waits on nobody.
+    Hush(false);
     if (!TakeWriteLock()) {
       if (hadRead) TakeReadLock();
+      Hush(readDepth_ > 0);
       --writeDepth_;
       return 0;
     }
@@ -322,7 +329,7 @@ int CSync::StartCritical(SectionKey, int id) {
     CheckStoppedWriter();
   } catch (...) {
     ReleaseWriteLock();
-    Hush(false);
+    Hush(readDepth_ > 0);
     --writeDepth_;
     throw;
   }
@@ -335,7 +342,7 @@ int CSync::StartCritical(SectionKey, int id) {
     WriteRec({.inSection = false, .durable = true});
     ReleaseWriteLock();
     if (StoreCtx().networkFlag && readDepth_ > 0) TakeReadLock();
-    Hush(false);
+    Hush(readDepth_ > 0);
     --writeDepth_;
     MsgBoxId(61255);
     return 0;
@@ -369,6 +376,10 @@ bool CSync::RollBackSection() {
 
 int CSync::EndCritical(SectionKey) {
   if (writeDepth_ <= 0) return 1;
+  // Every release of the outermost section leaves the books whole on disk:
+  // what its holder left unsettled (balances not forwarded) is settled
+  // while the section is still held (core/store/settle.h).
+  if (writeDepth_ == 1) SettleBooks();
   if (--writeDepth_ > 0) return 1;
   // Commit point: the records held by write-back caches reach their files
   // (also while importing, when the sync is left out), then the section's
@@ -401,6 +412,8 @@ int CSync::EndCritical(SectionKey) {
   Hush(false);
   // A program outside the turns may have slipped in before the read lock is back.
   if (reread && ShareOpen(readLock_, accessPath_, kReadDenyWrite, false)) SeeCommits(false);
+  // The read section around it is quiet again, lock or not.
+  Hush(readDepth_ > 0);
   if (!readLock_.IsOpen()) queue_.Leave();
   if (readDepth_ > 0 && !readLock_.IsOpen() && StoreCtx().networkFlag) ++epoch_;
   if (StoreCtx().sectionEnded) StoreCtx().sectionEnded();
@@ -430,6 +443,9 @@ int CSync::StartRead() {
   SeeCommits(false);
   SectionStarted();
   SuspendFlush();
+  // A read section keeps every other computer's write out as a write
+  // section does: nothing waits on the person while it is held.
+  Hush(true);
   return 1;
 }
 
@@ -438,6 +454,10 @@ int CSync::EndRead() {
   if (--readDepth_ > 0) return 1;
   ReleaseReadLock();
   ResumeFlush();
+  if (writeDepth_ > 0) return 1;
+  Hush(false);
+  // What was kept while it was held is told now that no section is.
+  TellKept();
   return 1;
 }
 

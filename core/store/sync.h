@@ -11,8 +11,9 @@
 //  2. Only the outermost write section takes the lock and writes SyncRec.
 //     Its in-section flag is written and synced to disk before any write of
 //     the section, so a stopped writer is always seen afterwards.
-//  3. The end of the outermost write section is the commit point: the
-//     write-back caches write their records to the files
+//  3. The end of the outermost write section is the commit point: what
+//     its holder left unsettled (balances not forwarded, core/store/settle.h)
+//     is settled first, then the write-back caches write their records to the files
 //     (core::WriteBackAll), every file written in the section is made
 //     durable - by one synced record of the commit journal where it can be
 //     (core/store/journal.h), else by syncing each file (core::SyncWrittenFiles) -
@@ -155,6 +156,11 @@ class CSync {
   // The commit counter as this program's outermost write section moved it
   // (the section's commit), or as it last saw it; 0 when not known.
   uint32_t SectionCommit() const { return commitsSeen_ ? seenCommits_ : 0; }
+  // The commit counter as the start of the latest outermost section found
+  // it, before that section moved it on; 0 when not known.
+  uint32_t CommitsFound() const { return foundKnown_ ? found_ : 0; }
+  // Whether both counters above are known (a counter may be 0).
+  bool CommitsKnown() const { return foundKnown_ && commitsSeen_; }
   // A new number at each outermost section (a write section inside a read
   // section counts as one): what a cache learnt in an earlier section is
   // looked at again once in this one.
@@ -183,7 +189,7 @@ class CSync {
     bool durable = false;
   };
   bool WriteRec(const RecMark& mark);
-  // Enters (or leaves) the quiet span of the write lock (core/host/quiet.h).
+  // Enters (or leaves) the quiet span of the sections (core/host/quiet.h).
   void Hush(bool on);
   // The stopped-writer test; false after the fatal stop was refused (tests).
   void CheckStoppedWriter();
@@ -208,6 +214,8 @@ class CSync {
   plat::File writeLock_;
   plat::File commits_;
   uint32_t seenCommits_ = 0;
+  uint32_t found_ = 0;
+  bool foundKnown_ = false;
   bool commitsSeen_ = false;  // seenCommits_ holds the counter of the current view
   std::string accessPath_;
   std::string qlockPath_;

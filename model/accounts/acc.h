@@ -23,6 +23,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -32,6 +33,7 @@
 #include "core/store/durability.h"
 #include "core/values/listbox.h"
 #include "core/store/recfile.h"
+#include "core/store/settle.h"
 #include "model/accounts/accrec.h"
 #include "model/accounts/postrow.h"
 #include "model/groups/grp.h"
@@ -246,7 +248,13 @@ class CAccList final : private core::WriteBack, public GroupMembers {
   // The number of forced balances so kept.
   int ClearForcedBals(int account, const core::DateRange& range);
   int GetForcedBal(int account, int32_t date, double* out);
+  // Carries the closing of `account`'s month `month` into every later
+  // month's opening. While forwarding is suspended the account is noted
+  // instead, and forwarded at the next release of the outermost section
+  // (core/store/settle.h) or when forwarding resumes.
   void ForwardBalance(int account, int month);
+  // 1 suspends forwarding (batch work); 0 resumes it and forwards every
+  // account.
   void SuspendForwarding(int flag);
   double GetBal(int account, int32_t date);
   double GetBookBal(int account, int32_t date);
@@ -343,6 +351,10 @@ class CAccList final : private core::WriteBack, public GroupMembers {
   int WriteLink(int index, size_t offset, int32_t value);
   void ForwardFrom(int account, int month, double balance);
   void ForwardAll();
+  void ForwardNow(int account, int month);
+  // Forwards what was noted while suspended; false when the disk refused a
+  // write of it.
+  bool SettleForwarding();
   double WalkBal(const PostRow& row, int lastSlot, int bookSlot) const;
   int MoveRow(int m, int account, int d, double amount, int way);
   int MonthOf(int32_t date) const;
@@ -415,6 +427,11 @@ class CAccList final : private core::WriteBack, public GroupMembers {
   int ccCount_ = 0;
   int otherCount_ = 0;
   int suspendForward_ = 0;
+  // While suspended: each account posted and the first month it was posted
+  // in; every account once the postings were cleared whole.
+  std::map<int, int> forwardDue_;
+  bool forwardDueAll_ = false;
+  core::Unsettled unsettled_{[this] { return SettleForwarding(); }};
   std::vector<double> mem1_, mem2_;
   std::vector<int32_t> iMem1_;
   std::vector<int16_t> accGrp_;

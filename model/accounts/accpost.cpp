@@ -235,12 +235,32 @@ double CAccList::WalkBal(const PostRow& row, int lastSlot, int bookSlot) const {
 }
 
 void CAccList::ForwardBalance(int account, int month) {
-  if (suspendForward_ || account < 0 || account >= count_) return;
+  if (account < 0 || account >= count_ || month < 0) return;
+  if (!suspendForward_) return ForwardNow(account, month);
+  auto [due, added] = forwardDue_.emplace(account, month);
+  if (!added) due->second = std::min(due->second, month);
+}
+
+void CAccList::ForwardNow(int account, int month) {
   int books = env::BooksCount();
-  if (month < 0 || month + 1 >= books) return;
+  if (month + 1 >= books) return;
   PostRow row;
   if (!ReadPostRow(month, account, row)) return;
   ForwardFrom(account, month + 1, WalkBal(row, kLastSlot, -1));
+}
+
+bool CAccList::SettleForwarding() {
+  if (!suspendForward_ || (forwardDue_.empty() && !forwardDueAll_)) return true;
+  const uint64_t refusedBefore = core::RefusedWriteCount();
+  if (forwardDueAll_) {
+    ForwardAll();
+  } else {
+    for (const auto& [account, month] : forwardDue_)
+      if (account < count_) ForwardNow(account, month);
+  }
+  forwardDue_.clear();
+  forwardDueAll_ = false;
+  return core::RefusedWriteCount() == refusedBefore;
 }
 
 // Writes `balance` as the opening of month `month` and carries each month's
@@ -276,6 +296,8 @@ void CAccList::SuspendForwarding(int flag) {
     return;
   }
   suspendForward_ = 0;
+  forwardDue_.clear();
+  forwardDueAll_ = false;
   ForwardAll();
 }
 
@@ -399,6 +421,7 @@ int CAccList::GetForcedBal(int account, int32_t date, double* out) {
 }
 
 void CAccList::ClearPostings() {
+  if (suspendForward_) forwardDueAll_ = true;
   int books = env::BooksCount();
   // The pass reads the files whole; the counts are reset after it.
   WriteBackNow();

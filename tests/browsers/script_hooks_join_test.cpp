@@ -414,4 +414,53 @@ TEST_F(ScriptHooksJoinTest, AScriptsOwnSectionHoldsNoBoxOfItsScript) {
   core::SetQuietBreach(previous);
 }
 
+// A script's own section (StartExclusive) is the script's run: the company
+// script's before-add handler met by its VouAdd there is part of that run,
+// not a wait of other computers on a handler. It runs (no fault of the
+// quiet span) and its answer holds.
+TEST_F(ScriptHooksJoinTest, ABeforeAddHandlerInAScriptsOwnSectionIsPartOfItsRun) {
+  LoadCompanyScript(R"(
+var voucher v, w;
+var integer n, seen;
+var boolean ok, added;
+var account dr, cr;
+var amount amt;
+eventvoucher w;
+on beforevouadd { seen++; if (VouGetAmount(w) > 100.0) { result 0; } }
+command batch {
+  ok = StartExclusive();
+  create v;
+  VouSetType(v, 1);
+  n = VouAddAccEntry(v); VouSetAAccount(v, n, dr); VouSetAAmount(v, n, amt);
+  n = VouAddAccEntry(v); VouSetAAccount(v, n, cr); VouSetAAmount(v, n, 0 - amt);
+  added = VouAdd(v);
+  ok = EndExclusive();
+}
+)");
+  std::vector<std::string> breaches;
+  const core::QuietBreach previous =
+      core::SetQuietBreach([&](const std::string& what) { breaches.push_back(what); });
+  script::CScript* s = Scripts().CompanyScript();
+  s->SetVarWord(s->FindVar("dr"), b.expenses[0]);
+  s->SetVarWord(s->FindVar("cr"), b.capital);
+  const struct {
+    double amount;
+    bool added;
+  } cases[] = {{50, true}, {500, false}};
+  int seen = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.amount);
+    const int before = VouList().VouCount();
+    s->SetVarAmount(s->FindVar("amt"), c.amount);
+    s->RunCommand("batch");
+    EXPECT_EQ(s->VarWord(s->FindVar("seen")), ++seen) << "the handler did not run";
+    EXPECT_EQ(s->VarWord(s->FindVar("added")) != 0, c.added);
+    EXPECT_EQ(VouList().VouCount(), before + (c.added ? 1 : 0));
+    EXPECT_EQ(s->VarWord(s->FindVar("ok")), 1) << "the script's section was not its own to the end";
+    EXPECT_EQ(core::Sync().WriteDepth(), 0);
+  }
+  core::SetQuietBreach(previous);
+  EXPECT_TRUE(breaches.empty()) << breaches.front();
+}
+
 }  // namespace stopped_in_section

@@ -226,7 +226,9 @@ TEST_F(QuietSectionsSharedTest, AnotherComputerAddsWhileThisOneShowsWhatItFound)
 // test fails, if it waits on the answer). Continue takes the section up
 // again: the rows are finished when nobody wrote meanwhile, and stopped
 // (and said so) when the other computer did, since what was read before
-// no longer holds.
+// no longer holds. After Stop, the notice that the report stopped is told
+// once the read section has ended: the other computer adds again while it
+// is on the screen.
 TEST_F(QuietSectionsSharedTest, AnotherComputerAddsWhileThisOneAsksWhetherToStopALongReport) {
   const auto compile = [](const std::string& rows, script::CScript& report) {
     std::vector<uint8_t> bytes;
@@ -244,10 +246,12 @@ TEST_F(QuietSectionsSharedTest, AnotherComputerAddsWhileThisOneAsksWhetherToStop
     bool add;               // the other computer adds while it is asked
     std::vector<int> told;  // after the question
     bool finished;          // the rows were built to their end
+    bool addAtNotice;       // the other computer adds while the notice is shown
   } cases[] = {
-      {"Stop", endless, core::kIdYes, true, {script::kMsgScriptStopped}, false},
-      {"Continue, nobody wrote", finite, core::kIdNo, false, {}, true},
-      {"Continue, the other computer wrote", finite, core::kIdNo, true, {script::kMsgScriptStoppedChanged}, false},
+      {"Stop", endless, core::kIdYes, true, {script::kMsgScriptStopped}, false, true},
+      {"Continue, nobody wrote", finite, core::kIdNo, false, {}, true, false},
+      {"Continue, the other computer wrote", finite, core::kIdNo, true, {script::kMsgScriptStoppedChanged}, false,
+       false},
   };
   const std::string folder = core::Company().hdr.folder;
   // The browser's window is not shown: the rows alone are looked at.
@@ -276,10 +280,17 @@ TEST_F(QuietSectionsSharedTest, AnotherComputerAddsWhileThisOneAsksWhetherToStop
       return 0;
     });
     ASSERT_TRUE(other.Ready()) << "the other computer could not open the company";
-    int readDepth = -1;
-    bool added = false;
+    int readDepth = -1, noticeDepth = -1;
+    bool added = false, addedAtNotice = false;
     std::chrono::milliseconds waited{-1};
     watch->during = [&](int id, const std::string&) {
+      if (id == script::kMsgScriptStopped && c.addAtNotice && noticeDepth < 0) {
+        noticeDepth = core::Sync().ReadDepth();
+        const char go = 1;
+        other.Go(&go, 1);
+        addedAtNotice = other.Ready();
+        return;
+      }
       if (id != script::kMsgAskStopScript || readDepth >= 0) return;
       readDepth = core::Sync().ReadDepth();
       if (!c.add) return;
@@ -304,6 +315,10 @@ TEST_F(QuietSectionsSharedTest, AnotherComputerAddsWhileThisOneAsksWhetherToStop
       EXPECT_TRUE(added) << "the other computer's write waited on the question";
       RecordProperty(std::string("wait of the other computer, ms: ") + c.what, int(waited.count()));
     }
+    if (c.addAtNotice) {
+      EXPECT_EQ(noticeDepth, 0) << "the notice was told inside the report's read section (-1: never told)";
+      EXPECT_TRUE(addedAtNotice) << "the other computer's write waited on the notice";
+    }
     std::vector<int> after;
     for (size_t i = seen; i < watch->seen().size(); ++i) after.push_back(watch->seen()[i].id);
     std::vector<int> expected = {script::kMsgAskStopScript};
@@ -316,6 +331,26 @@ TEST_F(QuietSectionsSharedTest, AnotherComputerAddsWhileThisOneAsksWhetherToStop
     EXPECT_EQ(other.Finish(), 0);
   }
   browsers::Runner().SetView(window);
+}
+
+// An Alert in a report's rows only informs: it is told once the rows'
+// read section has ended, not while every other computer's write waits.
+TEST_F(QuietSectionsSharedTest, AnAlertInAReportsRowsIsToldAfterItsReadSection) {
+  script::CScript report;
+  std::vector<uint8_t> bytes;
+  ASSERT_NO_FATAL_FAILURE(Compile(bookgen::SpinReport("Alert(\"Rows checked\");"), "browse", bytes));
+  ASSERT_EQ(report.LoadBytes("browse", "browse.ksb", bytes.data(), bytes.size()), 1);
+  browsers::BrowserView* const window = browsers::Runner().view.Get();
+  browsers::Runner().SetView(nullptr);
+  int depth = -1;
+  watch->during = [&](int id, const std::string& text) {
+    if (id == 0 && text == "Rows checked") depth = core::Sync().ReadDepth();
+  };
+  watch->ExpectMessage(0);
+  browsers::Runner().OpenBrowser(report, "Spin", 0);
+  watch->during = nullptr;
+  browsers::Runner().SetView(window);
+  EXPECT_EQ(depth, 0) << "told inside the rows' read section (-1: never told)";
 }
 
 }  // namespace

@@ -264,8 +264,11 @@ TEST_F(MulVouTest, TrialRefusalsAreCountedBeforeAnythingIsSaved) {
   for (const auto& seen : host.seen())
     if (seen.id == 61544) said = seen.text;
   EXPECT_NE(said.find("1 of 3 vouchers could not be saved"), std::string::npos) << said;
-  EXPECT_NE(said.find(std::string("Voucher 1 (") + core::DateText(dlg.Row(0).date) +
-                      " 500.00): You may not add this type of voucher on this date."),
+  // The row in the locked period is told in the lock's words (each date
+  // taken apart: DateText's buffer is shared).
+  const std::string rowDate = core::DateText(dlg.Row(0).date);
+  const std::string lockedUpTo = core::DateText(core::Company().hdr.lockDate - 1);
+  EXPECT_NE(said.find("Voucher 1 (" + rowDate + " 500.00): Data is locked up to " + lockedUpTo + ".\nCannot add voucher."),
             std::string::npos)
       << said;
 }

@@ -11,6 +11,7 @@
 #include "core/values/date.h"
 #include "core/company/global.h"
 #include "core/host/msgbox.h"
+#include "core/store/aside.h"
 #include "core/store/recfile.h"
 #include "core/store/sync.h"
 #include "model/accounts/acc.h"
@@ -19,8 +20,19 @@
 
 namespace vouentry {
 
+namespace {
+// The lock's words: "Data is locked up to %s.\nCannot %s."
+constexpr int kMsgLocked = 1355;
+}  // namespace
+
 std::string BulkSaver::Refused(model::CVoucher& v, bool ask) {
-  if (!core::Company().CanAddVou(v.hdr.type, v.hdr.date, 0)) return core::FormatMsgId(61546);
+  const core::CCompany& co = core::Company();
+  if (!core::Company().CanAddVou(v.hdr.type, v.hdr.date, 0)) {
+    // A date inside the lock is told in the lock's words, whoever the user.
+    if (!co.readOnly && v.hdr.date < co.hdr.lockDate)
+      return core::FormatMsgId(kMsgLocked, core::DateText(co.hdr.lockDate - 1), "add voucher");
+    return core::FormatMsgId(61546);
+  }
   auto it = dateAnswer_.find(v.hdr.date);
   if (it == dateAnswer_.end()) {
     // A date not met in the trial pass is refused rather than asked about.
@@ -71,58 +83,52 @@ void BulkSaver::NoteRefused(int row, const model::CVoucher& v, const std::string
                                           core::Trim(core::AmtText(amount, core::CompanyCtx().decimals)), why);
 }
 
-std::vector<BulkSaver::Ready> BulkSaver::Prepare() {
-  std::vector<Ready> ready;
-  for (int row = 0; row < count_; ++row) {
-    Ready r{row, model::CVoucher(0)};
-    model::CVouList::InitVoucher(r.v);
-    build_(row, r.v);
-    // As the store's Add orders them: the checks, then the handler, which
-    // refuses without a word.
-    const std::string why = Refused(r.v, false);
-    if (!why.empty() || !model::VouList().BeforeAdd(r.v)) {
-      NoteRefused(row, r.v, why);
-      continue;
-    }
-    model::ShrinkVoucher(r.v);
-    ready.push_back(std::move(r));
-  }
-  return ready;
-}
-
 int BulkSaver::Save(core::SectionId operation, std::vector<char>& saved) {
   saved.assign(size_t(count_), 0);
   why_.assign(size_t(count_), std::string());
   after_.assign(size_t(count_), {});
   core::CProgressMsg& progress = core::Global().progress;
   progress.Start("Adding Vouchers", count_);
-  // Each row's before-add handler runs before the section, which every
-  // other computer's write waits on: a handler may wait on the person (a
-  // script's form). The vouchers the handlers left are the ones saved.
-  std::vector<Ready> ready = Prepare();
   // The notices wait for the end of the section: printing and the
   // after-add work must not run inside it.
   model::CVouList::DeferredNotices deferred;
   int stored = 0;
-  if (core::WriteSection section(operation); section) {
+  // The batch holds one section, which every other computer's write waits
+  // on. A row's before-add handler may wait on the person (a script's form)
+  // and judges the books with the batch's earlier rows in them: it runs
+  // with the section set aside (core::SetAside: the rows before it
+  // committed, the books whole), and the row goes in once the section is
+  // had again. Without a handler the batch goes in whole in the one section.
+  const bool handler = model::VouList().RunsHandler(model::AddHook::kBefore);
+  if (core::WriteSection section(operation, core::Refused::kTell, core::Aside::kMay); section) {
     // A disk that refused a write (the store has said so and asked for a
     // rebuild) gets no more vouchers: each would be written in part, and
     // the rebuild may keep one whose row stays in the list.
     const uint64_t refusedBefore = core::RefusedWriteCount();
-    for (Ready& r : ready) {
-      if (core::RefusedWriteCount() != refusedBefore) break;
-      progress.SetPos(r.row);
-      model::RegrowVoucher(r.v);
-      // Checked again as the section sees the store.
-      std::string why = Refused(r.v, false);
+    model::CVoucher v(0);
+    for (int row = 0; row < count_ && core::RefusedWriteCount() == refusedBefore; ++row) {
+      progress.SetPos(row);
+      model::CVouList::InitVoucher(v);
+      build_(row, v);
+      // As the store's Add orders them: the checks, then the handler, which
+      // refuses without a word; checked again as the section sees the
+      // store once it is had again. A section not had again leaves each
+      // row to the store's own.
+      std::string why = Refused(v, false);
+      bool allowed = why.empty();
+      if (allowed && handler) {
+        const core::SetAside aside;
+        allowed = model::VouList().BeforeAdd(v) != 0;
+      }
+      if (allowed) why = Refused(v, false);
       deferred.refused = {};
-      if (why.empty() && model::VouList().Add(r.v, {.beforeAddRan = true}, &deferred) == 1) {
-        saved[size_t(r.row)] = 1;
+      if (allowed && why.empty() && model::VouList().Add(v, {.beforeAddRan = true}, &deferred) == 1) {
+        saved[size_t(row)] = 1;
         ++stored;
       } else {
-        NoteRefused(r.row, r.v, why.empty() ? deferred.refused.text : why);
+        NoteRefused(row, v, allowed && why.empty() ? deferred.refused.text : why);
       }
-      model::ShrinkVoucher(r.v);
+      model::CVouList::FreeParts(v);
     }
   }
 

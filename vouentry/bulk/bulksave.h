@@ -1,9 +1,10 @@
 // Saving a batch of vouchers made from rows (cash and bank quick entry,
 // multiple vouchers). The trial pass runs outside any change section and
 // settles the date questions there, once per distinct date; the saving
-// pass runs each row's before-add handler before its one section, saves
-// inside it asking nothing, and the print-on-save and after-add hooks of
-// the saved vouchers run only once the section ended.
+// pass saves inside one section asking nothing, each row's before-add
+// handler run with that section set aside (after the earlier rows went
+// in), and the print-on-save and after-add hooks of the saved vouchers run
+// only once the section ended.
 #pragma once
 
 #include <functional>
@@ -34,10 +35,11 @@ class BulkSaver {
   // 1285 question when it refuses some (the answer), else 1.
   int TrialAsked();
   // Adds every row that passes the same checks (silently, the dates as
-  // answered in Trial) and its before-add handler (run for every row before
-  // the section) inside change section `operation`, with the progress
-  // message "Adding Vouchers". saved[row] tells which rows were stored;
-  // a write the disk refuses ends the pass. The number of rows stored.
+  // answered in Trial) and its before-add handler (run with the section
+  // set aside, the earlier rows stored) inside change section `operation`,
+  // with the progress message "Adding Vouchers". saved[row] tells which
+  // rows were stored; a write the disk refuses ends the pass. The number of
+  // rows stored.
   int Save(core::SectionId operation, std::vector<char>& saved);
   // After Save: why each row that was not saved was refused ("" saved),
   // each naming the row, its date and amount.
@@ -50,15 +52,6 @@ class BulkSaver {
   // Why row's voucher `v` may not be added ("" it may); `ask` lets the
   // date test ask.
   std::string Refused(model::CVoucher& v, bool ask);
-  // A row's voucher as its before-add handler left it, shrunk (a batch
-  // holds up to 500).
-  struct Ready {
-    int row;
-    model::CVoucher v;
-  };
-  // Builds and checks every row's voucher and runs its before-add handler,
-  // with no section held; the rows refused are noted.
-  std::vector<Ready> Prepare();
   // Notes row's voucher `v` as refused, `why` ("" the handler refused).
   void NoteRefused(int row, const model::CVoucher& v, const std::string& why);
 

@@ -205,8 +205,8 @@ class CVouList : public VouFiles {
   // it (with no write section held).
   void AfterAdd(CVoucher& v, int32_t id);
   // Whether that hook runs a handler now (one that may wait on the person):
-  // a caller holding one write section around many adds sets it aside for
-  // each voucher only then.
+  // a caller holding one write section around many adds sets it aside
+  // (core::SetAside) for each voucher only then.
   bool RunsHandler(AddHook hook) const;
   // Makes the deferred notices in the order the adds collected them, each
   // with the voucher read back from the store, and empties the list.

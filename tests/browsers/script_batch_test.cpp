@@ -8,7 +8,9 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <chrono>
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -28,6 +30,7 @@
 #include "script/run_watch.h"
 #include "script/script.h"
 #include "tests/model/store_fixture.h"
+#include "tests/support/peer.h"
 #include "tools/ksc/compiler.h"
 
 namespace script_batch_test {
@@ -265,6 +268,49 @@ TEST_F(ScriptBatchTest, CtrlBreakRollsTheWholeBatchBack) {
     EXPECT_EQ(VouList().VouCount(), vouchers);
     EXPECT_FALSE(model::AccList().IsLive(Var(s, "made")));
   }
+}
+
+// A program killed inside its batch, past what memory keeps: the scratch
+// file goes with it, and the next open finds the stopped writer and
+// rebuilds the books as after any kill inside a section.
+TEST_F(ScriptBatchTest, AKillInsideABatchPastMemoryRecoversAsTheStoreDoes) {
+  AddVouchers(300);
+  const std::string folder = core::Global().CompanyPath();
+  auto names = [&] {
+    std::vector<std::string> out;
+    for (const auto& e : std::filesystem::directory_iterator(folder))
+      if (e.path().filename() != "rebuild.log") out.push_back(e.path().filename());
+    std::sort(out.begin(), out.end());
+    return out;
+  };
+  const std::vector<std::string> before = names();
+  core::Company().Close(0);
+  testing_support::Peer child([&](testing_support::Peer& p) {
+    if (core::Company().Open(b.folder) != 1) return 2;
+    SmallUndoMemory memory(16u << 10);
+    core::WriteSection batch(core::SectionId::kScript);
+    if (!batch.held()) return 3;
+    for (int32_t id = 0; id < 300; ++id) VouList().Delete(id, {.tell = false});
+    if (ScratchBytesIn(folder) <= 0) return 4;
+    p.Signal();
+    p.Await();
+    return 5;
+  });
+  ASSERT_TRUE(child.Started() && child.Ready()) << "the batch did not pass memory";
+  EXPECT_EQ(child.Kill(), 128 + SIGKILL);
+  host.ExpectMessage(1426);  // a writer stopped inside its section: rebuilt
+  host.AllowMessage(1443, core::kIdYes);  // the rebuild takes the company for itself
+  host.AllowMessage(1186, core::kIdNo);
+  ASSERT_EQ(core::Company().Open(b.folder), 1);
+  ASSERT_FALSE(host.seen().empty());
+  EXPECT_NE(host.seen().front().text.find("id [20 script]"), std::string::npos) << host.seen().front().text;
+  EXPECT_TRUE(plat::FileExists(plat::JoinPath(folder, "rebuild.log"))) << "the stopped writer was not rebuilt";
+  EXPECT_EQ(names(), before) << "the killed batch left a file behind";
+  double total = 0;
+  model::AccList().PostVoucher(core::MakeDate(core::Company().hdr.booksCount - 1, 1));
+  for (int r = 0; r < model::AccList().GetRecCount(); ++r)
+    if (model::AccList().IsLive(r)) total += model::AccList().GetBal(r, -1);
+  EXPECT_EQ(total, 0) << "the books do not balance after the rebuild";
 }
 
 }  // namespace script_batch_test

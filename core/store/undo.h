@@ -35,8 +35,8 @@ class CSectionUndo {
   size_t memoryBytes = kMaxBytes;
 
   // The outermost write section of the company in `folder` begins; the
-  // observers are installed at the first call. A `whole` section keeps what
-  // passes kMaxBytes on disk.
+  // observers are installed at the first call. A `whole` section keeps on
+  // disk what passes memoryBytes.
   void Begin(const std::string& folder, bool whole = false);
   // Its commit point: nothing to keep any longer.
   void End();

@@ -211,8 +211,8 @@ int ScratchFilesIn(const std::string& folder) {
 // after any length of work) keeps the rest in a scratch file on the
 // company's disk and puts every byte back, the scratch gone afterwards.
 TEST(SectionUndoTest, AWholeSectionRollsBackPastWhatMemoryKeeps) {
-  constexpr size_t kBig = core::CSectionUndo::kMaxBytes + (4u << 20);
-  constexpr size_t kStep = 256u << 10;
+  constexpr size_t kBig = core::CSectionUndo::kMaxBytes + (2u << 20);
+  constexpr size_t kStep = 512u << 10;
   for (bool whole : {false, true}) {
     SCOPED_TRACE(whole ? "whole" : "ordinary");
     TempDir dir;

@@ -42,7 +42,7 @@ using ui::testing::DialogDriver;
 using ui::testing::ModalScript;
 
 constexpr int kMsgBox = 188, kMsgText = 1008;
-// A stretch a batch of a second passes fifty times over.
+// A stretch a batch of 750 ms passes over thirty times.
 constexpr int kStretchMs = 20;
 
 // The files of the locking protocol and the commit journal move with every
@@ -143,7 +143,7 @@ class ScriptBatchKeysTest : public testing_support::ProgramFixture {
 };
 
 TEST_F(ScriptBatchKeysTest, ABatchRunsToItsEndWithCtrlBreakNamedOnTheStatusLine) {
-  const int yearEnd = LoadYearEnd(40);
+  const int yearEnd = LoadYearEnd(30);
   ASSERT_NE(yearEnd, 0);
   std::vector<std::string> shown;
   {

@@ -43,8 +43,14 @@ CMsgBoxDlg::CMsgBoxDlg(const std::string& text, int kind, int help, ui::WindowHa
 
 bool CMsgBoxDlg::OnInitDialog() {
   CBaseDlg::OnInitDialog();
-  // Kind 3 is the question whose Yes loses data: Enter answers No.
-  const bool question = m_kind == 1 || m_kind == 3;
+  // Kind 3 is the question whose Yes loses data: Enter answers No. Kind 4
+  // asks whether to stop work under way: its Yes and No read Stop and
+  // Continue.
+  const bool question = m_kind == 1 || m_kind == 3 || m_kind == 4;
+  if (m_kind == 4) {
+    SetText(ui::kIdYes, "&Stop");
+    SetText(ui::kIdNo, "&Continue");
+  }
   const int first = m_kind == 3 ? ui::kIdNo : question ? ui::kIdYes : ui::kIdOk;
   Show(ui::kIdOk, !question);
   Show(ui::kIdYes, question);

@@ -10,7 +10,8 @@
 namespace dialogs {
 
 // Plain message: kind 0 information (OK), 1 question (Yes, No), 2 warning (OK),
-// 3 question with No the default (Enter answers No).
+// 3 question with No the default (Enter answers No), 4 question with Stop and
+// Continue (answered as Yes and No; Enter answers Stop).
 class CMsgBoxDlg : public CBaseDlg {
  public:
   CMsgBoxDlg(const std::string& text, int kind, int help = -1, ui::WindowHandle parent = nullptr);

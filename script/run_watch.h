@@ -1,14 +1,18 @@
 // The watch over running scripts: a run that goes on for a stretch without
 // ending or waiting on the person (a loop of any kind, a recursion) is
-// offered to the person to stop, Ctrl+Break stops it at once, and each stop
-// is told once no write section is held.
+// offered to the person to stop (Stop or Continue), Ctrl+Break stops it at
+// once, and each stop is told once no write section is held. A script's own
+// batch (the write section it began with StartExclusive) is never stopped
+// unasked and asks nothing: past the stretch the status line names
+// Ctrl+Break, whose stop rolls the batch back whole.
 //
 // One program-wide watch serves every script: a run is the span from the
 // first list of any script that starts while none runs to the end of that
 // list, whatever other scripts it runs meanwhile. A stop ends every list of
 // that run. The stretch a run is measured by starts at the run's start, at
-// the person's answer to the question, and whenever the program woke from
-// waiting on the person (a form, a message box or a prompt of the script).
+// the person's answer to the question, at the end of its batch, and
+// whenever the program woke from waiting on the person (a form, a message
+// box or a prompt of the script).
 #pragma once
 
 #include <cstdint>
@@ -22,12 +26,14 @@ namespace script {
 class CScript;
 
 // "Stop it?" after a stretch; the stop told afterwards; the stop made
-// without asking inside a write section; the stop of a run whose read
-// section was set aside for the question while another computer wrote.
+// without asking inside a write section the run did not begin; the stop of
+// a run whose read section was set aside for the question while another
+// computer wrote; the status line of a script's own batch.
 constexpr int kMsgAskStopScript = 65105;
 constexpr int kMsgScriptStopped = 65106;
 constexpr int kMsgScriptStoppedInSection = 65107;
 constexpr int kMsgScriptStoppedChanged = 65108;
+constexpr int kMsgScriptBatch = 65112;
 
 // A stretch of `ms` milliseconds in words: "less than a second", "1
 // second", "5 seconds".
@@ -74,6 +80,8 @@ class RunWatch {
   // The keys and the time are looked at this often while a script runs.
   static constexpr uint32_t kLookMs = 20;
   static constexpr uint32_t kTicksPerClock = 256;
+  // The batch's status text is written again this often.
+  static constexpr uint32_t kBatchTextMs = 1000;
   enum class Why { kAsked, kBreak, kInSection, kChanged };
   struct Stopped {
     std::string script;
@@ -84,6 +92,10 @@ class RunWatch {
   void Leave();
   void Look(CScript& s, uint32_t now);
   void Stop(const CScript& s, Why why);
+  // The run's own batch is held: past the stretch, its text on the status line.
+  void ShowBatch(const CScript& s, uint32_t now, int limit);
+  // No batch held (or the run ends): its text goes.
+  void HideBatch();
 
   int depth_ = 0;
   bool stopping_ = false;
@@ -91,6 +103,10 @@ class RunWatch {
   uint32_t since_ = 0;     // the stretch's start
   uint32_t lastLook_ = 0;
   uint32_t ticks_ = 0;
+  bool inBatch_ = false;
+  uint32_t batchSince_ = 0;  // the first look that found the batch held
+  int shownAt_ = 0;          // the status stack's depth with the batch's text on top; 0 none
+  uint32_t shownTime_ = 0;
   std::vector<Stopped> untold_;
 };
 

@@ -20,6 +20,7 @@ namespace shell {
 
 int MessageKindOf(unsigned style) {
   unsigned buttons = style & core::kMbButtonMask;
+  if (buttons == core::kMbYesNo && (style & core::kMbStopContinue)) return 4;
   if (buttons == core::kMbYesNo || buttons == core::kMbYesNoCancel) return style & core::kMbDefButton2 ? 3 : 1;
   unsigned icon = style & 0xF0;
   if (icon == core::kMbIconExclamation || icon == core::kMbIconStop) return 2;

@@ -27,6 +27,8 @@ enum MsgStyle : unsigned {
   kMbButtonMask = 0x0F,
   // The second answer (No) is the one Enter presses.
   kMbDefButton2 = 0x100,
+  // Yes and No read Stop and Continue (the answers stay kIdYes and kIdNo).
+  kMbStopContinue = 0x200,
 };
 
 // Thrown by hosts that cannot end the process (tests) when the fatal stop is

@@ -35,6 +35,7 @@ int MsgBoxIdV(int id, int kind, va_list args) {
   std::string text = FormatMsgIdV(id, args);
   unsigned style = kind == kMsgQuestionNo ? (kMbYesNo | kMbIconQuestion | kMbDefButton2)
                    : kind == kMsgQuestion  ? (kMbYesNo | kMbIconQuestion)
+                   : kind == kMsgStopContinue ? (kMbYesNo | kMbIconQuestion | kMbStopContinue)
                    : kind == kMsgWarning ? (kMbOk | kMbIconExclamation)
                                          : (kMbOk | kMbIconInformation);
   // A message that only informs waits for the end of a write section held

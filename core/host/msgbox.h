@@ -12,8 +12,9 @@ namespace core {
 
 // Kinds of the plain message box.
 // kMsgQuestionNo: Yes and No with No the default answer, for a question
-// whose Yes replaces or loses data.
-enum MsgKind : int { kMsgInfo = 0, kMsgQuestion = 1, kMsgWarning = 2, kMsgQuestionNo = 3 };
+// whose Yes replaces or loses data. kMsgStopContinue: Stop (the default)
+// and Continue, for a question whether to stop work under way.
+enum MsgKind : int { kMsgInfo = 0, kMsgQuestion = 1, kMsgWarning = 2, kMsgQuestionNo = 3, kMsgStopContinue = 4 };
 
 // The common body: shows message `id` of `kind` formatted with `args`
 // (C printf rules); 1 when the user answered Yes, else 0.
@@ -57,6 +58,12 @@ int MsgBoxIdYesNo(int id, const Args&... args) {
 template <typename... Args>
 int MsgBoxIdNoYes(int id, const Args&... args) {
   return MsgBoxIdC(id, kMsgQuestionNo, msg_detail::Arg(args)...);
+}
+// Question with Stop and Continue: 1 when the user answers Stop (Escape
+// counts as Continue).
+template <typename... Args>
+int MsgBoxIdStopContinue(int id, const Args&... args) {
+  return MsgBoxIdC(id, kMsgStopContinue, msg_detail::Arg(args)...);
 }
 // The text of message `id` filled with the arguments.
 template <typename... Args>

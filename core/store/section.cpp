@@ -92,6 +92,8 @@ void TellRefusal(int msg) {
 
 }  // namespace
 
+bool UndoneWhole(int id) { return id == int(SectionId::kScript); }
+
 const char* SectionName(int id) {
   for (const Named& s : kSections)
     if (int(s.id) == id) return s.name;

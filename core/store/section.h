@@ -62,6 +62,12 @@ const char* SectionName(int id);
 // Read Only Access (StoreContext::booksRefusal).
 bool WritesBooks(SectionId id);
 
+// Whether the undo of section `id`, when outermost, keeps all it replaced
+// whatever its size (core/store/undo.h): a script's section, which holds a
+// script's own batch that the person may stop after any length of work and
+// which is then rolled back whole.
+bool UndoneWhole(int id);
+
 // The same guard for a write of the books that is no section of its own (a
 // whole-table save, a company-wide pass under exclusive use), asked before
 // its first write: 0 when the books may be written, else the refusal

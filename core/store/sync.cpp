@@ -306,6 +306,7 @@ void CSync::CheckStoppedWriter() {
 
 int CSync::StartCritical(SectionKey, int id) {
   if (++writeDepth_ > 1) return 1;
+  outerId_ = id;
   if (StoreCtx().networkFlag) {
     // A read section of this program gives way to the write lock (a deny-all
     // open would be refused by our own deny-write open).
@@ -351,7 +352,7 @@ int CSync::StartCritical(SectionKey, int id) {
   if (StoreCtx().writeSectionStarted) StoreCtx().writeSectionStarted();
   SuspendFlush();
   Journal().BeginSection();
-  SectionUndo().Begin(StoreCtx().CompanyPath());
+  SectionUndo().Begin(StoreCtx().CompanyPath(), UndoneWhole(id));
   // Under the write lock no other program cuts a file: a journaled section
   // writes the record files through maps, kept while the view goes on (a
   // followed commit only writes and appends).

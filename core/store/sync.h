@@ -146,6 +146,9 @@ class CSync {
   bool RollBackSection();
 
   int WriteDepth() const { return writeDepth_; }
+  // The id of the outermost write section held (core::SectionId); 0 when
+  // none is held.
+  int OuterSectionId() const { return writeDepth_ > 0 ? outerId_ : 0; }
   // Names the view of the company that record caches may trust: 0 outside
   // sections (another program may write at any time); inside a section a
   // number that changes whenever another program may have written since the
@@ -221,6 +224,7 @@ class CSync {
   std::string qlockPath_;
   CTurnQueue queue_;
   int writeDepth_ = 0;
+  int outerId_ = 0;  // the outermost write section's id while one is held
   int readDepth_ = 0;
   uint64_t epoch_ = 0;
   uint64_t mapsEpoch_ = 0;  // the view the write maps were made in

@@ -13,6 +13,9 @@
 namespace core {
 namespace {
 
+// What a spill or a put-back moves at a time.
+constexpr size_t kChunk = 1u << 20;
+
 // Files of the locking protocol and the journal: written by the section's
 // own start and end, never part of what it changed.
 bool IsProtocolFile(std::string_view name) {
@@ -32,7 +35,7 @@ bool CSectionUndo::Kept(const std::string& path) const {
          !IsProtocolFile(std::string_view(path).substr(folder_.size()));
 }
 
-void CSectionUndo::Begin(const std::string& folder) {
+void CSectionUndo::Begin(const std::string& folder, bool whole) {
   static const bool installed = [] {
     plat::SetBeforeWriteObserver(&OnBeforeWrite);
     plat::SetCutObserver(&OnCut);
@@ -42,6 +45,7 @@ void CSectionUndo::Begin(const std::string& folder) {
   Forget();
   folder_ = folder.empty() || folder.back() == '/' ? folder : folder + "/";
   active_ = !folder_.empty();
+  whole_ = whole;
   lost_ = IsNoFlush() || StoreCtx().importing;
 }
 
@@ -63,6 +67,10 @@ void CSectionUndo::Forget() {
   bytes_.clear();
   // The room of an ordinary section stays for the next one; a large one's goes.
   if (bytes_.capacity() > kKeptRoom) bytes_.shrink_to_fit();
+  chunk_.clear();
+  chunk_.shrink_to_fit();
+  spill_.Close();
+  spilled_ = 0;
 }
 
 void CSectionUndo::OnBeforeWrite(const plat::File& file, int64_t offset, size_t n) {
@@ -117,12 +125,15 @@ bool CSectionUndo::Keep(const plat::File& file, uint32_t f, int64_t offset, int6
     const int64_t gapEnd = r == kept.end() ? end : std::min(end, r->first);
     if (gapEnd > at) {
       const size_t len = size_t(gapEnd - at);
-      if (bytes_.size() + len > kMaxBytes) return false;
-      const size_t pos = bytes_.size();
-      bytes_.resize(pos + len);
-      if (!file.ReadMapped(bytes_.data() + pos, len, at) && file.ReadAt(bytes_.data() + pos, len, at) != len)
+      if (bytes_.size() + len <= memoryBytes) {
+        const size_t pos = bytes_.size();
+        bytes_.resize(pos + len);
+        if (!file.ReadMapped(bytes_.data() + pos, len, at) && file.ReadAt(bytes_.data() + pos, len, at) != len)
+          return false;
+        AddPiece({f, at, pos, len, false});
+      } else if (!whole_ || !Spill(file, f, at, len)) {
         return false;
-      pieces_.push_back({f, at, pos, len});
+      }
     }
     if (r == kept.end() || r->first >= end) break;
     at = std::max(at, r->second);
@@ -142,6 +153,68 @@ bool CSectionUndo::Keep(const plat::File& file, uint32_t f, int64_t offset, int6
   return true;
 }
 
+void CSectionUndo::AddPiece(const Piece& p) {
+  // A range that goes on where the last one ended, in the file and where it
+  // is kept, is one piece (a long pass writes its records one after another).
+  if (!pieces_.empty()) {
+    Piece& last = pieces_.back();
+    if (last.file == p.file && last.spilled == p.spilled && last.offset + int64_t(last.n) == p.offset &&
+        last.at + last.n == p.at) {
+      last.n += p.n;
+      return;
+    }
+  }
+  pieces_.push_back(p);
+}
+
+bool CSectionUndo::Spill(const plat::File& file, uint32_t f, int64_t at, size_t len) {
+  if (!spill_.IsOpen()) {
+    spill_ = plat::OpenScratchFile(folder_.substr(0, folder_.size() - 1));
+    spilled_ = 0;
+    if (!spill_.IsOpen()) return false;
+  }
+  const size_t start = spilled_;
+  for (size_t done = 0; done < len;) {
+    const size_t n = std::min(len - done, kChunk);
+    const int64_t from = at + int64_t(done);
+    chunk_.resize(n);
+    if (!file.ReadMapped(chunk_.data(), n, from) && file.ReadAt(chunk_.data(), n, from) != n) return false;
+    if (spill_.WriteAt(chunk_.data(), n, int64_t(spilled_)) != n) return false;
+    spilled_ += n;
+    done += n;
+  }
+  AddPiece({f, at, start, len, true});
+  return true;
+}
+
+bool CSectionUndo::PutBack(const Piece& p, plat::File& file) {
+  // A write the disk refused changed nothing, one cut short only its start:
+  // only the bytes that differ are written back (a file past the size limit
+  // takes no write there).
+  std::vector<uint8_t> now;
+  for (size_t done = 0; done < p.n;) {
+    const size_t n = std::min(p.n - done, kChunk);
+    const uint8_t* was = nullptr;
+    if (p.spilled) {
+      chunk_.resize(n);
+      if (spill_.ReadAt(chunk_.data(), n, int64_t(p.at + done)) != n) return false;
+      was = chunk_.data();
+    } else {
+      was = bytes_.data() + p.at + done;
+    }
+    const int64_t offset = p.offset + int64_t(done);
+    now.assign(n, 0);
+    size_t from = 0, to = n;
+    if (file.ReadAt(now.data(), n, offset) == n) {
+      while (from < to && now[from] == was[from]) ++from;
+      while (to > from && now[to - 1] == was[to - 1]) --to;
+    }
+    if (from < to && file.WriteAt(was + from, to - from, offset + int64_t(from)) != to - from) return false;
+    done += n;
+  }
+  return true;
+}
+
 void CSectionUndo::OnCut(const std::string& path) {
   CSectionUndo& u = SectionUndo();
   if (u.active_ && !u.busy_ && u.Kept(path)) u.lost_ = true;
@@ -158,22 +231,8 @@ bool CSectionUndo::RollBack() {
     if (!files[i].IsOpen()) ok = false;
   }
   if (ok) {
-    // A write the disk refused changed nothing, one cut short only its
-    // start: only the bytes that differ are written back (a file past the
-    // size limit takes no write there).
-    std::vector<uint8_t> now;
-    for (auto p = pieces_.rbegin(); p != pieces_.rend(); ++p) {
-      const uint8_t* was = bytes_.data() + p->at;
-      now.assign(p->n, 0);
-      const size_t got = files[p->file].ReadAt(now.data(), p->n, p->offset);
-      size_t from = 0, to = p->n;
-      if (got == p->n) {
-        while (from < to && now[from] == was[from]) ++from;
-        while (to > from && now[to - 1] == was[to - 1]) --to;
-      }
-      if (from < to && files[p->file].WriteAt(was + from, to - from, p->offset + int64_t(from)) != to - from)
-        ok = false;
-    }
+    for (auto p = pieces_.rbegin(); p != pieces_.rend(); ++p)
+      if (!PutBack(*p, files[p->file])) ok = false;
     for (size_t i = 0; i < paths_.size(); ++i) {
       if (lengths_[i] == kUnmeasured) continue;  // its length never moved
       const int64_t length = files[i].Size();

@@ -9,7 +9,12 @@
 //
 // Not kept, so that such a section cannot be undone (the caller falls back
 // to a rebuild): a section that cuts, removes or renames a company file,
-// holds batch work, imports, or writes more than kMaxBytes.
+// holds batch work or imports. An ordinary section keeps at most kMaxBytes,
+// in memory; a whole one (a script's own section, which the person may stop
+// after any length of work) keeps the rest in a scratch file on the
+// company's disk, gone with the program: a program killed inside the
+// section leaves its flag set, and the next open rebuilds as after any
+// stopped writer.
 #pragma once
 
 #include <cstdint>
@@ -25,10 +30,14 @@ class CSectionUndo {
  public:
   static constexpr size_t kMaxBytes = 8u << 20;
   static constexpr size_t kKeptRoom = 1u << 20;
+  // What a section keeps in memory at most: kMaxBytes (tests lower it to
+  // make a small batch pass it).
+  size_t memoryBytes = kMaxBytes;
 
   // The outermost write section of the company in `folder` begins; the
-  // observers are installed at the first call.
-  void Begin(const std::string& folder);
+  // observers are installed at the first call. A `whole` section keeps on
+  // disk what passes memoryBytes.
+  void Begin(const std::string& folder, bool whole = false);
   // Its commit point: nothing to keep any longer.
   void End();
   // True while every write since Begin can be undone.
@@ -41,9 +50,15 @@ class CSectionUndo {
   struct Piece {
     uint32_t file;  // index into paths_
     int64_t offset;
-    size_t at;      // bytes_[at, at + n)
+    size_t at;      // bytes_[at, at + n), or the scratch file's when spilled
     size_t n;
+    bool spilled;
   };
+  void AddPiece(const Piece& p);
+  // The bytes `len` at `at` of `file` go to the end of the scratch file.
+  bool Spill(const plat::File& file, uint32_t f, int64_t at, size_t len);
+  // Writes back what piece `p` kept where it differs from the file now.
+  bool PutBack(const Piece& p, plat::File& file);
   static void OnBeforeWrite(const plat::File& file, int64_t offset, size_t n);
   static void OnCut(const std::string& path);
   // Keeps the bytes of [offset, end) of file `f` not kept yet.
@@ -55,6 +70,9 @@ class CSectionUndo {
   bool active_ = false;
   bool lost_ = false;
   bool busy_ = false;
+  bool whole_ = false;
+  plat::File spill_;
+  uint64_t spilled_ = 0;  // the scratch file's length
   std::vector<std::string> paths_;
   // Per path: the length the section first met; kUnmeasured while every
   // write to it lay inside its write map (its length has not moved).
@@ -67,6 +85,7 @@ class CSectionUndo {
   std::map<std::string, uint32_t> index_;
   std::vector<Piece> pieces_;
   std::vector<uint8_t> bytes_;
+  std::vector<uint8_t> chunk_;  // the room a spill or a put-back works in
 };
 
 CSectionUndo& SectionUndo();

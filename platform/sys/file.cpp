@@ -88,6 +88,7 @@ File& File::operator=(File&& other) noexcept {
     fd_ = std::exchange(other.fd_, -1);
     path_ = std::move(other.path_);
     mapAllowed_ = std::exchange(other.mapAllowed_, false);
+    unobserved_ = std::exchange(other.unobserved_, false);
     map_ = std::exchange(other.map_, nullptr);
     mapLen_ = std::exchange(other.mapLen_, 0);
     known_ = std::exchange(other.known_, 0);
@@ -289,14 +290,14 @@ bool File::ReadMapped(void* buf, size_t n, int64_t offset) const {
 
 size_t File::WriteAt(const void* buf, size_t n, int64_t offset) {
   if (fd_ < 0) return 0;
-  if (beforeWriteObserver && n > 0) beforeWriteObserver(*this, offset, n);
+  if (beforeWriteObserver && n > 0 && !unobserved_) beforeWriteObserver(*this, offset, n);
   askedGen_ = 0;  // the length asked may move now
   if (writeFault && n > 0 && writeFault(*this, offset, n)) {
     errno = ENOSPC;
     return 0;
   }
   if (mapAllowed_ && n > 0 && offset >= 0 && mapsOpen && StoreMapped(buf, n, offset)) {
-    if (writeObserver) writeObserver(*this, buf, offset, n);
+    if (writeObserver && !unobserved_) writeObserver(*this, buf, offset, n);
     return n;
   }
   size_t done = 0;
@@ -306,7 +307,7 @@ size_t File::WriteAt(const void* buf, size_t n, int64_t offset) {
     if (r <= 0) break;
     done += size_t(r);
   }
-  if (done > 0 && writeObserver) writeObserver(*this, buf, offset, done);
+  if (done > 0 && writeObserver && !unobserved_) writeObserver(*this, buf, offset, done);
   return done;
 }
 
@@ -448,10 +449,10 @@ File OpenUnshared(const std::string& path, Access access, SysError* err) {
   return f;
 }
 
-File OpenTempFile(SysError* err) {
-  File f;
-  const char* dir = getenv("TMPDIR");
-  std::string base = (dir && *dir) ? dir : "/tmp";
+namespace {
+
+// An anonymous file in `base`; -1 with errno when none can be made.
+int OpenAnonymousIn(const std::string& base) {
   int fd = ::open(base.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
   if (fd < 0) {
     // Filesystems without O_TMPFILE: a named file unlinked at once.
@@ -459,12 +460,35 @@ File OpenTempFile(SysError* err) {
     fd = mkostemp(tmpl.data(), O_CLOEXEC);
     if (fd >= 0) unlink(tmpl.c_str());
   }
+  return fd;
+}
+
+}  // namespace
+
+File OpenTempFile(SysError* err) {
+  File f;
+  const char* dir = getenv("TMPDIR");
+  std::string base = (dir && *dir) ? dir : "/tmp";
+  const int fd = OpenAnonymousIn(base);
   if (fd < 0) {
     Fail(err, errno, "create temporary file in", base);
     return f;
   }
   f.fd_ = fd;
   f.path_ = base;
+  return f;
+}
+
+File OpenScratchFile(const std::string& folder, SysError* err) {
+  File f;
+  const int fd = OpenAnonymousIn(folder);
+  if (fd < 0) {
+    Fail(err, errno, "create a scratch file in", folder);
+    return f;
+  }
+  f.fd_ = fd;
+  f.path_ = folder;
+  f.unobserved_ = true;
   return f;
 }
 

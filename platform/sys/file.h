@@ -105,10 +105,12 @@ class File {
   void Unmap();
   friend File OpenFile(const std::string&, Access, Share, Disposition, SysError*);
   friend File OpenTempFile(SysError*);
+  friend File OpenScratchFile(const std::string&, SysError*);
   friend File OpenUnshared(const std::string&, Access, SysError*);
   int fd_ = -1;
   std::string path_;
   bool mapAllowed_ = false;
+  bool unobserved_ = false;  // a scratch file: its writes tell no observer
   uint8_t* map_ = nullptr;
   int64_t mapLen_ = 0;
   mutable int64_t known_ = 0;  // the file's length as far as this handle knows
@@ -182,6 +184,10 @@ int OpenPlainFile(const std::string& path, int flags, SysError* err = nullptr, u
 
 // An anonymous read-write temporary file, gone when closed.
 File OpenTempFile(SysError* err = nullptr);
+// An anonymous read-write file in `folder` (on that folder's disk), gone when
+// closed or when the process ends. It is the program's own scratch: its
+// writes tell no observer (they are no write of the folder's files).
+File OpenScratchFile(const std::string& folder, SysError* err = nullptr);
 
 // True when another open (in any process, this one included) holds `path`.
 // A missing file is not held.

@@ -116,14 +116,13 @@ on beforevouadd {
 }
 
 // Nothing may be asked while a write section is held: a script that runs on
-// inside one, its own (StartExclusive) or its caller's, is stopped without a
+// inside a section it did not begin (its caller's) is stopped without a
 // question once the stretch has passed, and told only after the section
-// ended; its own section is ended with the run.
-TEST_F(ScriptHooksJoinTest, AScriptRunningOnInASectionIsStoppedUnaskedAndToldAfterIt) {
+// ended, in words that speak of no other computer. (A script's own section
+// runs to its end: tests/browsers/script_batch_test.cpp.)
+TEST_F(ScriptHooksJoinTest, AScriptRunningOnInItsCallersSectionIsStoppedUnaskedAndToldAfterIt) {
   LoadCompanyScript(R"(
-var boolean ok;
 var integer n;
-command own { ok = StartExclusive(); while (n >= 0) { n++; } }
 command plain { while (n >= 0) { n++; } }
 )");
   script::CScript* s = Scripts().CompanyScript();
@@ -137,28 +136,19 @@ command plain { while (n >= 0) { n++; } }
       return ScriptedHost::Message(id, text, style);
     }
   } told;
-  told.ExpectMessage(script::kMsgScriptStoppedInSection);
-  s->RunCommand("own");
-  EXPECT_EQ(s->VarWord(s->FindVar("ok")), 1);
-  EXPECT_TRUE(s->RunStopped());
-  EXPECT_EQ(core::Sync().WriteDepth(), 0) << "the script's section ended with its run";
-  EXPECT_TRUE(s->exclusiveOpen.empty());
-  EXPECT_EQ(told.MessageIds(), std::vector<int>{script::kMsgScriptStoppedInSection});
-  EXPECT_EQ(told.depths, std::vector<int>{0});
-  EXPECT_EQ(told.seen()[0].text,
-            "The script \"company\" was still running after less than a second while a change of the company's data was under "
-            "way, and was stopped at line 4 before it finished: other computers cannot save while such a change lasts.");
-
   {
-    core::WriteSection section(core::SectionId::kScript);
+    core::WriteSection section(core::SectionId::kAccount);
     ASSERT_TRUE(section.held());
     s->RunCommand("plain");
     EXPECT_TRUE(s->RunStopped());
-    EXPECT_EQ(told.MessageIds().size(), 1u) << "told while the section is held";
+    EXPECT_TRUE(told.MessageIds().empty()) << "told while the section is held";
     told.ExpectMessage(script::kMsgScriptStoppedInSection);
   }
-  EXPECT_EQ(told.MessageIds().size(), 2u) << "not told once the section ended";
-  EXPECT_EQ(told.depths, (std::vector<int>{0, 0}));
+  EXPECT_EQ(told.MessageIds(), std::vector<int>{script::kMsgScriptStoppedInSection}) << "not told once the section ended";
+  EXPECT_EQ(told.depths, std::vector<int>{0});
+  EXPECT_EQ(told.seen()[0].text,
+            "The script \"company\" was still running after less than a second inside a change of the company's data "
+            "that it did not begin itself, and was stopped at line 3 before it finished.");
 }
 
 // VouAdd(v) runs the before-add hook, which is lent the voucher under the
@@ -345,9 +335,9 @@ command main {
 namespace stopped_in_section {
 
 // A script that wrote in its own section (StartExclusive) and then ran on
-// until the watch stopped it is a failed run: what it wrote in that section
+// until Ctrl+Break stopped it is a failed run: what it wrote in that section
 // is rolled back as a failed handler's is. The section was ended (committed)
-// instead, so the half of the work the script did before the stop stays.
+// instead, so the half of the work the script did before the stop stayed.
 TEST_F(ScriptHooksJoinTest, AScriptStoppedInItsOwnSectionKeepsNothingItWroteThere) {
   const std::string group = model::GrpList().GetName(model::kGrpExpIndirect);
   struct Case {
@@ -363,10 +353,11 @@ TEST_F(ScriptHooksJoinTest, AScriptStoppedInItsOwnSectionKeepsNothingItWroteTher
                       " while (spin >= 0) { spin++; } }\n");
     script::CScript* s = Scripts().CompanyScript();
     s->SetStepLimit(400'000'000);
-    core::Global().scriptRunMs = 200;
-    host.ExpectMessage(script::kMsgScriptStoppedInSection);
+    int looks = 0;
+    script::Watch().breakPressed = [&] { return ++looks == 5; };  // Ctrl+Break at the fifth look
+    host.ExpectMessage(script::kMsgScriptStopped);
     s->RunCommand("half");
-    core::Global().scriptRunMs = core::CGlobal::kScriptRunMs;
+    script::Watch().breakPressed = nullptr;
     ASSERT_TRUE(s->RunStopped());
     const int made = s->VarWord(s->FindVar("n"));
     ASSERT_GE(made, 0) << "the script wrote nothing before the stop";

@@ -5,6 +5,8 @@
 #include <linux/magic.h>
 #include <sys/vfs.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -189,6 +191,69 @@ TEST(SectionUndoTest, ALengthAskedBeforeTheSectionOrARollBackIsAskedAgain) {
       other.Close();
       EXPECT_EQ(ReadFileBytes(path), start);
     }
+  }
+}
+
+// The anonymous files this process holds open in `folder` (a scratch file
+// shows there as "#<inode> (deleted)", or under the name it was unlinked by).
+int ScratchFilesIn(const std::string& folder) {
+  int n = 0;
+  for (const auto& fd : std::filesystem::directory_iterator("/proc/self/fd")) {
+    std::error_code ec;
+    const std::string target = std::filesystem::read_symlink(fd.path(), ec).string();
+    if (!ec && target.rfind(folder + "/", 0) == 0 && target.find("(deleted)") != std::string::npos) ++n;
+  }
+  return n;
+}
+
+// A section that replaces more than the undo keeps in memory: an ordinary
+// one can no longer be undone; a whole one (a script's own section, stopped
+// after any length of work) keeps the rest in a scratch file on the
+// company's disk and puts every byte back, the scratch gone afterwards.
+TEST(SectionUndoTest, AWholeSectionRollsBackPastWhatMemoryKeeps) {
+  constexpr size_t kBig = core::CSectionUndo::kMaxBytes + (2u << 20);
+  constexpr size_t kStep = 512u << 10;
+  for (bool whole : {false, true}) {
+    SCOPED_TRACE(whole ? "whole" : "ordinary");
+    TempDir dir;
+    const std::string paths[2] = {plat::JoinPath(dir.path(), "big"), plat::JoinPath(dir.path(), "small")};
+    std::string was[2] = {std::string(kBig, '\0'), std::string(4096, '\0')};
+    for (int f = 0; f < 2; ++f) {
+      for (size_t i = 0; i < was[f].size(); ++i) was[f][i] = char('a' + (i * 7 + i / 4093 + size_t(f)) % 26);
+      WriteFileBytes(paths[f], was[f]);
+    }
+    plat::File big = plat::OpenUnshared(paths[0], plat::Access::ReadWrite);
+    plat::File small = plat::OpenUnshared(paths[1], plat::Access::ReadWrite);
+    ASSERT_TRUE(big.IsOpen() && small.IsOpen());
+    core::SectionUndo().Begin(dir.path(), whole);
+    // A small write kept in memory, every byte of the big file, a part of
+    // it again, a growth past its end, and small writes once memory is full.
+    std::string bytes(kStep, 'X');
+    ASSERT_EQ(small.WriteAt("early", 5, 100), 5u);
+    for (size_t at = 0; at < kBig; at += kStep) {
+      bytes.assign(kStep, char('A' + at / kStep % 26));
+      ASSERT_EQ(big.WriteAt(bytes.data(), kStep, int64_t(at)), kStep);
+    }
+    ASSERT_EQ(big.WriteAt(bytes.data(), kStep, int64_t(kBig - kStep / 2)), kStep);
+    ASSERT_EQ(big.WriteAt(bytes.data(), 1000, 12345), 1000u);
+    ASSERT_EQ(small.WriteAt("late", 4, 4000), 4u);
+    ASSERT_EQ(small.WriteAt("past the end", 12, 5000), 12u);
+    EXPECT_EQ(core::SectionUndo().Undoable(), whole);
+    if (whole) {
+      EXPECT_EQ(ScratchFilesIn(dir.path()), 1) << "what passed memory is not kept on the company's disk";
+    }
+    EXPECT_EQ(core::SectionUndo().RollBack(), whole);
+    core::SectionUndo().End();
+    EXPECT_EQ(ScratchFilesIn(dir.path()), 0) << "the scratch file outlives the section";
+    big.Close();
+    small.Close();
+    if (!whole) continue;
+    EXPECT_TRUE(ReadFileBytes(paths[0]) == was[0]) << "the big file differs after the roll-back";
+    EXPECT_EQ(ReadFileBytes(paths[1]), was[1]);
+    std::vector<std::string> names;
+    for (const auto& e : std::filesystem::directory_iterator(dir.path())) names.push_back(e.path().filename());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"big", "small"}));
   }
 }
 

@@ -559,6 +559,57 @@ TEST_F(SharedHeader, ExclusiveUseJudgesFromTheLockOnDisk) {
   core::Sync().EndExclusive();
 }
 
+// The other computer saves its header while this one is asked for exclusive
+// use: the answer is given, then the other computer acts before it is acted
+// upon.
+class AskedWhileChanged : public testing_support::ScriptedHost {
+ public:
+  int during = 0;
+  std::function<void()> act;  // runs once, at the first question `during`
+  int Message(int id, const std::string& text, unsigned style) override {
+    const int answer = ScriptedHost::Message(id, text, style);
+    if (id == during && act) {
+      const std::function<void()> run = std::move(act);
+      act = nullptr;
+      run();
+    }
+    return answer;
+  }
+};
+
+// The ask for exclusive use took the header up before its question; what
+// another computer saved while it was on screen binds the work under
+// exclusive use all the same, where no section's start takes the header up
+// again: the start of exclusive use takes it up.
+TEST_F(SharedHeader, ExclusiveUseJudgesFromTheHeaderSavedWhileItWasAsked) {
+  // A lock date; Read Only Access given to the Clerk, who then adds.
+  const GuardedWrite* const cases[] = {&kGuardedWrites[0], &kGuardedWrites[5]};
+  for (const GuardedWrite* g : cases) {
+    SCOPED_TRACE(g->name);
+    const int before = VouList().VouCount();
+    int changed = -1;
+    {
+      AskedWhileChanged asked;
+      asked.during = 1443;
+      asked.act = [&] {
+        changed = InAnotherProcess(b.folder, [&] {
+          g->onA(*this, asked);
+          return true;
+        });
+      };
+      asked.ExpectMessage(1443, core::kIdYes);
+      ASSERT_EQ(core::Sync().BeginExclusive(), 1);
+      ASSERT_EQ(changed, 0) << "the other process did not save its header";
+      asked.ExpectMessage(g->message);
+      EXPECT_FALSE(g->write(*this, -1, -1)) << "judged from the header read before the other computer saved";
+      EXPECT_EQ(VouList().VouCount(), before);
+      asked.ExpectMessage(1186, core::kIdYes);  // shared use again
+      core::Sync().EndExclusive();
+    }
+    core::Company().curUser = 0;
+  }
+}
+
 // A company closed to writing (here a read-only open) refuses exclusive
 // use for a pass that writes before its question: the reader is told why,
 // is never asked, and switches nobody off. One that only reads (an export)

@@ -2,9 +2,9 @@
 // OK its company-open handler ran a loop that never ends, the program sat at
 // full processor and took no key, and every later open did the same. korvo
 // as its main builds it, with its own windows, now asks once the script has
-// run on for the stretch; Enter stops it and the company opens saying so;
-// Ctrl+Break stops it without the question; and a script that waits on the
-// person's box is not running on meanwhile.
+// run on for the stretch (Stop or Continue); Enter stops it and the company
+// opens saying so; Ctrl+Break stops it without the question; and a script
+// that waits on the person's box is not running on meanwhile.
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -103,7 +103,9 @@ TEST_F(LoopingScriptTest, SelectCompanyAsksWithinTheStretchEnterStopsAndTheCompa
   script.Expect(kMsgBox, [&](DialogDriver& d) {
     asked = Clock::now();
     EXPECT_EQ(d.Text(kMsgText), core::FormatMsgId(script::kMsgAskStopScript, "company", "less than a second", 3));
-    d.Key(ui::kVkReturn);  // Yes, the default: stop it
+    EXPECT_EQ(d.Text(ui::kIdYes), "&Stop");
+    EXPECT_EQ(d.Text(ui::kIdNo), "&Continue");
+    d.Key(ui::kVkReturn);  // Stop, the default
   });
   ExpectStoppedNotice(3);
   chosen = Clock::now();

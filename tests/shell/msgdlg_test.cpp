@@ -33,11 +33,14 @@ TEST_F(MsgDlgTest, TheBoxShowsTheButtonsAndPictureOfItsKind) {
     unsigned style;
     bool ok, yesNo;
     int picture;
+    const char* yes = "&Yes";  // the two answers' captions
+    const char* no = "&No";
   };
   const Case cases[] = {
       {core::kMbOk | core::kMbIconInformation, true, false, 1241},
       {core::kMbYesNo | core::kMbIconQuestion, false, true, 1242},
       {core::kMbOk | core::kMbIconExclamation, true, false, 1174},
+      {core::kMbYesNo | core::kMbIconQuestion | core::kMbStopContinue, false, true, 1242, "&Stop", "&Continue"},
   };
   for (const Case& c : cases) {
     script.Expect(188, [&](DialogDriver& d) {
@@ -47,6 +50,11 @@ TEST_F(MsgDlgTest, TheBoxShowsTheButtonsAndPictureOfItsKind) {
       EXPECT_EQ(g.IsVisible(1), c.ok);
       EXPECT_EQ(g.IsVisible(6), c.yesNo);
       EXPECT_EQ(g.IsVisible(7), c.yesNo);
+      if (c.yesNo) {
+        EXPECT_EQ(d.Text(6), c.yes);
+        EXPECT_EQ(d.Text(7), c.no);
+        EXPECT_EQ(d.FocusId(), 6) << "Enter does not give the first answer";
+      }
       EXPECT_FALSE(g.IsVisible(9));  // no help value given
       for (int picture : {1241, 1242, 1174}) EXPECT_EQ(g.IsVisible(picture), picture == c.picture);
       d.Key(ui::kVkReturn);  // the first answer has the focus

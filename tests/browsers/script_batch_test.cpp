@@ -1,0 +1,317 @@
+// A script's own batch: the write section a company script begins with
+// StartExclusive (a year-end job) runs to its end however long it works, in
+// a company nobody else has open: nothing is asked inside it, and the status
+// line says that Ctrl+Break stops it. Ctrl+Break rolls all of it back, also
+// past what the undo keeps in memory. Once the batch has ended, a run that
+// goes on is asked about as any run is.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <chrono>
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <string>
+
+#include "browsers/br_builtins.h"
+#include "browsers/script_set.h"
+#include "core/company/global.h"
+#include "core/host/host.h"
+#include "core/host/msgbox.h"
+#include "core/store/section.h"
+#include "core/store/sync.h"
+#include "core/store/undo.h"
+#include "model/accounts/acc.h"
+#include "model/groups/grp.h"
+#include "model/groups/grprec.h"
+#include "script/run_watch.h"
+#include "script/script.h"
+#include "tests/model/store_fixture.h"
+#include "tests/support/peer.h"
+#include "tools/ksc/compiler.h"
+
+namespace script_batch_test {
+
+using Clock = std::chrono::steady_clock;
+using model::VouList;
+
+// The stretch after which a run is asked about, or its batch shown on the
+// status line, shortened: a batch of 750 ms passes it over thirty times,
+// as a half-minute job passes the program's five seconds six times.
+constexpr int kStretchMs = 20;
+
+void WriteScript(const std::string& path, const std::string& source) {
+  script::KsbFile f;
+  std::string error;
+  ASSERT_TRUE(ksc::Compile(source, path, &f, &error)) << error;
+  const std::vector<uint8_t> bytes = f.Serialize();
+  std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+}
+
+// The files of the locking protocol and the commit journal move with every
+// section, the undone ones too; every other file is the company's.
+bool MovesWithEverySection(const std::string& name) {
+  return name == "sync" || name == "commits" || name == "journal" || name == "access" || name == "qlock";
+}
+
+// Every file of the company folder (but those above) with its bytes.
+std::map<std::string, std::string> CompanyFiles(const std::string& folder) {
+  std::map<std::string, std::string> out;
+  for (const auto& e : std::filesystem::directory_iterator(folder)) {
+    const std::string name = e.path().filename();
+    if (!e.is_regular_file() || MovesWithEverySection(name)) continue;
+    std::ifstream in(e.path(), std::ios::binary);
+    out[name].assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }
+  return out;
+}
+
+// The bytes this process keeps in anonymous files of `folder` (the undo's
+// scratch file while a batch holds more than memory keeps).
+int64_t ScratchBytesIn(const std::string& folder) {
+  int64_t bytes = 0;
+  for (const auto& fd : std::filesystem::directory_iterator("/proc/self/fd")) {
+    std::error_code ec;
+    const std::string target = std::filesystem::read_symlink(fd.path(), ec).string();
+    struct stat st;
+    if (!ec && target.rfind(folder + "/", 0) == 0 && target.find("(deleted)") != std::string::npos &&
+        stat(fd.path().c_str(), &st) == 0)
+      bytes += st.st_size;
+  }
+  return bytes;
+}
+
+class ScriptBatchTest : public store_test::StoreTest {
+ protected:
+  void SetUp() override {
+    StoreTest::SetUp();
+    if (HasFatalFailure()) return;
+    WriteScript(program / "browse.ksb", "var integer x;");
+    JoinTheScripts();
+    core::Global().scriptRunMs = kStretchMs;
+  }
+  // The scripts joined to the open company (again after another was made).
+  void JoinTheScripts() {
+    joins.Reset();
+    joins.Install(script::ScriptHost(), static_cast<script::ScriptHostSeam*>(&browsers::PlainBrowserHost()));
+    browsers::JoinScripts(joins);
+  }
+  void TearDown() override {
+    core::Global().scriptRunMs = core::CGlobal::kScriptRunMs;
+    script::Watch().breakPressed = nullptr;
+    browsers::Scripts().FreeScripts();
+    joins.Reset();
+    StoreTest::TearDown();
+  }
+  script::CScript& LoadCompanyScript(const std::string& source) {
+    WriteScript(plat::JoinPath(core::Global().CompanyPath(), "company.ksb"), source);
+    EXPECT_EQ(core::Company().hooks.loadScripts(0), 1);
+    script::CScript* s = browsers::Scripts().CompanyScript();
+    EXPECT_NE(s, nullptr);
+    s->SetStepLimit(400'000'000);  // ends a run the watch missed
+    return *s;
+  }
+  int32_t Var(script::CScript& s, const char* name) { return s.VarWord(s.FindVar(name)); }
+  // `n` journal vouchers over the year, in one section.
+  void AddVouchers(int n) {
+    core::WriteSection section(core::SectionId::kBulkVouchers);
+    ASSERT_TRUE(section.held());
+    for (int i = 0; i < n; ++i) {
+      model::CVoucher v = Pair(model::kVtJournal, Day(1 + i % 11, 1 + i % 28), b.expenses[size_t(i) % b.expenses.size()],
+                               b.customers[size_t(i) % b.customers.size()], 10 + i);
+      ASSERT_GE(Add(v), 0);
+    }
+  }
+  // The status texts shown that name the batch's stop.
+  std::vector<std::string> BatchTexts() const {
+    std::vector<std::string> out;
+    for (const std::string& t : host.progress)
+      if (t.find("Ctrl+Break") != std::string::npos) out.push_back(t);
+    return out;
+  }
+
+  core::Joins joins;
+};
+
+// The job: an account made in the batch, then work far past the stretch
+// with nothing asked; "after" runs once the batch has ended.
+std::string YearEnd(const std::string& group, const std::string& after) {
+  return "var boolean ok, ended;\nvar account made;\nvar integer i, n;\n"
+         "command yearend {\n"
+         "  ok = StartExclusive();\n"
+         "  made = CreateAccount(\"Year End Reserve\", \"" + group + "\", 0.0);\n"
+         "  for i = 1 to 30 { Sleep(25); }\n"
+         "  ended = EndExclusive();\n" + after + "}\n";
+}
+
+TEST_F(ScriptBatchTest, ABatchRunsToItsEndPastManyStretchesAskingNothing) {
+  const std::string group = model::GrpList().GetName(model::kGrpExpIndirect);
+  script::CScript& s = LoadCompanyScript(YearEnd(group, ""));
+  const Clock::time_point start = Clock::now();
+  s.RunCommand("yearend");
+  const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count();
+  EXPECT_GE(took, 30 * kStretchMs) << "the job did not pass the stretch many times over";
+  EXPECT_TRUE(host.MessageIds().empty()) << "asked or told inside the batch";
+  EXPECT_FALSE(s.RunStopped());
+  EXPECT_EQ(Var(s, "ok"), 1);
+  EXPECT_EQ(Var(s, "ended"), 1) << "the batch was gone before its EndExclusive";
+  EXPECT_EQ(Var(s, "i"), 30) << "the job did not run to its end";
+  // The status line named the stop while the batch ran, and is clear after.
+  const std::vector<std::string> shown = BatchTexts();
+  ASSERT_FALSE(shown.empty()) << "nothing on the status line";
+  EXPECT_EQ(shown.front(), core::FormatMsgId(script::kMsgScriptBatch, "company", "less than a second"));
+  EXPECT_EQ(core::Global().progress.Depth(), 0);
+  // What the batch made is the company's: there after the company opens again.
+  const int made = Var(s, "made");
+  ASSERT_GE(made, 0);
+  core::Company().Close(0);
+  ASSERT_EQ(core::Company().Open(b.folder), 1);
+  EXPECT_TRUE(model::AccList().IsLive(made));
+  EXPECT_EQ(model::AccList().GetAccName(made), "Year End Reserve");
+}
+
+// A run that goes on after its batch ended holds no section: the
+// few-seconds question is back, with Stop and Continue, a stretch after the
+// batch ended (not at once for the time the batch took); what the batch did
+// was ended (committed) by its own EndExclusive and stays.
+TEST_F(ScriptBatchTest, ARunGoingOnAfterItsBatchIsAskedAgain) {
+  // When the batch's text left the status line, and when the question came.
+  struct TimingHost : testing_support::ScriptedHost {
+    Clock::time_point textGone, asked;
+    void ProgressPop() override { textGone = Clock::now(); }
+    int Message(int id, const std::string& text, unsigned style) override {
+      if (id == script::kMsgAskStopScript) asked = Clock::now();
+      return ScriptedHost::Message(id, text, style);
+    }
+  } timing;
+  const std::string group = model::GrpList().GetName(model::kGrpExpIndirect);
+  script::CScript& s = LoadCompanyScript(YearEnd(group, "  while (n >= 0) { n++; }\n"));
+  timing.ExpectMessage(script::kMsgAskStopScript, core::kIdYes);  // Stop
+  timing.ExpectMessage(script::kMsgScriptStopped);
+  s.RunCommand("yearend");
+  ASSERT_EQ(timing.MessageIds(), (std::vector<int>{script::kMsgAskStopScript, script::kMsgScriptStopped}));
+  EXPECT_NE(timing.seen()[0].style & core::kMbStopContinue, 0u) << "the question's buttons are not Stop and Continue";
+  // A stretch on the watch's millisecond clock; at once would be the same look.
+  EXPECT_GE(timing.asked - timing.textGone, std::chrono::milliseconds(kStretchMs / 2)) << "asked as the batch ended";
+  EXPECT_EQ(Var(s, "ended"), 1);
+  EXPECT_GT(Var(s, "n"), 0);
+  EXPECT_TRUE(model::AccList().IsLive(Var(s, "made")));
+  EXPECT_EQ(core::Sync().WriteDepth(), 0);
+}
+
+// The undo's room in memory made small for a test, and put back.
+struct SmallUndoMemory {
+  explicit SmallUndoMemory(size_t bytes) { core::SectionUndo().memoryBytes = bytes; }
+  ~SmallUndoMemory() { core::SectionUndo().memoryBytes = core::CSectionUndo::kMaxBytes; }
+};
+
+// Ctrl+Break pressed once the batch has written all it writes (a year-end
+// purge: an account made, every voucher of the books deleted): the stop
+// rolls every byte of it back, whether the undo kept it all in memory or
+// the rest in its scratch file on the company's disk (the room in memory
+// made small here, so that a quick batch passes it; the full 8 MiB
+// is passed in tests/core/section_undo_test.cpp), and leaves no scratch.
+TEST_F(ScriptBatchTest, CtrlBreakRollsTheWholeBatchBack) {
+  const struct {
+    const char* what;
+    size_t memory;  // the undo's room in memory
+    bool pastMemory;
+  } cases[] = {
+      {"kept in memory", core::CSectionUndo::kMaxBytes, false},
+      {"past what memory keeps", 8u << 10, true},
+  };
+  const std::string group = model::GrpList().GetName(model::kGrpExpIndirect);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    AddVouchers(60);
+    script::CScript& s = LoadCompanyScript(
+        "var boolean ok, gone;\nvar account made;\nvar integer i, last, written, spin;\n"
+        "command yearend {\n"
+        "  ok = StartExclusive();\n"
+        "  made = CreateAccount(\"Year End Reserve\", \"" + group + "\", 0.0);\n"
+        "  for i = 0 to last { gone = VouDelete(i, false); }\n"
+        "  written = 1;\n"
+        "  while (spin >= 0) { spin++; }\n"
+        "}\n");
+    const int vouchers = VouList().VouCount();
+    s.SetVarWord(s.FindVar("last"), vouchers - 1);
+    const std::string folder = core::Global().CompanyPath();
+    const std::map<std::string, std::string> before = CompanyFiles(folder);
+    const size_t told = host.MessageIds().size();
+    int64_t scratch = -1;
+    script::Watch().breakPressed = [&] {
+      if (Var(s, "written") == 0) return false;
+      scratch = ScratchBytesIn(folder);
+      return true;
+    };
+    host.ExpectMessage(script::kMsgScriptStopped);
+    {
+      SmallUndoMemory memory(c.memory);
+      s.RunCommand("yearend");
+    }
+    script::Watch().breakPressed = nullptr;
+    ASSERT_TRUE(s.RunStopped());
+    ASSERT_EQ(Var(s, "written"), 1);
+    EXPECT_EQ(scratch > 0, c.pastMemory) << scratch << " bytes kept on disk";
+    const std::vector<int> ids = host.MessageIds();
+    EXPECT_EQ(std::vector<int>(ids.begin() + long(told), ids.end()), std::vector<int>{script::kMsgScriptStopped})
+        << "the batch was not rolled back whole";
+    EXPECT_EQ(ScratchBytesIn(folder), 0) << "the scratch file outlived the batch";
+    const std::map<std::string, std::string> after = CompanyFiles(folder);
+    EXPECT_EQ(after.size(), before.size());
+    for (const auto& [name, bytes] : before) {
+      auto it = after.find(name);
+      EXPECT_TRUE(it != after.end() && it->second == bytes) << name << " differs from before the job";
+    }
+    EXPECT_EQ(VouList().VouCount(), vouchers);
+    EXPECT_FALSE(model::AccList().IsLive(Var(s, "made")));
+  }
+}
+
+// A program killed inside its batch, past what memory keeps: the scratch
+// file goes with it, and the next open finds the stopped writer and
+// rebuilds the books as after any kill inside a section.
+TEST_F(ScriptBatchTest, AKillInsideABatchPastMemoryRecoversAsTheStoreDoes) {
+  AddVouchers(60);
+  const std::string folder = core::Global().CompanyPath();
+  auto names = [&] {
+    std::vector<std::string> out;
+    for (const auto& e : std::filesystem::directory_iterator(folder))
+      if (e.path().filename() != "rebuild.log") out.push_back(e.path().filename());
+    std::sort(out.begin(), out.end());
+    return out;
+  };
+  const std::vector<std::string> before = names();
+  core::Company().Close(0);
+  testing_support::Peer child([&](testing_support::Peer& p) {
+    if (core::Company().Open(b.folder) != 1) return 2;
+    SmallUndoMemory memory(8u << 10);
+    core::WriteSection batch(core::SectionId::kScript);
+    if (!batch.held()) return 3;
+    for (int32_t id = 0; id < 60; ++id) VouList().Delete(id, {.tell = false});
+    if (ScratchBytesIn(folder) <= 0) return 4;
+    p.Signal();
+    p.Await();
+    return 5;
+  });
+  ASSERT_TRUE(child.Started() && child.Ready()) << "the batch did not pass memory";
+  EXPECT_EQ(child.Kill(), 128 + SIGKILL);
+  host.ExpectMessage(1426);  // a writer stopped inside its section: rebuilt
+  host.AllowMessage(1443, core::kIdYes);  // the rebuild takes the company for itself
+  host.AllowMessage(1186, core::kIdNo);
+  ASSERT_EQ(core::Company().Open(b.folder), 1);
+  ASSERT_FALSE(host.seen().empty());
+  EXPECT_NE(host.seen().front().text.find("id [20 script]"), std::string::npos) << host.seen().front().text;
+  EXPECT_TRUE(plat::FileExists(plat::JoinPath(folder, "rebuild.log"))) << "the stopped writer was not rebuilt";
+  EXPECT_EQ(names(), before) << "the killed batch left a file behind";
+  double total = 0;
+  model::AccList().PostVoucher(core::MakeDate(core::Company().hdr.booksCount - 1, 1));
+  for (int r = 0; r < model::AccList().GetRecCount(); ++r)
+    if (model::AccList().IsLive(r)) total += model::AccList().GetBal(r, -1);
+  EXPECT_EQ(total, 0) << "the books do not balance after the rebuild";
+}
+
+}  // namespace script_batch_test

@@ -4,6 +4,7 @@
 
 #include "core/store/section.h"
 
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <thread>
@@ -121,7 +122,7 @@ bool CSync::SeeCommits(bool bump) {
 }
 
 uint64_t CSync::CacheEpoch() const {
-  const bool reading = readDepth_ > 0 && (readLock_.IsOpen() || !StoreCtx().networkFlag);
+  const bool reading = readDepth_ > 0 && (readLock_.IsOpen() || !StoreCtx().networkFlag || lockless_);
   return writeDepth_ > 0 || reading || committing_ ? epoch_ : 0;
 }
 
@@ -167,6 +168,7 @@ int CSync::Open() {
   committing_ = false;
   accessPath_ = plat::JoinPath(StoreCtx().CompanyPath(), "access");
   qlockPath_ = plat::JoinPath(StoreCtx().CompanyPath(), "qlock");
+  if (StoreCtx().FilesReadOnly()) return OpenReadOnly();
   // Without the queue (read-only media) "access" alone decides.
   queue_.Open(qlockPath_);
   {
@@ -208,6 +210,34 @@ int CSync::Open() {
   return 1;
 }
 
+// A company whose files are only read: nothing is made or written, not
+// even the commit counter; the journal stays shut (its replay is a write),
+// so a later commit of another program is never followed into the caches,
+// only seen by its counter. "sync" is read under the readers' lock, so its
+// flag, seen set, belongs to a writer that stopped. On read-only media
+// nobody writes at all: no lock is taken there.
+int CSync::OpenReadOnly() {
+  queue_.Close();
+  Journal().Close();
+  lockless_ = plat::WriteDenied(StoreCtx().CompanyPath()) == EROFS;
+  me_ = SyncRec{};
+  me_.computer = plat::ComputerName(31);
+  if (!TakeLock(readLock_, kReadDenyWrite)) return 0;
+  if (!ShareOpen(sync_, SyncPath(), kShareRead, true)) {
+    ReleaseReadLock();
+    return 0;
+  }
+  SyncRec rec;
+  if (ReadRec(rec) && rec.inSection)
+    StoreCtx().SetRebuild(StoreContext::kRebuildCrashedWriter, WriterDetail(rec.computer, rec.id));
+  commits_ = plat::OpenFile(CommitsPath(), plat::Access::Read, plat::Share::DenyNone, plat::Disposition::OpenExisting);
+  SeeCommits(false);
+  commitsSeen_ = false;
+  ++epoch_;
+  ReleaseReadLock();
+  return 1;
+}
+
 int CSync::OpenLoop() {
   while (!Open()) {
     plat::File f = plat::OpenFile(ExUserPath(), plat::Access::Read, plat::Share::DenyNone,
@@ -241,6 +271,7 @@ void CSync::CloseSync() {
   queue_.Close();
   commits_.Close();
   commitsSeen_ = false;
+  lockless_ = false;
   committing_ = false;  // a commit cut short by a fatal stop
   ++epoch_;
   // The sections dropped here take their suspension of flushing with them
@@ -256,18 +287,25 @@ void CSync::CloseSync() {
   switched = false;
 }
 
+// A company whose files are only read writes nothing in its write
+// sections: they hold the readers' lock, which keeps other programs' writers
+// out and lets their readers in.
 bool CSync::TakeWriteLock() {
-  if (!queue_.Enter(CTurnQueue::kWrite, accessPath_)) return false;
-  if (ShareOpen(writeLock_, accessPath_, kLockWrite, false)) return true;
-  queue_.Leave();
-  return false;
+  return TakeLock(writeLock_, StoreCtx().FilesReadOnly() ? kReadDenyWrite : kLockWrite);
 }
 
-bool CSync::TakeReadLock() {
-  if (!queue_.Enter(CTurnQueue::kRead, accessPath_)) return false;
-  if (ShareOpen(readLock_, accessPath_, kReadDenyWrite, false)) return true;
+bool CSync::TakeReadLock() { return TakeLock(readLock_, kReadDenyWrite); }
+
+bool CSync::TakeLock(plat::File& lock, int mode) {
+  const bool readOnly = StoreCtx().FilesReadOnly();
+  if (readOnly && lockless_) return true;
+  if (!queue_.Enter(mode == kReadDenyWrite ? CTurnQueue::kRead : CTurnQueue::kWrite, accessPath_)) return false;
+  plat::SysError err;
+  if (ShareOpen(lock, accessPath_, mode, false, &err)) return true;
   queue_.Leave();
-  return false;
+  // Only a program that can write makes "access": without one, no program
+  // has taken this company's locks, and a reader that cannot make it goes on.
+  return readOnly && err.code == ENOENT;
 }
 
 void CSync::ReleaseWriteLock() {
@@ -326,12 +364,17 @@ int CSync::StartCritical(SectionKey, int id) {
     --writeDepth_;
     throw;
   }
+  // A company whose files are only read marks nothing and writes nothing:
+  // the section only sees what other programs committed.
+  const bool readOnly = StoreCtx().FilesReadOnly();
+  if (readOnly) SeeCommits(false);
   // Without "sync" open (a company being created) there is no flag to set.
   // Without a durable flag a stopped writer would go unnoticed, and without
   // the commit counter moved on other programs would keep what they read
   // before this section's writes: nothing is written in this section. The
   // flag goes back to 0 where it can.
-  if ((sync_.IsOpen() && !WriteRec({.inSection = true, .id = id, .durable = true})) || !SeeCommits(true)) {
+  if (!readOnly &&
+      ((sync_.IsOpen() && !WriteRec({.inSection = true, .id = id, .durable = true})) || !SeeCommits(true))) {
     WriteRec({.inSection = false, .durable = true});
     ReleaseWriteLock();
     if (StoreCtx().networkFlag && readDepth_ > 0) TakeReadLock();
@@ -343,6 +386,7 @@ int CSync::StartCritical(SectionKey, int id) {
   if (readDepth_ == 0) SectionStarted();
   if (StoreCtx().writeSectionStarted) StoreCtx().writeSectionStarted();
   SuspendFlush();
+  if (readOnly) return 1;
   Journal().BeginSection();
   SectionUndo().Begin(StoreCtx().CompanyPath());
   // Under the write lock no other program cuts a file: a journaled section
@@ -356,6 +400,12 @@ int CSync::StartCritical(SectionKey, int id) {
 }
 
 bool CSync::RollBackSection() {
+  // Where the files are only read, no write of the section reached them.
+  if (writeDepth_ == 1 && StoreCtx().FilesReadOnly()) {
+    ++epoch_;
+    SectionStarted();
+    return true;
+  }
   if (writeDepth_ != 1 || !SectionUndo().Undoable()) return false;
   WriteBackAll();
   TakeLostHeldWrites();
@@ -377,10 +427,12 @@ int CSync::EndCritical(SectionKey) {
   // still this section's view.
   committing_ = true;
   WriteBackAll();
-  SectionUndo().End();
+  const bool readOnly = StoreCtx().FilesReadOnly();
+  if (!readOnly) SectionUndo().End();
   // A section's writes are made durable by one journal record where they
-  // can be, else file by file.
-  const bool durable = StoreCtx().importing ? Journal().CommitUnsynced() : Journal().Commit();
+  // can be, else file by file. Where the files are only read there are none.
+  const bool durable =
+      readOnly || (StoreCtx().importing ? Journal().CommitUnsynced() : Journal().Commit());
   plat::CloseWriteMaps();
   committing_ = false;
   ResumeFlush();
@@ -391,7 +443,7 @@ int CSync::EndCritical(SectionKey) {
     StoreCtx().SetRebuild(StoreContext::kRebuildErrorReport, kUnsyncedDetail);
     if (StoreCtx().keepRebuildRequest) StoreCtx().keepRebuildRequest();
   }
-  WriteRec({.inSection = false, .durable = false});
+  if (!readOnly) WriteRec({.inSection = false, .durable = false});
   // The lock goes whatever the mode now is (a switch to exclusive use may
   // have happened inside the section). A read section around it keeps its
   // turn: no writer of this build comes in before the read lock is back.
@@ -400,7 +452,8 @@ int CSync::EndCritical(SectionKey) {
   writeLock_.Close();
   Hush(false);
   // A program outside the turns may have slipped in before the read lock is back.
-  if (reread && ShareOpen(readLock_, accessPath_, kReadDenyWrite, false)) SeeCommits(false);
+  if (reread && (readOnly ? TakeReadLock() : ShareOpen(readLock_, accessPath_, kReadDenyWrite, false) != nullptr))
+    SeeCommits(false);
   if (!readLock_.IsOpen()) queue_.Leave();
   if (readDepth_ > 0 && !readLock_.IsOpen() && StoreCtx().networkFlag) ++epoch_;
   if (StoreCtx().sectionEnded) StoreCtx().sectionEnded();
@@ -443,6 +496,9 @@ int CSync::EndRead() {
 
 int CSync::GoExclusive() {
   if (!StoreCtx().networkFlag) return 1;
+  // A program that only reads the company's files never keeps the others
+  // out (and could not say so in "exUser"): it stays shared.
+  if (StoreCtx().FilesReadOnly()) return 0;
   sync_.Close();
   if (!ShareOpen(sync_, SyncPath(), kExclusiveUpdate, true)) {
     if (!ShareOpen(sync_, SyncPath(), kShareUpdate, true)) FatalExit("Could not open the sync file");
@@ -475,6 +531,9 @@ int CSync::BeginExclusive(ExclusiveFor use) {
   switched = false;
   if (use == ExclusiveFor::kWrite && RefuseIfBooksClosed()) return 0;
   if (!StoreCtx().networkFlag) return 1;
+  // Work that only reads, where the files are only read, reads each part
+  // under the readers' lock instead (GoExclusive).
+  if (StoreCtx().FilesReadOnly() && use == ExclusiveFor::kRead) return 1;
   if (MsgBoxIdYesNo(1443)) {
     GoExclusive();
     if (!StoreCtx().networkFlag) {
@@ -494,6 +553,8 @@ void CSync::EndExclusive() {
   switched = false;
 }
 
-void CSync::ClearFlag() { WriteRec({.inSection = false, .durable = true}); }
+void CSync::ClearFlag() {
+  if (!StoreCtx().FilesReadOnly()) WriteRec({.inSection = false, .durable = true});
+}
 
 }  // namespace core

@@ -46,6 +46,14 @@
 //     mode; waiters are served first come, first served, readers behind a
 //     waiting writer. A read section that keeps going after a write section
 //     inside it turns its mark to shared without giving it up.
+//  9. A company whose files are only read (a read-only open where this
+//     program cannot write, StoreContext::FilesReadOnly) writes no file of
+//     it: "sync" is read, never marked; the commit counter is read, never
+//     moved; the journal and the turn queue stay shut; a write section holds
+//     "access" as a reader does (other programs' writers wait, their readers
+//     go on) and commits nothing; exclusive use is never taken. A missing
+//     "access" (no program has locked the company) is no lock to wait for,
+//     and on read-only media, where nobody writes, none is taken at all.
 #pragma once
 
 #include <cstdint>
@@ -191,6 +199,10 @@ class CSync {
   // the Release functions close "access" and then give the turn up.
   bool TakeWriteLock();
   bool TakeReadLock();
+  // "access" opened in `mode` into `lock`, after the turn of its kind.
+  bool TakeLock(plat::File& lock, int mode);
+  // Open for a company whose files are only read (StoreContext::FilesReadOnly).
+  int OpenReadOnly();
   void ReleaseWriteLock();
   void ReleaseReadLock();
   // Under the section's lock: starts a new view when another program
@@ -214,6 +226,7 @@ class CSync {
   CTurnQueue queue_;
   int writeDepth_ = 0;
   int readDepth_ = 0;
+  bool lockless_ = false;  // files only read on read-only media: nobody writes, nothing to lock
   uint64_t epoch_ = 0;
   uint64_t mapsEpoch_ = 0;  // the view the write maps were made in
   uint64_t sectionNo_ = 0;

@@ -1,0 +1,164 @@
+// A company whose folder and files the person cannot write (root's, read by
+// nobody; or the person's own with modes 0555/0444) opens with "Open in Read
+// Only Mode": its files are opened for reading and nothing is made or
+// written there, while it reads under the readers' lock as any reader does,
+// so the owner's write waits for it and its next read sees what the owner
+// wrote. Opened otherwise, the company is refused in words that name what
+// the person may not write, never a user who held it exclusively once.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <string>
+
+#include "core/company/company.h"
+#include "core/company/global.h"
+#include "core/host/msgbox.h"
+#include "core/store/sync.h"
+#include "model/accounts/acc.h"
+#include "model/vouchers/buffer/voutype.h"
+#include "platform/sys/codec.h"
+#include "platform/sys/fs.h"
+#include "tests/model/store_fixture.h"
+#include "tests/support/peer.h"
+#include "tests/support/reader_user.h"
+
+namespace read_only_folder_test {
+
+using store_test::StoreTest;
+using testing_support::Peer;
+using testing_support::ReaderUser;
+
+class ReadOnlyFolderTest : public StoreTest {
+ protected:
+  void SetUp() override {
+    StoreTest::SetUp();
+    bank = b.banks[0];
+    party = b.customers[0];
+    store_test::CVoucher v = Pair(model::kVtReceipt, Day(0, 5), bank, party, 600.50);
+    ASSERT_GE(Add(v), 0);
+    ASSERT_EQ(core::StartRead(), 1);
+    bankBalance = model::AccList().GetBal(bank, -1);
+    core::EndRead();
+    core::Company().Close(0);
+  }
+
+  // What the reader's child saw said, kept in its own folder for the test.
+  std::string SaidPath() const { return reader.Home() + "/said"; }
+
+  int bank = -1, party = -1;
+  double bankBalance = 0;
+  ReaderUser reader{program.path()};
+};
+
+TEST_F(ReadOnlyFolderTest, TheOwnersWriteWaitsWhileAReaderWhoCannotWriteReadsAndIsSeenAfter) {
+  const std::string folder = b.folder;
+  reader.LockOut(Folder());
+  const std::string before = testing_support::FolderListing(Folder());
+  Peer child([&](Peer& p) {
+    if (!reader.Become()) return 2;
+    if (core::Company().Open(folder, {.readOnly = true}) != 1) return 3;
+    if (!core::Global().FilesReadOnly()) return 4;
+    p.Signal();
+    p.Await();  // the owner has the company open too
+    if (core::StartRead() != 1) return 5;
+    const double read = model::AccList().GetBal(bank, -1);
+    p.Signal();
+    p.Await();  // the owner tried to write meanwhile
+    core::EndRead();
+    p.Signal();
+    p.Await();  // the owner wrote
+    if (core::StartRead() != 1) return 6;
+    const double after = model::AccList().GetBal(bank, -1);
+    core::EndRead();
+    core::Company().Close(0);
+    if (read != bankBalance) return 7;
+    return after == bankBalance + 250 ? 0 : 8;
+  });
+  ASSERT_TRUE(child.Started() && child.Ready()) << "the reader's open; exit " << child.Finish();
+  EXPECT_EQ(testing_support::FolderListing(Folder()), before) << "the read-only open made or changed nothing";
+
+  // The owner opens it as well, shared.
+  reader.LetIn(Folder());
+  ASSERT_EQ(core::Company().Open(b.folder), 1);
+  core::Sync().GoNetwork();
+  child.Go();
+  ASSERT_TRUE(child.Ready()) << "the reader is reading";
+  const int tries = core::CSync::RetryTries(), pause = core::CSync::RetryPauseMs();
+  core::CSync::SetRetryPolicy(1, 0);
+  host.ExpectRetry(false);
+  store_test::CVoucher first = Pair(model::kVtReceipt, Day(0, 9), bank, party, 250);
+  EXPECT_EQ(Add(first), -1) << "written while the reader held the readers' lock";
+  core::CSync::SetRetryPolicy(tries, pause);
+  child.Go();
+  ASSERT_TRUE(child.Ready()) << "the reader has stopped reading";
+  store_test::CVoucher second = Pair(model::kVtReceipt, Day(0, 9), bank, party, 250);
+  EXPECT_GE(Add(second), 0);
+  child.Go();
+  EXPECT_EQ(child.Finish(), 0) << "2 no reader, 3 not opened, 4 not read-only, 5/6 no read, "
+                                  "7 a wrong balance, 8 the owner's voucher unseen";
+}
+
+// Without the read-only tick: a folder the person cannot write, and a lock
+// file of it only (the folder writable), each with a stale "exUser" naming
+// "Admin" left by an exclusive use long over.
+struct Unwritable {
+  const char* name;
+  const char* what;  // "" the folder, else the one file locked out
+};
+
+void PrintTo(const Unwritable& u, std::ostream* os) { *os << u.name; }
+
+class ReadOnlyFolderRefusalTest : public ReadOnlyFolderTest, public ::testing::WithParamInterface<Unwritable> {};
+
+TEST_P(ReadOnlyFolderRefusalTest, WithoutReadOnlyTheOpenNamesWhatThePersonMayNotWrite) {
+  // A person's own files get their write permission back at any open but a
+  // read-only one: only someone else's (root's, read by nobody) stay out.
+  if (!ReaderUser::Dropped()) GTEST_SKIP() << "needs files owned by another user: runs as root";
+  const Unwritable& u = GetParam();
+  uint8_t stale[core::ExUserRec::kSize] = {};
+  core::ExUserRec ex;
+  ex.computer = "ELSEWHERE";
+  ex.user = "Admin";
+  ex.Encode(stale);
+  testing_support::WriteFileBytes(plat::JoinPath(Folder(), "exUser"),
+                                  std::string(reinterpret_cast<const char*>(stale), sizeof stale));
+  reader.LockOut(Folder());
+  std::string denied = Folder();
+  if (*u.what) {
+    // Only the file is out of bounds: the folder writable by anyone.
+    reader.LetIn(Folder());
+    ASSERT_EQ(::chmod(Folder().c_str(), 0777), 0);
+    denied = plat::JoinPath(Folder(), u.what);
+    ASSERT_EQ(::chmod(denied.c_str(), 0444), 0);
+    for (const std::string& name : plat::ListFolder(Folder(), "*"))
+      if (name != u.what) ::chmod(plat::JoinPath(Folder(), name).c_str(), 0666);
+  }
+  const std::string before = testing_support::FolderListing(Folder());
+  const std::string folder = b.folder;
+  Peer child([&](Peer&) {
+    if (!reader.Become()) return 2;
+    testing_support::ScriptedHost answers;
+    for (int id : {core::kMsgNoWritePermission, core::kMsgReadOnlyDisk, 1361, 1422, core::kMsgFileWontOpen,
+                   core::kMsgFileMissing})
+      answers.AllowMessage(id);
+    const int opened = core::Company().Open(folder);
+    std::string said;
+    for (const auto& s : answers.seen()) said += s.text + "\n";
+    testing_support::WriteFileBytes(SaidPath(), said);
+    return opened == 0 ? 0 : 3;
+  });
+  EXPECT_EQ(child.Finish(), 0) << "the open was refused";
+  EXPECT_EQ(testing_support::ReadFileBytes(SaidPath()), core::FormatMsgId(core::kMsgNoWritePermission, denied) + "\n");
+  EXPECT_EQ(testing_support::FolderListing(Folder()), before);
+}
+
+const Unwritable kUnwritable[] = {
+    {"TheFolder", ""},
+    {"ItsLockFile", "sync"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, ReadOnlyFolderRefusalTest, ::testing::ValuesIn(kUnwritable),
+                         [](const ::testing::TestParamInfo<Unwritable>& info) { return info.param.name; });
+
+}  // namespace read_only_folder_test

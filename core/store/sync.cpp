@@ -122,7 +122,7 @@ bool CSync::SeeCommits(bool bump) {
 }
 
 uint64_t CSync::CacheEpoch() const {
-  const bool reading = readDepth_ > 0 && (readLock_.IsOpen() || !StoreCtx().networkFlag || lockless_);
+  const bool reading = readDepth_ > 0 && (readLock_.IsOpen() || !StoreCtx().networkFlag);
   return writeDepth_ > 0 || reading || committing_ ? epoch_ : 0;
 }
 
@@ -214,12 +214,12 @@ int CSync::Open() {
 // even the commit counter; the journal stays shut (its replay is a write),
 // so a later commit of another program is never followed into the caches,
 // only seen by its counter. "sync" is read under the readers' lock, so its
-// flag, seen set, belongs to a writer that stopped. On read-only media
-// nobody writes at all: no lock is taken there.
+// flag, seen set, belongs to a writer that stopped. The lock is taken on
+// read-only media too: the same folder may be written through another
+// mount of it.
 int CSync::OpenReadOnly() {
   queue_.Close();
   Journal().Close();
-  lockless_ = plat::WriteDenied(StoreCtx().CompanyPath()) == EROFS;
   me_ = SyncRec{};
   me_.computer = plat::ComputerName(31);
   if (!TakeLock(readLock_, kReadDenyWrite)) return 0;
@@ -271,7 +271,6 @@ void CSync::CloseSync() {
   queue_.Close();
   commits_.Close();
   commitsSeen_ = false;
-  lockless_ = false;
   committing_ = false;  // a commit cut short by a fatal stop
   ++epoch_;
   // The sections dropped here take their suspension of flushing with them
@@ -298,7 +297,6 @@ bool CSync::TakeReadLock() { return TakeLock(readLock_, kReadDenyWrite); }
 
 bool CSync::TakeLock(plat::File& lock, int mode) {
   const bool readOnly = StoreCtx().FilesReadOnly();
-  if (readOnly && lockless_) return true;
   if (!queue_.Enter(mode == kReadDenyWrite ? CTurnQueue::kRead : CTurnQueue::kWrite, accessPath_)) return false;
   plat::SysError err;
   if (ShareOpen(lock, accessPath_, mode, false, &err)) return true;

@@ -52,8 +52,9 @@
 //     moved; the journal and the turn queue stay shut; a write section holds
 //     "access" as a reader does (other programs' writers wait, their readers
 //     go on) and commits nothing; exclusive use is never taken. A missing
-//     "access" (no program has locked the company) is no lock to wait for,
-//     and on read-only media, where nobody writes, none is taken at all.
+//     "access" (no program has locked the company) is no lock to wait for.
+//     Read-only media are no exception: the same folder may be written
+//     through another mount of it.
 #pragma once
 
 #include <cstdint>
@@ -226,7 +227,6 @@ class CSync {
   CTurnQueue queue_;
   int writeDepth_ = 0;
   int readDepth_ = 0;
-  bool lockless_ = false;  // files only read on read-only media: nobody writes, nothing to lock
   uint64_t epoch_ = 0;
   uint64_t mapsEpoch_ = 0;  // the view the write maps were made in
   uint64_t sectionNo_ = 0;

@@ -1,10 +1,11 @@
 // A company whose folder and files the person cannot write (root's, read by
-// nobody; or the person's own with modes 0555/0444) opens with "Open in Read
-// Only Mode": its files are opened for reading and nothing is made or
-// written there, while it reads under the readers' lock as any reader does,
-// so the owner's write waits for it and its next read sees what the owner
-// wrote. Opened otherwise, the company is refused in words that name what
-// the person may not write, never a user who held it exclusively once.
+// nobody; the person's own with modes 0555/0444; or a read-only disk) opens
+// with "Open in Read Only Mode": its files are opened for reading and
+// nothing is made or written there, while it reads under the readers' lock
+// as any reader does, so the owner's write waits for it and its next read
+// sees what the owner wrote. Opened otherwise, the company is refused in
+// words that name what the person may not write, never a user who held it
+// exclusively once.
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -28,6 +29,20 @@ namespace read_only_folder_test {
 using store_test::StoreTest;
 using testing_support::Peer;
 using testing_support::ReaderUser;
+using Way = ReaderUser::Way;
+
+// How the folder is kept from the person.
+struct Kept {
+  const char* name;
+  Way way;
+};
+
+void PrintTo(const Kept& k, std::ostream* os) { *os << k.name; }
+
+const Kept kKept[] = {
+    {"ByModes", Way::kModes},
+    {"OnAReadOnlyDisk", Way::kReadOnlyDisk},
+};
 
 class ReadOnlyFolderTest : public StoreTest {
  protected:
@@ -43,20 +58,19 @@ class ReadOnlyFolderTest : public StoreTest {
     core::Company().Close(0);
   }
 
-  // What the reader's child saw said, kept in its own folder for the test.
-  std::string SaidPath() const { return reader.Home() + "/said"; }
-
   int bank = -1, party = -1;
   double bankBalance = 0;
-  ReaderUser reader{program.path()};
 };
 
-TEST_F(ReadOnlyFolderTest, TheOwnersWriteWaitsWhileAReaderWhoCannotWriteReadsAndIsSeenAfter) {
+class ReadOnlyFolderOpenTest : public ReadOnlyFolderTest, public ::testing::WithParamInterface<Kept> {};
+
+TEST_P(ReadOnlyFolderOpenTest, TheOwnersWriteWaitsWhileAReaderWhoCannotWriteReadsAndIsSeenAfter) {
+  ReaderUser reader(program.path(), GetParam().way);
   const std::string folder = b.folder;
   reader.LockOut(Folder());
   const std::string before = testing_support::FolderListing(Folder());
   Peer child([&](Peer& p) {
-    if (!reader.Become()) return 2;
+    if (const int refused = reader.Become()) return refused;
     if (core::Company().Open(folder, {.readOnly = true}) != 1) return 3;
     if (!core::Global().FilesReadOnly()) return 4;
     p.Signal();
@@ -75,7 +89,12 @@ TEST_F(ReadOnlyFolderTest, TheOwnersWriteWaitsWhileAReaderWhoCannotWriteReadsAnd
     if (read != bankBalance) return 7;
     return after == bankBalance + 250 ? 0 : 8;
   });
-  ASSERT_TRUE(child.Started() && child.Ready()) << "the reader's open; exit " << child.Finish();
+  ASSERT_TRUE(child.Started());
+  if (!child.Ready()) {
+    const int code = child.Finish();
+    if (code == ReaderUser::kNoReadOnlyDisk) GTEST_SKIP() << "no read-only mount can be made here";
+    FAIL() << "the reader's open; exit " << code;
+  }
   EXPECT_EQ(testing_support::FolderListing(Folder()), before) << "the read-only open made or changed nothing";
 
   // The owner opens it as well, shared.
@@ -95,27 +114,40 @@ TEST_F(ReadOnlyFolderTest, TheOwnersWriteWaitsWhileAReaderWhoCannotWriteReadsAnd
   store_test::CVoucher second = Pair(model::kVtReceipt, Day(0, 9), bank, party, 250);
   EXPECT_GE(Add(second), 0);
   child.Go();
-  EXPECT_EQ(child.Finish(), 0) << "2 no reader, 3 not opened, 4 not read-only, 5/6 no read, "
-                                  "7 a wrong balance, 8 the owner's voucher unseen";
+  EXPECT_EQ(child.Finish(), 0) << "3 not opened, 4 not read-only, 5/6 no read, 7 a wrong balance, "
+                                  "8 the owner's voucher unseen";
 }
 
-// Without the read-only tick: a folder the person cannot write, and a lock
-// file of it only (the folder writable), each with a stale "exUser" naming
-// "Admin" left by an exclusive use long over.
+INSTANTIATE_TEST_SUITE_P(Kept, ReadOnlyFolderOpenTest, ::testing::ValuesIn(kKept),
+                         [](const ::testing::TestParamInfo<Kept>& info) { return info.param.name; });
+
+// Without the read-only tick: a folder the person cannot write, a lock
+// file of it only (the folder writable by anyone), and a read-only disk,
+// each with a stale "exUser" naming "Admin" left by an exclusive use long
+// over.
 struct Unwritable {
   const char* name;
-  const char* what;  // "" the folder, else the one file locked out
+  Way way;
+  const char* file;  // "" the folder, else the one file locked out
+  int message;
 };
 
 void PrintTo(const Unwritable& u, std::ostream* os) { *os << u.name; }
 
+const Unwritable kUnwritable[] = {
+    {"TheFolder", Way::kModes, "", core::kMsgNoWritePermission},
+    {"ItsLockFile", Way::kModes, "sync", core::kMsgNoWritePermission},
+    {"AReadOnlyDisk", Way::kReadOnlyDisk, "", core::kMsgReadOnlyDisk},
+};
+
 class ReadOnlyFolderRefusalTest : public ReadOnlyFolderTest, public ::testing::WithParamInterface<Unwritable> {};
 
 TEST_P(ReadOnlyFolderRefusalTest, WithoutReadOnlyTheOpenNamesWhatThePersonMayNotWrite) {
+  const Unwritable& u = GetParam();
   // A person's own files get their write permission back at any open but a
   // read-only one: only someone else's (root's, read by nobody) stay out.
-  if (!ReaderUser::Dropped()) GTEST_SKIP() << "needs files owned by another user: runs as root";
-  const Unwritable& u = GetParam();
+  if (u.way == Way::kModes && !ReaderUser::Dropped()) GTEST_SKIP() << "needs files of another user: runs as root";
+  ReaderUser reader(program.path(), u.way);
   uint8_t stale[core::ExUserRec::kSize] = {};
   core::ExUserRec ex;
   ex.computer = "ELSEWHERE";
@@ -125,38 +157,33 @@ TEST_P(ReadOnlyFolderRefusalTest, WithoutReadOnlyTheOpenNamesWhatThePersonMayNot
                                   std::string(reinterpret_cast<const char*>(stale), sizeof stale));
   reader.LockOut(Folder());
   std::string denied = Folder();
-  if (*u.what) {
-    // Only the file is out of bounds: the folder writable by anyone.
+  if (*u.file) {
     reader.LetIn(Folder());
     ASSERT_EQ(::chmod(Folder().c_str(), 0777), 0);
-    denied = plat::JoinPath(Folder(), u.what);
-    ASSERT_EQ(::chmod(denied.c_str(), 0444), 0);
+    denied = plat::JoinPath(Folder(), u.file);
     for (const std::string& name : plat::ListFolder(Folder(), "*"))
-      if (name != u.what) ::chmod(plat::JoinPath(Folder(), name).c_str(), 0666);
+      ::chmod(plat::JoinPath(Folder(), name).c_str(), name == u.file ? 0444 : 0666);
   }
   const std::string before = testing_support::FolderListing(Folder());
-  const std::string folder = b.folder;
+  const std::string folder = b.folder, said = reader.Home() + "/said";
   Peer child([&](Peer&) {
-    if (!reader.Become()) return 2;
+    if (const int refused = reader.Become()) return refused;
     testing_support::ScriptedHost answers;
     for (int id : {core::kMsgNoWritePermission, core::kMsgReadOnlyDisk, 1361, 1422, core::kMsgFileWontOpen,
                    core::kMsgFileMissing})
       answers.AllowMessage(id);
     const int opened = core::Company().Open(folder);
-    std::string said;
-    for (const auto& s : answers.seen()) said += s.text + "\n";
-    testing_support::WriteFileBytes(SaidPath(), said);
+    std::string texts;
+    for (const auto& s : answers.seen()) texts += s.text + "\n";
+    testing_support::WriteFileBytes(said, texts);
     return opened == 0 ? 0 : 3;
   });
-  EXPECT_EQ(child.Finish(), 0) << "the open was refused";
-  EXPECT_EQ(testing_support::ReadFileBytes(SaidPath()), core::FormatMsgId(core::kMsgNoWritePermission, denied) + "\n");
+  const int code = child.Finish();
+  if (code == ReaderUser::kNoReadOnlyDisk) GTEST_SKIP() << "no read-only mount can be made here";
+  EXPECT_EQ(code, 0) << "the open was refused";
+  EXPECT_EQ(testing_support::ReadFileBytes(said), core::FormatMsgId(u.message, denied) + "\n");
   EXPECT_EQ(testing_support::FolderListing(Folder()), before);
 }
-
-const Unwritable kUnwritable[] = {
-    {"TheFolder", ""},
-    {"ItsLockFile", "sync"},
-};
 
 INSTANTIATE_TEST_SUITE_P(Cases, ReadOnlyFolderRefusalTest, ::testing::ValuesIn(kUnwritable),
                          [](const ::testing::TestParamInfo<Unwritable>& info) { return info.param.name; });

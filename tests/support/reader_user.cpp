@@ -1,7 +1,9 @@
 #include "tests/support/reader_user.h"
 
 #include <grp.h>
+#include <sched.h>
 #include <stdlib.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -40,26 +42,43 @@ void SearchableUpTo(const std::string& path) {
 
 }  // namespace
 
-ReaderUser::ReaderUser(const std::string& base) {
+ReaderUser::ReaderUser(const std::string& base, Way way) : way_(way) {
   home_ = base + "/reader-home";
   ::mkdir(home_.c_str(), 0700);
-  if (Dropped() && ::chown(home_.c_str(), kNobody, kNobody) != 0) home_.clear();
+  if (way_ == Way::kModes && Dropped() && ::chown(home_.c_str(), kNobody, kNobody) != 0) home_.clear();
   SearchableUpTo(home_);
 }
 
 ReaderUser::~ReaderUser() {
-  for (const std::string& folder : lockedOut_) SetModes(folder, 0755, 0644);
+  if (way_ == Way::kModes)
+    for (const std::string& folder : lockedOut_) SetModes(folder, 0755, 0644);
 }
 
 bool ReaderUser::Dropped() { return geteuid() == 0; }
 
 void ReaderUser::LockOut(const std::string& folder) {
-  SetModes(folder, 0555, 0444);
-  SearchableUpTo(folder);
+  if (way_ == Way::kModes) {
+    SetModes(folder, 0555, 0444);
+    SearchableUpTo(folder);
+  }
   if (std::find(lockedOut_.begin(), lockedOut_.end(), folder) == lockedOut_.end()) lockedOut_.push_back(folder);
 }
 
 void ReaderUser::LetIn(const std::string& folder) { SetModes(folder, 0755, 0644); }
+
+int ReaderUser::Become() const {
+  if (way_ == Way::kModes) return Become(home_) ? 0 : 2;
+  // Mounts made here stay in this child's namespace.
+  if (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
+    return kNoReadOnlyDisk;
+  for (const std::string& folder : lockedOut_)
+    if (::mount(folder.c_str(), folder.c_str(), nullptr, MS_BIND, nullptr) != 0 ||
+        ::mount(nullptr, folder.c_str(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr) != 0)
+      return kNoReadOnlyDisk;
+  setenv("TMPDIR", home_.c_str(), 1);
+  setenv("HOME", home_.c_str(), 1);
+  return 0;
+}
 
 bool ReaderUser::Become(const std::string& home) {
   if (home.empty()) return false;

@@ -622,8 +622,7 @@ int CCompany::OpenTablesAndRebuild(SectionSlot& section) {
 // 16-19. Markers of stopped programs go, then the user, the watches and the
 // working date.
 int CCompany::SettleUser(SectionSlot& section, const std::string& dir, int askLogin, int user, int readOnlyArg) {
-  if (!Global().FilesReadOnly())
-    for (const std::string& name : plat::ListFolder(dir, "compopen.*")) plat::DeleteIfUnheld(plat::JoinPath(dir, name));
+  for (const std::string& name : plat::ListFolder(dir, "compopen.*")) plat::DeleteIfUnheld(plat::JoinPath(dir, name));
   if (!askLogin) {
     curUser = (user >= 0 && user < kMaxUsers) ? user : 0;
     UpdateContext();

@@ -351,9 +351,6 @@ int CCompany::SaveMembers() {
 
 int CCompany::ClaimSession() {
   ReleaseSession();
-  // Where the files are only read no marker can be made: the others do
-  // not see this program, which writes nothing they could wait on.
-  if (Global().FilesReadOnly()) return 0;
   for (int n = 0; n <= 999; ++n) {
     char name[24];
     snprintf(name, sizeof name, "compopen.%03d", n);

@@ -216,14 +216,16 @@ int CSync::Open() {
 // only seen by its counter. "sync" is read under the readers' lock, so its
 // flag, seen set, belongs to a writer that stopped. The lock is taken on
 // read-only media too: the same folder may be written through another
-// mount of it.
+// mount of it. A copy of the books without the lock files (none made
+// since: nobody could write it) has no flag to read and no lock to take.
 int CSync::OpenReadOnly() {
   queue_.Close();
   Journal().Close();
   me_ = SyncRec{};
   me_.computer = plat::ComputerName(31);
   if (!TakeLock(readLock_, kReadDenyWrite)) return 0;
-  if (!ShareOpen(sync_, SyncPath(), kShareRead, true)) {
+  plat::SysError err;
+  if (!ShareOpen(sync_, SyncPath(), kShareRead, true, &err) && err.code != ENOENT) {
     ReleaseReadLock();
     return 0;
   }

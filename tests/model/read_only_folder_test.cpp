@@ -10,6 +10,8 @@
 
 #include <sys/stat.h>
 
+#include <regex>
+#include <sstream>
 #include <string>
 
 #include "core/company/company.h"
@@ -73,6 +75,10 @@ TEST_P(ReadOnlyFolderOpenTest, TheOwnersWriteWaitsWhileAReaderWhoCannotWriteRead
     if (const int refused = reader.Become()) return refused;
     if (core::Company().Open(folder, {.readOnly = true}) != 1) return 3;
     if (!core::Global().FilesReadOnly()) return 4;
+    // Work that only reads (an export) goes on without exclusive use, and
+    // without a question about it.
+    if (core::Sync().BeginExclusive(core::CSync::ExclusiveFor::kRead) != 1) return 9;
+    core::Sync().EndExclusive();
     p.Signal();
     p.Await();  // the owner has the company open too
     if (core::StartRead() != 1) return 5;
@@ -115,14 +121,39 @@ TEST_P(ReadOnlyFolderOpenTest, TheOwnersWriteWaitsWhileAReaderWhoCannotWriteRead
   EXPECT_GE(Add(second), 0);
   child.Go();
   EXPECT_EQ(child.Finish(), 0) << "3 not opened, 4 not read-only, 5/6 no read, 7 a wrong balance, "
-                                  "8 the owner's voucher unseen";
+                                  "8 the owner's voucher unseen, 9 a read refused exclusive use";
+}
+
+// A copy of the books alone (no lock file, no usage audit, no marker: the
+// reader could make none of them) opens read-only and reads them.
+TEST_F(ReadOnlyFolderTest, ACopyOfTheBooksWithoutItsLockFilesOpensReadOnly) {
+  for (const std::string& name : plat::ListFolder(Folder(), "*")) {
+    static const std::regex kNotBooks("sync|access|commits|qlock|journal|exUser|audInfo|compopen\\..*");
+    if (std::regex_match(name, kNotBooks)) ASSERT_TRUE(plat::RemoveFile(plat::JoinPath(Folder(), name))) << name;
+  }
+  ReaderUser reader(program.path());
+  reader.LockOut(Folder());
+  const std::string before = testing_support::FolderListing(Folder());
+  const std::string folder = b.folder;
+  Peer child([&](Peer&) {
+    if (const int refused = reader.Become()) return refused;
+    if (core::Company().Open(folder, {.readOnly = true}) != 1) return 3;
+    if (core::StartRead() != 1) return 5;
+    const double read = model::AccList().GetBal(bank, -1);
+    core::EndRead();
+    core::Company().Close(0);
+    return read == bankBalance ? 0 : 7;
+  });
+  EXPECT_EQ(child.Finish(), 0) << "3 not opened, 5 no read, 7 a wrong balance";
+  EXPECT_EQ(testing_support::FolderListing(Folder()), before);
 }
 
 INSTANTIATE_TEST_SUITE_P(Kept, ReadOnlyFolderOpenTest, ::testing::ValuesIn(kKept),
                          [](const ::testing::TestParamInfo<Kept>& info) { return info.param.name; });
 
 // Without the read-only tick: a folder the person cannot write, a lock
-// file of it only (the folder writable by anyone), and a read-only disk,
+// file or a table of it only (the folder writable by anyone), and a
+// read-only disk,
 // each with a stale "exUser" naming "Admin" left by an exclusive use long
 // over.
 struct Unwritable {
@@ -137,10 +168,23 @@ void PrintTo(const Unwritable& u, std::ostream* os) { *os << u.name; }
 const Unwritable kUnwritable[] = {
     {"TheFolder", Way::kModes, "", core::kMsgNoWritePermission},
     {"ItsLockFile", Way::kModes, "sync", core::kMsgNoWritePermission},
+    {"ATable", Way::kModes, "accounts", core::kMsgNoWritePermission},
     {"AReadOnlyDisk", Way::kReadOnlyDisk, "", core::kMsgReadOnlyDisk},
 };
 
-class ReadOnlyFolderRefusalTest : public ReadOnlyFolderTest, public ::testing::WithParamInterface<Unwritable> {};
+class ReadOnlyFolderRefusalTest : public ReadOnlyFolderTest, public ::testing::WithParamInterface<Unwritable> {
+ protected:
+  // The folder's listing but the files of the locking protocol, which an
+  // open that got as far as a table took and marked.
+  std::string BooksListing() const {
+    static const std::regex kLockFile("/(sync|access|commits|qlock|journal|exUser) .*");
+    std::istringstream all(testing_support::FolderListing(Folder()));
+    std::string out, line;
+    while (std::getline(all, line))
+      if (!std::regex_match(line, kLockFile)) out += line + "\n";
+    return out;
+  }
+};
 
 TEST_P(ReadOnlyFolderRefusalTest, WithoutReadOnlyTheOpenNamesWhatThePersonMayNotWrite) {
   const Unwritable& u = GetParam();
@@ -164,7 +208,7 @@ TEST_P(ReadOnlyFolderRefusalTest, WithoutReadOnlyTheOpenNamesWhatThePersonMayNot
     for (const std::string& name : plat::ListFolder(Folder(), "*"))
       ::chmod(plat::JoinPath(Folder(), name).c_str(), name == u.file ? 0444 : 0666);
   }
-  const std::string before = testing_support::FolderListing(Folder());
+  const std::string before = BooksListing();
   const std::string folder = b.folder, said = reader.Home() + "/said";
   Peer child([&](Peer&) {
     if (const int refused = reader.Become()) return refused;
@@ -182,7 +226,7 @@ TEST_P(ReadOnlyFolderRefusalTest, WithoutReadOnlyTheOpenNamesWhatThePersonMayNot
   if (code == ReaderUser::kNoReadOnlyDisk) GTEST_SKIP() << "no read-only mount can be made here";
   EXPECT_EQ(code, 0) << "the open was refused";
   EXPECT_EQ(testing_support::ReadFileBytes(said), core::FormatMsgId(u.message, denied) + "\n");
-  EXPECT_EQ(testing_support::FolderListing(Folder()), before);
+  EXPECT_EQ(BooksListing(), before);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, ReadOnlyFolderRefusalTest, ::testing::ValuesIn(kUnwritable),

@@ -400,12 +400,6 @@ int CSync::StartCritical(SectionKey, int id) {
 }
 
 bool CSync::RollBackSection() {
-  // Where the files are only read, no write of the section reached them.
-  if (writeDepth_ == 1 && StoreCtx().FilesReadOnly()) {
-    ++epoch_;
-    SectionStarted();
-    return true;
-  }
   if (writeDepth_ != 1 || !SectionUndo().Undoable()) return false;
   WriteBackAll();
   TakeLostHeldWrites();

@@ -386,7 +386,6 @@ int CSync::StartCritical(SectionKey, int id) {
   if (readDepth_ == 0) SectionStarted();
   if (StoreCtx().writeSectionStarted) StoreCtx().writeSectionStarted();
   SuspendFlush();
-  if (readOnly) return 1;
   Journal().BeginSection();
   SectionUndo().Begin(StoreCtx().CompanyPath());
   // Under the write lock no other program cuts a file: a journaled section
@@ -421,12 +420,10 @@ int CSync::EndCritical(SectionKey) {
   // still this section's view.
   committing_ = true;
   WriteBackAll();
-  const bool readOnly = StoreCtx().FilesReadOnly();
-  if (!readOnly) SectionUndo().End();
+  SectionUndo().End();
   // A section's writes are made durable by one journal record where they
-  // can be, else file by file. Where the files are only read there are none.
-  const bool durable =
-      readOnly || (StoreCtx().importing ? Journal().CommitUnsynced() : Journal().Commit());
+  // can be, else file by file.
+  const bool durable = StoreCtx().importing ? Journal().CommitUnsynced() : Journal().Commit();
   plat::CloseWriteMaps();
   committing_ = false;
   ResumeFlush();
@@ -437,7 +434,7 @@ int CSync::EndCritical(SectionKey) {
     StoreCtx().SetRebuild(StoreContext::kRebuildErrorReport, kUnsyncedDetail);
     if (StoreCtx().keepRebuildRequest) StoreCtx().keepRebuildRequest();
   }
-  if (!readOnly) WriteRec({.inSection = false, .durable = false});
+  WriteRec({.inSection = false, .durable = false});
   // The lock goes whatever the mode now is (a switch to exclusive use may
   // have happened inside the section). A read section around it keeps its
   // turn: no writer of this build comes in before the read lock is back.
@@ -446,8 +443,7 @@ int CSync::EndCritical(SectionKey) {
   writeLock_.Close();
   Hush(false);
   // A program outside the turns may have slipped in before the read lock is back.
-  if (reread && (readOnly ? TakeReadLock() : ShareOpen(readLock_, accessPath_, kReadDenyWrite, false) != nullptr))
-    SeeCommits(false);
+  if (reread && ShareOpen(readLock_, accessPath_, kReadDenyWrite, false)) SeeCommits(false);
   if (!readLock_.IsOpen()) queue_.Leave();
   if (readDepth_ > 0 && !readLock_.IsOpen() && StoreCtx().networkFlag) ++epoch_;
   if (StoreCtx().sectionEnded) StoreCtx().sectionEnded();
@@ -547,8 +543,6 @@ void CSync::EndExclusive() {
   switched = false;
 }
 
-void CSync::ClearFlag() {
-  if (!StoreCtx().FilesReadOnly()) WriteRec({.inSection = false, .durable = true});
-}
+void CSync::ClearFlag() { WriteRec({.inSection = false, .durable = true}); }
 
 }  // namespace core

@@ -44,8 +44,8 @@ constexpr int kMsgNotPlainFile = 61310;
 // The company's folder or a file of it that this person may not write (no
 // permission; a read-only disk), named by its path: only a read-only open
 // can have such a company.
-constexpr int kMsgNoWritePermission = 65112;
-constexpr int kMsgReadOnlyDisk = 65113;
+constexpr int kMsgNoWritePermission = 65114;
+constexpr int kMsgReadOnlyDisk = 65115;
 
 // How a company is opened: from the data folder `dataPath` ("" the
 // program's); the company open now closed with its backup; the user

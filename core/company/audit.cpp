@@ -40,6 +40,8 @@ plat::File OpenAudit(bool create) {
   // company is open leaves the session without an audit slot rather than
   // writing through it or stopping the program.
   if (plat::IsNonPlainFile(AudPath())) return f;
+  // Nor has a session where the company's files are only read.
+  if (Global().FilesReadOnly()) return f;
   std::vector<uint8_t> zeros(CAudit::kFileSize, 0);
   f = plat::OpenFile(AudPath(), plat::Access::ReadWrite, plat::Share::DenyNone, plat::Disposition::CreateAlways);
   if (!f.IsOpen() || f.WriteAt(zeros.data(), zeros.size(), 0) != zeros.size()) {

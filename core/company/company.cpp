@@ -73,6 +73,22 @@ std::string CCompany::NonPlainOwnFile(const std::string& folderPath) {
   return std::string();
 }
 
+std::string CCompany::FirstUnwritable(const std::string& folderPath, bool anyFile, int* why) {
+  static const char* const kWrittenFiles[] = {"company", "sync", "access", "commits", "qlock", "journal", "accver"};
+  std::vector<std::string> paths{folderPath};
+  if (anyFile) {
+    for (const std::string& name : plat::ListFolder(folderPath, "*")) paths.push_back(plat::JoinPath(folderPath, name));
+  } else {
+    for (const char* name : kWrittenFiles) paths.push_back(plat::JoinPath(folderPath, name));
+  }
+  for (const std::string& path : paths)
+    if (const int denied = plat::WriteDenied(path)) {
+      if (why) *why = denied;
+      return path;
+    }
+  return std::string();
+}
+
 namespace {
 
 // Creates one folder; false when it exists already or cannot be made. The
@@ -216,6 +232,13 @@ void CCompany::ReportTableFailure(const std::vector<std::string>& files) {
       MsgBoxId(kMsgFileMissing, name);
       return;
     }
+  // One this person may not write, where the open writes its files.
+  if (!Global().FilesReadOnly())
+    for (const std::string& name : files)
+      if (const int why = plat::WriteDenied(plat::JoinPath(FolderPath(), name))) {
+        MsgBoxId(why == EROFS ? kMsgReadOnlyDisk : kMsgNoWritePermission, plat::JoinPath(FolderPath(), name));
+        return;
+      }
   for (const std::string& name : files)
     if (plat::IsNonPlainFile(plat::JoinPath(FolderPath(), name))) {
       MsgBoxId(kMsgFileWontOpen, name);
@@ -371,11 +394,13 @@ int CCompany::Open(const std::string& folder, const OpenAsk& ask) {
   std::string root = dataPath.empty() ? Global().DataPath() : dataPath;
   std::string dir = plat::JoinPath(root, folder);
 
-  if (!CheckFolderForOpen(root, folder, dir)) return 0;
+  bool onlyRead = false;
+  if (!CheckFolderForOpen(root, folder, dir, ask.readOnly, onlyRead)) return 0;
   std::vector<uint8_t> buf(CompHdr::kSize, 0);
   if (!ReadHdrForOpen(dir, dataPath, ask.backupClosed ? 1 : 0, buf)) return 0;
   const int32_t version = plat::GetI32(buf.data(), 0);
   if (!TakeHdrOver(folder, dir, buf, version)) return 0;
+  Global().SetFilesReadOnly(onlyRead);
 
   // 8. Locks.
   if (!Sync().OpenLoop()) {
@@ -405,7 +430,8 @@ int CCompany::Open(const std::string& folder, const OpenAsk& ask) {
 int CCompany::OpenForCheck(const std::string& folder, const std::string& dataPath) {
   Global().ClearRebuild();
   const std::string dir = plat::JoinPath(dataPath, folder);
-  if (!CheckFolderForOpen(dataPath, folder, dir)) return 0;
+  bool onlyRead = false;
+  if (!CheckFolderForOpen(dataPath, folder, dir, false, onlyRead)) return 0;
   std::vector<uint8_t> buf(CompHdr::kSize, 0);
   if (!ReadHdrForOpen(dir, dataPath, 0, buf)) return 0;
   const int32_t version = plat::GetI32(buf.data(), 0);
@@ -433,9 +459,11 @@ int CCompany::OpenForCheck(const std::string& folder, const std::string& dataPat
   return Global().RebuildPending() ? -1 : 1;
 }
 
-// 2-4. The folder is a folder, the open's own files plain files, writable,
-// no error report of this build, a whole header.
-int CCompany::CheckFolderForOpen(const std::string& root, const std::string& folder, const std::string& dir) {
+// 2-4. The folder is a folder, the open's own files plain files, writable
+// (or, opened read-only, only read), no error report of this build, a
+// whole header.
+int CCompany::CheckFolderForOpen(const std::string& root, const std::string& folder, const std::string& dir,
+                                 bool readOnly, bool& onlyRead) {
   // A company folder is a folder of the data root itself: one that is a link
   // leads to files that are not this company's (damage, never followed).
   struct stat st;
@@ -451,7 +479,18 @@ int CCompany::CheckFolderForOpen(const std::string& root, const std::string& fol
     MsgBoxId(kMsgNotPlainFile, odd);
     return 0;
   }
-  ClearReadOnly(dir);
+  // A read-only open changes nothing there, not even a file's mode: where
+  // this person may not write, its files are only read. Any other open
+  // needs to write them, and says why it cannot: never a lock held
+  // elsewhere, which is not the cause.
+  if (!readOnly) ClearReadOnly(dir);
+  int why = 0;
+  const std::string unwritable = FirstUnwritable(dir, readOnly, &why);
+  if (!unwritable.empty() && !readOnly) {
+    MsgBoxId(why == EROFS ? kMsgReadOnlyDisk : kMsgNoWritePermission, unwritable);
+    return 0;
+  }
+  onlyRead = !unwritable.empty();
   // The rebuild a report asks for is noted in the folder before the report
   // goes: it must outlive a power failure and an open that fails further on
   // (the company held elsewhere, a version refused).

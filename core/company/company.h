@@ -41,6 +41,11 @@ constexpr int kMsgFileMissing = 61272;
 constexpr int kMsgFileWontOpen = 61270;
 // A file of the company that is a link, a folder or a pipe.
 constexpr int kMsgNotPlainFile = 61310;
+// The company's folder or a file of it that this person may not write (no
+// permission; a read-only disk), named by its path: only a read-only open
+// can have such a company.
+constexpr int kMsgNoWritePermission = 65114;
+constexpr int kMsgReadOnlyDisk = 65115;
 
 // How a company is opened: from the data folder `dataPath` ("" the
 // program's); the company open now closed with its backup; the user
@@ -209,6 +214,11 @@ class CCompany {
   // ("company", "sync", "access", "audInfo", ...) that is there but is not a
   // plain file; empty when none. The open refuses such a folder.
   static std::string NonPlainOwnFile(const std::string& folderPath);
+  // The company folder, or the first of the files an open writes there
+  // (the header, the lock files; with `anyFile` every plain file of the
+  // folder), that this program may not write, with why
+  // (plat::WriteDenied); empty when it may write them all.
+  static std::string FirstUnwritable(const std::string& folderPath, bool anyFile, int* why);
   // Whether the company in `folderPath` (any folder, not the open company)
   // would open as it is: its own files plain, a header the open accepts,
   // every file the open of a table needs there and a plain file, every
@@ -353,7 +363,10 @@ class CCompany {
   // Undoes a failed open; the open's section, when given, ends first.
   void Abandon(bool tablesOpen, SectionSlot* section = nullptr);
   // The steps of Open.
-  int CheckFolderForOpen(const std::string& root, const std::string& folder, const std::string& dir);
+  // `readOnly`: the open's ask; `onlyRead` is set when the company's files
+  // can then only be read (StoreContext::FilesReadOnly).
+  int CheckFolderForOpen(const std::string& root, const std::string& folder, const std::string& dir,
+                         bool readOnly, bool& onlyRead);
   int ReadHdrForOpen(const std::string& dir, const std::string& dataPath, int backup, std::vector<uint8_t>& buf);
   int TakeHdrOver(const std::string& folder, const std::string& dir, const std::vector<uint8_t>& buf,
                   int32_t version);

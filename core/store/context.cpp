@@ -1,6 +1,8 @@
 // The store's context: the rebuild request and the owner's hand-over.
 #include "core/store/context.h"
 
+#include "platform/sys/file.h"
+
 namespace core {
 
 namespace {
@@ -14,6 +16,16 @@ StoreContext& StoreCtx() {
 }
 
 void SetStoreContext(StoreContext* ctx) { given = ctx; }
+
+void StoreContext::SetCompanyPath(const std::string& path) {
+  companyPath_ = path;
+  SetFilesReadOnly(false);
+}
+
+void StoreContext::SetFilesReadOnly(bool on) {
+  filesReadOnly_ = on && !companyPath_.empty();
+  plat::SetReadOnlyFolder(filesReadOnly_ ? companyPath_ : std::string());
+}
 
 void StoreContext::SetRebuild(int reason, const std::string& detail) {
   rebuildPending_ = true;

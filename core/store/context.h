@@ -25,7 +25,16 @@ class StoreContext {
 
   // The open company's folder (empty when none): where the store's files are.
   const std::string& CompanyPath() const { return companyPath_; }
-  void SetCompanyPath(const std::string& path) { companyPath_ = path; }
+  // A new folder (or none) is read and written as usual until said otherwise.
+  void SetCompanyPath(const std::string& path);
+
+  // The company's files are only read: a read-only open of a company this
+  // program cannot write (its folder or its lock files). Every file of the
+  // folder is then opened for reading (plat::SetReadOnlyFolder), nothing is
+  // made there, and the sections write no lock: they read under the
+  // readers' lock (core/store/sync.h).
+  bool FilesReadOnly() const { return filesReadOnly_; }
+  void SetFilesReadOnly(bool on);
 
   // 1 = the open company is shared and changes take the network locks.
   int networkFlag = 0;
@@ -68,6 +77,7 @@ class StoreContext {
 
  private:
   std::string companyPath_;
+  bool filesReadOnly_ = false;
   bool rebuildPending_ = false;
   int rebuildReason_ = 0;
   std::string rebuildDetail_;

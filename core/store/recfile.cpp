@@ -48,6 +48,7 @@ int CRecFile::Close() {
   ctrMark_.Sync();
   data_.Close();
   ctr_.Close();
+  readsNewFiles_ = false;
   fileDev_ = fileIno_ = 0;
   ForgetKnownLengths();
   return wasOpen ? 1 : 0;
@@ -124,7 +125,8 @@ bool CRecFile::WriteCount(int32_t count) {
 bool CRecFile::OpenData(plat::Share share) {
   WriteBackHeldRecords();
   dataMark_.Sync();
-  data_ = plat::OpenFile(DataPath(), plat::Access::ReadWrite, share, plat::Disposition::OpenExisting);
+  data_ = plat::OpenFile(readsNewFiles_ ? FilePath(kExtNewData) : DataPath(), plat::Access::ReadWrite, share,
+                         plat::Disposition::OpenExisting);
   data_.AllowWriteMap();
   ForgetKnownLengths();
   LearnFileKey();
@@ -134,8 +136,8 @@ bool CRecFile::OpenData(plat::Share share) {
 bool CRecFile::OpenCounter() {
   WriteBackHeldRecords();
   ctrMark_.Sync();
-  ctr_ = plat::OpenFile(FilePath(kExtCounter), plat::Access::ReadWrite, plat::Share::DenyNone,
-                        plat::Disposition::OpenExisting);
+  ctr_ = plat::OpenFile(FilePath(readsNewFiles_ ? kExtNewCounter : kExtCounter), plat::Access::ReadWrite,
+                        plat::Share::DenyNone, plat::Disposition::OpenExisting);
   ctr_.AllowWriteMap();
   return ctr_.IsOpen();
 }
@@ -171,6 +173,14 @@ int CRecFile::CheckCount(plat::Share share) {
   const bool read = OpenCounter() && ReadCount(&rec);
   const CountAction action = CountActionAtOpen(read, rec, sizeCount);
   if (action == CountAction::kNone) return 1;
+  // Where the files are only read nothing is brought into line: a count
+  // that disagrees asks for the rebuild all the same (which such an open
+  // cannot make, and says so); a counter that cannot be read is not needed
+  // to read the records.
+  if (StoreCtx().FilesReadOnly()) {
+    if (action != CountAction::kRecreate) StoreCtx().SetRebuild(StoreContext::kRebuildCounterMismatch, name_);
+    return 1;
+  }
   if (action == CountAction::kCut) {
     StoreCtx().SetRebuild(StoreContext::kRebuildCounterMismatch, name_);
     // Records past the declared count were never committed: cut them.

@@ -154,6 +154,9 @@ class CRecFile {
   // EndRewrite commits nothing.
   bool rewriteRefused_ = false;
   int32_t heldCount_ = -1;  // a counter write held in memory, or -1
+  // The files are only read and a committed rewrite was left unfinished:
+  // the table is its new files (Recover).
+  bool readsNewFiles_ = false;
 };
 
 // The process-wide flags, all off at start.

@@ -120,6 +120,13 @@ int CRecFile::Recover() {
   int value = ReadFlag(flag);
   if (value == kNoFlag) return 1;
   if (value == kFlagUnreadable) return 0;
+  // Where the files are only read nothing is repaired: a rewrite left
+  // committed is read from its new files, one left in preparation is
+  // ignored, as the next open that can write will do.
+  if (StoreCtx().FilesReadOnly()) {
+    readsNewFiles_ = value != kFlagPreparing && plat::FileExists(FilePath(kExtNewData));
+    return 1;
+  }
   if (value != kFlagPreparing) {
     if (CopyOver(FilePath(kExtNewData), DataPath()) == CopyResult::kFailed) return 0;
     if (CopyOver(FilePath(kExtNewCounter), FilePath(kExtCounter)) == CopyResult::kFailed) return 0;

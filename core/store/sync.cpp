@@ -5,6 +5,7 @@
 #include "core/store/section.h"
 #include "core/store/settle.h"
 
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <thread>
@@ -170,6 +171,7 @@ int CSync::Open() {
   committing_ = false;
   accessPath_ = plat::JoinPath(StoreCtx().CompanyPath(), "access");
   qlockPath_ = plat::JoinPath(StoreCtx().CompanyPath(), "qlock");
+  if (StoreCtx().FilesReadOnly()) return OpenReadOnly();
   // Without the queue (read-only media) "access" alone decides.
   queue_.Open(qlockPath_);
   {
@@ -208,6 +210,36 @@ int CSync::Open() {
     sync_.Close();
     return 0;
   }
+  return 1;
+}
+
+// A company whose files are only read: nothing is made or written, not
+// even the commit counter; the journal stays shut (its replay is a write),
+// so a later commit of another program is never followed into the caches,
+// only seen by its counter. "sync" is read under the readers' lock, so its
+// flag, seen set, belongs to a writer that stopped. The lock is taken on
+// read-only media too: the same folder may be written through another
+// mount of it. A copy of the books without the lock files (none made
+// since: nobody could write it) has no flag to read and no lock to take.
+int CSync::OpenReadOnly() {
+  queue_.Close();
+  Journal().Close();
+  me_ = SyncRec{};
+  me_.computer = plat::ComputerName(31);
+  if (!TakeLock(readLock_, kReadDenyWrite)) return 0;
+  plat::SysError err;
+  if (!ShareOpen(sync_, SyncPath(), kShareRead, true, &err) && err.code != ENOENT) {
+    ReleaseReadLock();
+    return 0;
+  }
+  SyncRec rec;
+  if (ReadRec(rec) && rec.inSection)
+    StoreCtx().SetRebuild(StoreContext::kRebuildCrashedWriter, WriterDetail(rec.computer, rec.id));
+  commits_ = plat::OpenFile(CommitsPath(), plat::Access::Read, plat::Share::DenyNone, plat::Disposition::OpenExisting);
+  SeeCommits(false);
+  commitsSeen_ = false;
+  ++epoch_;
+  ReleaseReadLock();
   return 1;
 }
 
@@ -259,18 +291,24 @@ void CSync::CloseSync() {
   switched = false;
 }
 
+// A company whose files are only read writes nothing in its write
+// sections: they hold the readers' lock, which keeps other programs' writers
+// out and lets their readers in.
 bool CSync::TakeWriteLock() {
-  if (!queue_.Enter(CTurnQueue::kWrite, accessPath_)) return false;
-  if (ShareOpen(writeLock_, accessPath_, kLockWrite, false)) return true;
-  queue_.Leave();
-  return false;
+  return TakeLock(writeLock_, StoreCtx().FilesReadOnly() ? kReadDenyWrite : kLockWrite);
 }
 
-bool CSync::TakeReadLock() {
-  if (!queue_.Enter(CTurnQueue::kRead, accessPath_)) return false;
-  if (ShareOpen(readLock_, accessPath_, kReadDenyWrite, false)) return true;
+bool CSync::TakeReadLock() { return TakeLock(readLock_, kReadDenyWrite); }
+
+bool CSync::TakeLock(plat::File& lock, int mode) {
+  const bool readOnly = StoreCtx().FilesReadOnly();
+  if (!queue_.Enter(mode == kReadDenyWrite ? CTurnQueue::kRead : CTurnQueue::kWrite, accessPath_)) return false;
+  plat::SysError err;
+  if (ShareOpen(lock, accessPath_, mode, false, &err)) return true;
   queue_.Leave();
-  return false;
+  // Only a program that can write makes "access": without one, no program
+  // has taken this company's locks, and a reader that cannot make it goes on.
+  return readOnly && err.code == ENOENT;
 }
 
 void CSync::ReleaseWriteLock() {
@@ -334,12 +372,17 @@ int CSync::StartCritical(SectionKey, int id) {
     --writeDepth_;
     throw;
   }
+  // A company whose files are only read marks nothing and writes nothing:
+  // the section only sees what other programs committed.
+  const bool readOnly = StoreCtx().FilesReadOnly();
+  if (readOnly) SeeCommits(false);
   // Without "sync" open (a company being created) there is no flag to set.
   // Without a durable flag a stopped writer would go unnoticed, and without
   // the commit counter moved on other programs would keep what they read
   // before this section's writes: nothing is written in this section. The
   // flag goes back to 0 where it can.
-  if ((sync_.IsOpen() && !WriteRec({.inSection = true, .id = id, .durable = true})) || !SeeCommits(true)) {
+  if (!readOnly &&
+      ((sync_.IsOpen() && !WriteRec({.inSection = true, .id = id, .durable = true})) || !SeeCommits(true))) {
     WriteRec({.inSection = false, .durable = true});
     ReleaseWriteLock();
     if (StoreCtx().networkFlag && readDepth_ > 0) TakeReadLock();
@@ -464,6 +507,9 @@ int CSync::EndRead() {
 
 int CSync::GoExclusive() {
   if (!StoreCtx().networkFlag) return 1;
+  // A program that only reads the company's files never keeps the others
+  // out (and could not say so in "exUser"): it stays shared.
+  if (StoreCtx().FilesReadOnly()) return 0;
   sync_.Close();
   if (!ShareOpen(sync_, SyncPath(), kExclusiveUpdate, true)) {
     if (!ShareOpen(sync_, SyncPath(), kShareUpdate, true)) FatalExit("Could not open the sync file");
@@ -496,6 +542,9 @@ int CSync::BeginExclusive(ExclusiveFor use) {
   switched = false;
   if (use == ExclusiveFor::kWrite && RefuseIfBooksClosed()) return 0;
   if (!StoreCtx().networkFlag) return 1;
+  // Work that only reads, where the files are only read, reads each part
+  // under the readers' lock instead (GoExclusive).
+  if (StoreCtx().FilesReadOnly() && use == ExclusiveFor::kRead) return 1;
   if (MsgBoxIdYesNo(1443)) {
     GoExclusive();
     if (!StoreCtx().networkFlag) {

@@ -47,6 +47,15 @@
 //     mode; waiters are served first come, first served, readers behind a
 //     waiting writer. A read section that keeps going after a write section
 //     inside it turns its mark to shared without giving it up.
+//  9. A company whose files are only read (a read-only open where this
+//     program cannot write, StoreContext::FilesReadOnly) writes no file of
+//     it: "sync" is read, never marked; the commit counter is read, never
+//     moved; the journal and the turn queue stay shut; a write section holds
+//     "access" as a reader does (other programs' writers wait, their readers
+//     go on) and commits nothing; exclusive use is never taken. A missing
+//     "access" (no program has locked the company) is no lock to wait for.
+//     Read-only media are no exception: the same folder may be written
+//     through another mount of it.
 #pragma once
 
 #include <cstdint>
@@ -200,6 +209,10 @@ class CSync {
   // the Release functions close "access" and then give the turn up.
   bool TakeWriteLock();
   bool TakeReadLock();
+  // "access" opened in `mode` into `lock`, after the turn of its kind.
+  bool TakeLock(plat::File& lock, int mode);
+  // Open for a company whose files are only read (StoreContext::FilesReadOnly).
+  int OpenReadOnly();
   void ReleaseWriteLock();
   void ReleaseReadLock();
   // Under the section's lock: starts a new view when another program

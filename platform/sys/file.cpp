@@ -65,7 +65,41 @@ bool ClaimShare(int fd, Access access, Share share) {
 
 void UnlockByte(int fd, off_t at) { UnlockFdRange(fd, at, 1); }
 
+// The same for a descriptor open for reading only, which can take shared
+// locks alone. The mutex byte is held shared: no claim of a read-write open
+// (which holds it exclusively) runs meanwhile. Such claims may run side by
+// side, so each takes its own bytes before it looks at the opposing ones:
+// of two that conflict, at least one sees the other and is refused.
+// Where no lock can be had at all (a file system without them) the open
+// goes on unclaimed, as it always did there.
+bool ClaimShareReadOnly(int fd, Share share) {
+  const bool deniesRead = share == Share::DenyAll;
+  const bool deniesWrite = share != Share::DenyNone;
+  if (!LockByte(fd, kMutexByte, RangeLock::Shared, true)) return true;
+  bool ok = LockByte(fd, kReadsByte, RangeLock::Shared, false);
+  if (ok && deniesRead) ok = LockByte(fd, kDeniesReadByte, RangeLock::Shared, false);
+  if (ok && deniesWrite) ok = LockByte(fd, kDeniesWriteByte, RangeLock::Shared, false);
+  if (ok) ok = !ByteHeldByOthers(fd, kDeniesReadByte);
+  if (ok && deniesRead) ok = !ByteHeldByOthers(fd, kReadsByte);
+  if (ok && deniesWrite) ok = !ByteHeldByOthers(fd, kWritesByte);
+  UnlockByte(fd, kMutexByte);
+  return ok;
+}
+
+// The folder set by SetReadOnlyFolder, with a trailing '/'; empty = none.
+std::string readOnlyFolder;
+
+bool InReadOnlyFolder(const std::string& path) {
+  return !readOnlyFolder.empty() && path.compare(0, readOnlyFolder.size(), readOnlyFolder) == 0;
+}
+
 }  // namespace
+
+void SetReadOnlyFolder(const std::string& folder) {
+  readOnlyFolder = folder.empty() || folder.back() == '/' ? folder : folder + "/";
+}
+
+const std::string& ReadOnlyFolder() { return readOnlyFolder; }
 
 bool Fail(SysError* err, int code, const char* op, const std::string& path) {
   if (err) {
@@ -374,38 +408,50 @@ constexpr int kNameAttempts = 100;
 File OpenFile(const std::string& path, Access access, Share share, Disposition disposition,
               SysError* err) {
   File f;
+  // Inside a folder opened for reading only, nothing is made or written.
+  const bool readOnly = InReadOnlyFolder(path);
+  if (readOnly && disposition != Disposition::OpenExisting) {
+    Fail(err, EROFS, "create", path);
+    return f;
+  }
+  if (readOnly) access = Access::Read;
   // Never through a link: company folders and data roots are shared, and a
   // link planted there would have this user write another's file.
   // Nor anything but a plain file: a pipe planted there would hold the
   // first read (or this open) forever (OpenPlainFile).
-  int flags = O_RDWR | O_NOFOLLOW;
+  int flags = (readOnly ? O_RDONLY : O_RDWR) | O_NOFOLLOW;
   if (disposition != Disposition::OpenExisting) flags |= O_CREAT;
   int fd = -1;
   for (int attempt = 1;; ++attempt) {
-    // Locks need a descriptor open for writing, so even readers open read-write
-    // when they may; a file only readable by us, or on read-only media, falls
-    // back to read-only, where share modes cannot be claimed beyond deny-none.
+    // Locks are claimed most simply on a descriptor open for writing, so
+    // even readers open read-write when they may; a file only readable by
+    // us, or on read-only media, is opened for reading and claims its share
+    // with shared locks alone (ClaimShareReadOnly).
     SysError opened;
     fd = OpenPlainFile(path, flags, &opened);
-    bool readOnlyFallback = false;
-    if (fd < 0 && (opened.code == EACCES || opened.code == EROFS) && access == Access::Read &&
+    bool readOnlyFd = readOnly;
+    if (fd < 0 && !readOnly && (opened.code == EACCES || opened.code == EROFS) && access == Access::Read &&
         disposition == Disposition::OpenExisting) {
       fd = OpenPlainFile(path, O_RDONLY | O_NOFOLLOW, &opened);
-      readOnlyFallback = true;
+      readOnlyFd = true;
     }
     if (fd < 0) {
       if (err) *err = opened;
       return f;
     }
-    if (readOnlyFallback) break;
-    if (!LockByte(fd, kMutexByte, RangeLock::Exclusive, true)) {
-      int e = errno;
-      ::close(fd);
-      Fail(err, e, "lock", path);
-      return f;
+    bool ok = false;
+    if (readOnlyFd) {
+      ok = ClaimShareReadOnly(fd, share);
+    } else {
+      if (!LockByte(fd, kMutexByte, RangeLock::Exclusive, true)) {
+        int e = errno;
+        ::close(fd);
+        Fail(err, e, "lock", path);
+        return f;
+      }
+      ok = ClaimShare(fd, access, share);
+      UnlockByte(fd, kMutexByte);
     }
-    bool ok = ClaimShare(fd, access, share);
-    UnlockByte(fd, kMutexByte);
     if (!ok) {
       ::close(fd);
       Fail(err, kSharingViolation, "open", path);
@@ -441,6 +487,7 @@ File OpenFile(const std::string& path, Access access, Share share, Disposition d
 
 File OpenUnshared(const std::string& path, Access access, SysError* err) {
   File f;
+  if (InReadOnlyFolder(path)) access = Access::Read;
   const int fd = OpenPlainFile(path, O_NOFOLLOW | (access == Access::Read ? O_RDONLY : O_RDWR), err);
   if (fd < 0) return f;
   f.fd_ = fd;

@@ -170,10 +170,18 @@ File OpenUnshared(const std::string& path, Access access, SysError* err = nullpt
 // Opens `path` with an access and share mode. On refusal returns a closed
 // File and sets err->code to kSharingViolation (or errno for other failures).
 // Only a plain file opens: a symbolic link at `path` is never followed, and
-// a link, folder or pipe there fails at once with kNotPlainFile. A reader on
-// read-only media gets a plain read-only open.
+// a link, folder or pipe there fails at once with kNotPlainFile. A reader of
+// a file it may only read (no permission, read-only media) gets a
+// descriptor open for reading that claims its share all the same.
 File OpenFile(const std::string& path, Access access, Share share, Disposition disposition,
               SysError* err = nullptr);
+
+// A folder whose files this program only reads (a company opened read-only
+// where it cannot write): every open of a file inside it is for reading,
+// whatever access it asks, and one that would create or truncate a file
+// fails (EROFS). Empty (the default) = none.
+void SetReadOnlyFolder(const std::string& folder);
+const std::string& ReadOnlyFolder();
 
 // Opens `path` with open(2) `flags` without waiting, so that a pipe or device
 // planted in place of a file never holds the open, and keeps the descriptor

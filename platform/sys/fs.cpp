@@ -259,6 +259,13 @@ int64_t FreeSpace(const std::string& path) {
   return int64_t(s.f_bavail) * int64_t(s.f_frsize);
 }
 
+int WriteDenied(const std::string& path) {
+  // As this process's effective user (the one its opens act as). A path
+  // that is not there denies nothing yet.
+  if (faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS | AT_SYMLINK_NOFOLLOW) == 0) return 0;
+  return errno == EACCES || errno == EPERM || errno == EROFS ? errno : 0;
+}
+
 bool IsNetworkPath(const std::string& path) {
   struct statfs s;
   if (statfs(path.c_str(), &s) != 0) return false;

@@ -74,6 +74,10 @@ std::string BaseName(const std::string& path);
 
 // Free bytes for an unprivileged user on the file system holding `path`; -1 on error.
 int64_t FreeSpace(const std::string& path);
+// Why this program may not write `path` (a file, or a folder: made and
+// removed in): EROFS on read-only media, EACCES or EPERM where permissions
+// refuse it; 0 when it may, or when the path is not there.
+int WriteDenied(const std::string& path);
 // True when `path` lies on a network file system (NFS, SMB/CIFS, ...).
 bool IsNetworkPath(const std::string& path);
 // The host name, at most `maxLen` characters.

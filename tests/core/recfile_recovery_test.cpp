@@ -94,6 +94,59 @@ TEST_P(RecFileRecovery, OpenRepairsTheFolder) {
   EXPECT_EQ(plat::GetI32(got, 0), 9) << c.what;
 }
 
+// The same folders where the company's files are only read (a read-only
+// open of a company this program may not write): nothing is repaired or
+// made, and the table reads as the repair would leave it, but a count
+// that disagrees, which asks for the rebuild.
+struct ReadOnlyState {
+  friend void PrintTo(const ReadOnlyState& c, std::ostream* os) { *os << c.what; }
+  const char* what;
+  std::string data, counter;
+  int flag;
+  std::string newData, newCounter;
+  int32_t wantCount;
+  int32_t wantGeneration;  // of the first record read
+  int wantRebuild;
+};
+
+const ReadOnlyState kReadOnlyStates[] = {
+    {"flag 0xFF with both temporaries: the new content read", kOld, CounterBytes(10), 0xFF, kNew, CounterBytes(4), 4, 2,
+     0},
+    {"flag 0xFF, temporaries already deleted: the table read", kNew, CounterBytes(4), 0xFF, "", "", 4, 2, 0},
+    {"flag 0x00: the old content read", kOld, CounterBytes(10), 0x00, kNew, CounterBytes(4), 10, 1, 0},
+    {"counter 8 on 10 records: nothing cut, the rebuild asked", kOld, CounterBytes(8), kNoFile, "", "", 10, 1,
+     core::CGlobal::kRebuildCounterMismatch},
+    {"missing counter file: not made, no rebuild", kOld, "", kNoFile, "", "", 10, 1, 0},
+};
+
+class RecFileReadOnly : public CompanyDirTest, public ::testing::WithParamInterface<ReadOnlyState> {};
+
+TEST_P(RecFileReadOnly, OpenReadsAndRepairsNothing) {
+  const ReadOnlyState& c = GetParam();
+  WriteFileBytes(Path("t"), c.data);
+  if (!c.counter.empty()) WriteFileBytes(Path("t.ctr"), c.counter);
+  if (c.flag >= 0) WriteFileBytes(Path("t.$$_"), std::string(1, char(c.flag)));
+  if (!c.newData.empty()) WriteFileBytes(Path("t.$$$"), c.newData);
+  if (!c.newCounter.empty()) WriteFileBytes(Path("t.$tr"), c.newCounter);
+  const std::string before = FolderListing(dir.path());
+  core::Global().SetFilesReadOnly(true);
+
+  core::CRecFile t("t", kTestRec);
+  ASSERT_EQ(t.Open(), 1) << c.what;
+  EXPECT_EQ(t.GetCount(), c.wantCount) << c.what;
+  uint8_t got[kTestRec];
+  ASSERT_EQ(t.Get(got, 0, 0), 1) << c.what;
+  EXPECT_EQ(plat::GetI32(got, 0), c.wantGeneration) << c.what;
+  EXPECT_EQ(core::Global().RebuildReasonCode(), c.wantRebuild) << c.what;
+  t.Close();
+  EXPECT_EQ(FolderListing(dir.path()), before) << c.what;
+}
+
+INSTANTIATE_TEST_SUITE_P(States, RecFileReadOnly, ::testing::ValuesIn(kReadOnlyStates),
+                         [](const ::testing::TestParamInfo<ReadOnlyState>& info) {
+                           return "State" + std::to_string(info.index);
+                         });
+
 INSTANTIATE_TEST_SUITE_P(CrashStates, RecFileRecovery, ::testing::ValuesIn(kStates),
                          [](const ::testing::TestParamInfo<CrashState>& info) {
                            return "State" + std::to_string(info.index);

@@ -118,6 +118,31 @@ TEST_P(ShareConflict, WithinOneProcess) {
   EXPECT_EQ(second.IsOpen(), c.allowed) << c.name;
 }
 
+// The same table where every reader holds a descriptor open for reading
+// only, as one that may not write the file does (here: a file of a folder
+// opened for reading only). Such a reader claimed nothing: a writer came in
+// while it read, and it read while a writer denied everything.
+TEST_P(ShareConflict, ReadersThatCannotWrite) {
+  const auto& c = GetParam();
+  TempDir dir;
+  std::string path = dir / "access";
+  WriteFileBytes(path, "");
+  auto open = [&](OpenSpec spec, SysError* err) {
+    if (spec.access == Access::Read) SetReadOnlyFolder(dir.path());
+    File f = OpenFile(path, spec.access, spec.share, Disposition::OpenExisting, err);
+    SetReadOnlyFolder("");
+    return f;
+  };
+  File first = open(c.held, nullptr);
+  ASSERT_TRUE(first.IsOpen());
+  SysError err;
+  File second = open(c.wanted, &err);
+  EXPECT_EQ(second.IsOpen(), c.allowed) << c.name;
+  if (!c.allowed) {
+    EXPECT_TRUE(err.SharingViolation()) << err.message;
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Cases, ShareConflict, ::testing::ValuesIn(kCases),
                          testing_support::NameBy(&ConflictCase::name));
 
@@ -303,4 +328,49 @@ TEST(ShareMode, PipeAtACopysEndHeldTheCopy) {
   EXPECT_EQ(ReadFileBytes(dir / "other"), "another user's file");
   EXPECT_TRUE(CopyWholeFile(dir / "link", dir / "copy", true));  // a chosen source may be a link
   EXPECT_EQ(ReadFileBytes(dir / "copy"), "another user's file");
+}
+
+// Inside a folder opened for reading only every open reads, whatever it
+// asks, and nothing is made or cut there; a folder beside it whose name
+// begins alike is not inside it.
+TEST(ReadOnlyFolder, OpensForReadingAndMakesNothing) {
+  TempDir dir;
+  const std::string folder = dir / "Sagar.cmp", beside = dir / "Sagar.cmpx";
+  ASSERT_TRUE(MakePath(folder));
+  ASSERT_TRUE(MakePath(beside));
+  WriteFileBytes(folder + "/accounts", "records");
+  WriteFileBytes(beside + "/accounts", "records");
+  const struct {
+    const char* name;
+    Disposition disposition;
+    const char* file;
+  } cases[] = {
+      {"an existing table, asked read-write", Disposition::OpenExisting, "accounts"},
+      {"a table kept, made when missing", Disposition::OpenAlways, "accounts"},
+      {"a table truncated", Disposition::CreateAlways, "accounts"},
+      {"a new file", Disposition::OpenAlways, "compopen.000"},
+  };
+  SetReadOnlyFolder(folder);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    SysError err;
+    File f = OpenFile(folder + "/" + c.file, Access::ReadWrite, Share::DenyNone, c.disposition, &err);
+    if (c.disposition == Disposition::OpenExisting) {
+      ASSERT_TRUE(f.IsOpen()) << err.message;
+      char b[7] = {};
+      EXPECT_EQ(f.ReadAt(b, sizeof b, 0), sizeof b);
+      EXPECT_EQ(f.WriteAt("changed", 7, 0), 0u);
+    } else {
+      EXPECT_FALSE(f.IsOpen());
+      EXPECT_EQ(err.code, EROFS) << err.message;
+    }
+    File u = OpenUnshared(folder + "/accounts", Access::ReadWrite);
+    EXPECT_EQ(u.WriteAt("changed", 7, 0), 0u);
+  }
+  File other = OpenFile(beside + "/accounts", Access::ReadWrite, Share::DenyNone, Disposition::OpenExisting);
+  EXPECT_EQ(other.WriteAt("changed", 7, 0), 7u);
+  SetReadOnlyFolder("");
+  EXPECT_EQ(ReadFileBytes(folder + "/accounts"), "records");
+  EXPECT_FALSE(FileExists(folder + "/compopen.000"));
+  EXPECT_EQ(ReadFileBytes(beside + "/accounts"), "changed");
 }

@@ -5,20 +5,25 @@
 // does, the store refuses it with the closure's message and, once korvo
 // has quit by its Exit command, every file of the company folder, its
 // subfolders included, is as it was before it was opened, but what a
-// read-only open may write (the list in Files()).
+// read-only open may write (the list in tests/shell/closed_folder.h).
 #include <gtest/gtest.h>
 
+// Qt's keyword macros would clash with members named "slots" in headers
+// that follow (this folder builds several files as one unit).
+#ifndef QT_NO_KEYWORDS
+#define QT_NO_KEYWORDS
+#endif
 #include <QCoreApplication>
 #include <QTimer>
 
 #include <map>
-#include <regex>
 #include <string>
 #include <vector>
 
 #include "core/company/company.h"
 #include "core/company/comphdr.h"
 #include "core/company/password.h"
+#include "core/host/msgbox.h"
 #include "core/values/date.h"
 #include "browsers/runner.h"
 #include "ids/dialogs/dialogs.h"
@@ -29,6 +34,7 @@
 #include "platform/sys/fs.h"
 #include "platform/ui/harness.h"
 #include "testdata/books_gen.h"
+#include "tests/shell/closed_folder.h"
 #include "tests/shell/program_fixture.h"
 #include "tests/shell/program_keys.h"
 
@@ -102,28 +108,8 @@ class ReadOnlyReconcileKeysTest : public ProgramFixture, public ::testing::WithP
     co.Close(0);
   }
 
-  // Every file of the company folder, subfolders included (by their path
-  // in it), but those a read-only open may write:
-  //  - the locking protocol: "sync", "access", "commits", "qlock",
-  //    "exUser" and the commit journal, which every open takes and marks;
-  //  - the usage audit ("audInfo"), which records every period of work;
-  //  - the person's own settings, the files named after the user ("U" and
-  //    the user's number: browser settings, watches).
-  std::map<std::string, std::string> Files() const {
-    static const std::regex kMayWrite("sync|commits|access|qlock|exUser|journal.*|audInfo|U[0-9][0-9].*");
-    std::map<std::string, std::string> out;
-    std::vector<std::string> folders{""};
-    for (size_t at = 0; at < folders.size() && at < 100; ++at) {
-      const std::string rel = folders[at];
-      const std::string dir = rel.empty() ? folder : plat::JoinPath(folder, rel);
-      for (const std::string& name : plat::ListFolder(dir, "*", true))
-        folders.push_back(rel.empty() ? name : rel + "/" + name);
-      for (const std::string& name : plat::ListFolder(dir, "*"))
-        if (!std::regex_match(name, kMayWrite))
-          out[rel.empty() ? name : rel + "/" + name] = ReadFileBytes(plat::JoinPath(dir, name));
-    }
-    return out;
-  }
+  // Every file of the company folder a closed company must keep (tests/shell/closed_folder.h).
+  std::map<std::string, std::string> Files() const { return KeptFiles(folder); }
 
   // Company > Select, the company chosen; the read-only box ticked with
   // its key when asked; OK; the auditor's password typed when asked.
@@ -219,15 +205,7 @@ TEST_P(ReadOnlyReconcileKeysTest, BankReconciliationWroteACompanyClosedToWriting
   ASSERT_EQ(model::VouList().GetHdr(receipt, h), 1);
   EXPECT_EQ(h.reConDate, vouDate) << "another reconciliation date was stored";
   QuitByKeys();
-  const auto after = Files();
-  for (const auto& [name, bytes] : after) {
-    const auto was = before.find(name);
-    if (was == before.end())
-      ADD_FAILURE() << name << " was made";
-    else
-      EXPECT_TRUE(was->second == bytes) << name << " changed";
-  }
-  for (const auto& [name, bytes] : before) EXPECT_TRUE(after.count(name)) << name << " was removed";
+  for (const std::string& change : FolderChanges(before, Files())) ADD_FAILURE() << change;
 }
 
 INSTANTIATE_TEST_SUITE_P(Closures, ReadOnlyReconcileKeysTest, ::testing::ValuesIn(kClosures),

@@ -19,7 +19,7 @@
 namespace exchange {
 
 namespace {
-constexpr int kMsgNextYearViewsAll = 65113;
+constexpr int kMsgNextYearViewsAll = 65117;
 }  // namespace
 
 const char* const kStockMethods[8] = {

@@ -30,7 +30,7 @@ int ImportTxtCmdFile(const std::string& path, int silent, const ImportOptionsAsk
 
 // The default file name of an export kind from the company folder's name.
 std::string ExportFileName(int kind);
-// Whether the current user may make export `kind`; told (65113) when not.
+// Whether the current user may make export `kind`; told (65117) when not.
 // The next year's company takes its openings from every voucher, so that
 // kind is only for a user who may view every type of voucher, of any age:
 // leaving some out would make openings that are wrong, not just shorter.

@@ -13,7 +13,7 @@ namespace {
 
 // The lock's words, as the Edit Account dialog shows them.
 constexpr int kLockedNewOpeningMsg = 61960;
-constexpr int kLockedNewItemOpeningMsg = 65112;  // an item's opening is stock, not a balance
+constexpr int kLockedNewItemOpeningMsg = 65116;  // an item's opening is stock, not a balance
 constexpr int kLockedOpeningMsg = 61961;
 constexpr int kLockedGroupMsg = 61967;
 // "Data is locked up to %s.\nCannot %s.", as Edit Stock tells a locked day.

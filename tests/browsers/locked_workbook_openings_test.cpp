@@ -86,7 +86,7 @@ TEST_F(LockedWorkbookOpeningsTest, RowsTheLockRefusesAreNamedInTheSummaryNotOneB
         {"Locked Nut", "", "", "", "Nos", "7"},
         {"Locked Washer", "", "", "", "Nos", "9"},
         {"Zero Pin", "", "", "", "Nos", "0"}},
-       "Zero Pin", 65112},
+       "Zero Pin", 65116},
   };
   core::Company().hdr.lockDate = Day(1, 10) + 1;
   ASSERT_EQ(core::Company().SaveHdr(), 1);

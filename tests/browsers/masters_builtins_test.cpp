@@ -174,7 +174,7 @@ TEST_F(MastersBuiltinsTest, WhileLockedCreatorsWithAnOpeningAreRefusedWithTheLoc
     bool stored;
     int words;  // of a refusal: an account's opening is a balance, an item's its stock
   } const cases[] = {{"lockedAccount", "a", "Locked Debtor", model::kKindAccount, false, 61960},
-                     {"lockedItem", "item", "Locked Bolt", model::kKindItem, false, 65112},
+                     {"lockedItem", "item", "Locked Bolt", model::kKindItem, false, 65116},
                      {"zeroAccount", "a", "Zero Debtor", model::kKindAccount, true, 0},
                      {"zeroItem", "item", "Zero Bolt", model::kKindItem, true, 0}};
   for (const Case& c : cases) {

@@ -1,7 +1,7 @@
 // The export for a fresh company of the next financial year worked out its
 // opening balances from every voucher and wrote them for a user who may
 // view none of their types. It is made only for a user who may view every
-// type of voucher, whatever its age; anyone else is told why (65113) and no
+// type of voucher, whatever its age; anyone else is told why (65117) and no
 // file is made. The other kinds keep leaving out, voucher by voucher, what
 // the user may not view.
 #include "core/company/comphdr.h"
@@ -13,7 +13,7 @@
 namespace txt_next_year_rights_test {
 
 constexpr int kViewer = 1;
-constexpr int kNextYearViewsAll = 65113;
+constexpr int kNextYearViewsAll = 65117;
 
 struct Viewer {
   const char* who;

@@ -507,7 +507,7 @@ TEST_F(VouchersLeavingTest, TheCompleteExportByKeysHoldsNoSaleForAClerkWhoMayVie
 // Fresh Company for the Next Financial Year" (Alt+N), Ctrl+Enter: its
 // openings are worked out from every voucher, the sales the clerk may not
 // view too, and were written for him. A clerk who may not view every
-// voucher is now told why (65113) before he names a file, and no file is
+// voucher is now told why (65117) before he names a file, and no file is
 // made; the administrator names the file and gets it.
 TEST_F(VouchersLeavingTest, TheNextYearExportWroteOpeningsFromVouchersTheClerkMayNotView) {
   MakeCompany();
@@ -521,7 +521,7 @@ TEST_F(VouchersLeavingTest, TheNextYearExportWroteOpeningsFromVouchersTheClerkMa
       Ok(d);
     });
     if (written) script.ExpectPicker("save", file);
-    else host->ExpectMessage(65113);
+    else host->ExpectMessage(65117);
     ui::testing::FrameDriver frame(App().Frame().Bars());
     DialogDriver(App().Frame().Bar()).Key('C', kAlt);
     ASSERT_EQ(frame.OpenMenu(), "&Company");

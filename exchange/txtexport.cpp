@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/company/company.h"
+#include "core/company/comphdr.h"
 #include "core/host/host.h"
 #include "core/host/msgbox.h"
 #include "core/store/sync.h"
@@ -16,6 +17,10 @@
 #include "platform/sys/fs.h"
 
 namespace exchange {
+
+namespace {
+constexpr int kMsgNextYearViewsAll = 65117;
+}  // namespace
 
 const char* const kStockMethods[8] = {
     "FIFO", "FIFO (Landed price)", "LIFO", "LIFO (Landed price)", "Weighted Avarage",
@@ -103,7 +108,19 @@ int WriteKind(CTxtCmd& w, FILE* f, int kind, int method) {
 
 }  // namespace
 
+bool MayExportKind(int kind) {
+  if (kind != kExpNextYear) return true;
+  core::CCompany& co = core::Company();
+  for (int type = 0; type < core::kVouTypes; ++type)
+    if (!co.CanViewVou(type, -1, 0)) {
+      core::MsgBoxId(kMsgNextYearViewsAll);
+      return false;
+    }
+  return true;
+}
+
 int ExportTxtCmdFile(int kind, int method, const std::string& path) {
+  if (!MayExportKind(kind)) return 0;
   // An export only reads the books: a read-only open may make one.
   if (!core::Sync().BeginExclusive(core::CSync::ExclusiveFor::kRead)) return 0;
   FILE* f = fopen(path.c_str(), "wb");

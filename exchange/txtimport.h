@@ -30,10 +30,15 @@ int ImportTxtCmdFile(const std::string& path, int silent, const ImportOptionsAsk
 
 // The default file name of an export kind from the company folder's name.
 std::string ExportFileName(int kind);
+// Whether the current user may make export `kind`; told (65117) when not.
+// The next year's company takes its openings from every voucher, so that
+// kind is only for a user who may view every type of voucher, of any age:
+// leaving some out would make openings that are wrong, not just shorter.
+bool MayExportKind(int kind);
 // Writes export `kind` (valuation `method` for kind 8) to `path`. 1 when
 // the whole file was written, after saying how many vouchers were left
 // out because the user may not view them; otherwise the file is removed,
-// 57756 shown and 0 returned.
+// 57756 shown and 0 returned. 0 without a file when MayExportKind refuses.
 int ExportTxtCmdFile(int kind, int method, const std::string& path);
 
 // The stock valuation methods offered for the next year's export.

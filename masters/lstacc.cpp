@@ -10,6 +10,7 @@
 #include "core/values/date.h"
 #include "core/company/global.h"
 #include "core/host/msgbox.h"
+#include "core/store/section.h"
 #include "core/store/sync.h"
 #include "core/values/textutil.h"
 #include "dialogs/dlglayout.h"
@@ -270,8 +271,10 @@ void CLstAcc::OnDelete() {
 }
 
 void CLstAcc::OnMultiDelete() {
-  // The Delete right and the account locks hold here as for one entry.
-  if (m_groupList || !Allowed(2)) return;
+  // The Delete right and the account locks hold here as for one entry; the
+  // button stays enabled, so a company closed to writing says why nothing
+  // happens.
+  if (m_groupList || core::RefuseIfBooksClosed() || !Allowed(2)) return;
   model::CAccList& a = model::AccList();
   core::ListboxServer& names = a.NameIndex();
   a.FilterByKind(m_kind);

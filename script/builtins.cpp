@@ -49,8 +49,14 @@ constexpr BuiltinHandler kEngineHandlers[] = {
      }},
     {Builtin::Assert, [](CScript&, CallArgs&, CallResult& r) { r.word = 1; }},
     {Builtin::trace, [](CScript&, CallArgs&, CallResult& r) { r.word = 1; }},
+    // The kept values are a file of the company folder, shared by every
+    // user: a company closed to writing keeps the ones it has.
     {Builtin::WriteConfig,
      [](CScript& s, CallArgs&, CallResult& r) {
+       if (s.RefuseIfClosed()) {
+         r.word = 0;
+         return;
+       }
        s.SaveVars();
        r.word = 1;
      }},

@@ -90,7 +90,12 @@ void GetNext(CScript& s, Mat m, CallArgs& a, Out r) {
 
 constexpr MatrixHandler kMatrixHandlers[] = {
     {B::amOpenTemp, [](CScript&, Mat m, CallArgs&, Out r) { r.word = m.OpenTemp(); }},
-    {B::amOpen, [](CScript&, Mat m, CallArgs& a, Out r) { r.word = a.a[1].word >= 0 && a.a[1].word <= 9999 ? m.Open(a.a[1].word) : 0; }},
+    // A numbered matrix is a file of the company folder, opened to be
+    // written (and made when missing): not in a company closed to writing.
+    {B::amOpen, [](CScript& s, Mat m, CallArgs& a, Out r) {
+       const int32_t n = a.a[1].word;
+       r.word = n >= 0 && n <= 9999 && !s.RefuseIfClosed() ? m.Open(n) : 0;
+     }},
     {B::amSet, Set},
     {B::amintSet, Set},
     {B::amPlus, Plus},

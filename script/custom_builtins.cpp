@@ -96,12 +96,12 @@ void PutValuesFrom(CScript& s, const CallArg& var, model::CVoucher* v, int line,
   if (Acceptable(place, text)) *values = text;
 }
 
-// Stores an account's values in a change section; refused on a read-only
-// open.
-void StoreAccValues(int account, const std::string& values) {
+// Stores an account's values in a change section; refused in a company
+// closed to writing, with its words once per run.
+void StoreAccValues(CScript& s, int account, const std::string& values) {
   model::CAccList& acc = model::AccList();
-  if (core::Company().readOnly || values.size() > size_t(model::CCusData::kMaxBlock)) return;
-  if (account < 0 || account >= acc.GetRecCount()) return;
+  if (values.size() > size_t(model::CCusData::kMaxBlock)) return;
+  if (account < 0 || account >= acc.GetRecCount() || s.RefuseIfClosed()) return;
   if (!Acceptable(model::CusData().PlaceOfAccount(account), values)) return;
   core::WriteSection section(core::SectionId::kScript);
   if (!section) return;
@@ -228,7 +228,7 @@ constexpr BuiltinHandler kCustomHandlers[] = {
     {B::SetCusAmt, [](CScript& s, Args a, Out r) { SetValue(s, a, r, core::AmtPlain(a.a[2].amount, Decimals())); }},
     {B::SetCusStr, [](CScript& s, Args a, Out r) { SetValue(s, a, r, ArgText(a.a[2])); }},
     {B::GetAccCusFld, GetAccValues},
-    {B::SetAccCusFld, [](CScript& s, Args a, Out) { StoreAccValues(a.a[0].word, Values(s, a.a[1])); }},
+    {B::SetAccCusFld, [](CScript& s, Args a, Out) { StoreAccValues(s, a.a[0].word, Values(s, a.a[1])); }},
     {B::GetVouCusFld, [](CScript& s, Args a, Out) {
        model::CVoucher* v = VoucherOf(a.a[0]);
        GetValuesInto(s, a.a[1], v ? &v->cusData : nullptr);

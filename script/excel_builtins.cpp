@@ -153,7 +153,13 @@ bool ExcelBuiltins::Run(CScript& s, int row, CallArgs& a, CallResult& r) {
   const ExcelHandler* h = ExcelIndex().Find(row);
   if (!h) return false;
   r.word = 0;
-  if (ExcelObject* x = ExcelOf(s, a.a[0])) h->run(*x, a, r);
+  ExcelObject* x = ExcelOf(s, a.a[0]);
+  if (!x) return true;
+  // Where the script is known: a save into a company closed to writing is
+  // refused with the closure's words.
+  const bool saves = Builtin(row) == B::xlSaveAs && x->usable;
+  if (saves && !MayWriteFile(s, SystemProvider().Guard(), PathArg(a.a[1]))) return true;
+  h->run(*x, a, r);
   return true;
 }
 

@@ -44,6 +44,11 @@ FileObject::~FileObject() {
   if (file) std::fclose(file);
 }
 
+bool MayWriteFile(CScript& s, const FileGuard& guard, const std::string& path) {
+  if (!guard.Allowed(path, FileGuard::kWrite)) return false;
+  return !FileGuard::InCompanyFolder(path) || s.RefuseIfClosed() == 0;
+}
+
 std::string AutoImportFile(const std::string& folder) {
   if (!FileGuard::IsBareName(folder)) return std::string();
   const std::string dir = plat::JoinPath(core::Global().DataPath(), folder, "autoimp");
@@ -64,11 +69,11 @@ using Args = CallArgs&;
 using Out = CallResult&;
 
 // DeleteFile: 0 deleted, -1 not (refused paths and folders too).
-void DeleteFile(Self self, CScript&, Args a, Out r) {
+void DeleteFile(Self self, CScript& s, Args a, Out r) {
   const std::string path = ArgPath(a.a[0]);
   std::error_code ec;
   const bool folder = std::filesystem::is_directory(path, ec);
-  r.word = !folder && self.Guard().Allowed(path, FileGuard::kWrite) && std::remove(path.c_str()) == 0 ? 0 : -1;
+  r.word = !folder && MayWriteFile(s, self.Guard(), path) && std::remove(path.c_str()) == 0 ? 0 : -1;
 }
 
 void CompanyFileName(Self, CScript&, Args a, Out r) {
@@ -78,17 +83,23 @@ void CompanyFileName(Self, CScript&, Args a, Out r) {
                : std::string();
 }
 
-void MakeDir(Self self, CScript&, Args a, Out r) {
+// A folder that is already there needs no write.
+void MakeDir(Self self, CScript& s, Args a, Out r) {
   const std::string path = ArgPath(a.a[0]);
   std::error_code ec;
-  if (self.Guard().Allowed(path, FileGuard::kWrite)) std::filesystem::create_directories(path, ec);
-  r.word = self.Guard().Allowed(path, FileGuard::kWrite) && std::filesystem::is_directory(path, ec) ? 1 : 0;
+  if (!self.Guard().Allowed(path, FileGuard::kWrite)) return;
+  if (!std::filesystem::is_directory(path, ec)) {
+    if (!MayWriteFile(s, self.Guard(), path)) return;
+    std::filesystem::create_directories(path, ec);
+  }
+  r.word = std::filesystem::is_directory(path, ec) ? 1 : 0;
 }
 
 template <int mode>
 void Open(Self self, CScript& s, Args a, Out r) {
   const std::string path = ArgPath(a.a[1]);
-  r.word = self.Guard().Allowed(path, mode == 0 ? FileGuard::kWrite : FileGuard::kRead) && OpenInto(s, a.a[0], path, mode) ? 1 : 0;
+  const bool may = mode == 0 ? MayWriteFile(s, self.Guard(), path) : self.Guard().Allowed(path, FileGuard::kRead);
+  r.word = may && OpenInto(s, a.a[0], path, mode) ? 1 : 0;
 }
 
 void ReadLine(Self, CScript& s, Args a, Out r) {

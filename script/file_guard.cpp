@@ -124,6 +124,14 @@ bool FileGuard::IsCompanyFile(const std::string& name) {
   return false;
 }
 
+bool FileGuard::InCompanyFolder(const std::string& path) {
+  const std::string company = core::Global().CompanyPath();
+  if (company.empty()) return false;
+  const fs::path p = Resolve(Slashes(path)), root = Resolve(company);
+  if (p.empty() || root.empty()) return false;
+  return p == root || Inside(p, company, nullptr);
+}
+
 void FileGuard::Chosen(const std::string& path) {
   const fs::path r = Resolve(Slashes(path));
   if (!r.empty()) chosen_.insert(r.string());

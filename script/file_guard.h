@@ -20,6 +20,10 @@ class FileGuard {
   void Chosen(const std::string& path);
   void Forget() { chosen_.clear(); }
 
+  // Whether `path` (links resolved) is the open company's folder or lies
+  // inside it.
+  static bool InCompanyFolder(const std::string& path);
+
   // A name without folder parts, "." or "..".
   static bool IsBareName(const std::string& name);
   // A file name of the company itself, which scripts never write: the names

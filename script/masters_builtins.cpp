@@ -1,9 +1,10 @@
 // The master-data built-ins. Getters answer 0, -1 or an empty text for an
 // index that names no live row. Setters and creators write inside a change
-// section and refuse (writing nothing) on a read-only open or without the
-// user's right to create or edit masters; a master with an opening while the
-// data is locked is refused by the account list, told once the section has
-// ended (or named in the summary of a workbook import: CScript::RunCommand).
+// section and refuse (writing nothing) in a company closed to writing (with
+// its words, once per run) or without the user's right to create or edit
+// masters (silently); a master with an opening while the data is locked is
+// refused by the account list, told once the section has ended (or named
+// in the summary of a workbook import: CScript::RunCommand).
 #include "script/masters_builtins.h"
 
 #include "core/company/company.h"
@@ -32,18 +33,20 @@ model::CGrpList& Grp() { return model::GrpList(); }
 bool ReadAcc(int32_t i, model::AccRec& rec) { return Acc().IsLive(i) && Acc().GetAcc(i, rec); }
 bool GrpOk(int32_t g) { return g >= 0 && Grp().IsInUse(g); }
 
-// May the scripts write masters now? The right the change needs, no message.
-bool MayWrite(uint32_t right) {
-  core::CCompany& c = core::Company();
-  return !c.readOnly && c.HasRight(right, 0, {.change = true});
+// May the script write masters now? Not in a company closed to writing
+// (its words told once per run); else the right the change needs, no
+// message.
+bool MayWrite(CScript& s, uint32_t right) {
+  if (s.RefuseIfClosed()) return false;
+  return core::Company().HasRight(right, 0, {.change = true}) != 0;
 }
 
 // Reads account i, lets `change` alter it and writes it back in a change
 // section; nothing when the account is not live or writing is not allowed.
 template <class Change>
-void ChangeAcc(int32_t i, uint32_t right, Change change) {
+void ChangeAcc(CScript& s, int32_t i, uint32_t right, Change change) {
   model::AccRec rec;
-  if (!MayWrite(right) || !ReadAcc(i, rec)) return;
+  if (!ReadAcc(i, rec) || !MayWrite(s, right)) return;
   core::WriteSection section(core::SectionId::kScript);
   if (section && change(rec)) Acc().PutAcc(i, rec);
 }
@@ -140,9 +143,9 @@ constexpr GetterHandler kGetters[] = {
 
 // Setters: a party field, the text cut to the field's characters.
 template <std::string model::PartyInfo::*field, size_t chars>
-void SetPartyText(CScript&, Args a, Out) {
+void SetPartyText(CScript& s, Args a, Out) {
   const std::string t = ArgText(a.a[1]);
-  ChangeAcc(a.a[0].word, core::kRightAccEdit, [&](model::AccRec& rec) {
+  ChangeAcc(s, a.a[0].word, core::kRightAccEdit, [&](model::AccRec& rec) {
     model::PartyInfo p = rec.Party();
     p.*field = t.substr(0, chars);
     rec.SetParty(p);
@@ -150,10 +153,10 @@ void SetPartyText(CScript&, Args a, Out) {
   });
 }
 
-void AddTaxAccount(CScript&, Args a, Out r) {
+void AddTaxAccount(CScript& s, Args a, Out r) {
   r.word = -1;
   const int32_t tax = a.a[2].word;
-  ChangeAcc(a.a[0].word, core::kRightItemEdit, [&](model::AccRec& rec) {
+  ChangeAcc(s, a.a[0].word, core::kRightItemEdit, [&](model::AccRec& rec) {
     if (!Acc().IsLive(tax) || !Acc().IsUnder(tax, kGrpDuties)) return false;
     model::ItemInfo it = rec.Item();
     int32_t& count = a.a[1].word ? it.taxSaleCount : it.taxPurcCount;
@@ -166,9 +169,9 @@ void AddTaxAccount(CScript&, Args a, Out r) {
   });
 }
 
-void SetBillByBill(CScript&, Args a, Out) {
+void SetBillByBill(CScript& s, Args a, Out) {
   const int32_t i = a.a[0].word;
-  ChangeAcc(i, core::kRightAccEdit, [&](model::AccRec& rec) {
+  ChangeAcc(s, i, core::kRightAccEdit, [&](model::AccRec& rec) {
     if (!Acc().IsUnder(i, kGrpDebtors) && !Acc().IsUnder(i, kGrpCreditors)) return false;
     model::PartyInfo p = rec.Party();
     p.billByBill = uint8_t(a.a[1].word & 0xff);
@@ -177,8 +180,8 @@ void SetBillByBill(CScript&, Args a, Out) {
   });
 }
 
-void SetCreditLimit(CScript&, Args a, Out) {
-  ChangeAcc(a.a[0].word, core::kRightAccEdit, [&](model::AccRec& rec) {
+void SetCreditLimit(CScript& s, Args a, Out) {
+  ChangeAcc(s, a.a[0].word, core::kRightAccEdit, [&](model::AccRec& rec) {
     model::PartyInfo p = rec.Party();
     p.crLimit = a.a[1].word;
     rec.SetParty(p);
@@ -187,8 +190,8 @@ void SetCreditLimit(CScript&, Args a, Out) {
 }
 
 template <int sales>
-void SetPrice(CScript&, Args a, Out) {
-  if (!MayWrite(core::kRightPriceList) || !Acc().IsLive(a.a[1].word)) return;
+void SetPrice(CScript& s, Args a, Out) {
+  if (!Acc().IsLive(a.a[1].word) || !MayWrite(s, core::kRightPriceList)) return;
   const std::string name = ArgText(a.a[0]);
   const int list = name.empty() ? 0 : model::PrList().Find(name);
   core::WriteSection section(core::SectionId::kScript);
@@ -212,7 +215,7 @@ void Create(CScript& s, Args a, Out r) {
   const int kind = item ? kKindItem : made == Made::kService ? kKindService : kKindAccount;
   const int group = Grp().FindByName(parent, kind);
   const uint32_t right = item ? core::kRightItemCreate : core::kRightAccCreate;
-  if (group < 0 || !MayWrite(right)) return;
+  if (group < 0 || !MayWrite(s, right)) return;
   core::WriteSection section(core::SectionId::kScript);
   if (!section) return;
   model::MasterRefusal refused;

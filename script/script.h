@@ -109,6 +109,12 @@ class CScript {
   // The words of the refusals kept, each once with how many times it was
   // met, for a summary (empty when none); they are no longer kept.
   std::string TakeKeptRefusals();
+  // Asked by a built-in before it writes the company's books or a file in
+  // its folder: 0 when it may, else the closure's refusal (57726 read-only
+  // open, 57727 Read Only Access), which is told once per run of the
+  // script (not a box per call) once its sections have ended, or named in
+  // the summary of a command run by name.
+  int RefuseIfClosed();
   // The header's handlers (statement index at a header offset) with no context.
   void RunHandler(int headerOffset);
 
@@ -389,6 +395,7 @@ class CScript {
   // See RunCommand: whether a command runs, and the refusals kept for its
   // summary with how many times each was met, in the order first met.
   bool inCommand_ = false;
+  bool closedTold_ = false;  // this run has told the closure's refusal
   std::vector<std::pair<model::MasterRefusal, int>> keptRefusals_;
 };
 

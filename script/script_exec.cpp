@@ -84,6 +84,7 @@ void CScript::Exec(int32_t first, const RunArgs& args) {
   const RunWatch::Run watched(watch_);
   stopped_ = false;
   runStopped_ = false;
+  closedTold_ = false;
   try {
     ExecList(first, args);
   } catch (const std::bad_alloc&) {
@@ -231,6 +232,16 @@ std::string CScript::TakeKeptRefusals() {
     text += "\n\n" + why.Text() + (times > 1 ? " (" + std::to_string(times) + " times)" : "");
   keptRefusals_.clear();
   return text;
+}
+
+int CScript::RefuseIfClosed() {
+  const int why = core::BooksClosedRefusal();
+  if (!why || closedTold_) return why;
+  closedTold_ = true;
+  // A command's summary names it with the other refusals (RunCommand).
+  if (inCommand_) TellRefusal(model::MasterRefusal{why, {}});
+  else core::TellAfterSection([why] { core::MsgBoxId(why); });
+  return why;
 }
 
 // The handlers of the statement kinds, one per kind, each given the

@@ -63,6 +63,12 @@ std::span<const SystemBuiltins::Handler> DbHandlers();
 // The program's provider of the family.
 SystemBuiltins& SystemProvider();
 
+// Whether script `s` may write (create, empty, remove, make a folder at)
+// `path`: `guard` allows it and, in a company closed to writing, it lies
+// outside the company's folder (a write into it is refused with the
+// closure's words, once per run).
+bool MayWriteFile(CScript& s, const FileGuard& guard, const std::string& path);
+
 // The file name "<data root>/<folder>/autoimp/aNNNNN.imp" with the first
 // number from 0 that names no file (99999 when all do); empty when `folder`
 // is not a bare folder name.

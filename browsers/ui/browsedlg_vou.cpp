@@ -139,6 +139,9 @@ bool CBrowseDlg::MayDeleteAnyMarked(int key) const {
 void CBrowseDlg::OnAudit() {
   const int key = VoucherKey();
   if (RowCount() == 0 || key < 0) return;
+  // The marks are the books' own: a company closed to writing says so
+  // rather than offering nothing.
+  if (core::RefuseIfBooksClosed()) return;
   BrDef& d = Def();
   uint32_t f = 0;
   const int32_t id = GetCellInt(ctx_->run, d.curRow, key, &f);

@@ -106,10 +106,14 @@ bool WritesBooks(SectionId id) {
   return true;
 }
 
-int RefuseIfBooksClosed() {
+int BooksClosedRefusal() {
   if (!StoreCtx().booksRefusal) return 0;
   if (Sync().WriteDepth() == 0 && StoreCtx().networkFlag) CompanyCtx().TakeUpGuards();
-  const int msg = StoreCtx().booksRefusal();
+  return StoreCtx().booksRefusal();
+}
+
+int RefuseIfBooksClosed() {
+  const int msg = BooksClosedRefusal();
   if (msg) TellRefusal(msg);
   return msg;
 }

@@ -74,6 +74,9 @@ bool UndoneWhole(int id);
 // (57726, 57727), told as a refused section's is. Outside any section the
 // rights are first taken up from the disk, as a section's start takes them.
 int RefuseIfBooksClosed();
+// The same judgement, taken up the same way, told to nobody: for a door
+// that tells it its own way (a script tells it once per run).
+int BooksClosedRefusal();
 
 // What a section refused at its start does with the refusal: tells it (at
 // once when no section is held, else when the outermost one ends), or

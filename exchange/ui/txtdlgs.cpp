@@ -82,6 +82,8 @@ void OnExportTxtCmd(const TxtFilePicker& pick, ui::WindowHandle parent) {
   CExpDlg dlg(
       [&pick](int kind, int method) {
         std::string path;
+        // Refused before the person names a file.
+        if (!MayExportKind(kind)) return;
         if (pick.save && pick.save(ExportFileName(kind), path)) ExportTxtCmdFile(kind, method, path);
       },
       parent);

@@ -13,6 +13,7 @@ namespace {
 
 // The lock's words, as the Edit Account dialog shows them.
 constexpr int kLockedNewOpeningMsg = 61960;
+constexpr int kLockedNewItemOpeningMsg = 65116;  // an item's opening is stock, not a balance
 constexpr int kLockedOpeningMsg = 61961;
 constexpr int kLockedGroupMsg = 61967;
 // "Data is locked up to %s.\nCannot %s.", as Edit Stock tells a locked day.
@@ -35,7 +36,8 @@ bool SameOpenings(const AccRec& rec, const AccRec* stored, int kind) {
 
 int OpeningRefusal(const AccRec& rec, const AccRec* stored, int kind) {
   if (!env::DataLocked() || SameOpenings(rec, stored, kind)) return 0;
-  return stored ? kLockedOpeningMsg : kLockedNewOpeningMsg;
+  if (stored) return kLockedOpeningMsg;
+  return kind == kKindItem ? kLockedNewItemOpeningMsg : kLockedNewOpeningMsg;
 }
 
 bool CAccList::GroupLocked(int index) const {

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "core/host/msgbox.h"
 #include "model/stock/prlist.h"
 #include "platform/excel/workbook.h"
 #include "platform/excel/xlsx.h"
@@ -522,7 +523,10 @@ TEST_F(BrowseImportsTest, PricesTheBooksDoNotTakeAreRefusedNotCountedAdded) {
   core::Company().readOnly = true;
   const std::string refusedRun = Run("cmdUpdPrlist", prices);
   core::Company().readOnly = false;
-  EXPECT_EQ(refusedRun, "Item Prices: 0 added, 0 already present, 1 refused\nRow 2: the prices of Bolt were not taken");
+  // The summary says why, as it does for the books' other refusals.
+  EXPECT_EQ(refusedRun,
+            "Item Prices: 0 added, 0 already present, 1 refused\nRow 2: the prices of Bolt were not taken\n\n" +
+                core::FormatMsgId(57726));
   const int item = model::AccList().FindByName("Bolt", 1);
   EXPECT_NEAR(model::PrList().GetPrice({.item = item, .side = model::kSalePrice}), 0, 1e-9);
   EXPECT_EQ(Run("cmdUpdPrlist", prices), "Item Prices: 1 added, 0 already present, 0 refused");

@@ -38,6 +38,7 @@ struct ImportCase {
   const char* command;
   Rows rows;          // the titles first
   const char* added;  // the name of the one row without an opening
+  int words;          // the lock's: an account's opening is a balance, an item's its stock
 };
 
 class LockedWorkbookOpeningsTest : public BrowseReportsTest {
@@ -78,25 +79,25 @@ TEST_F(LockedWorkbookOpeningsTest, RowsTheLockRefusesAreNamedInTheSummaryNotOneB
         {"Locked B", debtors, "-250"},
         {"Locked C", debtors, "75.50"},
         {"Zero D", debtors, "0"}},
-       "Zero D"},
+       "Zero D", 61960},
       {"items", "cmdImpItems",
        {{"Name", "Item Group", "Code", "Description", "Unit", "Opening Quantity"},
         {"Locked Bolt", "", "", "", "Nos", "5"},
         {"Locked Nut", "", "", "", "Nos", "7"},
         {"Locked Washer", "", "", "", "Nos", "9"},
         {"Zero Pin", "", "", "", "Nos", "0"}},
-       "Zero Pin"},
+       "Zero Pin", 65116},
   };
   core::Company().hdr.lockDate = Day(1, 10) + 1;
   ASSERT_EQ(core::Company().SaveHdr(), 1);
-  const std::string lockWords = core::FormatMsgId(61960);
   for (const ImportCase& c : cases) {
     SCOPED_TRACE(c.name);
+    const std::string lockWords = core::FormatMsgId(c.words);
     seam.next = Book(c.name, c.rows);
     const size_t before = host.seen().size();
     // Every message the import shows is taken (the summary is an Alert,
     // id 0), so that the count is seen.
-    host.AllowMessage(61960);
+    host.AllowMessage(c.words);
     host.AllowMessage(0);
     browse->RunCommand(c.command);
     std::vector<int> shown;
@@ -107,7 +108,7 @@ TEST_F(LockedWorkbookOpeningsTest, RowsTheLockRefusesAreNamedInTheSummaryNotOneB
         summary = host.seen()[i].text;
       }
     EXPECT_EQ(shown.size(), 1u) << "one message, the summary; the lock's words were shown "
-                                << std::count(shown.begin(), shown.end(), 61960) << " times";
+                                << std::count(shown.begin(), shown.end(), c.words) << " times";
     EXPECT_NE(summary.find("1 added, 0 already present, 3 refused"), std::string::npos) << summary;
     EXPECT_NE(summary.find(lockWords), std::string::npos) << "the summary says why: " << summary;
     EXPECT_GE(model::AccList().FindByName(c.added, std::string(c.name) == "items" ? 1 : 0), 0);

@@ -103,19 +103,24 @@ TEST_F(MastersBuiltinsTest, SettersKeepToTheirAccountsAndTheirWidths) {
   EXPECT_EQ(W("count"), 0) << "a bank is no tax account";
 }
 
+// A read-only open writes nothing, and says why (57726) once a run, not
+// once a refused call: it had refused without a word.
 TEST_F(MastersBuiltinsTest, AReadOnlyOpenWritesNothing) {
   core::Company().readOnly = true;
   SetW("party", b.customers[0]);
   SetW("bank", b.banks[0]);
   const int before = model::AccList().GetRecCount();
+  host.ExpectMessage(57726);
   s.RunCommand("create");
   EXPECT_EQ(W("item"), -1);
   EXPECT_EQ(model::AccList().GetRecCount(), before);
+  host.ExpectMessage(57726);
   s.RunCommand("setters");
   model::AccRec rec;
   ASSERT_TRUE(model::AccList().GetAcc(b.customers[0], rec));
   EXPECT_EQ(rec.Party().billByBill, 0);
   EXPECT_NE(rec.Party().Addr1.substr(0, 12), "12 Mill Road");
+  EXPECT_EQ(host.MessageIds(), (std::vector<int>{57726, 57726}));
 }
 
 TEST_F(MastersBuiltinsTest, AUserWithoutTheRightWritesNothing) {
@@ -132,11 +137,14 @@ TEST_F(MastersBuiltinsTest, AUserWithoutTheRightWritesNothing) {
   model::AccRec rec;
   ASSERT_TRUE(model::AccList().GetAcc(b.customers[0], rec));
   EXPECT_EQ(rec.Party().billByBill, 1) << "editing accounts is allowed";
+  EXPECT_TRUE(host.MessageIds().empty()) << "a missing right refuses without a word";
   u.maskA = core::kRightReadOnly | core::kRightAccEdit;
   SetW("party", b.customers[1]);
+  host.ExpectMessage(57727);
   s.RunCommand("setters");
   ASSERT_TRUE(model::AccList().GetAcc(b.customers[1], rec));
   EXPECT_EQ(rec.Party().billByBill, 0) << "a read-only user writes nothing";
+  EXPECT_EQ(host.MessageIds(), std::vector<int>{57727}) << "said once, not once a setter";
   u = saved;
 }
 
@@ -164,15 +172,16 @@ TEST_F(MastersBuiltinsTest, WhileLockedCreatorsWithAnOpeningAreRefusedWithTheLoc
     const char* name;
     int kind;
     bool stored;
-  } const cases[] = {{"lockedAccount", "a", "Locked Debtor", model::kKindAccount, false},
-                     {"lockedItem", "item", "Locked Bolt", model::kKindItem, false},
-                     {"zeroAccount", "a", "Zero Debtor", model::kKindAccount, true},
-                     {"zeroItem", "item", "Zero Bolt", model::kKindItem, true}};
+    int words;  // of a refusal: an account's opening is a balance, an item's its stock
+  } const cases[] = {{"lockedAccount", "a", "Locked Debtor", model::kKindAccount, false, 61960},
+                     {"lockedItem", "item", "Locked Bolt", model::kKindItem, false, 65116},
+                     {"zeroAccount", "a", "Zero Debtor", model::kKindAccount, true, 0},
+                     {"zeroItem", "item", "Zero Bolt", model::kKindItem, true, 0}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.command);
     DepthHost told;
     const int rows = model::AccList().GetRecCount();
-    if (!c.stored) told.ExpectMessage(61960);
+    if (!c.stored) told.ExpectMessage(c.words);
     s.RunCommand(c.command);
     const int found = model::AccList().FindByName(c.name, c.kind);
     if (c.stored) {
@@ -184,7 +193,10 @@ TEST_F(MastersBuiltinsTest, WhileLockedCreatorsWithAnOpeningAreRefusedWithTheLoc
     EXPECT_EQ(found, -1);
     EXPECT_EQ(model::AccList().GetRecCount(), rows) << "nothing stored";
     ASSERT_EQ(told.seen().size(), 1u);
-    EXPECT_EQ(told.seen()[0].text, "As the data is locked, you cannot create an account with non-zero opening balance.");
+    EXPECT_EQ(told.seen()[0].text,
+              c.kind == model::kKindItem
+                  ? "As the data is locked, you cannot create an item with non-zero opening quantity or value."
+                  : "As the data is locked, you cannot create an account with non-zero opening balance.");
     EXPECT_EQ(told.depths, std::vector<int>{0}) << "told inside a write section";
   }
 }

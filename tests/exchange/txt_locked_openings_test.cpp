@@ -72,7 +72,7 @@ TEST_F(TxtCmdTest, WhileLockedAnImportedOpeningFailsTheImportWithTheLocksWords) 
        "Account 'Locked Debtor' could not be added"},
       {"new item",
        "ItemBeg Cmd\n  Name Str Locked Bolt\n  ParentItemGrp ItemGrp Stock Item\n  OpBal Amt 10\nItemEnd Cmd\n", false,
-       core::FormatMsgId(61960), "Item 'Locked Bolt' could not be added"},
+       core::FormatMsgId(65116), "Item 'Locked Bolt' could not be added"},
       {"opening of an account overwritten", Account("Customer 1", "Sundry Debtors", "300"), true,
        core::FormatMsgId(61961), "Account 'Customer 1' could not be changed"},
       {"opening of Cash overwritten", Account("Cash", "Cash-in-hand", "75"), true, core::FormatMsgId(61961),

@@ -52,6 +52,44 @@ TEST_F(LstAccTest, MultipleDeleteSkipsPostedAndLockedAccountsAndCountsThem) {
   for (int i = 0; i < 6; ++i) EXPECT_EQ(model::AccList().IsLive(ids[i]), live[i]) << i;
 }
 
+// Multiple Delete stays enabled in a company closed to writing, where it
+// did nothing and said nothing: it says the closure's words, opens no pick
+// list and deletes nothing.
+TEST_F(LstAccTest, MultipleDeleteInACompanyClosedToWritingSaidNothing) {
+  const int spare = Add("Spare Ledger", model::kGrpExpIndirect);
+  core::CCompany& co = core::Company();
+  core::UserRec& auditor = co.hdr.users[1];
+  auditor.inUse = 1;
+  auditor.name = "Auditor";
+  core::InitUserDefaults(auditor);
+  core::ApplyPreset(auditor, core::kPresetAdmin);
+  auditor.maskA |= core::kRightReadOnly;
+  ASSERT_EQ(co.SaveHdr(), 1);
+  struct Closure {
+    const char* how;
+    core::OpenAsk ask;
+    int message;
+  };
+  const Closure closures[] = {{"read-only open", {.readOnly = true}, 57726},
+                              {"Read Only Access", {.user = 1}, 57727}};
+  for (const Closure& c : closures) {
+    SCOPED_TRACE(c.how);
+    co.Close(0);
+    ASSERT_EQ(co.Open(b.folder, c.ask), 1);
+    host.ExpectMessage(c.message);
+    masters::CLstAcc dlg(0, false);
+    script.Expect(kList, [](DialogDriver& d) {
+      EXPECT_TRUE(d.dialog().IsEnabled(1016));
+      d.Click(1016);  // no pick list follows
+      d.Click(1);
+    });
+    dlg.DoModal();
+    ASSERT_FALSE(host.MessageIds().empty());
+    EXPECT_EQ(host.MessageIds().back(), c.message);
+    EXPECT_EQ(model::AccList().IsLive(spare), 1);
+  }
+}
+
 TEST_F(LstAccTest, TheLockButtonFollowsTheSelectedAccount) {
   int acc = Add("Locked Party", model::kGrpExpIndirect);
   model::AccList().ToggleLock(acc);

@@ -503,4 +503,34 @@ TEST_F(VouchersLeavingTest, TheCompleteExportByKeysHoldsNoSaleForAClerkWhoMayVie
   EXPECT_EQ(host->seen().back().text, "2 vouchers were left out: you do not have access to view them.");
 }
 
+// Company > Export Text Command File by keys, "Export Data to Create a
+// Fresh Company for the Next Financial Year" (Alt+N), Ctrl+Enter: its
+// openings are worked out from every voucher, the sales the clerk may not
+// view too, and were written for him. A clerk who may not view every
+// voucher is now told why (65117) before he names a file, and no file is
+// made; the administrator names the file and gets it.
+TEST_F(VouchersLeavingTest, TheNextYearExportWroteOpeningsFromVouchersTheClerkMayNotView) {
+  MakeCompany();
+  for (const User user : {kAdmin, kNoSales, kRecent}) {
+    SCOPED_TRACE(kUserNames[user]);
+    LogIn(user);
+    const bool written = user == kAdmin;
+    const std::string file = NewFile(".txt");
+    script.Expect(dlgid::exp::kDialog, [](DialogDriver& d) {
+      AltKey(d, 'N');
+      Ok(d);
+    });
+    if (written) script.ExpectPicker("save", file);
+    else host->ExpectMessage(65117);
+    ui::testing::FrameDriver frame(App().Frame().Bars());
+    DialogDriver(App().Frame().Bar()).Key('C', kAlt);
+    ASSERT_EQ(frame.OpenMenu(), "&Company");
+    frame.MenuKey('E');
+    EXPECT_EQ(plat::FileExists(file), written);
+    if (written) {
+      EXPECT_NE(ReadFileBytes(file).find("FirstYear Int"), std::string::npos);
+    }
+  }
+}
+
 }  // namespace vouchers_leaving_test

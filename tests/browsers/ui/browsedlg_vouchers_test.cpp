@@ -213,6 +213,43 @@ TEST_F(BrowseVouchersTest, AuditTogglesTheSelectedVoucherAndTheRowsSquare) {
   EXPECT_TRUE(h.flags & model::kVfAudited);
 }
 
+// Audit in a company closed to writing did nothing and said nothing: it
+// says the closure's words and the voucher keeps its mark as it was.
+TEST_F(BrowseVouchersTest, AuditInACompanyClosedToWritingSaidNothing) {
+  struct Closure {
+    const char* how;
+    void (*close)(core::CCompany& co);
+    int message;
+  };
+  const Closure closures[] = {
+      {"read-only open", [](core::CCompany& co) { co.readOnly = true; }, 57726},
+      {"Read Only Access", [](core::CCompany& co) { co.CurUser().maskA |= core::kRightReadOnly; }, 57727},
+  };
+  core::CCompany& co = core::Company();
+  const uint32_t rights = co.CurUser().maskA;
+  for (const Closure& c : closures) {
+    SCOPED_TRACE(c.how);
+    c.close(co);
+    host.ExpectMessage(c.message);
+    browsers::CBrowseDlg dlg;
+    dlg.Setup(ctx);
+    script.Expect(134, [&](DialogDriver& d) {
+      d.Key(ui::kVkDown);
+      d.PressTool(1670);
+      EXPECT_EQ(dlg.GetVouStatus(1) & 1, 0);
+      d.Key(ui::kVkEscape);
+    });
+    dlg.Show(ctx);
+    ASSERT_FALSE(host.MessageIds().empty());
+    EXPECT_EQ(host.MessageIds().back(), c.message);
+    model::VouHdr h;
+    ASSERT_EQ(model::VouList().GetHdr(ids[1], h), 1);
+    EXPECT_FALSE(h.flags & model::kVfAudited);
+    co.readOnly = false;
+    co.CurUser().maskA = rights;
+  }
+}
+
 }  // namespace
 
 namespace {

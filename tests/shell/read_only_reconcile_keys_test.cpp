@@ -8,9 +8,6 @@
 // read-only open may write (the list in Files()).
 #include <gtest/gtest.h>
 
-#include <QCoreApplication>
-#include <QTimer>
-
 #include <map>
 #include <regex>
 #include <string>
@@ -19,6 +16,7 @@
 #include "core/company/company.h"
 #include "core/company/comphdr.h"
 #include "core/company/password.h"
+#include "core/host/msgbox.h"
 #include "core/values/date.h"
 #include "browsers/runner.h"
 #include "ids/dialogs/dialogs.h"
@@ -31,6 +29,10 @@
 #include "testdata/books_gen.h"
 #include "tests/shell/program_fixture.h"
 #include "tests/shell/program_keys.h"
+
+// Last: Qt's keyword macros ("slots") would bend the project's headers.
+#include <QCoreApplication>
+#include <QTimer>
 
 namespace read_only_reconcile_keys_test {
 

@@ -43,7 +43,7 @@ constexpr int kExtendAsk = 61259;
 constexpr int kUnmarkedMsg = 61970, kUnmarkedOneMsg = 61971;
 // The vouchers left out for a way of entry the company lacks; the form for
 // one; the question whether the rest of the import is kept.
-constexpr int kUnheldMsg = 65113, kUnheldOneMsg = 65114, kKeepImportAsk = 65115;
+constexpr int kUnheldMsg = 65121, kUnheldOneMsg = 65122, kKeepImportAsk = 65123;
 
 // Grows the books so that `date` (read on line `dateLine`) lies inside
 // them. Growth cannot be undone: more than twelve months at once (a

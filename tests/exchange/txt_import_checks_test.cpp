@@ -314,11 +314,11 @@ TEST_F(TxtCmdTest, CustomTypeHeldForAnotherBaseIsToldWithWhatItIsHere) {
       "    custom voucher type 4 for Contra vouchers (here type 4 is \"Fixed Journal\", for Journal vouchers)\n\n"
       "Define what it names here, or import its definition before the voucher, then import that voucher again.";
   const int32_t vouchers = VouList().VouCount();
-  host.ExpectMessage(65115, core::kIdYes);
+  host.ExpectMessage(65123, core::kIdYes);
   EXPECT_EQ(ImportTxtCmdFile(Write("fa.imp", text), 1), 1);
   EXPECT_EQ(VouList().VouCount(), vouchers);
-  ASSERT_EQ(Shown(65115).size(), 1u);
-  EXPECT_EQ(Shown(65115)[0], told + "\n\nDo you want to keep the rest of the import?");
+  ASSERT_EQ(Shown(65123).size(), 1u);
+  EXPECT_EQ(Shown(65123)[0], told + "\n\nDo you want to keep the rest of the import?");
   EXPECT_EQ(Read(scratch / "fa.log"), told + "\n\n");
 }
 

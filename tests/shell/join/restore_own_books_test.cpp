@@ -32,7 +32,7 @@ using testing_support::WriteFileBytes;
 
 constexpr int kRestored = 61321, kRefused = 61701, kAsked = 61705;
 // The import's question, after the file, about the vouchers it left out.
-constexpr int kKeepImport = 65115;
+constexpr int kKeepImport = 65123;
 
 // An entry of a custom voucher type as the export writes one.
 std::string Entry(const std::string& prompt, const std::string& acc) {

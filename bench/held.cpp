@@ -238,74 +238,79 @@ bool Compile(const std::string& folder, const std::string& name, const std::stri
 // The pick list of the company script's before-add handler.
 bool Caption(int id, const std::string& text) { return id == -1 && text == bookgen::kScriptAsks; }
 
-}  // namespace
+// What the rounds work on: a temporary program folder holding a company in
+// shared use, the report that runs long as the program's browse script, the
+// company script whose before-add handler asks, and a text command file of
+// one payment.
+struct Bench {
+  std::string root;
+  std::string company;     // its folder
+  int expense = -1;        // the account the payments name
+  std::string importFile;  // the payment to import
+  std::vector<uint8_t> report;
+  core::Joins scripts;
+};
 
-int main(int argc, char** argv) {
-  const int rounds = argc > 1 ? std::atoi(argv[1]) : 5;
-  if (rounds <= 0) {
-    std::fprintf(stderr, "usage: held [rounds]\n");
-    return 2;
-  }
-  signal(SIGPIPE, SIG_IGN);
+// Makes the bench in a new temporary folder, with this process's host
+// `host`; false (said why) when any of it could not be made.
+bool MakeBench(Bench& b, HoldingHost& host) {
   char tmpl[] = "/tmp/held-bench-XXXXXX";
-  const std::string root = mkdtemp(tmpl);
-  HoldingHost host;
+  b.root = mkdtemp(tmpl);
   core::SetHost(&host);
-  core::Global().SetProgramPath(root);
+  core::Global().SetProgramPath(b.root);
   core::Global().serverComputer = 1;  // the one that rebuilds at open
   bookgen::Books books;
-  if (!bookgen::MakeCompany(root, 40, 10, books)) {
+  if (!bookgen::MakeCompany(b.root, 40, 10, books)) {
     std::fprintf(stderr, "cannot create the company\n");
-    return 1;
+    return false;
   }
   // The company's scripts: the report as the program's browse script, and
   // the company script whose before-add handler asks.
-  core::Joins scripts;
-  browsers::JoinScripts(scripts);
+  browsers::JoinScripts(b.scripts);
   // Compiled below the program folder: every script in it is loaded.
-  const std::string sources = plat::JoinPath(root, "sources");
-  std::vector<uint8_t> report, asks;
+  const std::string sources = plat::JoinPath(b.root, "sources");
+  std::vector<uint8_t> asks;
   if (!plat::MakePath(sources) ||
-      !Compile(sources, "browse", bookgen::SpinReport("while (spin >= 0) { spin++; }"), report) ||
+      !Compile(sources, "browse", bookgen::SpinReport("while (spin >= 0) { spin++; }"), b.report) ||
       !Compile(sources, "company", bookgen::ScriptThatAsks(), asks) ||
-      !bookgen::WriteBytes(plat::JoinPath(root, "browse.ksb"), report)) {
+      !bookgen::WriteBytes(plat::JoinPath(b.root, "browse.ksb"), b.report)) {
     std::fprintf(stderr, "cannot compile the scripts\n");
-    return 1;
+    return false;
   }
   if (const std::string error = bookgen::LoadCompanyScript(asks); !error.empty()) {
     std::fprintf(stderr, "cannot load the scripts: %s\n", error.c_str());
-    return 1;
+    return false;
   }
   bookgen::ShareCompany();
-  const std::string company = books.folder;
-  const int expense = books.expenses[0];
-  const std::string importFile = plat::JoinPath(root, "payment.txt");
-  {
-    FILE* out = std::fopen(importFile.c_str(), "wb");
-    const std::string text = bookgen::PaymentCommands(model::AccList().GetAccName(expense),
-                                                        core::Company().hdr.curDate);
-    std::fwrite(text.data(), 1, text.size(), out);
-    std::fclose(out);
+  b.company = books.folder;
+  b.expense = books.expenses[0];
+  b.importFile = plat::JoinPath(b.root, "payment.txt");
+  const std::string text =
+      bookgen::PaymentCommands(model::AccList().GetAccName(b.expense), core::Company().hdr.curDate);
+  if (!bookgen::WriteBytes(b.importFile, std::vector<uint8_t>(text.begin(), text.end()))) {
+    std::fprintf(stderr, "cannot write the file to import\n");
+    return false;
   }
-  script::CScript spin;
-  spin.LoadBytes("browse", "browse.ksb", report.data(), report.size());
-  spin.SetStepLimit(400'000'000);
-  core::Global().scriptRunMs = 300;  // the question comes soon, to be held
+  return true;
+}
 
-  const std::vector<Held> holds = {
+// The holds of the company in shared use, each round's operation working
+// on `b` (and on `spin`, the long report).
+std::vector<Held> SharedHolds(const Bench& b, script::CScript& spin) {
+  return {
       {"a bulk save's before-add handler", Caption, core::kIdOk,
-       [&] {
-         vouentry::BulkSaver saver(1, [&](int, model::CVoucher& v) {
-           bookgen::Payment(v, expense, core::Company().hdr.curDate);
+       [&b] {
+         vouentry::BulkSaver saver(1, [&b](int, model::CVoucher& v) {
+           bookgen::Payment(v, b.expense, core::Company().hdr.curDate);
          });
          std::vector<char> saved;
          return saver.Trial() == 0 && saver.Save(core::SectionId::kBulkVouchers, saved) == 1;
        }},
       {"the text import's voucher run handler", Caption, core::kIdOk,
-       [&] { return exchange::ImportTxtCmdFile(importFile, 0, [] { return true; }, false) == 1; }},
+       [&b] { return exchange::ImportTxtCmdFile(b.importFile, 0, [] { return true; }, false) == 1; }},
       {"a long report's stop question", [](int id, const std::string&) { return id == script::kMsgAskStopScript; },
        core::kIdYes,
-       [&] {
+       [&spin] {
          browsers::Runner().OpenBrowser(spin, "Spin", 0);
          return spin.RunStopped();
        }},
@@ -317,29 +322,22 @@ int main(int argc, char** argv) {
        },
        script::kMsgAskStopScript},
       {"the open's rebuild reason 1426", [](int id, const std::string&) { return id == 1426; }, core::kIdOk,
-       [&] {
+       [&b] {
          // The rebuild needs the company to itself: the other computer has it.
          core::Company().Close(0);
-         return bookgen::LeaveRebuildPending(company) && core::Company().Open(company) == 0;
+         return bookgen::LeaveRebuildPending(b.company) && core::Company().Open(b.company) == 0;
        }},
   };
-  std::printf("held %lld s in this process, the company in shared use; another process's Add meanwhile, "
-              "%d rounds each\n",
-              (long long)kHold.count(), rounds);
-  for (const Held& h : holds) {
-    if (!core::Company().isOpen && core::Company().Open(company) != 1) {
-      std::printf("the company does not open\n");
-      return 1;
-    }
-    if (!Measure(h, rounds, expense, host)) return 1;
-  }
+}
 
-  // The consolidated company: the other computer adds an account.
+// The consolidated company made from the bench's, in shared use: the other
+// computer adds an account while Reconsolidate's failure is on the screen.
+bool MeasureConsolidated(const Bench& b, int rounds, HoldingHost& host) {
   core::Company().Close(0);
-  plat::RemoveFile(plat::JoinPath(plat::JoinPath(core::Global().DataPath(), company), core::CCompany::kRebuildMarker));
+  plat::RemoveFile(plat::JoinPath(plat::JoinPath(core::Global().DataPath(), b.company), core::CCompany::kRebuildMarker));
   if (bookgen::OpenConsolidated().empty()) {
     std::printf("the consolidated company cannot be made\n");
-    return 1;
+    return false;
   }
   bookgen::ShareCompany();
   const Held recon = {"Reconsolidate's failure (an account added)",
@@ -350,10 +348,40 @@ int main(int argc, char** argv) {
                         bool torn = false;
                         return bookgen::ReconsolidateTorn(torn) == 0 && torn;
                       }};
-  const bool done = Measure(recon, rounds, -1, host);
+  return Measure(recon, rounds, -1, host);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const int rounds = argc > 1 ? std::atoi(argv[1]) : 5;
+  if (rounds <= 0) {
+    std::fprintf(stderr, "usage: held [rounds]\n");
+    return 2;
+  }
+  signal(SIGPIPE, SIG_IGN);
+  HoldingHost host;
+  Bench bench;
+  if (!MakeBench(bench, host)) return 1;
+  script::CScript spin;
+  spin.LoadBytes("browse", "browse.ksb", bench.report.data(), bench.report.size());
+  spin.SetStepLimit(400'000'000);
+  core::Global().scriptRunMs = 300;  // the question comes soon, to be held
+
+  std::printf("held %lld s in this process, the company in shared use; another process's Add meanwhile, "
+              "%d rounds each\n",
+              (long long)kHold.count(), rounds);
+  for (const Held& h : SharedHolds(bench, spin)) {
+    if (!core::Company().isOpen && core::Company().Open(bench.company) != 1) {
+      std::printf("the company does not open\n");
+      return 1;
+    }
+    if (!Measure(h, rounds, bench.expense, host)) return 1;
+  }
+  const bool done = MeasureConsolidated(bench, rounds, host);
   core::Company().Close(0);
-  scripts.Reset();
+  bench.scripts.Reset();
   core::SetHost(nullptr);
-  plat::RemoveTree(root);
+  plat::RemoveTree(bench.root);
   return done ? 0 : 1;
 }

@@ -452,6 +452,14 @@ int BrRunner::RunBrOnce(script::CScript& s, int index, int32_t* next, const SvBr
   ctx.saved = saved ? 1 : 0;
   const Enter entered(*this, ctx);
   if (saved) TakeSavedPeriod(*saved, s.ActivePeriod());
+  // Without its attribute handler nothing makes the browser's definition:
+  // said, naming the report, rather than showing nothing.
+  if (Word(rec, brw::kAttrib) < 0) {
+    const std::string name = script::GetText(rec, brw::kName, brw::kNameSize);
+    const std::string mode = script::GetText(rec, brw::kMode, brw::kModeSize);
+    core::MsgBoxIdWarn(kMsgNoAttribHandler, mode.empty() ? name : mode, name, s.GetName());
+    return 0;
+  }
   if (!RunHandler(s, rec, brw::kAttrib, ctx) || !RunHandler(s, rec, brw::kSetup, ctx)) return 0;
   if (ctx.stop || !ctx.defCreated) return 0;
   BrDef& def = ctx.run.def;

@@ -24,6 +24,8 @@ struct Period;
 namespace browsers {
 
 inline constexpr int kMsgBadVoucherBrowser = 65111;
+// A browser without its attribute handler, which alone makes what is shown.
+inline constexpr int kMsgNoAttribHandler = 65120;
 
 // End codes the runner acts on without the window.
 enum BrEndCode : int {

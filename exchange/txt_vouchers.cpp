@@ -22,6 +22,7 @@
 #include "model/bills/batch.h"
 #include "model/custom/cusdata.h"
 #include "model/custom/cusvalue.h"
+#include "model/custom/cusvou.h"
 #include "model/vouchers/store/vouleave.h"
 #include "model/vouchers/store/voulist.h"
 #include "model/vouchers/buffer/voutype.h"
@@ -41,6 +42,9 @@ constexpr int32_t kMaxBookYears = 100;
 constexpr int kExtendAsk = 61259;
 // The vouchers stored without the file's audited mark; the form for one.
 constexpr int kUnmarkedMsg = 61970, kUnmarkedOneMsg = 61971;
+// The vouchers left out for a way of entry the company lacks; the form for
+// one; the question whether the rest of the import is kept.
+constexpr int kUnheldMsg = 65121, kUnheldOneMsg = 65122, kKeepImportAsk = 65123;
 
 // Grows the books so that `date` (read on line `dateLine`) lies inside
 // them. Growth cannot be undone: more than twelve months at once (a
@@ -239,6 +243,42 @@ void CheckRefsBeforeAdd(VouImport& st, CVoucher& v, int32_t id, CVoucher& scratc
   }
 }
 
+// What voucher `v` names that the company does not hold, in the words the
+// import tells: the custom voucher type or cash counter by its number as the
+// file gives it, with the base type it is for and, for a type held here for
+// another base type, what that one is.
+std::string UnheldWords(const model::UnheldWay& way, const CVoucher& v) {
+  const std::string number = std::to_string(way.id);
+  if (way.kind == model::UnheldWay::Kind::kCounter) return "cash counter " + number;
+  const auto typeName = [](int32_t type) {
+    const model::VouType* t = model::GetVouType(type);
+    return t ? std::string(t->name) : "type " + std::to_string(type);
+  };
+  std::string words = "custom voucher type " + number + " for " + typeName(v.hdr.type) + " vouchers";
+  if (const model::CusVouRec* here = model::CusVou().GetDef(way.id))
+    words += " (here type " + number + " is \"" + here->name + "\", for " + typeName(here->vouType) + " vouchers)";
+  return words;
+}
+
+// A custom type or cash counter the company lacks would be refused by the
+// store, voucher after voucher: such a voucher is left out here (true),
+// counted by what it names and told once after the file. (Both kinds at
+// once is the store's refusal.) A placeholder keeps the later ids, as for a
+// refused voucher.
+bool LeftOutUnheld(VouImport& st, const CVoucher& v) {
+  const model::UnheldWay way = VouList().Checks().UnheldEntryWay(v);
+  if (!way || way.kind == model::UnheldWay::Kind::kBoth) return false;
+  ++st.pendingPlaceholders;
+  const std::string words = UnheldWords(way, v);
+  for (auto& [named, count] : st.unheld)
+    if (named == words) {
+      ++count;
+      return true;
+    }
+  st.unheld.emplace_back(words, 1);
+  return true;
+}
+
 void WritePendingPlaceholders(VouImport& st) {
   for (; st.pendingPlaceholders > 0; --st.pendingPlaceholders) VouList().AddPlaceholder();
 }
@@ -335,6 +375,7 @@ bool ImportVouTxt(CTxtCmd& r, VouImport& st) {
       break;
     }
   }
+  if (LeftOutUnheld(st, v)) return true;
   Complete(v);
   RoundImportedMoney(r, st, v);
   model::CusBlockAt at;
@@ -448,6 +489,20 @@ void TellUnmarked(const VouImport& st, std::vector<std::string>* log) {
   const std::string text = core::FormatMsgId(id, st.unmarked);
   if (log) log->push_back(text);
   else core::GetHost().Message(id, text, core::kMbOk | core::kMbIconInformation);
+}
+
+bool KeepAfterUnheld(const VouImport& st, std::vector<std::string>* log) {
+  int total = 0;
+  for (const auto& [named, count] : st.unheld) total += count;
+  if (total == 0) return true;
+  std::string list;
+  for (const auto& [named, count] : st.unheld) {
+    list += "\n    " + named;
+    if (total > 1) list += ": " + std::to_string(count) + (count == 1 ? " voucher" : " vouchers");
+  }
+  const std::string text = total == 1 ? core::FormatMsgId(kUnheldOneMsg, list) : core::FormatMsgId(kUnheldMsg, total, list);
+  if (log) log->push_back(text);
+  return core::MsgBoxIdYesNo(kKeepImportAsk, text) != 0;
 }
 
 void ShowDropped(const VouImport& st) {

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "exchange/txtcmd.h"
@@ -92,6 +93,10 @@ class VouImport {
   // The vouchers stored without the audited mark the file gave them: the
   // user may not mark vouchers audited.
   int unmarked = 0;
+  // The vouchers left out for naming a custom voucher type or cash counter
+  // the company does not hold: what they named, in words, and how many named
+  // each, in the order first met.
+  std::vector<std::pair<std::string, int>> unheld;
   // The line of each CusData text of the voucher being read (0: none): its
   // own, and those of its account and item lines by index.
   int cusLine = 0;
@@ -121,8 +126,15 @@ void ShowDropped(const VouImport& state);
 std::string UndeletedText(const VouImport& state);
 
 // False when the store refused the voucher: it was left out, and the caller
-// asks whether the import goes on, once no write section is held.
+// asks whether the import goes on, once no write section is held. A voucher
+// naming a custom voucher type or cash counter the company does not hold is
+// left out without a question (counted in `state.unheld`): true.
 bool ImportVouTxt(CTxtCmd& r, VouImport& state);
+// After the file, the vouchers left out for what they named that the
+// company does not hold: told once, with their count, what they named and
+// what to do, and the person asked whether the rest of the import is kept
+// (a silent import's log says it too). True when kept or none was left out.
+bool KeepAfterUnheld(const VouImport& state, std::vector<std::string>* log);
 // Posts the vouchers `ids` added without their posting, as the import would
 // have posted each, in a write section of its own (inside the caller's, if
 // any), and empties `ids`: before any block other than a voucher's is read,

@@ -284,6 +284,9 @@ int FinishFile(CTxtCmd& r, int silent, VouImport& vou, const CompanyBlock& compa
     throw CImpException("", -1);
   }
   if (!r.AtTopLevel()) r.Fail("The file ends inside a block");
+  // The vouchers left out for a custom type or counter the company lacks,
+  // told once; No undoes the import, as No to a refused voucher does.
+  if (!KeepAfterUnheld(vou, silent ? &log : nullptr)) throw CImpException("", -1);
   CheckImportedIds(vou);
   if (company.seen() && r.pendingLock) {
     core::Company().hdr.lockDate = r.pendingLock;

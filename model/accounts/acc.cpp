@@ -226,11 +226,20 @@ void CAccList::IndexRemove(int index) {
 
 int CAccList::LiveKind(int index) const { return GrpList().GetKind(accGrp_[size_t(index)]); }
 
+namespace {
+
+// The name as every door keeps it: cut to its field, without blanks at its
+// end (which no list shows, so "Rent " would pass for "Rent"). A name is
+// looked up by the same rule, so "Rent " finds the master stored as "Rent".
+std::string KeptName(const std::string& typed) { return NameAsKept(typed.substr(0, kAccNameWidth - 1)); }
+
+}  // namespace
+
 int CAccList::FindByName(const std::string& name, int kind) const {
   // Folded into a buffer kept for the next call (the import looks up a
   // name on most lines it reads).
   thread_local std::string folded;
-  folded.assign(name);
+  folded = KeptName(name);
   for (char& c : folded) c = plat::FoldChar(c);
   auto it = byName_.find(folded);
   if (it == byName_.end()) return -1;
@@ -314,10 +323,8 @@ bool IsAccParent(int group) {
   return GrpList().IsInUse(group) != 0;
 }
 
-// The name as every door keeps it: cut to its field, without blanks at
-// its end (which no list shows, so "Rent " would pass for "Rent").
 void CutToFields(AccRec& rec) {
-  rec.name = NameAsKept(rec.name.substr(0, kAccNameWidth - 1));
+  rec.name = KeptName(rec.name);
   rec.code = rec.code.substr(0, kAccCodeWidth - 1);
 }
 
@@ -405,58 +412,53 @@ int CAccList::AddMaster(const AccRec& recIn, MasterRefusal* keep, bool remaking)
   return slot;
 }
 
-int CAccList::ModifyAcc(int index, const AccRec& recIn, MasterRefusal* keep) {
-  AccRec rec = recIn;
+bool CAccList::ModifyAsked(int index, AccRec& rec, AccRec& old, MasterRefusal* keep) {
   if (rec.parent == kGrpRevenue) rec.parent = kGrpOtherRevenues;
-  if (!IsLive(index)) return 0;
-  AccRec old;
-  if (!store_->Read(index, old)) return 0;
+  if (!IsLive(index)) return false;
+  if (!store_->Read(index, old)) return false;
   // Another computer deleted the master, gave its row to another or
   // changed it since this list read it: told before any question here,
   // which would be about what that computer wrote (its group, its name).
   if (!StoredAsListed(index, old)) {
     TellChangedElsewhere(KindWord(index), meta_[size_t(index)].name);
-    return 0;
+    return false;
   }
+  // The name as it would be stored is the one compared and kept.
+  CutToFields(rec);
   if (IsInternalAcc(index)) {
     if (rec.parent != old.parent) {
       env::Msg(57722, core::kMsgWarning, old.name.c_str(), "Cannot change group.");
-      return 0;
+      return false;
     }
     if (!EqualNoCase(rec.name, old.name)) {
       env::Msg(57722, core::kMsgWarning, old.name.c_str(), "Cannot change name.");
-      return 0;
+      return false;
     }
   }
-  if (!IsAccParent(rec.parent)) return 0;
-  CutToFields(rec);
-  if (!CheckUnique(GrpList().GetKind(rec.parent), index, rec)) return 0;
-  bool moved = rec.parent != old.parent;
+  if (!IsAccParent(rec.parent)) return false;
+  if (!CheckUnique(GrpList().GetKind(rec.parent), index, rec)) return false;
+  const bool moved = rec.parent != old.parent;
   // A master the lock holds keeps its group: said before the question.
   if (const MasterRefusal held = moved ? GroupRefusal(index) : MasterRefusal{}; held.msg) {
     held.Tell(keep);
-    return 0;
+    return false;
   }
-  if (moved && env::Msg(57661, core::kMsgQuestion) != 1) return 0;
-  // The row is written in one section as stored then: another computer may
-  // have posted on it (its counts), deleted it and given the row to a new
-  // master, or changed it, since this one read it (the section reloads a
-  // list that moved on).
-  const std::string listed = meta_[size_t(index)].name;
-  const char* word = KindWord(index);
-  core::WriteSection section(core::SectionId::kAccount);
-  if (!section) return 0;
+  return !moved || env::Msg(57661, core::kMsgQuestion) == 1;
+}
+
+bool CAccList::ModifyRefusedInSection(int index, const AccRec& rec, AccRec& old, const Listed& listed,
+                                      core::WriteSection& section, MasterRefusal* keep) {
   const AccRec read = old;
-  if (!IsLive(index) || meta_[size_t(index)].name != listed || !store_->Read(index, old) || old.name != read.name ||
-      old.parent != read.parent) {
+  if (!IsLive(index) || meta_[size_t(index)].name != listed.name || !store_->Read(index, old) ||
+      old.name != read.name || old.parent != read.parent) {
     section.End();
-    TellChangedElsewhere(word, listed);
-    return 0;
+    TellChangedElsewhere(listed.word, listed.name);
+    return true;
   }
   if (const int why = UniqueRefusal(GrpList().GetKind(rec.parent), index, rec)) {
     section.End();
     ShowUniqueRefusal(why, rec);
-    return 0;
+    return true;
   }
   // The lock as this section took it up: the opening stays as stored (to
   // the last digit, when what came back differs only below its decimals),
@@ -464,8 +466,13 @@ int CAccList::ModifyAcc(int index, const AccRec& recIn, MasterRefusal* keep) {
   if (const MasterRefusal why = LockRefusal(index, rec, old); why.msg) {
     section.End();
     why.Tell(keep);
-    return 0;
+    return true;
   }
+  return false;
+}
+
+bool CAccList::WriteModified(int index, AccRec& rec, const AccRec& old) {
+  const bool moved = rec.parent != old.parent;
   if (env::DataLocked()) rec.opBal = old.opBal;
   // The list owns the chain links, the counts and the flags.
   rec.next = old.next;
@@ -474,14 +481,14 @@ int CAccList::ModifyAcc(int index, const AccRec& recIn, MasterRefusal* keep) {
   rec.useCount = old.useCount;
   rec.flags = old.flags;
   rec.born = old.born;
-  if (moved) Unlink(index);
   if (moved) {
+    Unlink(index);
     rec.next = next_[size_t(index)];
     rec.prev = prev_[size_t(index)];
   }
-  if (!WriteRow(index, rec)) return 0;
+  if (!WriteRow(index, rec)) return false;
   IndexRemove(index);
-  int oldKind = LiveKind(index);
+  const int oldKind = LiveKind(index);
   accGrp_[size_t(index)] = int16_t(rec.parent);
   opBal_[size_t(index)] = rec.opBal;
   member_[size_t(index)] = rec.member;
@@ -489,7 +496,7 @@ int CAccList::ModifyAcc(int index, const AccRec& recIn, MasterRefusal* keep) {
   IndexAdd(index);
   if (moved) {
     LinkAtEnd(index);
-    int kind = LiveKind(index);
+    const int kind = LiveKind(index);
     if (kind != oldKind) {
       (oldKind == kKindItem ? itemCount_ : oldKind == kKindCostCenter ? ccCount_ : otherCount_)--;
       (kind == kKindItem ? itemCount_ : kind == kKindCostCenter ? ccCount_ : otherCount_)++;
@@ -503,10 +510,26 @@ int CAccList::ModifyAcc(int index, const AccRec& recIn, MasterRefusal* keep) {
       ForwardBalance(index, 0);
     }
   }
+  return true;
+}
+
+int CAccList::ModifyAcc(int index, const AccRec& recIn, MasterRefusal* keep) {
+  AccRec rec = recIn, old;
+  if (!ModifyAsked(index, rec, old, keep)) return 0;
+  // The row is written in one section as stored then: another computer may
+  // have posted on it (its counts), deleted it and given the row to a new
+  // master, or changed it, since this one read it (the section reloads a
+  // list that moved on).
+  const Listed listed{meta_[size_t(index)].name, KindWord(index)};
+  const std::string readName = old.name;
+  core::WriteSection section(core::SectionId::kAccount);
+  if (!section) return 0;
+  if (ModifyRefusedInSection(index, rec, old, listed, section, keep)) return 0;
+  if (!WriteModified(index, rec, old)) return 0;
   // Every other computer shows the change at its next section.
   env::BumpAccVer();
   // A rename is this program's own only once its section committed.
-  if (section.End()) NoteOwnRename(index, rec.born, read.name, rec.name);
+  if (section.End()) NoteOwnRename(index, rec.born, readName, rec.name);
   return 1;
 }
 

@@ -43,6 +43,10 @@
 #include "core/host/event.h"
 #include "core/host/seam.h"
 
+namespace core {
+class WriteSection;
+}  // namespace core
+
 namespace model {
 
 class CAccList final : private core::WriteBack, public GroupMembers {
@@ -85,6 +89,8 @@ class CAccList final : private core::WriteBack, public GroupMembers {
   void ToggleLock(int index);
   int IsLocked(int index) const;
 
+  // The live master of `kind` (-1 any) named `name` as it would be stored
+  // (cut to its field, without blanks at its end), case ignored; -1 none.
   int FindByName(const std::string& name, int kind) const;
   int FindByCode(const std::string& code, int kind) const;
   static int FindInternalAcc(const std::string& name);
@@ -323,6 +329,20 @@ class CAccList final : private core::WriteBack, public GroupMembers {
   // AddAcc; `remaking`: the consolidated books made again from their
   // members (every month rewritten whole), which no lock holds back.
   int AddMaster(const AccRec& rec, MasterRefusal* keep, bool remaking);
+  // ModifyAcc's steps. Before its section: `rec` put as it would be stored
+  // and `old` read, the checks and the question of a move; false when
+  // refused (told). In the section: the row as the section took it up
+  // (into `old`), checked again against what this list showed (`listed`);
+  // true when refused (the section ended, then told). Then the row written
+  // and the list's own tables changed; false when the disk refused it.
+  struct Listed {
+    std::string name;
+    const char* word;
+  };
+  bool ModifyAsked(int index, AccRec& rec, AccRec& old, MasterRefusal* keep);
+  bool ModifyRefusedInSection(int index, const AccRec& rec, AccRec& old, const Listed& listed,
+                              core::WriteSection& section, MasterRefusal* keep);
+  bool WriteModified(int index, AccRec& rec, const AccRec& old);
   // The lock's refusal of changing live row `index` from `old` to `rec`: its
   // opening (OpeningRefusal), then its group (GroupRefusal); msg 0: none.
   MasterRefusal LockRefusal(int index, const AccRec& rec, const AccRec& old) const;

@@ -12,6 +12,7 @@
 #include "model/groups/grp.h"
 #include "model/groups/grprec.h"
 #include "script/script.h"
+#include "tests/browsers/browse_script.h"
 #include "tests/model/store_fixture.h"
 #include "tools/ksc/compiler.h"
 
@@ -39,6 +40,11 @@ command lockedAccount { a = CreateAccount("Locked Debtor", "Sundry Debtors", 500
 command lockedItem { item = CreateItem("Locked Bolt", "", "LB-1", "Locked bolt", "Nos", 10.0); }
 command zeroAccount { a = CreateAccount("Zero Debtor", "Sundry Debtors", 0.0); }
 command zeroItem { item = CreateItem("Zero Bolt", "", "ZB-1", "Zero bolt", "Nos", 0.0); }
+var account rent, found;
+var string typed;
+command rent { rent = CreateAccount("Rent ", "Misc. Expenses", 0.0); }
+command findAccount { found = GetFaAccountId(typed); }
+command findItem { found = GetItemId(typed); }
 command bad {
   s1 = GetPartyAddr1(none);
   s2 = GetAccName(none);
@@ -54,11 +60,7 @@ class MastersBuiltinsTest : public store_test::StoreTest {
     if (HasFatalFailure()) return;
     browsers::InstallBrowserSeams();
     script::SetScriptHostSeam(&browsers::PlainBrowserHost());
-    script::KsbFile f;
-    std::string error;
-    ASSERT_TRUE(ksc::Compile(kSource, "masters", &f, &error)) << error;
-    const std::vector<uint8_t> bytes = f.Serialize();
-    ASSERT_EQ(s.LoadBytes("masters", "masters.ksb", bytes.data(), bytes.size()), 1);
+    browse_test::LoadCompiled(s, kSource, "masters");
   }
   void TearDown() override {
     script::SetScriptHostSeam(nullptr);
@@ -198,6 +200,40 @@ TEST_F(MastersBuiltinsTest, WhileLockedCreatorsWithAnOpeningAreRefusedWithTheLoc
                   ? "As the data is locked, you cannot create an item with non-zero opening quantity or value."
                   : "As the data is locked, you cannot create an account with non-zero opening balance.");
     EXPECT_EQ(told.depths, std::vector<int>{0}) << "told inside a write section";
+  }
+}
+
+// A script found nothing by the name it had just created a master with
+// ("Rent " is stored as "Rent"): a name is looked up by the rule it is
+// stored by, blanks at its end dropped, case ignored; a blank at its start
+// is part of the name, as stored.
+TEST_F(MastersBuiltinsTest, ANameIsLookedUpAsItIsStored) {
+  s.RunCommand("rent");
+  s.RunCommand("create");
+  const int32_t rent = W("rent"), hinge = W("item");
+  ASSERT_GE(rent, 0);
+  ASSERT_GE(hinge, 0);
+  ASSERT_EQ(model::AccList().GetAccName(rent), "Rent");
+  const struct {
+    const char* typed;
+    const char* command;
+    int32_t found;
+  } cases[] = {
+      {"Rent ", "findAccount", rent},
+      {"Rent", "findAccount", rent},
+      {"rENT  ", "findAccount", rent},
+      {"Rent\t", "findAccount", rent},
+      {" Rent", "findAccount", -1},
+      {"Ren", "findAccount", -1},
+      {"brass hinge ", "findItem", hinge},
+      {"Rent ", "findItem", -1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string("'") + c.typed + "' by " + c.command);
+    s.SetVarText(s.FindVar("typed"), std::string(c.typed));
+    SetW("found", -2);
+    s.RunCommand(c.command);
+    EXPECT_EQ(W("found"), c.found);
   }
 }
 

@@ -1,7 +1,8 @@
 // The import's checks that hold for every field and block: a deletion block
 // the store refuses is told with why (a silent import writes it to its
 // log), a byte Windows-1252 leaves undefined is refused in every text, and
-// a custom-values error names the line that holds the values.
+// a custom-values error names the line that holds the values, and a voucher
+// naming a custom type held for another base type is told what that is.
 #include <functional>
 
 #include "exchange/txtimport.h"
@@ -297,6 +298,28 @@ TEST_F(TxtCmdTest, CustomValuesErrorNamesItsCusDataLineAndATabPastTheFieldsIsRef
     EXPECT_NE(shown.back().find("Error on line '" + std::to_string(c.line) + "'"), std::string::npos) << shown.back();
     EXPECT_NE(shown.back().find(c.why), std::string::npos) << shown.back();
   }
+}
+
+// A voucher of a custom type the company holds for another base type is
+// left out as one of a type it lacks, told with what that number is here; a
+// silent import writes the words to its log too.
+TEST_F(TxtCmdTest, CustomTypeHeldForAnotherBaseIsToldWithWhatItIsHere) {
+  const std::string text =
+      "CusvoufaBeg Cmd\n  Name Str Fixed Journal\n  Voutype vtype Journal\n  Id Int 4\nCusvoufaEnd Cmd\n"
+      "VouBeg Cmd\n  Date Date 10/04/2025\n  Voutype vtype Contra\n  IsCusVou Cmd\n  CcCusVouId Int 4\n"
+      "  AccSplBeg Cmd\n    Acc Acc Cash\n    Amt Amt 5.0000\n  AccSplEnd Cmd\n"
+      "  AccSplBeg Cmd\n    Acc Acc Bank 1\n    Amt Amt -5.0000\n  AccSplEnd Cmd\nVouEnd Cmd\n";
+  const std::string told =
+      "1 voucher was not imported: it names what this company does not have:\n"
+      "    custom voucher type 4 for Contra vouchers (here type 4 is \"Fixed Journal\", for Journal vouchers)\n\n"
+      "Define what it names here, or import its definition before the voucher, then import that voucher again.";
+  const int32_t vouchers = VouList().VouCount();
+  host.ExpectMessage(65123, core::kIdYes);
+  EXPECT_EQ(ImportTxtCmdFile(Write("fa.imp", text), 1), 1);
+  EXPECT_EQ(VouList().VouCount(), vouchers);
+  ASSERT_EQ(Shown(65123).size(), 1u);
+  EXPECT_EQ(Shown(65123)[0], told + "\n\nDo you want to keep the rest of the import?");
+  EXPECT_EQ(Read(scratch / "fa.log"), told + "\n\n");
 }
 
 }  // namespace

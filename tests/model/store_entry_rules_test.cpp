@@ -51,7 +51,8 @@ TEST_F(StoreEntryRulesTest, NewVoucherNamingAWayOfEntryTheCompanyLacksIsRefused)
 }
 
 // "Rent " is the master "Rent" whatever door names it: refused as a name
-// another has, and a new name is stored without its blanks.
+// another has, a new name is stored without its blanks, and a change of
+// the cash account's name is judged on the name as stored.
 TEST_F(StoreEntryRulesTest, NameEndingInBlanksIsKeptAsTheDialogKeepsIt) {
   model::AccRec r;
   ASSERT_TRUE(model::AccList().GetAcc(b.sales, r));  // its group: a name of its kind
@@ -69,6 +70,13 @@ TEST_F(StoreEntryRulesTest, NameEndingInBlanksIsKeptAsTheDialogKeepsIt) {
   const int row = model::AccList().AddAcc(fresh);
   ASSERT_GE(row, 0);
   EXPECT_EQ(model::AccList().GetAccName(row), "Telephone");
+  // The cash account saved again as "Cash " was refused as a change of its
+  // name: the name is compared as it would be stored.
+  model::AccRec cash;
+  ASSERT_TRUE(model::AccList().GetAcc(0, cash));
+  cash.name += " ";
+  EXPECT_EQ(model::AccList().ModifyAcc(0, cash), 1);
+  EXPECT_EQ(model::AccList().GetAccName(0), "Cash");
 }
 
 }  // namespace store_entry_rules_test

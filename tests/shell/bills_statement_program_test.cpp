@@ -53,17 +53,8 @@ constexpr int kBrowser = 134;
 // The statement's columns: the party key, then the bill list's.
 constexpr int kKey = 0, kBill = 1, kParty = 5, kBillAmount = 7, kPending = 8, kDays = 9, kOverdue = 11;
 
-class BillsStatementProgramTest : public ProgramFixture {
+class BillsStatementProgramTest : public KeysFixture {
  protected:
-  void SetUp() override {
-    ProgramFixture::SetUp();
-    host.reset();
-  }
-  void TearDown() override {
-    for (const std::string& f : script.Failures()) ADD_FAILURE() << f;
-    EXPECT_EQ(script.Pending(), 0u);
-    ProgramFixture::TearDown();
-  }
 
   int AddParty(const char* name, int group, bool billByBill) {
     model::AccRec r;
@@ -107,7 +98,6 @@ class BillsStatementProgramTest : public ProgramFixture {
     return a;
   }
 
-  ModalScript script;
   TempDir out;
 };
 

@@ -28,26 +28,21 @@
 namespace ledger_title_test {
 
 using ui::testing::DialogDriver;
-using ui::testing::ModalScript;
 using namespace testing_support;  // the keys and the window's texts
 
 constexpr int kBrowser = 134;
 
-class LedgerTitleTest : public ProgramFixture {
+class LedgerTitleTest : public KeysFixture {
  protected:
   void SetUp() override {
     print::SetSystemPrintersForTest(print::SystemPrinters{{"Office Laser"}, "Office Laser"});
-    ProgramFixture::SetUp();
-    host.reset();
+    KeysFixture::SetUp();
   }
   void TearDown() override {
-    for (const std::string& f : script.Failures()) ADD_FAILURE() << f;
-    EXPECT_EQ(script.Pending(), 0u);
-    ProgramFixture::TearDown();
+    KeysFixture::TearDown();
     print::SetSystemPrintersForTest(std::nullopt);
   }
   TempDir out;
-  ModalScript script;
 };
 
 TEST_F(LedgerTitleTest, LedgerFromTheTrialBalanceNamesItsAccountOnScreenAndOnThePrint) {

@@ -15,11 +15,14 @@
 #include "core/company/company.h"
 #include "core/company/global.h"
 #include "core/company/password.h"
+#include "ids/dialogs/shell.h"
 #include "model/accounts/acc.h"
 #include "platform/ui/app.h"
+#include "platform/ui/harness.h"
 #include "platform/ui/menu.h"
 #include "script/run_watch.h"
 #include "shell/korvo_program.h"
+#include "shell/mainfrm.h"
 #include "testdata/books_gen.h"
 #include "tests/support/peer.h"
 #include "tests/support/scripted_host.h"
@@ -97,9 +100,39 @@ class ProgramFixture : public ::testing::Test {
     return at->popup ? 0 : at->id;
   }
 
+  // Main menu `menu` opened from the ledger bar by Alt and its letter (its
+  // text as shown is `shown`) and its item taken by the key `item`, as a
+  // person does; the menu is shut after the item's command ran.
+  void MenuByKeys(char menu, const std::string& shown, char item) {
+    ui::testing::FrameDriver frame(App().Frame().Bars());
+    ui::testing::DialogDriver bar(App().Frame().Bar());
+    bar.Focus(dlgid::bar::Ledger);
+    bar.Key(menu, ui::KeyMods{false, false, true});
+    ASSERT_EQ(frame.OpenMenu(), shown);
+    frame.MenuKey(item);
+    frame.Pump(50);
+    EXPECT_EQ(frame.OpenMenu(), "");
+  }
+
   TempDir programDir;
   std::unique_ptr<shell::KorvoProgram> program;
   std::unique_ptr<ScriptedHost> host;
+};
+
+// The program showing its own message boxes, every dialog answered by keys
+// through `script`: each one announced must come, no other may.
+class KeysFixture : public ProgramFixture {
+ protected:
+  void SetUp() override {
+    ProgramFixture::SetUp();
+    host.reset();
+  }
+  void TearDown() override {
+    for (const std::string& f : script.Failures()) ADD_FAILURE() << f;
+    EXPECT_EQ(script.Pending(), 0u);
+    ProgramFixture::TearDown();
+  }
+  ui::testing::ModalScript script;
 };
 
 }  // namespace testing_support

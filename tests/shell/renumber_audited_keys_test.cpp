@@ -12,14 +12,11 @@
 #include "core/company/company.h"
 #include "core/host/msgbox.h"
 #include "core/values/date.h"
-#include "ids/dialogs/shell.h"
 #include "model/groups/grprec.h"
 #include "model/vouchers/buffer/voutype.h"
 #include "model/vouchers/store/voulist.h"
 #include "platform/ui/harness.h"
 #include "platform/ui/keys.h"
-#include "shell/korvoapp.h"
-#include "shell/mainfrm.h"
 #include "tests/shell/program_fixture.h"
 #include "tests/shell/program_keys.h"
 #include "tests/support/add_account.h"
@@ -27,24 +24,23 @@
 namespace renumber_audited_keys_test {
 
 using ui::testing::DialogDriver;
-using ui::testing::FrameDriver;
-using ui::testing::ModalScript;
 using namespace testing_support;
 
 constexpr int kMessageBox = 188, kMessageText = 1008, kClerk = 1;
 
-class RenumberAuditedKeysTest : public ProgramFixture {
+class RenumberAuditedKeysTest : public KeysFixture {
  protected:
   void SetUp() override {
-    ProgramFixture::SetUp();
-    host.reset();  // the program's own message boxes, answered by keys
+    KeysFixture::SetUp();
     ASSERT_EQ(OpenNewCompany("Audit Traders"), 1);
+    rent_ = AddAccount("Shop Rent", model::kGrpExpIndirect);
+    cash_ = AddAccount("Till", model::kGrpCash);
+    ASSERT_GE(rent_, 0);
+    ASSERT_GE(cash_, 0);
   }
   void TearDown() override {
-    for (const std::string& f : script.Failures()) ADD_FAILURE() << f;
-    EXPECT_EQ(script.Pending(), 0u);
     core::Company().curUser = 0;
-    ProgramFixture::TearDown();
+    KeysFixture::TearDown();
   }
   // A journal of 10.00 dated day `day` of the year's second month; its id.
   int32_t Journal(int day) {
@@ -58,50 +54,44 @@ class RenumberAuditedKeysTest : public ProgramFixture {
     EXPECT_EQ(model::VouList().Add(v, {.skipAfterHook = true}), 1);
     return model::VouList().VouCount() - 1;
   }
+  // The clerk (Company Modifications and the right to lock vouchers, not to
+  // unlock them) runs Company > Renumber Vouchers by its keys (Alt+C, V);
+  // what the program then says, answered with Enter.
+  std::string RenumberByKeysAsClerk() {
+    core::CCompany& co = core::Company();
+    core::UserRec& clerk = co.hdr.users[kClerk];
+    clerk.inUse = 1;
+    clerk.name = "Clerk";
+    core::InitUserDefaults(clerk);
+    clerk.maskA = core::kRightCompanyModify | core::kRightLockVouchers;
+    for (core::TypeRights& t : clerk.types) t.flags = core::kVouAdd | core::kVouEdit | core::kVouView;
+    EXPECT_EQ(co.SaveHdr(), 1);
+    co.curUser = kClerk;
+    std::string told;
+    script.Expect(kMessageBox, [&](DialogDriver& m) {
+      told = m.Text(kMessageText);
+      Enter(m);
+    });
+    MenuByKeys('C', "&Company", 'V');
+    return told;
+  }
   std::string Number(int32_t id) {
     model::VouHdr h;
     EXPECT_EQ(model::VouList().GetHdr(id, h), 1);
     return h.vNum;
   }
-  ModalScript script;
   int rent_ = -1, cash_ = -1;
 };
 
 TEST_F(RenumberAuditedKeysTest, AuditedVouchersKeepTheirNumbersForAUserWhoMayNotUnlockThem) {
-  rent_ = AddAccount("Shop Rent", model::kGrpExpIndirect);
-  cash_ = AddAccount("Till", model::kGrpCash);
-  ASSERT_GE(rent_, 0);
-  ASSERT_GE(cash_, 0);
   // Entered out of date order: numbered 1 to 4 as entered.
   const int32_t day6 = Journal(6), day5 = Journal(5), day8 = Journal(8), day7 = Journal(7);
   const std::map<int32_t, std::string> entered = {{day6, Number(day6)}, {day5, Number(day5)},
                                                    {day8, Number(day8)}, {day7, Number(day7)}};
   ASSERT_EQ(model::VouList().SetAudited(day6, 1), 1);
   ASSERT_EQ(model::VouList().SetAudited(day5, 1), 1);
-  core::CCompany& co = core::Company();
-  core::UserRec& clerk = co.hdr.users[kClerk];
-  clerk.inUse = 1;
-  clerk.name = "Clerk";
-  core::InitUserDefaults(clerk);
-  clerk.maskA = core::kRightCompanyModify | core::kRightLockVouchers;
-  for (core::TypeRights& t : clerk.types) t.flags = core::kVouAdd | core::kVouEdit | core::kVouView;
-  ASSERT_EQ(co.SaveHdr(), 1);
-  co.curUser = kClerk;
 
-  // Company > Renumber Vouchers, by its keys.
-  std::string told;
-  script.Expect(kMessageBox, [&](DialogDriver& m) {
-    told = m.Text(kMessageText);
-    Enter(m);
-  });
-  FrameDriver frame(App().Frame().Bars());
-  DialogDriver bar(App().Frame().Bar());
-  bar.Focus(dlgid::bar::Ledger);
-  bar.Key('C', kAlt);
-  ASSERT_EQ(frame.OpenMenu(), "&Company");
-  frame.MenuKey('V');
-  frame.Pump(50);
-  EXPECT_EQ(frame.OpenMenu(), "");
+  const std::string told = RenumberByKeysAsClerk();
   EXPECT_EQ(told, core::FormatMsgId(61963, 2, 2));
   EXPECT_EQ(told,
             "Vouchers renumbered: 2.\n2 audited vouchers keep their numbers: you do not have the right to unlock "
@@ -115,37 +105,13 @@ TEST_F(RenumberAuditedKeysTest, AuditedVouchersKeepTheirNumbersForAUserWhoMayNot
 // One audited voucher is told of in the words for one ("1 audited
 // voucher(s) keep their numbers" was said).
 TEST_F(RenumberAuditedKeysTest, OneAuditedVoucherIsToldOfInTheWordsForOne) {
-  rent_ = AddAccount("Shop Rent", model::kGrpExpIndirect);
-  cash_ = AddAccount("Till", model::kGrpCash);
-  ASSERT_GE(rent_, 0);
-  ASSERT_GE(cash_, 0);
   const int32_t day6 = Journal(6);
   Journal(5);
   Journal(8);
   const std::string kept = Number(day6);
   ASSERT_EQ(model::VouList().SetAudited(day6, 1), 1);
-  core::CCompany& co = core::Company();
-  core::UserRec& clerk = co.hdr.users[kClerk];
-  clerk.inUse = 1;
-  clerk.name = "Clerk";
-  core::InitUserDefaults(clerk);
-  clerk.maskA = core::kRightCompanyModify | core::kRightLockVouchers;
-  for (core::TypeRights& t : clerk.types) t.flags = core::kVouAdd | core::kVouEdit | core::kVouView;
-  ASSERT_EQ(co.SaveHdr(), 1);
-  co.curUser = kClerk;
 
-  std::string told;
-  script.Expect(kMessageBox, [&](DialogDriver& m) {
-    told = m.Text(kMessageText);
-    Enter(m);
-  });
-  FrameDriver frame(App().Frame().Bars());
-  DialogDriver bar(App().Frame().Bar());
-  bar.Focus(dlgid::bar::Ledger);
-  bar.Key('C', kAlt);
-  ASSERT_EQ(frame.OpenMenu(), "&Company");
-  frame.MenuKey('V');
-  frame.Pump(50);
+  const std::string told = RenumberByKeysAsClerk();
   ASSERT_EQ(told.rfind("Vouchers renumbered: ", 0), 0u) << told;
   EXPECT_EQ(told.substr(told.find('\n') + 1),
             "1 audited voucher keeps its number: you do not have the right to unlock vouchers.");

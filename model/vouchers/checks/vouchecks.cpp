@@ -329,13 +329,15 @@ VouRefusal VouChecks::Unfit(const CVoucher& v, int isNew, int invalidMsg) {
   return FitRefusal(v, fit, line, invalidMsg);
 }
 
-bool VouChecks::NamesUnheldEntryWay(const CVoucher& v) const {
+UnheldWay VouChecks::UnheldEntryWay(const CVoucher& v) const {
   const VouHdr& h = v.hdr;
   const bool custom = h.flags & kVfCusVou, counter = h.flags & kVfCcVou;
-  if (custom && counter) return true;
-  if (custom && files_.hooks.cusVouType) return files_.hooks.cusVouType(h.cusVouId) != h.type;
-  if (counter && files_.hooks.ccHeld) return !files_.hooks.ccHeld(h.cusVouId);
-  return false;
+  using Kind = UnheldWay::Kind;
+  if (custom && counter) return {Kind::kBoth, h.cusVouId};
+  if (custom && files_.hooks.cusVouType && files_.hooks.cusVouType(h.cusVouId) != h.type)
+    return {Kind::kCustomType, h.cusVouId};
+  if (counter && files_.hooks.ccHeld && !files_.hooks.ccHeld(h.cusVouId)) return {Kind::kCounter, h.cusVouId};
+  return {};
 }
 
 int VouChecks::Validate(const CVoucher& v, int isNew) {

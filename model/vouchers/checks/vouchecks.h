@@ -33,6 +33,16 @@ enum class VouFit {
   kBadParty,    // the header's party is not live or of a kind a party may not be
 };
 
+// The way of entry a new voucher names that the company does not hold (its
+// custom voucher type or cash counter, by `id`): the type missing or of
+// another base type, the counter missing, or both kinds named at once.
+struct UnheldWay {
+  enum class Kind { kNone, kCustomType, kCounter, kBoth };
+  Kind kind = Kind::kNone;
+  int32_t id = -1;
+  explicit operator bool() const { return kind != Kind::kNone; }
+};
+
 // Why a voucher may not be written, as the message the store gives: `msg` 0
 // when it may; `line` is the message's line number (-1 when it takes none);
 // `texts` are the message's arguments after the line number.
@@ -99,7 +109,8 @@ class VouChecks {
   // of another base type, a cash-counter configuration it does not hold, or
   // both kinds at once: its number would come from no series of its own,
   // and the type's use count and printing formats would follow nothing.
-  bool NamesUnheldEntryWay(const CVoucher& v) const;
+  UnheldWay UnheldEntryWay(const CVoucher& v) const;
+  bool NamesUnheldEntryWay(const CVoucher& v) const { return bool(UnheldEntryWay(v)); }
   // The first item line of `v` based on a voucher that is deleted or does
   // not exist; -1 none.
   int LineOnDeletedBase(const CVoucher& v);

@@ -31,7 +31,8 @@ using testing_support::ReadFileBytes;
 using testing_support::WriteFileBytes;
 
 constexpr int kRestored = 61321, kRefused = 61701, kAsked = 61705;
-constexpr int kInvalidVoucher = 1382, kGoOn = 1410;  // the import's refusal of a voucher
+// The import's question, after the file, about the vouchers it left out.
+constexpr int kKeepImport = 65123;
 
 // An entry of a custom voucher type as the export writes one.
 std::string Entry(const std::string& prompt, const std::string& acc) {
@@ -73,11 +74,10 @@ TEST_P(RestoreOwnBooksTest, CompanyWrittenByTheImportRestoresWithoutAQuestion) {
   const std::string file = dir.path() + "/own.imp";
   WriteFileBytes(file, std::string(kBank) + c.imported);
   {
-    // A voucher naming a way of entry the company lacks is refused as the
-    // import refuses a voucher; the rest of the file goes on.
+    // A voucher naming a way of entry the company lacks is left out, and
+    // the rest of the file kept.
     testing_support::ScriptedHost importing;
-    importing.AllowMessage(kInvalidVoucher);
-    importing.AllowMessage(kGoOn, core::kIdYes);
+    importing.AllowMessage(kKeepImport, core::kIdYes);
     ASSERT_EQ(exchange::ImportTxtCmdFile(file, 1), 1) << "the import took the file";
     EXPECT_EQ(importing.MessageIds(), c.told);
   }
@@ -111,9 +111,9 @@ INSTANTIATE_TEST_SUITE_P(
                     "  CusPartyEnd Cmd\nCusvousaleEnd Cmd\n",
                 {}},
         OwnCase{"VoucherImportedNamingCustomType9999", Contra("  IsCusVou Cmd\n  CcCusVouId Int 9999\n"),
-                {kInvalidVoucher, kGoOn}},
+                {kKeepImport}},
         OwnCase{"VoucherImportedNamingCounterConfiguration5", Contra("  IsCcVou Cmd\n  CcCusVouId Int 5\n"),
-                {kInvalidVoucher, kGoOn}},
+                {kKeepImport}},
         OwnCase{"AccountImportedWithABlankAtItsEnd",
                 "AccBeg Cmd\n  Name Str Rent\n  ParentGrp Grp Bank Accounts\nAccEnd Cmd\n"
                 "AccBeg Cmd\n  Name Str Rent \n  ParentGrp Grp Bank Accounts\nAccEnd Cmd\n",

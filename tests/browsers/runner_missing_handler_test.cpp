@@ -1,0 +1,102 @@
+// A report whose browser has no "on attrib" handler showed nothing and said
+// nothing: the runner says why, naming the report, its browser and its
+// script, and shows no window; a browser with the handler still shows.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "browsers/br_builtins.h"
+#include "browsers/runner.h"
+#include "core/host/msgbox.h"
+#include "script/script.h"
+#include "tests/browsers/browse_script.h"
+#include "tests/model/store_fixture.h"
+
+namespace runner_missing_handler_test {
+
+using namespace browsers;
+
+constexpr const char* kSource = R"(
+var boolean ok;
+group "Bare" default Bare;
+group "Unnamed" default Unnamed;
+group "Whole" default Whole;
+browser Bare {
+  mode "Party Dues"; group "Bare"; id 1; version 1;
+  column "Particulars" 8;
+  on setup { ok = brSetTitle("Party Dues"); }
+  on rows { ok = brFlushRecord(true); }
+}
+browser Unnamed {
+  group "Unnamed"; id 2; version 1;
+  column "Particulars" 8;
+  on rows { ok = brFlushRecord(true); }
+}
+browser Whole {
+  mode "Whole"; group "Whole"; id 3; version 1;
+  column "Particulars" 8;
+  on attrib { ok = brSetAttrib(""); }
+  on rows { ok = brFlushRecord(true); }
+}
+)";
+
+// A window that counts its showings and closes at once.
+class CountingView : public BrowserView {
+ public:
+  void Setup(script::BrowseContext&) override {}
+  int Show(script::BrowseContext&) override {
+    ++shown;
+    return kEndClose;
+  }
+  int32_t DrillValue() const override { return 0; }
+  int shown = 0;
+};
+
+class RunnerMissingHandlerTest : public store_test::StoreTest {
+ protected:
+  void SetUp() override {
+    StoreTest::SetUp();
+    if (HasFatalFailure()) return;
+    browse_test::LoadCompiled(reports, kSource, "reports");
+    if (HasFatalFailure()) return;
+    InstallBrowserSeams();
+    script::SetScriptHostSeam(&PlainBrowserHost());
+    Runner().SetView(&view);
+  }
+  void TearDown() override {
+    Runner().SetView(nullptr);
+    script::SetScriptHostSeam(nullptr);
+    RemoveBrowserSeams();
+    StoreTest::TearDown();
+  }
+  script::CScript reports;
+  CountingView view;
+};
+
+TEST_F(RunnerMissingHandlerTest, AReportWithoutItsAttribHandlerSaysWhyItShowsNothing) {
+  const struct {
+    const char* group;
+    const char* told;  // empty: shown, nothing said
+  } cases[] = {
+      {"Bare", "The report \"Party Dues\" cannot be shown: its browser \"Bare\" in the script \"reports\" has no "
+               "\"on attrib\" handler, where a report sets its attributes."},
+      {"Unnamed", "The report \"Unnamed\" cannot be shown: its browser \"Unnamed\" in the script \"reports\" has no "
+                  "\"on attrib\" handler, where a report sets its attributes."},
+      {"Whole", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.group);
+    const size_t before = host.seen().size();
+    const int shown = view.shown;
+    const bool told = *c.told != '\0';
+    if (told) host.ExpectMessage(kMsgNoAttribHandler);
+    Runner().OpenBrowser(reports, c.group, 0);
+    EXPECT_EQ(view.shown - shown, told ? 0 : 1);
+    ASSERT_EQ(host.seen().size() - before, told ? 1u : 0u);
+    if (told) {
+      EXPECT_EQ(host.seen().back().text, c.told);
+    }
+  }
+}
+
+}  // namespace runner_missing_handler_test

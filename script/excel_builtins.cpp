@@ -158,7 +158,7 @@ bool ExcelBuiltins::Run(CScript& s, int row, CallArgs& a, CallResult& r) {
   // Where the script is known: a save into a company closed to writing is
   // refused with the closure's words.
   const bool saves = Builtin(row) == B::xlSaveAs && x->usable;
-  if (saves && !MayWriteFile(s, SystemProvider().Guard(), PathArg(a.a[1]))) return true;
+  if (saves && !MayWriteFile(s, SystemProvider().Guard(), ArgPath(a.a[1]))) return true;
   h->run(*x, a, r);
   return true;
 }

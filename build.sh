@@ -14,34 +14,69 @@ BUILD=${BUILD:-build}
 ASAN_BUILD=${ASAN_BUILD:-build-asan}
 JOBS=${JOBS:-$(nproc)}
 
+# Each stage's seconds, appended to $KORVO_STAGE_LOG when it is set (.ci/run
+# prints them).
+stage_start=$SECONDS
+stage() {
+  if [ -n "${KORVO_STAGE_LOG:-}" ]; then
+    printf '%s\t%d\n' "$1" $((SECONDS - stage_start)) >> "$KORVO_STAGE_LOG"
+  fi
+  stage_start=$SECONDS
+}
+
+# The compiler cache, where there is one (tools/install-deps.sh installs it):
+# the sanitizer build's test files, compiled as the first build's are, come
+# from it. Paths under the tree are hashed relative to it.
+cache=()
+if command -v ccache >/dev/null; then
+  export CCACHE_BASEDIR="$PWD" CCACHE_NOHASHDIR=1 CCACHE_DEPEND=1
+  cache=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+fi
+
 build() {
-  cmake -S . -B "$1" "${@:2}"
-  cmake --build "$1" -j "$JOBS"
+  cmake -S . -B "$1" "${cache[@]}" "${@:2}"
+  stage "${prefix}configure"
+  cmake --build "$1" -j "$JOBS" "${targets[@]}"
+  stage "${prefix}build"
+}
+
+# Runs ctest with the given arguments, the stage recorded whatever it ends with.
+tests() {
+  local rc=0
+  ctest "$@" || rc=$?
+  stage "${prefix}tests"
+  return $rc
 }
 
 case "${1:-}" in
   run)
     bash tools/install-deps.sh
+    prefix='' targets=()
     build "$BUILD" -DCMAKE_BUILD_TYPE=RelWithDebInfo
     exec "$BUILD/bin/korvo"
     ;;
   test)
     bash tools/install-deps.sh
+    stage install
+    prefix='' targets=()
     build "$BUILD" -DCMAKE_BUILD_TYPE=RelWithDebInfo
-    cd "$BUILD" && exec ctest --output-on-failure -j "$JOBS"
+    cd "$BUILD" && tests --output-on-failure -j "$JOBS"
     ;;
   test-asan)
     bash tools/install-deps.sh
     # Only what the stage runs: the tests without windows, korvo with its
     # windows, and the tests that start it and restore through the check's
     # own process (the rest of the window tests are left to the test stage).
-    cmake -S . -B "$ASAN_BUILD" -DCMAKE_BUILD_TYPE=Debug -DKORVO_SANITIZE=ON -DKORVO_GUI=ON -DKORVO_BENCH=OFF
-    cmake --build "$ASAN_BUILD" -j "$JOBS" --target sanitizer_tests
+    stage "sanitizer install"
+    prefix='sanitizer ' targets=(--target sanitizer_tests)
+    build "$ASAN_BUILD" -DCMAKE_BUILD_TYPE=Debug -DKORVO_SANITIZE=ON -DKORVO_GUI=ON -DKORVO_BENCH=OFF
     supp="$PWD/tools/lsan.supp"
     cd "$ASAN_BUILD"
-    ctest --output-on-failure -j "$JOBS" -LE gui -E '_NOT_BUILT$'
+    prefix='sanitizer unit '
+    tests --output-on-failure -j "$JOBS" -LE gui -E '_NOT_BUILT$'
+    prefix='sanitizer window '
     QT_QPA_PLATFORM=offscreen LSAN_OPTIONS="suppressions=$supp" \
-      exec ctest --output-on-failure -j "$JOBS" -L gui \
+      tests --output-on-failure -j "$JOBS" -L gui \
       -R '^(KorvoStartTest|RestoreRunsTest|RestoreCausesTest|RestoreOwnBackupTest)\.'
     ;;
   *)

@@ -63,11 +63,11 @@ function(korvo_test name)
   if(NOT "gui" IN_LIST labels)
     set_property(GLOBAL APPEND PROPERTY KORVO_UNIT_TEST_TARGETS ${name})
   endif()
-  # Test code is compiled without optimisation: optimising the test
-  # framework's expansions took about half of a test file's build time, and
-  # the code under test keeps the build's optimisation. (A precompiled test
-  # framework saved nothing: loading it cost what parsing did.)
-  target_compile_options(${name} PRIVATE -O0)
+  # Test code is compiled without optimisation (KORVO_TEST_FLAGS): optimising
+  # the test framework's expansions took about half of a test file's build
+  # time, and the code under test keeps the build's optimisation. (A
+  # precompiled test framework saved nothing: loading it cost what parsing did.)
+  target_compile_options(${name} PRIVATE ${KORVO_TEST_FLAGS})
   # Test files are compiled several to a unit: the test framework's headers,
   # which most of a test file's compile time goes to, are then read once per
   # unit. Files whose file-local names clash with another's stay apart.

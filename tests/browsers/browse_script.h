@@ -12,12 +12,13 @@
 #include <vector>
 
 #include "script/script.h"
+#include "tests/support/temp_dir.h"
 #include "tools/ksc/compiler.h"
 
 namespace browse_test {
 
 inline void LoadBrowseScript(std::unique_ptr<script::CScript>& browse) {
-  std::ifstream in(std::string(KORVO_TEST_BIN_DIR) + "/browse.ksb", std::ios::binary);
+  std::ifstream in(std::string(testing_support::BuiltProgramFolder()) + "/browse.ksb", std::ios::binary);
   const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), {});
   ASSERT_FALSE(bytes.empty()) << "browse.ksb is built with the program";
   browse = std::make_unique<script::CScript>();

@@ -21,6 +21,7 @@
 #include "platform/sys/fs.h"
 #include "tests/core/company_dir.h"
 #include "tests/support/scripted_host.h"
+#include "tests/support/temp_dir.h"
 
 using namespace testing_support;
 
@@ -457,9 +458,8 @@ class CommitWithoutThreads : public RecFile, public ::testing::WithParamInterfac
 // helper thread can be had: every file is still tried, a failed sync still
 // fails the commit, and nothing escapes as an exception.
 TEST_P(CommitWithoutThreads, NoThreadToBeHadStillSyncsEveryFile) {
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-  GTEST_SKIP() << "the sanitizers map memory past any address-space cap";
-#endif
+  if (testing_support::UnderAddressSanitizer())
+    GTEST_SKIP() << "the sanitizers map memory past any address-space cap";
   const ScarceCase& c = GetParam();
   ASSERT_TRUE(core::SyncWrittenFiles());
   constexpr int kFiles = 6;

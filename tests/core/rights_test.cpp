@@ -11,6 +11,7 @@
 #include "core/values/date.h"
 #include "core/company/password.h"
 #include "tests/support/scripted_host.h"
+#include "tests/support/temp_dir.h"
 
 using namespace core;
 using testing_support::ScriptedHost;
@@ -234,9 +235,8 @@ TEST(Password, SaltedHashInTheReservedBytes) {
 // stored password as it was: the record is saved with the header later, and
 // a half-cleared one would lock the user out.
 TEST(Password, FailedChangeKeepsTheOldPassword) {
-#if defined(__SANITIZE_ADDRESS__)
-  GTEST_SKIP() << "an address-space limit cannot be set under the address sanitizer";
-#else
+  if (testing_support::UnderAddressSanitizer())
+    GTEST_SKIP() << "an address-space limit cannot be set under the address sanitizer";
   SetPwHashCost(PwHashCost::kMinimum);
   UserRec u;
   ASSERT_TRUE(SetUserPassword(u, "old one"));
@@ -258,7 +258,6 @@ TEST(Password, FailedChangeKeepsTheOldPassword) {
   waitpid(pid, &status, 0);
   ASSERT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 0) << "1: the failed change damaged the stored password";
-#endif
 }
 
 TEST(Password, LegacyRecordUpgradesOnMatch) {

@@ -7,6 +7,7 @@
 
 #include "core/host/msgbox.h"
 #include "tests/exchange/bkup_fixture.h"
+#include "tests/support/temp_dir.h"
 
 namespace bkup_test {
 namespace {
@@ -191,11 +192,10 @@ namespace {
 // A folder that cannot be listed (no descriptor left, no right to read it)
 // used to give an archive without its files, reported as a good backup.
 TEST_F(BkupTest, FolderThatCannotBeListedFailsTheArchive) {
-#if defined(__SANITIZE_ADDRESS__)
   // The sanitizers' own checks open descriptors: with none left they report
   // faults that are not there.
-  GTEST_SKIP() << "a descriptor limit this low cannot be set under the sanitizers";
-#endif
+  if (testing_support::UnderAddressSanitizer())
+    GTEST_SKIP() << "a descriptor limit this low cannot be set under the sanitizers";
   const std::string comp = MakeCompany("ABCDE.cmp", "Sample", {{"acc", "1"}, {"autoimp/x.imp", "x"}});
   const std::string archive = comp + "/ABCDE.bku";
   pid_t pid = fork();

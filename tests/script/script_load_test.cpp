@@ -271,7 +271,7 @@ namespace {
 TEST(ScriptLoad, TheBuiltBrowseScriptLoads) {
   script_test::ScriptFixture fx;
   testing_support::ScriptedHost host;
-  core::Global().SetProgramPath(KORVO_TEST_BIN_DIR);
+  core::Global().SetProgramPath(testing_support::BuiltProgramFolder());
   script::CScript s;
   EXPECT_EQ(s.Load("browse", 1), 1);
 }

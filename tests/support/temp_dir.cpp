@@ -10,6 +10,10 @@
 #include <set>
 #include <stdexcept>
 
+// Defined by the address sanitizer's runtime only (linked into every
+// program of a sanitizer build).
+extern "C" void __asan_init() __attribute__((weak));
+
 namespace testing_support {
 
 TempDir::TempDir() {
@@ -86,18 +90,22 @@ std::string PictureFolder(const std::string& name) {
 }
 
 bool InstallBrowseScript(const std::string& programFolder) {
-  const std::string bytes = ReadFileBytes(std::string(KORVO_TEST_BIN_DIR) + "/browse.ksb");
+  const std::string bytes = ReadFileBytes(std::string(BuiltProgramFolder()) + "/browse.ksb");
   if (bytes.empty()) return false;
   WriteFileBytes(programFolder + "/browse.ksb", bytes);
   return true;
 }
 
 bool InstallProgram(const std::string& name, const std::string& programFolder) {
-  const std::string from = std::string(KORVO_TEST_BIN_DIR) + "/" + name, to = programFolder + "/" + name;
+  const std::string from = std::string(BuiltProgramFolder()) + "/" + name, to = programFolder + "/" + name;
   std::error_code ec;
   std::filesystem::create_hard_link(from, to, ec);
   if (ec) std::filesystem::copy_file(from, to, ec);
   return !ec;
 }
+
+const char* BuiltProgramFolder() { return KORVO_TEST_BIN_DIR; }
+
+bool UnderAddressSanitizer() { return &__asan_init != nullptr; }
 
 }  // namespace testing_support

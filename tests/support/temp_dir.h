@@ -46,4 +46,11 @@ bool InstallBrowseScript(const std::string& programFolder);
 // copy. False when neither could be made.
 bool InstallProgram(const std::string& name, const std::string& programFolder);
 
+// The program folder of this build: the built programs, compiled scripts and
+// resources.
+const char* BuiltProgramFolder();
+// Whether the process runs under the address sanitizer (test code itself is
+// compiled without it; the code under test and the program are).
+bool UnderAddressSanitizer();
+
 }  // namespace testing_support

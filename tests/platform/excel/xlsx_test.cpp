@@ -316,13 +316,11 @@ TEST(XlsxTest, ZipBombOfElementsIsRefusedWithinMemory) {
   EXPECT_LT(st.st_size, 1 << 20) << "the bomb is small on disk";
   rlimit old{};
   getrlimit(RLIMIT_AS, &old);
-  [[maybe_unused]] rlimit capped = old;
+  rlimit capped = old;
   // What the process has mapped now, and room for the part with its copies.
   capped.rlim_cur = VmSize() + (256ull << 20);
-#if !defined(__SANITIZE_ADDRESS__)
   // The address sanitizer reserves its shadow memory far past any such cap.
-  setrlimit(RLIMIT_AS, &capped);
-#endif
+  if (!testing_support::UnderAddressSanitizer()) setrlimit(RLIMIT_AS, &capped);
   Workbook book;
   std::string error;
   bool loaded = true;

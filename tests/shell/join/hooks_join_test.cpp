@@ -87,8 +87,8 @@ class KorvoJoinTest : public testing_support::ProgramFixture {
     // The help pages the build puts in the program folder.
     const std::string help = plat::JoinPath(programDir.path(), "help");
     ASSERT_TRUE(plat::MakePath(help));
-    for (const std::string& page : plat::ListFolder(plat::JoinPath(KORVO_TEST_BIN_DIR, "help"), "*.htm"))
-      ASSERT_TRUE(plat::CopyWholeFile(plat::JoinPath(plat::JoinPath(KORVO_TEST_BIN_DIR, "help"), page),
+    for (const std::string& page : plat::ListFolder(plat::JoinPath(testing_support::BuiltProgramFolder(), "help"), "*.htm"))
+      ASSERT_TRUE(plat::CopyWholeFile(plat::JoinPath(plat::JoinPath(testing_support::BuiltProgramFolder(), "help"), page),
                                       plat::JoinPath(help, page), false));
   }
   void TearDown() override {

@@ -42,7 +42,7 @@ case "${1:-}" in
     ctest --output-on-failure -j "$JOBS" -LE gui -E '_NOT_BUILT$'
     QT_QPA_PLATFORM=offscreen LSAN_OPTIONS="suppressions=$supp" \
       exec ctest --output-on-failure -j "$JOBS" -L gui \
-      -R '^(KorvoStartTest|RestoreRunsTest|RestoreCausesTest|RestoreOwnBackupTest)\.'
+      -R '^(KorvoStartTest|RestoreRunsTest|RestoreCausesTest|RestoreOwnBackupTest|RestoreListKeysTest)\.'
     ;;
   *)
     echo "usage: bash build.sh run | test | test-asan" >&2

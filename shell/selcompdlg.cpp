@@ -10,6 +10,7 @@
 #include "ids/dialogs/shell.h"
 #include "platform/sys/file.h"
 #include "dialogs/dlglayout.h"
+#include "exchange/restore_words.h"
 #include "model/vouchers/store/lastvoudate.h"
 #include "platform/sys/fs.h"
 #include "shell/datapathdlg.h"
@@ -114,8 +115,13 @@ void CSelCompDlg::FillList() {
     if (m_mode != 1 && hdr.isConsol) continue;
     // The header's date is saved when its company closes and never goes back:
     // the day records tell the latest voucher now, also of a company open here
-    // or on another computer.
-    hdr.lastVouDate = model::LastVoucherDateIn(plat::JoinPath(m_dataPath, name));
+    // or on another computer. A company without one is dated as the restore
+    // list dates it: by its header, never before its books begin.
+    const int32_t latest = model::LastVoucherDateIn(plat::JoinPath(m_dataPath, name));
+    hdr.lastVouDate = exchange::restore::DataEndDate(
+        latest >= 0, latest,
+        {.baseYear = hdr.bookStart, .dateFormat = hdr.dateFormat, .lastVouDate = hdr.lastVouDate,
+         .firstMonth = hdr.firstMonth});
     m_folders.push_back(name);
     m_headers.push_back(std::move(hdr));
   }

@@ -35,7 +35,8 @@ std::string SampleBackups(bool more) {
                  {"AMBIKAENT.bku", "Ambika Enterprises", 2025, 5, (5 << 8) | 8}};
   std::vector<Sample> all(std::begin(samples), std::end(samples));
   static std::vector<std::string> names;
-  for (int i = 0; more && i < 40; ++i) {
+  names.reserve(40);  // the samples point into it
+  for (int i = 0; more && i < 40 && names.size() < 40; ++i) {
     names.push_back("BRANCH" + std::to_string(i) + ".bku");
     all.push_back({names.back().c_str(), "Branch Stores", 2024, 14, (20 << 8) | i % 28});
   }

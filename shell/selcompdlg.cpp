@@ -59,10 +59,12 @@ std::string CSelCompDlg::LastDateText(const core::CompHdr& hdr) {
   int32_t month = core::MonthOf(hdr.lastVouDate);
   int day = core::DayOf(hdr.lastVouDate);
   int calMonth = int(core::FloorMod(month, 12)) + 1;
-  int year = hdr.bookStart + int(core::FloorDiv(month, 12));
+  // A damaged header's base year may be anything: as the restore list says it.
+  const int64_t year = int64_t(hdr.bookStart) + core::FloorDiv(month, 12);
+  if (year < 1 || year > 9999) return "(a date out of range)";
   char buf[32];
-  if (hdr.dateFormat == 1) snprintf(buf, sizeof buf, "%02d/%02d/%04d", calMonth, day, year);
-  else snprintf(buf, sizeof buf, "%02d/%02d/%04d", day, calMonth, year);
+  if (hdr.dateFormat == 1) snprintf(buf, sizeof buf, "%02d/%02d/%04d", calMonth, day, int(year));
+  else snprintf(buf, sizeof buf, "%02d/%02d/%04d", day, calMonth, int(year));
   return buf;
 }
 

@@ -10,7 +10,7 @@
 
 namespace exchange {
 
-namespace ctl = dlgid::restore;
+namespace restore = dlgid::restore;
 
 // The count under the list: the rows, the archives read and all there are;
 // the rows once every archive is read.
@@ -18,28 +18,28 @@ constexpr int kMsgReading = 65112, kMsgListed = 65113;
 
 CRestoreDlg::CRestoreDlg(std::string source, std::function<bool(std::string&)> selectDrive,
                          ui::WindowHandle parent)
-    : dialogs::CBaseDlg(ctl::kDialog, parent, ""), source_(std::move(source)), selectDrive_(std::move(selectDrive)) {
-  OnClick(ctl::ChangeDrive, [this] { ChangeDrive(); });
-  On(ctl::List, ui::kDblClick, [this] { OnOK(); });
+    : dialogs::CBaseDlg(restore::kDialog, parent, ""), source_(std::move(source)), selectDrive_(std::move(selectDrive)) {
+  OnClick(restore::ChangeDrive, [this] { ChangeDrive(); });
+  On(restore::List, ui::kDblClick, [this] { OnOK(); });
 }
 
 bool CRestoreDlg::OnInitDialog() {
   dialogs::CBaseDlg::OnInitDialog();
   chosen_.clear();
-  const int buttons[] = {ui::kIdOk, ui::kIdCancel, ctl::ChangeDrive};
+  const int buttons[] = {ui::kIdOk, ui::kIdCancel, restore::ChangeDrive};
   if (dialogs::FitDlgToView(*this, 5, 150, buttons, int(std::size(buttons)), nullptr)) {
-    dialogs::StretchCtrlRight(*this, ctl::List, ctl::Frame, true);
-    dialogs::StretchCtrlRight(*this, ctl::Count, ctl::Frame, true);
-    dialogs::MoveCtrlBottom(*this, ctl::Count, ctl::Frame, true);
-    dialogs::StretchCtrlBottom(*this, ctl::List, ctl::Count, false);
+    dialogs::StretchCtrlRight(*this, restore::List, restore::Frame, true);
+    dialogs::StretchCtrlRight(*this, restore::Count, restore::Frame, true);
+    dialogs::MoveCtrlBottom(*this, restore::Count, restore::Frame, true);
+    dialogs::StretchCtrlBottom(*this, restore::List, restore::Count, false);
   }
   // Name gives up room so the longest heading and a folder name show whole.
-  AddColumn(ctl::List, "Name", 31);
-  AddColumn(ctl::List, "Years", 14);
-  AddColumn(ctl::List, "Data Entered Up To", 19);
-  AddColumn(ctl::List, "Directory", 19);
-  AddColumn(ctl::List, "Backup Date", 17);
-  SetCellSource(ctl::List, [this](int row, int col) { return Cell(row, col); });
+  AddColumn(restore::List, "Name", 31);
+  AddColumn(restore::List, "Years", 14);
+  AddColumn(restore::List, "Data Entered Up To", 19);
+  AddColumn(restore::List, "Directory", 19);
+  AddColumn(restore::List, "Backup Date", 17);
+  SetCellSource(restore::List, [this](int row, int col) { return Cell(row, col); });
   Fill();
   return true;
 }
@@ -56,8 +56,8 @@ constexpr int kReadTimer = 1;
 void CRestoreDlg::Fill() {
   KillTimer(kReadTimer);
   list_.Begin(source_);
-  SetRowCount(ctl::List, 0);
-  SetText(ctl::Source, source_);
+  SetRowCount(restore::List, 0);
+  SetText(restore::Source, source_);
   ReadSlice(kFirstSlice, kFirstRows);
   // Interval 0: the next slice as soon as keys and paints are taken.
   if (!list_.Done()) SetTimer(kReadTimer, 0, [this] { ReadSlice(kSlice); });
@@ -72,17 +72,17 @@ void CRestoreDlg::ReadSlice(std::chrono::milliseconds budget, int most) {
 void CRestoreDlg::ShowRows() {
   // The row chosen stays chosen as rows sort in before it; the first row
   // is chosen once there is one.
-  const int was = GetSelRow(ctl::List);
-  const int32_t chosen = was >= 0 && was < GetRowCount(ctl::List) ? list_.List().IdAt(was) : -1;
+  const int was = GetSelRow(restore::List);
+  const int32_t chosen = was >= 0 && was < GetRowCount(restore::List) ? list_.List().IdAt(was) : -1;
   const int rows = list_.List().VisibleCount();
-  SetRowCount(ctl::List, rows);
-  if (rows > 0) SelectRow(ctl::List, chosen >= 0 ? list_.List().VisibleIndexOf(chosen) : 0);
-  SetText(ctl::Count, list_.Done() ? core::FormatMsgId(kMsgListed, rows)
+  SetRowCount(restore::List, rows);
+  if (rows > 0) SelectRow(restore::List, chosen >= 0 ? list_.List().VisibleIndexOf(chosen) : 0);
+  SetText(restore::Count, list_.Done() ? core::FormatMsgId(kMsgListed, rows)
                                    : core::FormatMsgId(kMsgReading, rows, list_.ReadCount(), list_.Total()));
 }
 
 void CRestoreDlg::OnOK() {
-  const int row = GetSelRow(ctl::List);
+  const int row = GetSelRow(restore::List);
   if (row < 0 || row >= list_.List().VisibleCount()) return;
   chosen_ = list_.ArchiveOf(list_.List().IdAt(row));
   info_ = list_.InfoOf(list_.List().IdAt(row));

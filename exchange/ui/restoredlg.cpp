@@ -14,7 +14,7 @@ namespace restore = dlgid::restore;
 
 // The count under the list: the rows, the archives read and all there are;
 // the rows once every archive is read.
-constexpr int kMsgReading = 65112, kMsgListed = 65113;
+constexpr int kMsgReading = 65118, kMsgListed = 65119;
 
 CRestoreDlg::CRestoreDlg(std::string source, std::function<bool(std::string&)> selectDrive,
                          ui::WindowHandle parent)

@@ -36,7 +36,7 @@ using ui::testing::ModalScript;
 constexpr int kOpenScreen = 110, kSelComp = 131, kDataPath = 311, kSelDrive = 198, kRestoreDlg = 352,
               kMessage = 188;
 constexpr int kList = 1004, kCount = 2041;
-constexpr int kMsgReading = 65112, kMsgRestored = 61321;
+constexpr int kMsgReading = 65118, kMsgRestored = 61321;
 
 class RestoreListKeysTest : public testing_support::ProgramFixture {
  protected:

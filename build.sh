@@ -77,7 +77,7 @@ case "${1:-}" in
     prefix='sanitizer window '
     QT_QPA_PLATFORM=offscreen LSAN_OPTIONS="suppressions=$supp" \
       tests --output-on-failure -j "$JOBS" -L gui \
-      -R '^(KorvoStartTest|RestoreRunsTest|RestoreCausesTest|RestoreOwnBackupTest)\.'
+      -R '^(KorvoStartTest|RestoreRunsTest|RestoreCausesTest|RestoreOwnBackupTest|RestoreListKeysTest)\.'
     ;;
   *)
     echo "usage: bash build.sh run | test | test-asan" >&2

@@ -15,7 +15,7 @@ namespace exchange {
 static_assert(BkuInfo::kSize == 84);
 
 void BkuInfo::Decode(const uint8_t* p) {
-  name = plat::GetStr(p, 0, 52);
+  name = plat::GetStr(p, 0, kNameSize);
   version = plat::GetI32(p, 52);
   reserved = plat::GetI32(p, 56);
   backupTime = plat::GetU32(p, 60);
@@ -27,7 +27,7 @@ void BkuInfo::Decode(const uint8_t* p) {
 }
 
 void BkuInfo::Encode(uint8_t* p) const {
-  plat::PutStr(p, 0, 52, name);
+  plat::PutStr(p, 0, kNameSize, name);
   plat::PutI32(p, 52, version);
   plat::PutI32(p, 56, reserved);
   plat::PutU32(p, 60, backupTime);
@@ -36,6 +36,11 @@ void BkuInfo::Encode(uint8_t* p) const {
   plat::PutI32(p, 72, dateFormat);
   plat::PutI32(p, 76, lastVouDate);
   plat::PutI32(p, 80, magic);
+}
+
+bool TrailerLengthFits(uint32_t n) {
+  // The name whole, then whole 4-byte fields.
+  return n >= BkuInfo::kNameSize && n <= BkuInfo::kSize && n % 4 == 0;
 }
 
 int ReadBkuInfo(const std::string& path, BkuInfo& info) {
@@ -51,11 +56,16 @@ int ReadBkuInfo(const std::string& path, BkuInfo& info) {
   uint8_t buf[BkuInfo::kSize] = {};
   bool ok = size >= 4 && pread(fd, len, 4, size - 4) == 4;
   if (ok) n = plat::GetU32(len, 0);
-  ok = ok && n >= 1 && n <= BkuInfo::kSize && int64_t(n) + 4 <= size &&
-       pread(fd, buf, n, size - 4 - int64_t(n)) == ssize_t(n);
+  ok = ok && TrailerLengthFits(n) && int64_t(n) + 4 <= size && pread(fd, buf, n, size - 4 - int64_t(n)) == ssize_t(n);
   close(fd);
   if (!ok) return 0;
   info.Decode(buf);
+  // A whole trailer carries its magic: other bytes there are no trailer
+  // (fields read one byte off would show dates of another century).
+  if (n == BkuInfo::kSize && info.magic != BkuInfo::kMagic) {
+    info = BkuInfo{};
+    return 0;
+  }
   return 1;
 }
 

@@ -126,7 +126,7 @@ bool RefusedBeforeAsking(const std::string& root, const std::string& compDir) {
 }
 
 // The archive `from` copied into the folder `temp` and unpacked there.
-Said Unpack(CBkup& b, const std::string& from, const std::string& temp, const std::string& archive) {
+Said UnpackArchive(CBkup& b, const std::string& from, const std::string& temp, const std::string& archive) {
   const std::string copy = plat::JoinPath(temp, archive);
   if (!plat::CopyWholeFile(from, copy, false)) return [from, copy] { core::MsgBoxId(59147, from, copy); };
   if (!b.UnzipAll(copy, temp, 1))
@@ -164,7 +164,7 @@ Said CheckUnpacked(CBkup& b, const std::string& root, const std::string& archive
   }
   if (fault) return FaultSaid(fault);
   // Fields the program reads, against their rules.
-  const FieldFaults fields = UnsoundFields(temp, core::Global().ProgramPath());
+  const FieldFaults fields = UnsoundFields(temp);
   if (!fields.refused.empty()) return [unsound = fields.refused] { core::MsgBoxId(kMsgUnsound, unsound); };
   asked = fields.asked;
   // The room for the check's copy, beside what was unpacked.
@@ -308,6 +308,140 @@ std::string CBkup::KeptOf(const std::string& target) {
   return name;
 }
 
+namespace {
+
+// One restore of the archive chosen over the company folder it names, step
+// by step; a step that ends the restore removes what the restore made and
+// says why (Fail), and returns false.
+class RestoreRun {
+ public:
+  RestoreRun(CBkup& b, const std::string& source, const std::string& archive)
+      : b_(b), archive_(archive), from_(plat::JoinPath(source, archive)),
+        target_(archive.substr(0, archive.rfind('.')) + ".cmp"), root_(core::Global().DataPath()),
+        compDir_(plat::JoinPath(root_, target_)), temp_(plat::JoinPath(root_, archive)) {}
+
+  // Refused before anything is made: the open company, a folder nobody may
+  // write in, no check of what is unpacked, a replace the person declines.
+  // A company a cut-short swap left aside is put back before it is asked
+  // about.
+  bool Refused() {
+    if (core::Company().isOpen && core::EqualNoCase(target_, core::Company().hdr.folder)) {
+      core::MsgBoxId(1427);
+      return true;
+    }
+    CBkup::RecoverSwapsCutShort(root_);
+    return RefusedBeforeAsking(root_, compDir_) || (plat::FileExists(compDir_) && !b_.ui->MayReplace(root_, target_));
+  }
+
+  // The company folder held by its "sync", denying everything (created
+  // when missing, its bytes kept: a refused restore leaves the company as
+  // it was); a folder made only to hold it goes again when the restore
+  // fails.
+  bool Hold() {
+    made_ = !plat::FileExists(compDir_);
+    plat::MakePath(compDir_);
+    sync_ = plat::OpenFile(plat::JoinPath(compDir_, "sync"), plat::Access::ReadWrite, plat::Share::DenyAll,
+                           plat::Disposition::OpenAlways);
+    if (sync_.IsOpen()) return true;
+    if (made_) b_.RemoveDir(compDir_);
+    core::MsgBoxId(57706);
+    return false;
+  }
+
+  // The archive unpacked into the temporary folder and checked as files;
+  // the fields it holds outside their rules asked about.
+  bool Unpack() {
+    if (!b_.RemoveDir(temp_)) return Fail([this] { core::MsgBoxId(57758, temp_); });
+    if (!plat::MakePath(temp_)) return Fail([this] { core::MsgBoxId(57759, temp_); });
+    tempMade_ = true;
+    if (Said refused = UnpackArchive(b_, from_, temp_, archive_)) return Fail(refused);
+    std::string outsideRules;
+    if (Said refused = CheckUnpacked(b_, root_, archive_, temp_, outsideRules)) return Fail(refused);
+    // The backup's own fields, asked about before its copy is opened and
+    // before what is here is weighed against it.
+    return outsideRules.empty() || core::MsgBoxIdNoYes(kMsgOutsideRules, b_.info.name, outsideRules) || Fail();
+  }
+
+  // A copy opened and rebuilt as the program opens a company: what would
+  // refuse it, run by itself or change is said or asked, then the work
+  // done here after the backup.
+  bool Check() {
+    // Work done here after the backup, whatever its dates, is lost by it:
+    // what is here against the backup as it was made (before its check
+    // imported or rebuilt anything).
+    const WorkAfter work = made_ ? WorkAfter{} : WorkAfterBackup(compDir_, temp_);
+    // The backup's own last voucher date, from its vouchers as it holds them
+    // (as its row in the list), not its trailer.
+    upTo_ = DataUpTo(temp_);
+    check_ = OpensAsItIs()(temp_, target_);
+    rebuilt_ = check_.rebuilt;
+    if (check_.causeId)
+      return Fail(
+          [this] { core::GetHost().Message(check_.causeId, check_.said, core::kMbOk | core::kMbIconExclamation); });
+    if (check_.fault) return Fail(FaultSaid(check_.fault));
+    if (!check_.runs.empty() && !core::MsgBoxIdNoYes(kMsgRuns, b_.info.name, check_.runs)) return Fail();
+    if (!check_.changes.empty()) {
+      if (!core::MsgBoxIdNoYes(kMsgChanges, b_.info.name, check_.changes)) return Fail();
+      // The rebuilt copy is what is restored; what the archive held goes.
+      if (!b_.RemoveDir(temp_) || !plat::RenameFile(rebuilt_, temp_))
+        return Fail([this] { core::MsgBoxId(1425, temp_); });
+      plat::RemoveFile(plat::JoinPath(temp_, "sync"));
+    }
+    if (!AskWorkAfter(b_.info.name, work, upTo_)) return Fail();
+    if (!rebuilt_.empty()) {
+      b_.RemoveDir(plat::ParentFolder(rebuilt_));
+      rebuilt_.clear();
+    }
+    return true;
+  }
+
+  // The company unpacked takes the company folder's place, said; 1 done.
+  int SwapAndTell() {
+    // Its lock file, as an open makes it: a backup of the restored company
+    // needs it before anyone opened it.
+    if (!core::CSync::CreateAt(plat::JoinPath(temp_, "sync"))) return Fail([this] { core::MsgBoxId(1425, temp_); });
+    if (!SyncTree(temp_) || !core::IsFolderWritable(compDir_))
+      return Fail([this] { core::MsgBoxId(1425, compDir_); });
+    const int swapped = b_.SwapIn(temp_, compDir_, &sync_);
+    if (swapped == 1) {
+      const std::array<std::string, 5> row = RestoreRowTexts(archive_, b_.info);
+      // What the company's own repair took into its books is said with it.
+      std::string said = core::FormatMsgId(kMsgRestored, b_.info.name, from_, row[4], upTo_, compDir_);
+      if (!check_.repaired.empty()) said += "\n\n" + check_.repaired;
+      core::GetHost().Message(kMsgRestored, said, core::kMbOk | core::kMbIconInformation);
+      return 1;
+    }
+    if (swapped < 0) {
+      tempMade_ = false;  // the new company, which 57760 tells the user to rename in
+      return Fail([this] { core::MsgBoxId(57760, target_, root_, target_, archive_, target_); });
+    }
+    return Fail([this] { core::MsgBoxId(1425, compDir_); });
+  }
+
+ private:
+  // Removes what the restore made, the company folder's "sync" let go
+  // first, then says `said`; false.
+  bool Fail(const Said& said = nullptr) {
+    sync_.Close();
+    if (tempMade_) b_.RemoveDir(temp_);
+    if (!rebuilt_.empty()) b_.RemoveDir(plat::ParentFolder(rebuilt_));
+    if (made_) b_.RemoveDir(compDir_);
+    if (said) said();
+    return false;
+  }
+
+  CBkup& b_;
+  const std::string archive_, from_, target_, root_, compDir_, temp_;
+  bool made_ = false, tempMade_ = false;
+  plat::File sync_;
+  // The copy the check opened and rebuilt, while it may be restored.
+  std::string rebuilt_;
+  OpenCheck check_;
+  std::string upTo_;
+};
+
+}  // namespace
+
 int CBkup::Restore() {
   std::string drive;
   if (!ui || !ui->SelectDrive(true, kRestorePrompt, drive)) return 0;
@@ -320,97 +454,9 @@ int CBkup::Restore() {
     info = chosen;
     info.name = ShownName(info.name);
   }
-
-  const size_t dot = archive.rfind('.');
-  const std::string targetName = archive.substr(0, dot) + ".cmp";
-  if (core::Company().isOpen && core::EqualNoCase(targetName, core::Company().hdr.folder)) {
-    core::MsgBoxId(1427);
-    return 0;
-  }
-  const std::string root = core::Global().DataPath();
-  // A company a cut-short swap left aside is put back before it is asked about.
-  RecoverSwapsCutShort(root);
-  const std::string compDir = plat::JoinPath(root, targetName);
-  if (RefusedBeforeAsking(root, compDir)) return 0;
-  if (plat::FileExists(compDir) && !ui->MayReplace(root, targetName)) return 0;
-  // A folder made only to hold "sync" goes again when the restore fails.
-  const bool made = !plat::FileExists(compDir);
-  plat::MakePath(compDir);
-  // Held denying everything, created when missing; its bytes are kept, so
-  // a refused restore leaves the company exactly as it was.
-  plat::File sync = plat::OpenFile(plat::JoinPath(compDir, "sync"), plat::Access::ReadWrite, plat::Share::DenyAll,
-                                   plat::Disposition::OpenAlways);
-  if (!sync.IsOpen()) {
-    if (made) RemoveDir(compDir);
-    core::MsgBoxId(57706);
-    return 0;
-  }
-  const std::string temp = plat::JoinPath(root, archive);
-  // A partial copy goes too: on a full disk it would hold the space.
-  bool tempMade = false;
-  // The copy the check opened and rebuilt, while it may be restored.
-  std::string rebuilt;
-  auto fail = [&](auto&&... show) {
-    sync.Close();
-    if (tempMade) RemoveDir(temp);
-    if (!rebuilt.empty()) RemoveDir(plat::ParentFolder(rebuilt));
-    if (made) RemoveDir(compDir);
-    (show(), ...);
-    return 0;
-  };
-  if (!RemoveDir(temp)) return fail([&] { core::MsgBoxId(57758, temp); });
-  if (!plat::MakePath(temp)) return fail([&] { core::MsgBoxId(57759, temp); });
-  tempMade = true;
-  const std::string from = plat::JoinPath(source, archive);
-  if (Said refused = Unpack(*this, from, temp, archive)) return fail(refused);
-  std::string outsideRules;
-  if (Said refused = CheckUnpacked(*this, root, archive, temp, outsideRules)) return fail(refused);
-  // The backup's own fields, asked about before its copy is opened and
-  // before what is here is weighed against it.
-  if (!outsideRules.empty() && !core::MsgBoxIdNoYes(kMsgOutsideRules, info.name, outsideRules)) return fail();
-  // Work done here after the backup, whatever its dates, is lost by it:
-  // what is here against the backup as it was made (before its check
-  // imported or rebuilt anything).
-  const WorkAfter work = made ? WorkAfter{} : WorkAfterBackup(compDir, temp);
-  // The backup's own last voucher date, from its vouchers as it holds them
-  // (as its row in the list), not its trailer.
-  const std::string upTo = DataUpTo(temp);
-  OpenCheck check = OpensAsItIs()(temp, targetName);
-  rebuilt = check.rebuilt;
-  if (check.causeId)
-    return fail([&] { core::GetHost().Message(check.causeId, check.said, core::kMbOk | core::kMbIconExclamation); });
-  if (check.fault) return fail(FaultSaid(check.fault));
-  if (!check.runs.empty() && !core::MsgBoxIdNoYes(kMsgRuns, info.name, check.runs)) return fail();
-  if (!check.changes.empty()) {
-    if (!core::MsgBoxIdNoYes(kMsgChanges, info.name, check.changes)) return fail();
-    // The rebuilt copy is what is restored; what the archive held goes.
-    if (!RemoveDir(temp) || !plat::RenameFile(rebuilt, temp)) return fail([&] { core::MsgBoxId(1425, temp); });
-    plat::RemoveFile(plat::JoinPath(temp, "sync"));
-  }
-  if (!AskWorkAfter(info.name, work, upTo)) return fail();
-  if (!rebuilt.empty()) {
-    RemoveDir(plat::ParentFolder(rebuilt));
-    rebuilt.clear();
-  }
-  // Its lock file, as an open makes it: a backup of the restored company
-  // needs it before anyone opened it.
-  if (!core::CSync::CreateAt(plat::JoinPath(temp, "sync"))) return fail([&] { core::MsgBoxId(1425, temp); });
-  if (!SyncTree(temp) || !core::IsFolderWritable(compDir)) return fail([&] { core::MsgBoxId(1425, compDir); });
-
-  const int swapped = SwapIn(temp, compDir, &sync);
-  if (swapped == 1) {
-    const std::array<std::string, 5> row = RestoreRowTexts(archive, info);
-    // What the company's own repair took into its books is said with it.
-    std::string said = core::FormatMsgId(kMsgRestored, info.name, from, row[4], upTo, compDir);
-    if (!check.repaired.empty()) said += "\n\n" + check.repaired;
-    core::GetHost().Message(kMsgRestored, said, core::kMbOk | core::kMbIconInformation);
-    return 1;
-  }
-  if (swapped < 0) {
-    tempMade = false;  // the new company, which 57760 tells the user to rename in
-    return fail([&] { core::MsgBoxId(57760, targetName, root, targetName, archive, targetName); });
-  }
-  return fail([&] { core::MsgBoxId(1425, compDir); });
+  RestoreRun run(*this, source, archive);
+  if (run.Refused() || !run.Hold() || !run.Unpack() || !run.Check()) return 0;
+  return run.SwapAndTell();
 }
 
 }  // namespace exchange

@@ -234,7 +234,7 @@ void CheckUsers(const std::string& folder, FieldLines& faults) {
 
 }  // namespace
 
-FieldFaults UnsoundFields(const std::string& folder, const std::string& programFolder) {
+FieldFaults UnsoundFields(const std::string& folder) {
   FieldLines faults;
   const Masters live = CheckMasters(folder, faults);
   const restore::VoucherFiles vouchers(folder);
@@ -242,7 +242,7 @@ FieldFaults UnsoundFields(const std::string& folder, const std::string& programF
   CheckVoucherTypes(folder, vouchers, faults);
   CheckUsers(folder, faults);
   restore::CheckCustomTypes(folder, faults);
-  restore::CheckSettings(folder, programFolder, faults);
+  restore::CheckSettings(folder, faults);
   return {faults.Refused(), faults.Asked()};
 }
 

@@ -18,7 +18,6 @@ struct FieldFaults {
   std::string asked;
 };
 
-// `programFolder`: where the skin files a user may name are.
-FieldFaults UnsoundFields(const std::string& folder, const std::string& programFolder);
+FieldFaults UnsoundFields(const std::string& folder);
 
 }  // namespace exchange

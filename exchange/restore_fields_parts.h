@@ -31,9 +31,9 @@ class FieldLines {
 // The custom voucher types: texts ended (refused), entries and numbering
 // series within their rules (asked).
 void CheckCustomTypes(const std::string& folder, FieldLines& lines);
-// The header's texts ended (refused), its digits, numbering month and
-// ageing slabs (asked); each user's shortcut sets (names ended, refused;
-// set and buttons, asked) and skin (asked).
-void CheckSettings(const std::string& folder, const std::string& programFolder, FieldLines& lines);
+// The header's texts ended (refused), its digits, date format, numbering
+// month and ageing slabs (asked); each user's shortcut sets (names ended,
+// refused; set and buttons, asked) and skin word (asked).
+void CheckSettings(const std::string& folder, FieldLines& lines);
 
 }  // namespace exchange::restore

@@ -1,6 +1,7 @@
 // Building the restore list and formatting its rows.
 #include "exchange/restore_list.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <ctime>
 
@@ -10,24 +11,51 @@
 
 namespace exchange {
 
-int RestoreList::Fill(const std::string& source) {
+void RestoreList::Begin(const std::string& source) {
   source_ = source;
+  names_ = plat::ListFolder(source, "*.bku");
+  next_ = 0;
   slots_.clear();
   infos_.clear();
   list_.Free();
+  list_.Alloc(std::max(1, std::min(int(names_.size()), kMaxArchives)));
+  list_.ShowAll();
+}
+
+bool RestoreList::ReadNext() {
+  if (Done()) return false;
+  const std::string& name = names_[next_++];
+  ++ArchivesRead();
   // Each archive read once: its contents are inflated to be shown.
-  for (const std::string& name : plat::ListFolder(source, "*.bku")) {
-    if (int(slots_.size()) >= kMaxArchives) break;
-    BkuInfo info;
-    if (!ReadArchiveInfo(plat::JoinPath(source, name), info)) continue;
-    slots_.push_back(name);
-    infos_.push_back(info);
-  }
-  list_.Alloc(int(slots_.size()) > 0 ? int(slots_.size()) : 1);
-  for (size_t slot = 0; slot < slots_.size(); ++slot) list_.Add(infos_[slot].name, int32_t(slot));
+  BkuInfo info;
+  if (!ReadArchiveInfo(plat::JoinPath(source_, name), info)) return true;
+  slots_.push_back(name);
+  infos_.push_back(info);
+  list_.Add(info.name, int32_t(slots_.size() - 1));
   list_.Sort();
   list_.ShowAll();
+  return true;
+}
+
+int RestoreList::ReadFor(std::chrono::steady_clock::duration budget, int most) {
+  const auto end = std::chrono::steady_clock::now() + budget;
+  int read = 0;
+  while (ReadNext()) {
+    if (++read >= most || std::chrono::steady_clock::now() >= end) break;
+  }
+  return read;
+}
+
+int RestoreList::Fill(const std::string& source) {
+  Begin(source);
+  while (ReadNext()) {
+  }
   return list_.VisibleCount();
+}
+
+int64_t& RestoreList::ArchivesRead() {
+  static int64_t read = 0;
+  return read;
 }
 
 std::string RestoreList::ArchiveOf(int32_t slot) const {
@@ -38,12 +66,21 @@ BkuInfo RestoreList::InfoOf(int32_t slot) const {
   return slot >= 0 && size_t(slot) < infos_.size() ? infos_[size_t(slot)] : BkuInfo{};
 }
 
+std::string YearsWords(int32_t baseYear, int32_t lastMonth) {
+  // A damaged header's words may be anything: the sum is taken wide, and a
+  // year no date can show is said in words, not as a number.
+  const int64_t last = int64_t(baseYear) + lastMonth / 12;
+  const auto shown = [](int64_t year) { return year >= 1 && year <= 9999; };
+  if (!shown(baseYear) || !shown(last)) return "(years out of range)";
+  char years[24];
+  std::snprintf(years, sizeof years, "%d-%d", int(baseYear), int(last));
+  return years;
+}
+
 std::array<std::string, 5> RestoreRowTexts(const std::string& archive, const BkuInfo& info) {
   std::array<std::string, 5> t;
   t[0] = info.name;
-  char years[40];
-  std::snprintf(years, sizeof years, "%d-%d", info.baseYear, info.baseYear + info.lastMonth / 12);
-  t[1] = years;
+  t[1] = YearsWords(info.baseYear, info.lastMonth);
   // As the restore's questions write the backup's last voucher date.
   t[2] = restore::DateWords(info.lastVouDate, {.baseYear = info.baseYear, .dateFormat = info.dateFormat});
   t[3] = archive.substr(0, archive.rfind('.')).substr(0, 8) + ".cmp";

@@ -1,10 +1,14 @@
 // The rows of "Select Company to Restore": the archives of a backup folder
 // (with a readable trailer, or the companion's with a company in them),
 // sorted by company name, and the five column texts of a row, from what
-// each archive holds. Headless; the restore dialog shows what this builds.
+// each archive holds. The archives are read one at a time, so that a list
+// over a folder of many shows its rows as they come. Headless; the restore
+// dialog shows what this builds.
 #pragma once
 
 #include <array>
+#include <chrono>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -17,25 +21,49 @@ class RestoreList {
  public:
   static constexpr int kMaxArchives = 500;
 
-  // Lists the "*.bku" files of `source` that ReadArchiveInfo reads (at
-  // most 500), each in a slot (its entry id), sorted by company name
-  // without case. Returns the number of rows.
+  // Starts a list of the "*.bku" files of `source`: their names taken, none
+  // read yet, no row.
+  void Begin(const std::string& source);
+  // Reads the next archive waiting; one ReadArchiveInfo reads gets the next
+  // slot (its entry id, at most 500) and a row, and the rows are sorted by
+  // company name without case again. False when none was waiting.
+  bool ReadNext();
+  // Reads archives until none waits, `budget` has passed or `most` are
+  // read, at least one; the number read.
+  int ReadFor(std::chrono::steady_clock::duration budget, int most = kMaxArchives);
+  // Begin and every archive read; the number of rows.
   int Fill(const std::string& source);
+
+  // No archive waits: every one is read, or 500 rows are listed.
+  bool Done() const { return next_ >= names_.size() || int(slots_.size()) >= kMaxArchives; }
+  // The archives read so far, and all there are to read.
+  int ReadCount() const { return int(next_); }
+  int Total() const { return int(names_.size()); }
+
   const std::string& Source() const { return source_; }
   // Archive file name of a slot ("" for an unknown slot).
   std::string ArchiveOf(int32_t slot) const;
-  // What the archive of a slot holds, as Fill read it (empty for an
-  // unknown slot).
+  // What the archive of a slot holds, as it was read (empty for an unknown
+  // slot).
   BkuInfo InfoOf(int32_t slot) const;
   core::ListboxServer& List() { return list_; }
   const core::ListboxServer& List() const { return list_; }
 
+  // The archives read for lists in this process (a test reads it).
+  static int64_t& ArchivesRead();
+
  private:
   std::string source_;
+  std::vector<std::string> names_;  // every "*.bku" file, in listing order
+  size_t next_ = 0;                 // the first of names_ not read
   std::vector<std::string> slots_;
   std::vector<BkuInfo> infos_;  // by slot
   core::ListboxServer list_;
 };
+
+// The Years column: "<base year>-<base year + lastMonth / 12>", or
+// "(years out of range)" when either is no year a date can show (1-9999).
+std::string YearsWords(int32_t baseYear, int32_t lastMonth);
 
 // Column texts of one row: Name, Years, Data Entered Up To, Directory,
 // Backup Date (a local date; the data's last date when `info` holds no

@@ -38,6 +38,9 @@ void CheckOptions(const core::CompHdr& h, FieldLines& lines) {
               ", none of 0 to 4 (amounts are kept to the nearest of them)");
   if (!core::IsDigitsWord(h.qtyDigits))
     lines.Ask("the quantity digits are " + std::to_string(h.qtyDigits) + ", none of 0 to 4");
+  if (!core::IsDateFormat(h.dateFormat))
+    lines.Ask("the date format is " + std::to_string(h.dateFormat) +
+              ", neither 0 (day first) nor 1 (month first) (dates are shown day first)");
   if (!core::IsNumberingMonth(h.vnumYearMonth))
     lines.Ask("the month numbering years start in is " + std::to_string(h.vnumYearMonth) +
               ", none of 0 (January) to 11 (December)");
@@ -51,9 +54,10 @@ void CheckOptions(const core::CompHdr& h, FieldLines& lines) {
 
 // A user's shortcut sets and skin. Set names hold their end; a button that
 // names no hot key does nothing until emptied; the main window shows the
-// nearest set; a skin the program folder does not hold gives the built-in
-// skin.
-void CheckUser(const core::UserRec& u, const uint8_t* raw, const std::string& programFolder, FieldLines& lines) {
+// nearest set; a skin word no skin has shows the built-in skin. A skin file
+// this program's folder lacks is no fault of the backup (skins are files of
+// an installation): its open falls back to the built-in skin.
+void CheckUser(const core::UserRec& u, const uint8_t* raw, FieldLines& lines) {
   const std::string who = "user '" + u.name + "'";
   if (!core::IsShortcutSet(u.shortcutSet))
     lines.Ask(who + ": its current shortcut set is " + std::to_string(u.shortcutSet) +
@@ -72,15 +76,11 @@ void CheckUser(const core::UserRec& u, const uint8_t* raw, const std::string& pr
   }
   if (!core::IsSkinWord(u.skin))
     lines.Ask(who + ": its skin is " + std::to_string(u.skin) + ", none KORVO has (the built-in skin is shown)");
-  else if (const std::string file = core::SkinFileName(u.skin);
-           !file.empty() && !plat::FileExists(plat::JoinPath(programFolder, file)))
-    lines.Ask(who + ": its skin " + std::to_string(u.skin) + " is no skin file of this program's folder (" + file +
-              "; the built-in skin is shown)");
 }
 
 }  // namespace
 
-void CheckSettings(const std::string& folder, const std::string& programFolder, FieldLines& lines) {
+void CheckSettings(const std::string& folder, FieldLines& lines) {
   const std::string bytes = ReadAll(plat::JoinPath(folder, "company"));
   if (bytes.size() < core::CompHdr::kSize) return;
   const auto* hdr = reinterpret_cast<const uint8_t*>(bytes.data());
@@ -91,7 +91,7 @@ void CheckSettings(const std::string& folder, const std::string& programFolder, 
   for (int u = 0; u < core::kMaxUsers; ++u) {
     const uint8_t* raw = hdr + core::CompHdr::kUsersOffset + core::UserRec::kSize * size_t(u);
     // A slot neither in use nor free is the user check's to tell.
-    if (h.users[size_t(u)].inUse == 1) CheckUser(h.users[size_t(u)], raw, programFolder, lines);
+    if (h.users[size_t(u)].inUse == 1) CheckUser(h.users[size_t(u)], raw, lines);
   }
 }
 

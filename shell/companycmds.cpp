@@ -86,6 +86,12 @@ void CreateCompany(bool fromMenu, CKorvoApp* app) {
 bool SelectCompanyOnce(bool& cancelled, CKorvoApp* app) {
   CSelCompDlg dlg;
   cancelled = dlg.DoModal() != ui::kIdOk;
+  // With no company open, the data folder the person chose there is the one
+  // the program works in from now on, a company opened or not: a restore
+  // from the opening screen goes there.
+  if (!core::Company().isOpen && dlg.m_dataPath != core::Global().DataPath() &&
+      core::IsDataPathOk(dlg.m_dataPath))
+    core::Global().SetDataPath(dlg.m_dataPath);
   if (cancelled) return false;
   if (!core::Company().Open(dlg.m_folder, {.dataPath = dlg.m_dataPath, .backupClosed = true, .askLogin = true, .readOnly = dlg.m_readOnly})) return false;
   Redraw(app);

@@ -10,6 +10,7 @@
 #include "ids/dialogs/shell.h"
 #include "platform/sys/file.h"
 #include "dialogs/dlglayout.h"
+#include "exchange/restore_words.h"
 #include "model/vouchers/store/lastvoudate.h"
 #include "platform/sys/fs.h"
 #include "shell/datapathdlg.h"
@@ -58,10 +59,12 @@ std::string CSelCompDlg::LastDateText(const core::CompHdr& hdr) {
   int32_t month = core::MonthOf(hdr.lastVouDate);
   int day = core::DayOf(hdr.lastVouDate);
   int calMonth = int(core::FloorMod(month, 12)) + 1;
-  int year = hdr.bookStart + int(core::FloorDiv(month, 12));
+  // A damaged header's base year may be anything: as the restore list says it.
+  const int64_t year = int64_t(hdr.bookStart) + core::FloorDiv(month, 12);
+  if (year < 1 || year > 9999) return "(a date out of range)";
   char buf[32];
-  if (hdr.dateFormat == 1) snprintf(buf, sizeof buf, "%02d/%02d/%04d", calMonth, day, year);
-  else snprintf(buf, sizeof buf, "%02d/%02d/%04d", day, calMonth, year);
+  if (hdr.dateFormat == 1) snprintf(buf, sizeof buf, "%02d/%02d/%04d", calMonth, day, int(year));
+  else snprintf(buf, sizeof buf, "%02d/%02d/%04d", day, calMonth, int(year));
   return buf;
 }
 
@@ -114,8 +117,13 @@ void CSelCompDlg::FillList() {
     if (m_mode != 1 && hdr.isConsol) continue;
     // The header's date is saved when its company closes and never goes back:
     // the day records tell the latest voucher now, also of a company open here
-    // or on another computer.
-    hdr.lastVouDate = model::LastVoucherDateIn(plat::JoinPath(m_dataPath, name));
+    // or on another computer. A company without one is dated as the restore
+    // list dates it: by its header, never before its books begin.
+    const int32_t latest = model::LastVoucherDateIn(plat::JoinPath(m_dataPath, name));
+    hdr.lastVouDate = exchange::restore::DataEndDate(
+        latest >= 0, latest,
+        {.baseYear = hdr.bookStart, .dateFormat = hdr.dateFormat, .lastVouDate = hdr.lastVouDate,
+         .firstMonth = hdr.firstMonth});
     m_folders.push_back(name);
     m_headers.push_back(std::move(hdr));
   }

@@ -27,7 +27,8 @@ class CSelCompDlg : public dialogs::CBaseDlg {
   // The years column of a header: "<first year>-<last year with books>".
   static std::string YearsText(const core::CompHdr& hdr);
   // The last voucher date in the header's own date format; empty when the
-  // date is -1 (no voucher).
+  // date is -1 (no voucher), "(a date out of range)" for a year no date can
+  // show (a damaged header's base year).
   static std::string LastDateText(const core::CompHdr& hdr);
 
  protected:

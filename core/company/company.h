@@ -264,8 +264,13 @@ class CCompany {
   void LoadMembers();
   int SaveMembers();
   int IsVouDateOk(int32_t from, int32_t to) const;
-  // The files waiting in "autoimp", for a user with the import right.
+  // The files waiting in "autoimp", for a user with the import right; one
+  // that does not import is set aside under SetAsideName.
   void AutoImport();
+  // The name a waiting file "x.imp" that did not import is set aside under
+  // beside it: "x.err", or when a file of that name is there already (an
+  // earlier one set aside, kept) the first free of "x-2.err", "x-3.err"...
+  static std::string SetAsideName(const std::string& waitingPath);
   void LoadLogos();
   std::string UserFileName(const std::string& name, int user = -1) const;
   int ClaimSession();

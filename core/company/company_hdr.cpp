@@ -410,10 +410,17 @@ void CCompany::AutoImport() {
     if (ok) {
       plat::RemoveFile(path);
     } else {
-      std::string err = path.substr(0, path.size() - 4) + ".err";
-      plat::RenameFile(path, err);
+      plat::RenameFile(path, SetAsideName(path));
     }
   }
+}
+
+std::string CCompany::SetAsideName(const std::string& waitingPath) {
+  const std::string stem = waitingPath.substr(0, waitingPath.size() - 4);
+  std::string name = stem + ".err";
+  for (int n = 2; plat::FileExists(name) || plat::IsNonPlainFile(name); ++n)
+    name = stem + "-" + std::to_string(n) + ".err";
+  return name;
 }
 
 void CCompany::NoteRebuildRequest() { NoteRebuildRequestIn(FolderPath()); }

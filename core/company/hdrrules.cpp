@@ -14,6 +14,8 @@ bool IsDigitsWord(int32_t digits) { return digits >= 0 && digits <= kMaxDigits; 
 
 bool IsNumberingMonth(int32_t month) { return month >= 0 && month <= 11; }
 
+bool IsDateFormat(int32_t format) { return format == 0 || format == 1; }
+
 int SlabOutOfOrder(const int32_t* slabs, int count) {
   for (int i = 0; i < count; ++i)
     if (slabs[i] <= 0 || (i > 0 && slabs[i] <= slabs[i - 1])) return i;

@@ -1,6 +1,6 @@
 // The rules of company header fields that the dialogs keep when they write
 // them, which a restore reads a backup's header against: the company's
-// digits, numbering year and ageing slabs, and each user's own settings
+// digits, date format, numbering year and ageing slabs, and each user's own settings
 // (the shortcut sets of the main window, the skin).
 #pragma once
 
@@ -16,6 +16,9 @@ bool IsDigitsWord(int32_t digits);
 
 // The month numbering years start in: 0 (January) to 11.
 bool IsNumberingMonth(int32_t month);
+
+// The date format: 0 day first, 1 month first.
+bool IsDateFormat(int32_t format);
 
 // Outstanding ageing slabs in days: at most kMaxSlabs (CompHdr::kMaxSlabs),
 // each above 0 and above the one before. The index of the first slab of

@@ -3,6 +3,7 @@
 
 #include <iterator>
 
+#include "core/host/msgbox.h"
 #include "dialogs/dlglayout.h"
 #include "exchange/bkup.h"
 #include "ids/dialogs/exchange.h"
@@ -10,6 +11,10 @@
 namespace exchange {
 
 namespace restore = dlgid::restore;
+
+// The count under the list: the rows, the archives read and all there are;
+// the rows once every archive is read.
+constexpr int kMsgReading = 65118, kMsgListed = 65119;
 
 CRestoreDlg::CRestoreDlg(std::string source, std::function<bool(std::string&)> selectDrive,
                          ui::WindowHandle parent)
@@ -24,7 +29,9 @@ bool CRestoreDlg::OnInitDialog() {
   const int buttons[] = {ui::kIdOk, ui::kIdCancel, restore::ChangeDrive};
   if (dialogs::FitDlgToView(*this, 5, 150, buttons, int(std::size(buttons)), nullptr)) {
     dialogs::StretchCtrlRight(*this, restore::List, restore::Frame, true);
-    dialogs::StretchCtrlBottom(*this, restore::List, restore::Frame, true);
+    dialogs::StretchCtrlRight(*this, restore::Count, restore::Frame, true);
+    dialogs::MoveCtrlBottom(*this, restore::Count, restore::Frame, true);
+    dialogs::StretchCtrlBottom(*this, restore::List, restore::Count, false);
   }
   // Name gives up room so the longest heading and a folder name show whole.
   AddColumn(restore::List, "Name", 31);
@@ -43,11 +50,35 @@ std::string CRestoreDlg::Cell(int row, int col) const {
   return RestoreRowTexts(list_.ArchiveOf(slot), list_.InfoOf(slot))[size_t(col)];
 }
 
+// The timer that reads the archives left.
+constexpr int kReadTimer = 1;
+
 void CRestoreDlg::Fill() {
-  const int rows = list_.Fill(source_);
-  SetRowCount(restore::List, rows);
-  if (rows > 0) SelectRow(restore::List, 0);
+  KillTimer(kReadTimer);
+  list_.Begin(source_);
+  SetRowCount(restore::List, 0);
   SetText(restore::Source, source_);
+  ReadSlice(kFirstSlice, kFirstRows);
+  // Interval 0: the next slice as soon as keys and paints are taken.
+  if (!list_.Done()) SetTimer(kReadTimer, 0, [this] { ReadSlice(kSlice); });
+}
+
+void CRestoreDlg::ReadSlice(std::chrono::milliseconds budget, int most) {
+  list_.ReadFor(budget, most);
+  ShowRows();
+  if (list_.Done()) KillTimer(kReadTimer);
+}
+
+void CRestoreDlg::ShowRows() {
+  // The row chosen stays chosen as rows sort in before it; the first row
+  // is chosen once there is one.
+  const int was = GetSelRow(restore::List);
+  const int32_t chosen = was >= 0 && was < GetRowCount(restore::List) ? list_.List().IdAt(was) : -1;
+  const int rows = list_.List().VisibleCount();
+  SetRowCount(restore::List, rows);
+  if (rows > 0) SelectRow(restore::List, chosen >= 0 ? list_.List().VisibleIndexOf(chosen) : 0);
+  SetText(restore::Count, list_.Done() ? core::FormatMsgId(kMsgListed, rows)
+                                   : core::FormatMsgId(kMsgReading, rows, list_.ReadCount(), list_.Total()));
 }
 
 void CRestoreDlg::OnOK() {

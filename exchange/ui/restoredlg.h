@@ -1,8 +1,12 @@
 // CRestoreDlg: "Select Company to Restore" (dialog 352). Lists the archives
 // of a backup folder (RestoreList), sorted by company name, in five columns;
-// OK leaves the chosen archive file name and what it holds.
+// OK leaves the chosen archive file name and what it holds. The archives are
+// read on the dialog's own thread, a slice at a time from its timer, so the
+// rows and a count show as they come and OK, Cancel and Change Drive work
+// while it reads; what is not read when the dialog ends is never read.
 #pragma once
 
+#include <chrono>
 #include <functional>
 #include <string>
 
@@ -24,12 +28,22 @@ class CRestoreDlg : public dialogs::CBaseDlg {
   // The texts of a visible row, as its archive was read when listed.
   std::string Cell(int row, int col) const;
 
+  // Before the dialog first shows the list reads a screenful of archives,
+  // within kFirstSlice (a folder of a few shows whole); then for kSlice at
+  // each tick of its timer.
+  static constexpr int kFirstRows = 20;
+  static constexpr std::chrono::milliseconds kFirstSlice{300}, kSlice{60};
+
  protected:
   bool OnInitDialog() override;
   void OnOK() override;
 
  private:
   void Fill();
+  // Reads on for `budget` (at most `most` archives), then shows the rows
+  // and the count.
+  void ReadSlice(std::chrono::milliseconds budget, int most = RestoreList::kMaxArchives);
+  void ShowRows();
   void ChangeDrive();
 
   std::string source_;

@@ -41,5 +41,6 @@ inline constexpr int Source = 2039;
 inline constexpr int Frame = 1193;
 inline constexpr int List = 1004;
 inline constexpr int ChangeDrive = 2040;
+inline constexpr int Count = 2041;  // the archives read and listed so far
 }  // namespace dlgid::restore
 

@@ -119,11 +119,25 @@ void Dialog::SetCellPainter(int id, std::function<void(DC&, const CellDraw&)> pa
 
 void Dialog::SetHeaderPainter(int id, std::function<void(DC&, const HeaderDraw&)> paint) {
   auto* v = ControlAs<QTableView>(impl_.get(), template_, id, "SetHeaderPainter");
+  // Painted again by a list filled anew: the header it has takes the
+  // painter. A header put in place of another is hidden by the toolkit
+  // until shown, which a list already on screen never does by itself.
+  if (auto* owned = dynamic_cast<OwnerHeader*>(v->horizontalHeader())) {
+    owned->SetPaint(std::move(paint));
+    return;
+  }
+  const bool shown = v->horizontalHeader()->isVisible();
   auto* header = new OwnerHeader(v, std::move(paint));
   header->setSectionsMovable(true);
   header->setHighlightSections(false);
   v->setHorizontalHeader(header);
+  if (shown) header->show();
   impl_->ApplyColumnWidths(id);
+}
+
+bool Dialog::IsHeaderShown(int id) const {
+  const auto* v = ControlAs<QTableView>(impl_.get(), template_, id, "IsHeaderShown");
+  return v->horizontalHeader()->isVisible() && v->horizontalHeader()->height() > 0;
 }
 
 void Dialog::SetOwnerDraw(int id, std::function<void(DC&, const Rect&)> paint) {

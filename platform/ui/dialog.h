@@ -247,6 +247,8 @@ class Dialog {
     bool listFocused = false;
   };
   void SetHeaderPainter(int id, std::function<void(DC& dc, const HeaderDraw& header)> paint);
+  // Whether the list view's column-header row is on screen now.
+  bool IsHeaderShown(int id) const;
 
   // Owner-drawn controls ("owner"): drawn by `paint`; a click notifies
   // kBnClicked with its point in OwnerClickPoint.

@@ -46,6 +46,10 @@ class OwnerHeader : public QHeaderView {
  public:
   OwnerHeader(QWidget* parent, std::function<void(DC&, const Dialog::HeaderDraw&)> paint)
       : QHeaderView(Qt::Horizontal, parent), paint_(std::move(paint)) {}
+  void SetPaint(std::function<void(DC&, const Dialog::HeaderDraw&)> paint) {
+    paint_ = std::move(paint);
+    viewport()->update();
+  }
 
  protected:
   void paintEvent(QPaintEvent* e) override;

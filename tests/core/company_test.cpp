@@ -768,6 +768,38 @@ TEST_F(CompanyTest, AuditRingOfFiveHundred) {
   CAudit::SetClock(nullptr);
 }
 
+// A waiting file that did not import was renamed over an ".err" the folder
+// already held, losing the one set aside before without a word. The new one
+// is set aside beside it, numbered.
+TEST_F(CompanyTest, WaitingFileSetAsideKeepsAnErrAlreadyThere) {
+  ScriptedHost host;
+  std::string folder = NewCompany("Aside Co");
+  std::string dir = Folder(folder);
+  const struct {
+    const char* waiting;
+    std::vector<const char*> there;  // set aside before, kept as they are
+    const char* setAsideAs;
+  } cases[] = {
+      {"a.imp", {}, "a.err"},
+      {"b.imp", {"b.err"}, "b-2.err"},
+      {"c.imp", {"c.err", "c-2.err"}, "c-3.err"},
+      {"D.IMP", {"D.err"}, "D-2.err"},
+  };
+  for (const auto& c : cases) {
+    testing_support::WriteFileBytes(dir + "/autoimp/" + c.waiting, std::string("now ") + c.waiting);
+    for (const char* e : c.there) testing_support::WriteFileBytes(dir + "/autoimp/" + e, std::string("earlier ") + e);
+  }
+  Company().hooks.importTxtCmdFile = [](const std::string&) { return 0; };
+  ASSERT_EQ(OpenPlain(folder), 1);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.waiting);
+    EXPECT_FALSE(plat::FileExists(dir + "/autoimp/" + c.waiting));
+    EXPECT_EQ(testing_support::ReadFileBytes(dir + "/autoimp/" + c.setAsideAs), std::string("now ") + c.waiting);
+    for (const char* e : c.there)
+      EXPECT_EQ(testing_support::ReadFileBytes(dir + "/autoimp/" + e), std::string("earlier ") + e);
+  }
+}
+
 TEST_F(CompanyTest, MembersImportsLogosAndUserFiles) {
   ScriptedHost host;
   std::string folder = NewCompany("Group Co");

@@ -49,10 +49,13 @@ TEST(BkuInfo, FieldsSitAtTheirOffsets) {
   EXPECT_EQ(At(b, 80), 567891u);
 }
 
-// A file of some zip-like bytes, `n` trailer bytes and the uint32 `len`.
-std::string Archive(size_t n, uint32_t len) {
+// A file of some zip-like bytes, `n` trailer bytes and the uint32 `len`;
+// the trailer's magic `magic`.
+std::string Archive(size_t n, uint32_t len, int32_t magic = BkuInfo::kMagic) {
   uint8_t raw[BkuInfo::kSize + 1] = {};
-  Sample().Encode(raw);
+  BkuInfo sample = Sample();
+  sample.magic = magic;
+  sample.Encode(raw);
   raw[BkuInfo::kSize] = 0x77;  // an 85th byte
   std::string b = "PK\x05\x06 not really a zip";
   b.append(reinterpret_cast<char*>(raw), n);
@@ -66,6 +69,7 @@ struct LengthCase {
   int ok;
   uint32_t time;     // expected backup time when read
   int32_t baseYear;  // expected base year when read
+  int32_t magic = BkuInfo::kMagic;
 };
 
 class TrailerLength : public ::testing::TestWithParam<LengthCase> {};
@@ -73,11 +77,14 @@ class TrailerLength : public ::testing::TestWithParam<LengthCase> {};
 TEST_P(TrailerLength, ReadsAsFarAsItGoes) {
   const LengthCase& c = GetParam();
   TempDir dir;
-  testing_support::WriteFileBytes(dir / "a.bku", Archive(c.bytes, c.len));
   BkuInfo info;
   info.baseYear = 99;
+  testing_support::WriteFileBytes(dir / "a.bku", Archive(c.bytes, c.len, c.magic));
   EXPECT_EQ(exchange::ReadBkuInfo(dir / "a.bku", info), c.ok);
-  if (!c.ok) return;
+  if (!c.ok) {
+    EXPECT_EQ(info.name, "") << "nothing of a refused trailer is kept";
+    return;
+  }
   EXPECT_EQ(info.name, "Sample Traders");
   EXPECT_EQ(info.backupTime, c.time);
   EXPECT_EQ(info.baseYear, c.baseYear);
@@ -88,11 +95,22 @@ INSTANTIATE_TEST_SUITE_P(Lengths, TrailerLength,
                          ::testing::Values(LengthCase{84, 84, 1, 0xF0000000u, 2005},
                                            LengthCase{64, 64, 1, 0xF0000000u, 0},
                                            LengthCase{60, 60, 1, 0, 0},
+                                           LengthCase{52, 52, 1, 0, 0},
                                            LengthCase{84, 0, 0, 0, 0},
                                            LengthCase{85, 85, 0, 0, 0},
-                                           LengthCase{10, 5000, 0, 0, 0}),
+                                           LengthCase{10, 5000, 0, 0, 0},
+                                           // Lengths that cut a field: read one byte off, the
+                                           // backup time read as 2094.
+                                           LengthCase{83, 83, 0, 0, 0},
+                                           LengthCase{62, 62, 0, 0, 0},
+                                           LengthCase{20, 20, 0, 0, 0},
+                                           // A whole trailer without its magic.
+                                           LengthCase{84, 84, 0, 0, 0, 0},
+                                           LengthCase{84, 84, 0, 0, 0, 567892}),
                          [](const ::testing::TestParamInfo<LengthCase>& info) {
-                           return "Bytes" + std::to_string(info.param.bytes) + "Length" + std::to_string(info.param.len);
+                           return "Bytes" + std::to_string(info.param.bytes) + "Length" +
+                                  std::to_string(info.param.len) +
+                                  (info.param.magic == BkuInfo::kMagic ? "" : "Magic" + std::to_string(info.param.magic));
                          });
 
 TEST(BkuInfo, ShortMissingAndAppendedFiles) {
@@ -138,6 +156,35 @@ TEST(RestoreRow, ColumnTextsOfATrailer) {
   i.dateFormat = 1;
   EXPECT_EQ(exchange::RestoreRowTexts("LONGCOMPANYNAME.bku", i)[2], "04/05/2007");
   EXPECT_EQ(exchange::RestoreRowTexts("LONGCOMPANYNAME.bku", i)[3], "LONGCOMP.cmp");
+}
+
+// A damaged header's base year and last month: "2147483647--1968526679"
+// came of an overflowing sum (under the sanitizers the program stopped);
+// a year no date can show is said in words.
+TEST(RestoreRow, YearsOutOfRangeAreSaidInWords) {
+  const struct {
+    int32_t baseYear, lastMonth, lastVouDate;
+    const char* years;
+    const char* upTo;
+  } cases[] = {
+      {2005, 27, (27 << 8) | 4, "2005-2007", "05/04/2007"},
+      {2147483647, 2147483647, 2147483647, "(years out of range)", "(a date out of range)"},
+      {2005, 2147483647, 2147483647, "(years out of range)", "(a date out of range)"},
+      {-2147483647 - 1, -2147483647 - 1, -2147483647 - 1, "(years out of range)", "(a date out of range)"},
+      {9999, 11, (11 << 8) | 30, "9999-9999", "31/12/9999"},
+      {9999, 12, (12 << 8), "(years out of range)", "(a date out of range)"},
+      {0, 24, 0, "(years out of range)", "(a date out of range)"},
+      {1, 0, 0, "1-1", "01/01/0001"},
+  };
+  for (const auto& c : cases) {
+    BkuInfo i = Sample();
+    i.baseYear = c.baseYear;
+    i.lastMonth = c.lastMonth;
+    i.lastVouDate = c.lastVouDate;
+    const auto row = exchange::RestoreRowTexts("ABCDE.bku", i);
+    EXPECT_EQ(row[1], c.years) << c.baseYear << " " << c.lastMonth;
+    EXPECT_EQ(row[2], c.upTo) << c.baseYear << " " << c.lastVouDate;
+  }
 }
 
 TEST(RestoreRow, BackupDateAfter2038IsNotNegative) {

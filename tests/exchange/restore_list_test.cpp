@@ -43,8 +43,9 @@ std::string VoucherList(const std::vector<int>& days, size_t deleted = 0) {
 }
 
 // Bytes that deflate does not shrink: an archive of a company holding over
-// 4 MiB of them has its central directory there, so its last four bytes
-// read as a trailer length past 60, a trailer that claims a backup time.
+// 4 MiB of them has its central directory there (at 0x40....), so its last
+// four bytes read as a trailer length of 64, which fits the trailer's
+// fields: a trailer that claims a backup time.
 std::string Ballast(size_t n) {
   std::mt19937 gen(7);
   std::string b(n, '\0');
@@ -136,7 +137,7 @@ TEST_F(RestoreListTest, RowsAreWhatEachArchiveHolds) {
        "Huge Traders", "04/04/2007"},
       {"the companion's, small", "SMALL.cmp", "Small Stores", true, vouchers, "", nullptr, false, "Small Stores",
        "10/04/2007"},
-      {"the companion's, its end read as a trailer", "BIG.cmp", "Big Stores", true, vouchers, Ballast(4300000), nullptr,
+      {"the companion's, its end read as a trailer", "BIG.cmp", "Big Stores", true, vouchers, Ballast(4200000), nullptr,
        false, "Big Stores", "10/04/2007"},
   };
   for (const Case& c : cases) {

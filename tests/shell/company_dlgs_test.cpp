@@ -339,6 +339,9 @@ TEST_F(CompanyDlgsTest, LastVoucherDateFollowsTheCompanysFormat) {
   h.dateFormat = 1;
   EXPECT_EQ(shell::CSelCompDlg::LastDateText(h), "03/04/2026");
   EXPECT_EQ(shell::CSelCompDlg::YearsText(h), "2025-2027");
+  // A damaged header's base year: no sum past what a year holds.
+  h.bookStart = 2147483647;
+  EXPECT_EQ(shell::CSelCompDlg::LastDateText(h), "(a date out of range)");
 }
 
 TEST_F(CompanyDlgsTest, ModifyInTheFourthYearKeepsTheYear) {

@@ -58,7 +58,8 @@ TEST_F(MenuCmdsTest, RenumberVouchersRunsTheRenumberingForAUserWithTheRight) {
 // "Data Entered Up To" of Select Company kept the date the header had when the
 // company was last closed, and "MaxDate:" kept a deleted voucher's date and
 // showed a date before the books for a new company: both show the latest
-// voucher there is, and nothing of a date without one.
+// voucher there is. Without one the status bar says so, and Select Company
+// gives the first day of the books, as the restore list does.
 TEST_F(MenuCmdsTest, LastVoucherDateFollowsAddsAndDeletesAtOnce) {
   ASSERT_EQ(OpenNewCompany(), 1);
   ui::testing::FrameDriver frame(App().Frame().Bars());
@@ -76,7 +77,7 @@ TEST_F(MenuCmdsTest, LastVoucherDateFollowsAddsAndDeletesAtOnce) {
   };
   App().Frame().UpdateStatusPanes();
   EXPECT_EQ(frame.Pane(3), "No Vouchers");
-  EXPECT_EQ(listed(), "");
+  EXPECT_EQ(listed(), core::DateText(core::MakeDate(core::Company().hdr.firstMonth, 1)));
 
   const int rent = testing_support::AddAccount("Rent", model::kGrpExpIndirect);
   const int cash = testing_support::AddAccount("Petty Cash", model::kGrpCash);

@@ -4,6 +4,9 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <iterator>
+#include <string>
+#include <vector>
 
 #include "core/company/global.h"
 #include "exchange/bkup.h"
@@ -17,8 +20,9 @@
 namespace dlgrender {
 namespace {
 
-// A backup folder with three sample archives (trailers only) for dialog 352.
-std::string SampleBackups() {
+// A backup folder with three sample archives (trailers only) for dialog 352;
+// with `more`, 40 more, so the dialog shows while it reads them.
+std::string SampleBackups(bool more) {
   char tmpl[] = "/tmp/dlgrender-XXXXXX";
   const std::string dir = std::string(mkdtemp(tmpl)) + "/KORVO901.BKU";
   plat::MakePath(dir);
@@ -29,7 +33,14 @@ std::string SampleBackups() {
   } samples[] = {{"SAMPLE.bku", "Sample Traders", 2024, 14, (26 << 8) | 17},
                  {"GANESH.bku", "Ganesh Hardware Stores", 2023, 26, (38 << 8) | 30},
                  {"AMBIKAENT.bku", "Ambika Enterprises", 2025, 5, (5 << 8) | 8}};
-  for (const Sample& s : samples) {
+  std::vector<Sample> all(std::begin(samples), std::end(samples));
+  static std::vector<std::string> names;
+  names.reserve(40);  // the samples point into it
+  for (int i = 0; more && i < 40 && names.size() < 40; ++i) {
+    names.push_back("BRANCH" + std::to_string(i) + ".bku");
+    all.push_back({names.back().c_str(), "Branch Stores", 2024, 14, (20 << 8) | i % 28});
+  }
+  for (const Sample& s : all) {
     const std::string path = plat::JoinPath(dir, s.file);
     std::FILE* f = std::fopen(path.c_str(), "wb");
     if (!f) continue;
@@ -48,8 +59,9 @@ std::string SampleBackups() {
   return dir;
 }
 
-const Sample kDlg352{"", dlgid::restore::kDialog, []([[maybe_unused]] int variant) -> std::unique_ptr<ui::Dialog> {
-  return std::make_unique<exchange::CRestoreDlg>(SampleBackups(), nullptr);
+// Variant 0: three archives, all read; 1: 43, shown while they are read.
+const Sample kDlg352{"", dlgid::restore::kDialog, [](int variant) -> std::unique_ptr<ui::Dialog> {
+  return std::make_unique<exchange::CRestoreDlg>(SampleBackups(variant == 1), nullptr);
 }};
 
 // Variant 0: duplicates ignored (overwrite off and greyed); 1: overwritten.

@@ -272,6 +272,32 @@ TEST_F(RestoreRunsTest, AutoImportThatFailsIsSetAsideAsTheOpenDoesAndNamed) {
   core::Company().Close(0);
 }
 
+// A failing waiting file whose ".err" name the backup already held: the
+// restore renamed it over that file, losing what had been set aside there
+// before, without a word. The one held is kept and the new one is set aside
+// beside it, named in the question; the check's copy and the restored
+// company agree on it.
+TEST_F(RestoreRunsTest, SetAsideKeepsAnErrTheBackupHeldAndNamesTheNewOne) {
+  BackUpChanged([](const std::string& s) {
+    WriteFileBytes(plat::JoinPath(s, "autoimp/broken.err"), "set aside before the backup");
+    WriteFileBytes(plat::JoinPath(s, "autoimp/broken.imp"),
+                   "AccBeg Cmd\n  Name Str Half Written\n  ParentGrp Grp Sundry Debtors\nAccEnd Cmd\nAccBeg Cmd\n");
+  });
+  const auto before = Everything();
+  std::string said;
+  EXPECT_EQ(RestoreByEnter(&said), std::vector<int>{kRuns});
+  EXPECT_NE(said.find("the restore sets it aside as 'autoimp/broken-2.err'"), std::string::npos) << said;
+  EXPECT_EQ(Everything(), before);
+  testing_support::ScriptedHost answers;
+  answers.ExpectMessage(kRuns, core::kIdYes);
+  answers.AllowMessage(kChanges, core::kIdYes);
+  answers.ExpectMessage(kRestored);
+  EXPECT_EQ(bkup.Restore(), 1);
+  EXPECT_EQ(ReadFileBytes(plat::JoinPath(comp, "autoimp/broken.err")), "set aside before the backup");
+  EXPECT_NE(ReadFileBytes(plat::JoinPath(comp, "autoimp/broken-2.err")).find("Half Written"), std::string::npos);
+  EXPECT_FALSE(plat::FileExists(plat::JoinPath(comp, "autoimp/broken.imp")));
+}
+
 // A failing waiting file named in upper case: the check set it aside as the
 // open does, but the restore looked for '.imp' in lower case only and
 // refused for good as a check that did not finish.
@@ -419,12 +445,12 @@ TEST_F(RestoreRunsTest, ManyFailingWaitingFilesAreCheckedInOneRun) {
             std::string::npos)
       << said;
   EXPECT_NE(said.find("60 files waiting to be imported at the company's first open do not import whole (that open "
-                      "would stop at each, or ask whether to go on): the restore sets each aside as '.err' with "
-                      "the books as they were before it. They are: "
-                      "'a00000.imp', 'a00001.imp', "),
+                      "would stop at each, or ask whether to go on): the restore sets each aside under a name "
+                      "ending in '.err', beside any file set aside there before, with the books as they were before "
+                      "it. They are: 'a00000.imp' as 'a00000.err', 'a00001.imp' as 'a00001.err', "),
             std::string::npos)
       << said;
-  EXPECT_NE(said.find("'a00009.imp', ...."), std::string::npos) << said;
+  EXPECT_NE(said.find("'a00009.imp' as 'a00009.err', ...."), std::string::npos) << said;
   EXPECT_EQ(said.find("a00010.imp"), std::string::npos) << "past ten, no more names";
   EXPECT_EQ(said.find("does not import"), std::string::npos) << "a sentence a file";
   EXPECT_EQ(plat::ListFolder(plat::JoinPath(comp, "autoimp"), "*.imp"), std::vector<std::string>{});

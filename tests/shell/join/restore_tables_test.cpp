@@ -33,30 +33,18 @@
 #include "platform/sys/codec.h"
 #include "testdata/books_gen.h"
 #include "tests/exchange/bkup_fixture.h"
+#include "tests/shell/join/staged_restore.h"
 #include "tests/shell/program_fixture.h"
 
 namespace {
 
 using bkup_test::Snapshot;
+using staged_restore::Garbage;
 using testing_support::ReadFileBytes;
 using testing_support::WriteFileBytes;
 
 constexpr int kMissing = 61312, kDamaged = 61313, kPending = 61316, kCounter = 61317, kOpened = 61318, kChanged = 61319,
               kRestored = 61321, kWorkAfter = 61700, kUnsound = 61701;
-
-// Bytes of the file's own size that no table takes: every byte has its top
-// bit set, so no count, index, date or name in them is in range.
-std::string Garbage(size_t n) {
-  std::string bytes(n, '\0');
-  uint32_t x = 2463534242u;
-  for (char& c : bytes) {
-    x ^= x << 13;
-    x ^= x >> 17;
-    x ^= x << 5;
-    c = char(x | 0x80);
-  }
-  return bytes;
-}
 
 void SetCount(const std::string& table, int32_t count) {
   std::string ctr = ReadFileBytes(table + ".ctr");
@@ -117,26 +105,10 @@ const std::vector<Damage>& Damages() {
   return all;
 }
 
-class RestoreTablesTest : public testing_support::ProgramFixture {
+class RestoreTablesTest : public staged_restore::StagedRestoreTest {
  protected:
-  void SetUp() override {
-    ProgramFixture::SetUp();
-    data = core::Global().DataPath();
-    drive = dir.path() + "/drive";
-    plat::MakePath(drive);
-    ui.drive = drive;
-    bkup.ui = &ui;
-    ASSERT_EQ(OpenNewCompany("Table Traders"), 1);
-    folder = core::Company().hdr.folder;
-    comp = plat::JoinPath(data, folder);
-    stem = exchange::CBkup::Stem(folder);
-    ui.archive = stem + ".bku";
-    AddVouchers();
-    core::Company().Close(0);
-    // The company as it is, from which each archive is made.
-    std::string out;
-    ASSERT_EQ(testing_support::RunTool({"cp", "-a", comp, dir.path() + "/sound"}, out), 0) << out;
-  }
+  std::string CompanyName() const override { return "Table Traders"; }
+  void AddBooks() override { AddVouchers(); }
 
   // A few accounts and vouchers of every kind the generator makes.
   void AddVouchers() {
@@ -192,28 +164,6 @@ class RestoreTablesTest : public testing_support::ProgramFixture {
     ASSERT_GE(vouchers, 12);
   }
 
-  // The company copied aside, broken there by `change`, and backed up from
-  // there by the program's own backup; false when the change does not apply.
-  bool BackUpChanged(const std::function<bool(const std::string& staged)>& change) {
-    const std::string staged = plat::JoinPath(dir.path() + "/staged", folder);
-    std::string out;
-    EXPECT_EQ(testing_support::RunTool({"rm", "-rf", dir.path() + "/staged"}, out), 0) << out;
-    plat::MakePath(dir.path() + "/staged");
-    EXPECT_EQ(testing_support::RunTool({"cp", "-a", dir.path() + "/sound", staged}, out), 0) << out;
-    if (!change(staged)) return false;
-    const std::string dest = exchange::CBkup::BackupDest(drive);
-    plat::MakePath(dest);
-    EXPECT_EQ(bkup.BackupComp(dest, staged, stem, folder, 1), 1);
-    return true;
-  }
-
-  // The company put back as it was made.
-  void RestoreSound() {
-    std::string out;
-    EXPECT_EQ(testing_support::RunTool({"rm", "-rf", comp}, out), 0) << out;
-    EXPECT_EQ(testing_support::RunTool({"cp", "-a", dir.path() + "/sound", comp}, out), 0) << out;
-  }
-
   // Every record table of the company: the files with a counter beside
   // them, and the voucher formats (a raw table, which has none).
   std::vector<std::string> Tables() const {
@@ -223,14 +173,10 @@ class RestoreTablesTest : public testing_support::ProgramFixture {
     return tables;
   }
 
-  testing_support::TempDir dir;
-  std::string data, drive, folder, comp, stem;
   int32_t vouchers = 0;
   int item = -1;
   int32_t service = -1;  // a service voucher
   int32_t contra = -1;   // a contra
-  bkup_test::ScriptedUi ui;
-  exchange::CBkup bkup;
 };
 
 // The record file `name` as the company's tables name it for the restore's
@@ -265,7 +211,7 @@ TEST_F(RestoreTablesTest, EveryTableBrokenIsRefusedByTheRestoreCheckNamingIt) {
   for (const char* name : {"groups", "accounts", "voulist", "asplit", "isplit", "vnumsch", "cusvou", "statnopt",
                            "ctrcnf", "remind", "ltrlist", "stdrem", "prlist", "pkggrp", "prodHdr", "batchOs", "vprn"})
     EXPECT_NE(std::find(tables.begin(), tables.end(), name), tables.end()) << name;
-  const std::string sound = dir.path() + "/sound", staged = dir.path() + "/staged";
+  const std::string sound = Sound(), staged = dir.path() + "/staged";
   std::string out;
   ASSERT_EQ(testing_support::RunTool({"cp", "-a", sound, staged}, out), 0) << out;
   ASSERT_FALSE(core::Company().CheckFolder(staged));
@@ -305,7 +251,7 @@ TEST_F(RestoreTablesTest, EveryTableBrokenIsRefusedByTheRestoreCheckNamingIt) {
 // each alone makes the restore's check refuse the table, where garbage of
 // the whole file would hide which field is read.
 TEST_F(RestoreTablesTest, OneFieldOutOfRangeIsRefusedNamingItsTable) {
-  const std::string sound = dir.path() + "/sound", staged = dir.path() + "/staged";
+  const std::string sound = Sound(), staged = dir.path() + "/staged";
   auto records = [&](const std::string& table, size_t size) {
     return int32_t(ReadFileBytes(plat::JoinPath(sound, table)).size() / size);
   };
@@ -525,7 +471,7 @@ class ChangedArchiveTest : public RestoreTablesTest, public ::testing::WithParam
 
   // Two vouchers of one day, and one of another day, from the sound copy.
   void PickVouchers() {
-    sound = dir.path() + "/sound";
+    sound = Sound();
     vl = ReadFileBytes(plat::JoinPath(sound, "voulist"));
     n = int32_t(vl.size() / model::kVouHdrSize);
     ASSERT_EQ(n, vouchers);
@@ -549,8 +495,26 @@ class ChangedArchiveTest : public RestoreTablesTest, public ::testing::WithParam
     };
   }
 
-  // Each change with what the restore makes of it.
+  // Three copies of voucher `a` appended to the voucher list of the staged
+  // copy `s`, past the books.
+  void AppendCopiesOfA(const std::string& s) {
+    std::string list = ReadFileBytes(plat::JoinPath(s, "voulist"));
+    const std::string copy = list.substr(size_t(a) * model::kVouHdrSize, model::kVouHdrSize);
+    for (int i = 0; i < 3; ++i) list += copy;
+    WriteFileBytes(plat::JoinPath(s, "voulist"), list);
+    SetCount(plat::JoinPath(s, "voulist"), n + 3);
+  }
+
+  // Each change with what the restore makes of it: the vouchers' chains,
+  // days, postings and lines; vouchers behind a marker asking for the
+  // company's own rebuild; the rest.
   std::vector<Row> Rows() {
+    std::vector<Row> rows = VoucherRows();
+    for (const std::vector<Row>& more : {MarkerRows(), OtherRows()}) rows.insert(rows.end(), more.begin(), more.end());
+    return rows;
+  }
+
+  std::vector<Row> VoucherRows() {
     return {
       {"a voucher's next is itself", SetNext(a, a), kAsks},
       // A consolidated company's balances are Reconsolidate's, but its
@@ -597,24 +561,21 @@ class ChangedArchiveTest : public RestoreTablesTest, public ::testing::WithParam
        kAsks},
       {"vouchers appended past the books",
        [this](const std::string& s) {
-         std::string list = ReadFileBytes(plat::JoinPath(s, "voulist"));
-         const std::string copy = list.substr(size_t(a) * model::kVouHdrSize, model::kVouHdrSize);
-         for (int i = 0; i < 3; ++i) list += copy;
-         WriteFileBytes(plat::JoinPath(s, "voulist"), list);
-         SetCount(plat::JoinPath(s, "voulist"), n + 3);
+         AppendCopiesOfA(s);
          return true;
        },
        kAsks},
+    };
+  }
+
+  std::vector<Row> MarkerRows() {
+    return {
       // A marker asking for the company's own rebuild made the check
       // compare with what that rebuild left: the vouchers it takes in were
       // never named.
       {"vouchers appended past the books behind a rebuild marker",
        [this](const std::string& s) {
-         std::string list = ReadFileBytes(plat::JoinPath(s, "voulist"));
-         const std::string copy = list.substr(size_t(a) * model::kVouHdrSize, model::kVouHdrSize);
-         for (int i = 0; i < 3; ++i) list += copy;
-         WriteFileBytes(plat::JoinPath(s, "voulist"), list);
-         SetCount(plat::JoinPath(s, "voulist"), n + 3);
+         AppendCopiesOfA(s);
          WriteFileBytes(plat::JoinPath(s, core::CCompany::kRebuildMarker), "1\n");
          return true;
        },
@@ -623,11 +584,7 @@ class ChangedArchiveTest : public RestoreTablesTest, public ::testing::WithParam
       // the register totals still the books': no rebuild left it so.
       {"vouchers appended behind a rebuild marker, the day index emptied",
        [this](const std::string& s) {
-         std::string list = ReadFileBytes(plat::JoinPath(s, "voulist"));
-         const std::string copy = list.substr(size_t(a) * model::kVouHdrSize, model::kVouHdrSize);
-         for (int i = 0; i < 3; ++i) list += copy;
-         WriteFileBytes(plat::JoinPath(s, "voulist"), list);
-         SetCount(plat::JoinPath(s, "voulist"), n + 3);
+         AppendCopiesOfA(s);
          WriteFileBytes(plat::JoinPath(s, "prboes"), "");
          SetCount(plat::JoinPath(s, "prboes"), 0);
          WriteFileBytes(plat::JoinPath(s, core::CCompany::kRebuildMarker), "1\n");
@@ -639,11 +596,7 @@ class ChangedArchiveTest : public RestoreTablesTest, public ::testing::WithParam
       // question, and the restored message says what the repair took in.
       {"vouchers appended behind a rebuild marker, the day index and register totals emptied",
        [this](const std::string& s) {
-         std::string list = ReadFileBytes(plat::JoinPath(s, "voulist"));
-         const std::string copy = list.substr(size_t(a) * model::kVouHdrSize, model::kVouHdrSize);
-         for (int i = 0; i < 3; ++i) list += copy;
-         WriteFileBytes(plat::JoinPath(s, "voulist"), list);
-         SetCount(plat::JoinPath(s, "voulist"), n + 3);
+         AppendCopiesOfA(s);
          for (const char* table : {"prboes", "regTot"}) {
            WriteFileBytes(plat::JoinPath(s, table), "");
            if (plat::FileExists(plat::JoinPath(s, std::string(table) + ".ctr"))) SetCount(plat::JoinPath(s, table), 0);
@@ -652,6 +605,11 @@ class ChangedArchiveTest : public RestoreTablesTest, public ::testing::WithParam
          return true;
        },
        kRestores},
+    };
+  }
+
+  std::vector<Row> OtherRows() {
+    return {
       {"a journal's line naming an item",
        [this](const std::string& s) {
          std::string lines = ReadFileBytes(plat::JoinPath(s, "asplit"));
@@ -815,163 +773,5 @@ TEST_P(ChangedArchiveTest, BooksNotWhatTheirVouchersMakeAreAskedAboutOrRefused) 
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, ChangedArchiveTest, ::testing::Range(0, int(kChangedArchiveRows)));
-
-// Fields the open and the rebuild read but do not check: a voucher naming a
-// party the company does not hold, a contra given a party none of its lines
-// names, two masters of one kind and name, a name without its end, a user
-// block out of its rules. Each passed the restore unseen; each is refused
-// with what is wrong named, and the company here stays byte for byte.
-TEST_F(RestoreTablesTest, FieldsOutOfTheirRulesAreRefusedNamingWhatIsWrong) {
-  const std::string sound = dir.path() + "/sound";
-  const std::string vl = ReadFileBytes(plat::JoinPath(sound, "voulist"));
-  const std::string accounts = ReadFileBytes(plat::JoinPath(sound, "accounts"));
-  auto hdrAt = [&](int32_t id) {
-    model::VouHdr h;
-    h.Load(reinterpret_cast<const uint8_t*>(vl.data()) + size_t(id) * model::kVouHdrSize);
-    return h;
-  };
-  auto rowOf = [&](const std::string& name) {
-    for (size_t r = 0; r < accounts.size() / model::kAccRecSize; ++r)
-      if (plat::GetStr(reinterpret_cast<const uint8_t*>(accounts.data()) + r * model::kAccRecSize, 0, 51) == name)
-        return int32_t(r);
-    return int32_t(-1);
-  };
-  const int32_t rent = rowOf("Rent"), customer = rowOf("Customer"), repairs = rowOf("Repairs");
-  ASSERT_GE(rent, 0);
-  ASSERT_GE(customer, 0);
-  ASSERT_GE(repairs, 0);
-  ASSERT_GE(item, 0);
-  const size_t serviceLine = size_t(hdrAt(service).firstASplit) * model::kASplitSize + model::ASplit::kAccOff;
-  ASSERT_GE(contra, 0);
-  auto patch = [](const std::string& file, size_t at, std::string bytes) {
-    return [file, at, bytes](const std::string& staged) {
-      std::string all = ReadFileBytes(plat::JoinPath(staged, file));
-      if (at + bytes.size() > all.size()) return false;
-      all.replace(at, bytes.size(), bytes);
-      WriteFileBytes(plat::JoinPath(staged, file), all);
-      return true;
-    };
-  };
-  auto i32 = [](int32_t v) {
-    std::string b(4, '\0');
-    plat::PutI32(reinterpret_cast<uint8_t*>(b.data()), 0, v);
-    return b;
-  };
-  auto user = [](int u, size_t off) { return core::CompHdr::kUsersOffset + core::UserRec::kSize * size_t(u) + off; };
-  const size_t rentName = size_t(rent) * model::kAccRecSize;
-  struct Case {
-    const char* label;
-    std::function<bool(const std::string&)> change;
-    const char* said;
-  };
-  const std::vector<Case> cases = {
-      {"a voucher naming party 99999", patch("voulist", size_t(service) * model::kVouHdrSize + 12, i32(99999)),
-       "names a party (99999) the company does not hold"},
-      {"a contra given a party", patch("voulist", size_t(contra) * model::kVouHdrSize + 12, i32(customer)),
-       "is given a party that none of its lines names"},
-      {"two accounts of one name", patch("accounts", rentName, std::string("CAPITAL\0", 8)),
-       "two masters of one kind are named 'CAPITAL': account 'CAPITAL'"},
-      {"a name of 51 x 0xff", patch("accounts", rentName, std::string(51, '\xff')),
-       "has a name without its end"},
-      {"rights garbage", patch("company", user(0, 40), std::string(10, '\xee')),
-       "the rights of user 'Admin' are not rights the program gives"},
-      {"a user neither in use nor free", patch("company", user(7, 320), i32(7)), "user 8 is neither in use nor free"},
-      {"two users of one name",
-       [&](const std::string& s) {
-         return patch("company", user(1, 0), std::string("ADMIN\0", 6))(s) && patch("company", user(1, 320), i32(1))(s);
-       },
-       "two users are named 'ADMIN'"},
-      {"a voucher's party an item", patch("voulist", size_t(service) * model::kVouHdrSize + 12, i32(item)),
-       "names item 'Item' as its party, where an account or a party belongs"},
-      {"a voucher's party a service", patch("voulist", size_t(service) * model::kVouHdrSize + 12, i32(repairs)),
-       "names service 'Repairs' as its party"},
-      {"a line naming an item", patch("asplit", serviceLine, i32(item)),
-       "has a line naming item 'Item' where an account belongs"},
-      {"a user of no name",
-       [&](const std::string& s) {
-         return patch("company", user(1, 0), std::string(1, '\0'))(s) && patch("company", user(1, 320), i32(1))(s);
-       },
-       "user 2 has no name"},
-  };
-  ASSERT_EQ(hdrAt(contra).type, model::kVtContra);
-  const auto before = Snapshot(comp);
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.label);
-    ASSERT_TRUE(BackUpChanged(c.change));
-    testing_support::ScriptedHost answers;
-    answers.ExpectMessage(kUnsound);
-    EXPECT_EQ(bkup.Restore(), 0);
-    ASSERT_EQ(answers.MessageIds(), std::vector<int>{kUnsound});
-    EXPECT_NE(answers.seen()[0].text.find(c.said), std::string::npos) << answers.seen()[0].text;
-    ASSERT_EQ(Snapshot(comp), before);
-  }
-}
-
-// User blocks within their rules but not those of the company here (an
-// administrator added, a password hash replaced) are what the restore
-// replaces: asked with who and what, No the default, nothing changed.
-TEST_F(RestoreTablesTest, UsersOtherThanHereAreAskedAboutByName) {
-  const auto before = Snapshot(comp);
-  auto user = [](int u, size_t off) { return core::CompHdr::kUsersOffset + core::UserRec::kSize * size_t(u) + off; };
-  ASSERT_TRUE(BackUpChanged([&](const std::string& s) {
-    std::string hdr = ReadFileBytes(plat::JoinPath(s, "company"));
-    // User 2 a copy of the administrator, named Eve; the administrator's
-    // password hash replaced by none.
-    hdr.replace(user(1, 0), core::UserRec::kSize, hdr.substr(user(0, 0), core::UserRec::kSize));
-    hdr.replace(user(1, 0), 4, std::string("Eve\0", 4));
-    plat::PutI32(reinterpret_cast<uint8_t*>(hdr.data()), user(0, 24), 0x5eed);
-    hdr.replace(user(0, 1536), 64, std::string(64, '\0'));
-    WriteFileBytes(plat::JoinPath(s, "company"), hdr);
-    return true;
-  }));
-  testing_support::ScriptedHost answers;
-  // The open of the copy settles the replaced hash in the header: asked
-  // about first.
-  answers.AllowMessage(kAskChanges, core::kIdYes);
-  answers.ExpectMessage(kWorkAfter, core::kIdNo);
-  EXPECT_EQ(bkup.Restore(), 0);
-  ASSERT_FALSE(answers.seen().empty());
-  ASSERT_EQ(answers.seen().back().id, kWorkAfter);
-  const std::string& text = answers.seen().back().text;
-  EXPECT_NE(text.find("Users:\n  'Admin' has another password in the backup\n"
-                      "  'Eve' is a user in the backup only, an administrator\n"),
-            std::string::npos)
-      << text;
-  EXPECT_EQ(answers.seen().back().style & core::kMbDefButton2, core::kMbDefButton2) << "Enter answers Yes";
-  EXPECT_EQ(Snapshot(comp), before);
-}
-
-// All 50 user blocks in use in the backup, one of the 49 added an
-// administrator: the question names that administrator among the first
-// lines, however many users are listed, and No keeps the company.
-TEST_F(RestoreTablesTest, AllFiftyUsersInUseNameTheAddedAdministrator) {
-  const auto before = Snapshot(comp);
-  auto user = [](int u, size_t off) { return core::CompHdr::kUsersOffset + core::UserRec::kSize * size_t(u) + off; };
-  ASSERT_TRUE(BackUpChanged([&](const std::string& s) {
-    std::string hdr = ReadFileBytes(plat::JoinPath(s, "company"));
-    auto* p = reinterpret_cast<uint8_t*>(hdr.data());
-    for (int u = 1; u < core::kMaxUsers; ++u) {
-      hdr.replace(user(u, 0), core::UserRec::kSize, hdr.substr(user(0, 0), core::UserRec::kSize));
-      const std::string name = u == 37 ? std::string("Eve") : "Reader " + std::to_string(u);
-      hdr.replace(user(u, 0), 24, std::string(24, '\0'));
-      hdr.replace(user(u, 0), name.size(), name);
-      if (u == 37) continue;
-      plat::PutU32(p, user(u, 32), core::kRightReadOnly);
-      plat::PutI32(p, user(u, 280), core::kPresetReadOnly);
-    }
-    WriteFileBytes(plat::JoinPath(s, "company"), hdr);
-    return true;
-  }));
-  testing_support::ScriptedHost answers;
-  answers.AllowMessage(kAskChanges, core::kIdYes);
-  answers.ExpectMessage(kWorkAfter, core::kIdNo);
-  EXPECT_EQ(bkup.Restore(), 0);
-  ASSERT_FALSE(answers.seen().empty());
-  ASSERT_EQ(answers.seen().back().id, kWorkAfter);
-  const std::string& text = answers.seen().back().text;
-  EXPECT_NE(text.find("Users:\n  'Eve' is a user in the backup only, an administrator\n"), std::string::npos) << text;
-  EXPECT_NE(text.find("  and 37 more\n"), std::string::npos) << text;
-  EXPECT_EQ(Snapshot(comp), before);
-}
 
 }  // namespace

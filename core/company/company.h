@@ -41,6 +41,9 @@ constexpr int kMsgFileMissing = 61272;
 constexpr int kMsgFileWontOpen = 61270;
 // A file of the company that is a link, a folder or a pipe.
 constexpr int kMsgNotPlainFile = 61310;
+// The open put back the books a reconsolidation stopped on a computer
+// (named) had kept before it emptied them.
+constexpr int kMsgReconPutBack = 65112;
 
 // How a company is opened: from the data folder `dataPath` ("" the
 // program's); the company open now closed with its backup; the user
@@ -353,6 +356,7 @@ class CCompany {
   // Undoes a failed open; the open's section, when given, ends first.
   void Abandon(bool tablesOpen, SectionSlot* section = nullptr);
   // The steps of Open.
+  int OpenSteps(const std::string& folder, const OpenAsk& ask);
   int CheckFolderForOpen(const std::string& root, const std::string& folder, const std::string& dir);
   int ReadHdrForOpen(const std::string& dir, const std::string& dataPath, int backup, std::vector<uint8_t>& buf);
   int TakeHdrOver(const std::string& folder, const std::string& dir, const std::vector<uint8_t>& buf,

@@ -117,6 +117,10 @@ class CSync {
   int Open();
   // Open, explaining why the company cannot be had (1361, 1422, 1286).
   int OpenLoop();
+  // The computer whose stopped section's kept books (core/store/kept_books.h)
+  // the last Open put back, once; empty when it put none back. Told by the
+  // company's open once its own section has ended.
+  std::string TakeBooksPutBack();
   // Company close: releases every file.
   void CloseSync();
 
@@ -217,6 +221,7 @@ class CSync {
   uint64_t epoch_ = 0;
   uint64_t mapsEpoch_ = 0;  // the view the write maps were made in
   uint64_t sectionNo_ = 0;
+  std::string booksPutBack_;  // the computer whose kept books Open put back
   bool committing_ = false;  // the end of the outermost write section, before the lock goes
   bool quiet_ = false;       // this program's write sections are in the quiet span
 };

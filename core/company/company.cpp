@@ -357,15 +357,11 @@ std::string ReadSmallFile(const std::string& path) {
   return s;
 }
 
-}  // namespace
-
-namespace {
-
 // The books a stopped reconsolidation kept, put back by this open's lock
 // (core::CSync::Open), are told once the open's section has ended.
 void TellBooksPutBack() {
-  const std::string computer = Sync().TakeBooksPutBack();
-  if (!computer.empty()) MsgBoxId(kMsgReconPutBack, computer);
+  std::string computer;
+  if (Sync().TakeBooksPutBack(computer)) MsgBoxId(kMsgReconPutBack, computer);
 }
 
 }  // namespace

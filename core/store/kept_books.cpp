@@ -82,9 +82,10 @@ ListRead ReadList(const std::string& dir, int& section, std::vector<std::string>
     char* stop = nullptr;
     const long long length = std::strtoll(text.c_str() + at, &stop, 10);
     const std::string name = text.substr(space + 1, end - space - 1);
-    if (stop != text.c_str() + space || length < 0 || name.empty() || name.find('/') != std::string::npos)
+    if (stop != text.c_str() + space || length < 0 || name.empty() || name.find('/') != std::string::npos ||
+        NotTheBooks(name))
       return ListRead::kDamaged;
-    // A copy shorter than its file was never whole.
+    // A copy of another length than listed was never whole.
     if (plat::FileSize(CopyPath(dir, names.size())) != length) return ListRead::kDamaged;
     names.push_back(name);
     lengths.push_back(length);

@@ -192,13 +192,15 @@ int CSync::Open() {
   // A stopped section that kept the books first leaves them to be put back
   // (or nothing to rebuild); its flag then goes, durably, before anything
   // reads them.
-  booksPutBack_.clear();
+  booksPutBack_ = false;
   const KeptBooks::Found kept = KeptBooks::Recover(StoreCtx().CompanyPath(), stopped ? rec.id : 0);
   if (kept == KeptBooks::Found::kPutBack || kept == KeptBooks::Found::kNothingWritten) {
-    if (!WriteRec({.inSection = false, .durable = true}))
+    if (!WriteRec({.inSection = false, .durable = true})) {
       StoreCtx().SetRebuild(StoreContext::kRebuildCrashedWriter, WriterDetail(rec.computer, rec.id));
-    else if (kept == KeptBooks::Found::kPutBack)
-      booksPutBack_ = rec.computer;
+    } else if (kept == KeptBooks::Found::kPutBack) {
+      booksPutBack_ = true;
+      booksPutBackBy_ = rec.computer;
+    }
   } else if (stopped) {
     StoreCtx().SetRebuild(StoreContext::kRebuildCrashedWriter, WriterDetail(rec.computer, rec.id));
   }
@@ -221,10 +223,11 @@ int CSync::Open() {
   return 1;
 }
 
-std::string CSync::TakeBooksPutBack() {
-  std::string who;
-  who.swap(booksPutBack_);
-  return who;
+bool CSync::TakeBooksPutBack(std::string& computer) {
+  if (!booksPutBack_) return false;
+  booksPutBack_ = false;
+  computer = booksPutBackBy_;
+  return true;
 }
 
 int CSync::OpenLoop() {

@@ -3,7 +3,9 @@
 // or the new one, balance for balance, as read from the company right after
 // an unkilled run of each; when it put the kept books back it says so. The
 // kept copies lived in temporary files that died with the process, and the
-// open rebuilt every consolidated balance to 0.00.
+// open rebuilt every consolidated balance to 0.00. Thirty kills inside the
+// run: fifteen with the consolidated company used by one computer, fifteen
+// with it shared.
 #include <gtest/gtest.h>
 
 #include <poll.h>
@@ -74,7 +76,7 @@ bool ListIsThere(const std::string& dir) {
   return plat::FileExists(plat::JoinPath(plat::JoinPath(dir, core::KeptBooks::kFolder), "list"));
 }
 
-class ConsolKillTest : public ::testing::Test {
+class ConsolKillTest : public ::testing::TestWithParam<bool> {
  protected:
   void SetUp() override {
     core::Global().SetProgramPath(program.path());
@@ -194,6 +196,20 @@ class ConsolKillTest : public ::testing::Test {
   core::Joins joins;
 };
 
+// Makes the folder `to` hold what `from` holds, writing only the files that
+// differ (most of the books come back unchanged from a round).
+void ResetFolder(const std::filesystem::path& from, const std::string& to) {
+  namespace fs = std::filesystem;
+  for (const fs::directory_entry& e : fs::directory_iterator(to))
+    if (!fs::exists(from / e.path().filename())) fs::remove_all(e.path());
+  for (const fs::directory_entry& e : fs::directory_iterator(from)) {
+    const std::string name = e.path().filename().string();
+    const std::string bytes = testing_support::ReadFileBytes(e.path().string());
+    if (!fs::exists(fs::path(to) / name) || testing_support::ReadFileBytes(to + "/" + name) != bytes)
+      testing_support::WriteFileBytes(to + "/" + name, bytes);
+  }
+}
+
 // A reconsolidating child and the pipes to it.
 class Child {
  public:
@@ -235,12 +251,16 @@ class Child {
   pid_t pid_ = -1;
 };
 
-TEST_F(ConsolKillTest, AKilledReconsolidationLeavesTheLastSoundOneOrTheNew) {
+TEST_P(ConsolKillTest, AKilledReconsolidationLeavesTheLastSoundOneOrTheNew) {
   // One small member keeps each round short: a run opens it and the
   // consolidated company again before its section.
   const std::string branch = NewCompany("Branch", false);
   AddFigures("Branch", 8, 1);
   const std::string cons = NewCompany("Group", true);
+  if (GetParam()) {
+    core::Company().hdr.multiUser = 1;  // shared: its sections take the network locks
+    ASSERT_EQ(core::Company().SaveHdr(), 1);
+  }
   core::Company().members = core::MemberCoList{};
   core::Company().members.members[0] = {"BRNCH", branch};
   core::Company().members.count = 1;
@@ -284,12 +304,12 @@ TEST_F(ConsolKillTest, AKilledReconsolidationLeavesTheLastSoundOneOrTheNew) {
   long longest = span + span / 5;
   int inside = 0, putBack = 0, kept = 0, moved = 0;
   host.AllowMessage(core::kMsgReconPutBack);
-  for (int round = 0; round < 100 && !(inside >= 30 && kept > 0 && moved > 0); ++round) {
+  constexpr int kKills = 15;
+  for (int round = 0; round < 60 && !(inside >= kKills && kept > 0 && moved > 0); ++round) {
     SCOPED_TRACE(round);
     if (round >= 10 && moved == 0) longest += longest / 2;
     if (round >= 10 && kept == 0) longest -= longest / 3;
-    std::filesystem::remove_all(dir);
-    std::filesystem::copy(lastCopy, dir, std::filesystem::copy_options::recursive);
+    ResetFolder(lastCopy, dir);
     Child run(cons);
     ASSERT_EQ(run.Said(), 'S');
     std::this_thread::sleep_for(std::chrono::microseconds(std::uniform_int_distribution<long>(0, longest)(rng)));
@@ -319,12 +339,15 @@ TEST_F(ConsolKillTest, AKilledReconsolidationLeavesTheLastSoundOneOrTheNew) {
     (now == last ? kept : moved)++;
     EXPECT_FALSE(std::filesystem::exists(std::filesystem::path(dir) / core::KeptBooks::kFolder));
   }
-  EXPECT_GE(inside, 30) << "too few kills landed inside the run";
+  EXPECT_GE(inside, kKills) << "too few kills landed inside the run";
   EXPECT_GT(putBack, 0) << "no kill found books to put back";
   // Kills landed on both sides of the commit.
   EXPECT_GT(kept, 0);
   EXPECT_GT(moved, 0);
 }
+
+INSTANTIATE_TEST_SUITE_P(Modes, ConsolKillTest, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& info) { return info.param ? "Shared" : "OneComputer"; });
 
 }  // namespace
 }  // namespace consol_kill_test

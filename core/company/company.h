@@ -43,7 +43,7 @@ constexpr int kMsgFileWontOpen = 61270;
 constexpr int kMsgNotPlainFile = 61310;
 // The open put back the books a reconsolidation stopped on a computer
 // (named) had kept before it emptied them.
-constexpr int kMsgReconPutBack = 65112;
+constexpr int kMsgReconPutBack = 65113;
 
 // How a company is opened: from the data folder `dataPath` ("" the
 // program's); the company open now closed with its backup; the user

@@ -380,11 +380,25 @@ std::string ReadSmallFile(const std::string& path) {
   return s;
 }
 
+// The books a stopped reconsolidation kept, put back by this open's lock
+// (core::CSync::Open), are told once the open's section has ended.
+void TellBooksPutBack() {
+  std::string computer;
+  if (Sync().TakeBooksPutBack(computer)) MsgBoxId(kMsgReconPutBack, computer);
+}
+
 }  // namespace
+
+int CCompany::Open(const std::string& folder, const OpenAsk& ask) {
+  const int opened = OpenSteps(folder, ask);
+  // Also when the open stopped further on: the books were put back all the same.
+  TellBooksPutBack();
+  return opened;
+}
 
 // The open in its steps (numbered as the open's order); each step that
 // fails has said why and undone what it took.
-int CCompany::Open(const std::string& folder, const OpenAsk& ask) {
+int CCompany::OpenSteps(const std::string& folder, const OpenAsk& ask) {
   const std::string& dataPath = ask.dataPath;
   // 1. A request made for the company open until now stays in its folder;
   // here it is void.
@@ -420,6 +434,7 @@ int CCompany::Open(const std::string& folder, const OpenAsk& ask) {
   if (!OpenTablesAndRebuild(section)) return 0;
   if (!SettleUser(section, dir, ask.askLogin ? 1 : 0, ask.user, ask.readOnly ? 1 : 0)) return 0;
   if (!FinishOpen(section, ask.addInternal ? 1 : 0)) return 0;
+  TellBooksPutBack();
   // 26-28.
   ShowCompanyNote();
   if (hooks.showDueReminders) hooks.showDueReminders();

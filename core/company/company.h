@@ -46,6 +46,9 @@ constexpr int kMsgNotPlainFile = 61310;
 // can have such a company.
 constexpr int kMsgNoWritePermission = 65114;
 constexpr int kMsgReadOnlyDisk = 65115;
+// The open put back the books a reconsolidation stopped on a computer
+// (named) had kept before it emptied them.
+constexpr int kMsgReconPutBack = 65113;
 
 // How a company is opened: from the data folder `dataPath` ("" the
 // program's); the company open now closed with its backup; the user
@@ -368,6 +371,7 @@ class CCompany {
   // Undoes a failed open; the open's section, when given, ends first.
   void Abandon(bool tablesOpen, SectionSlot* section = nullptr);
   // The steps of Open.
+  int OpenSteps(const std::string& folder, const OpenAsk& ask);
   // `readOnly`: the open's ask; `onlyRead` is set when the company's files
   // can then only be read (StoreContext::FilesReadOnly).
   int CheckFolderForOpen(const std::string& root, const std::string& folder, const std::string& dir,

@@ -13,6 +13,7 @@
 #include "core/store/durability.h"
 #include "core/host/host.h"
 #include "core/store/journal.h"
+#include "core/store/kept_books.h"
 #include "core/store/undo.h"
 #include "core/host/msgbox.h"
 #include "core/host/quiet.h"
@@ -192,8 +193,22 @@ int CSync::Open() {
   // Commits a power failure took from the files come back from the journal.
   Journal().Open(StoreCtx().CompanyPath());
   SyncRec rec;
-  if (ReadRec(rec) && rec.inSection)
+  const bool stopped = ReadRec(rec) && rec.inSection;
+  // A stopped section that kept the books first leaves them to be put back
+  // (or nothing to rebuild); its flag then goes, durably, before anything
+  // reads them.
+  booksPutBack_ = false;
+  const KeptBooks::Found kept = KeptBooks::Recover(StoreCtx().CompanyPath(), stopped ? rec.id : 0);
+  if (kept == KeptBooks::Found::kPutBack || kept == KeptBooks::Found::kNothingWritten) {
+    if (!WriteRec({.inSection = false, .durable = true})) {
+      StoreCtx().SetRebuild(StoreContext::kRebuildCrashedWriter, WriterDetail(rec.computer, rec.id));
+    } else if (kept == KeptBooks::Found::kPutBack) {
+      booksPutBack_ = true;
+      booksPutBackBy_ = rec.computer;
+    }
+  } else if (stopped) {
     StoreCtx().SetRebuild(StoreContext::kRebuildCrashedWriter, WriterDetail(rec.computer, rec.id));
+  }
   // A new view: nothing read before this open is trusted. Without the
   // commit counter this program's changes would go unseen by the others'
   // caches: the company cannot be had, as without "sync".
@@ -241,6 +256,13 @@ int CSync::OpenReadOnly() {
   ++epoch_;
   ReleaseReadLock();
   return 1;
+}
+
+bool CSync::TakeBooksPutBack(std::string& computer) {
+  if (!booksPutBack_) return false;
+  booksPutBack_ = false;
+  computer = booksPutBackBy_;
+  return true;
 }
 
 int CSync::OpenLoop() {

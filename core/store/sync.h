@@ -123,10 +123,16 @@ class CSync {
   // Writes a fresh "sync" at `path` (a company being made or restored).
   static int CreateAt(const std::string& path);
   // Company open: takes "sync" shared; a set in-section flag requests
-  // rebuild reason 3. 0 when "sync" or the lock cannot be had.
+  // rebuild reason 3, unless its section kept the books (core/store/
+  // kept_books.h): they are put back, or need nothing, and the flag is
+  // cleared. 0 when "sync" or the lock cannot be had.
   int Open();
   // Open, explaining why the company cannot be had (1361, 1422, 1286).
   int OpenLoop();
+  // Whether the last Open put back a stopped section's kept books, once,
+  // and the computer it stopped on. Told by the company's open once its own
+  // section has ended.
+  bool TakeBooksPutBack(std::string& computer);
   // Company close: releases every file.
   void CloseSync();
 
@@ -242,6 +248,8 @@ class CSync {
   uint64_t epoch_ = 0;
   uint64_t mapsEpoch_ = 0;  // the view the write maps were made in
   uint64_t sectionNo_ = 0;
+  bool booksPutBack_ = false;  // Open put a stopped section's kept books back
+  std::string booksPutBackBy_;  // the computer that section stopped on
   bool committing_ = false;  // the end of the outermost write section, before the lock goes
   bool quiet_ = false;       // this program's write sections are in the quiet span
 };

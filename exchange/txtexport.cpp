@@ -14,6 +14,7 @@
 #include "exchange/txtimport.h"
 #include "model/vouchers/store/vouleave.h"
 #include "platform/sys/fs.h"
+#include "platform/sys/write_gate.h"
 
 namespace exchange {
 
@@ -106,7 +107,7 @@ int WriteKind(CTxtCmd& w, FILE* f, int kind, int method) {
 int ExportTxtCmdFile(int kind, int method, const std::string& path) {
   // An export only reads the books: a read-only open may make one.
   if (!core::Sync().BeginExclusive(core::CSync::ExclusiveFor::kRead)) return 0;
-  FILE* f = fopen(path.c_str(), "wb");
+  FILE* f = plat::OpenStdioToWrite(path, "wb");
   if (!f) {
     core::MsgBoxId(57756, path, strerror(errno));
     core::Sync().EndExclusive();

@@ -84,11 +84,13 @@ void CCompany::NextYear() {
     std::string label = YearLabel(hdr.bookStart + FloorDiv(f + 12, 12), FloorMod(f, 12) != 0);
     if (!MsgBoxIdYesNo(57741, label)) return;
   }
-  if (hooks.extendPostings) hooks.extendPostings(f + 23);
+  // A company closed to writing moves into books it has, making nothing.
+  const bool grow = !ClosedToWriting();
+  if (grow && hooks.extendPostings) hooks.extendPostings(f + 23);
   hdr.firstMonth = f + 12;
   ClampCurrentDate();
-  if (hooks.extendVoucherStats) hooks.extendVoucherStats(hdr.firstMonth + 11);
-  if (hooks.extendNumbering) hooks.extendNumbering(hdr.firstMonth + 11);
+  if (grow && hooks.extendVoucherStats) hooks.extendVoucherStats(hdr.firstMonth + 11);
+  if (grow && hooks.extendNumbering) hooks.extendNumbering(hdr.firstMonth + 11);
   if (hooks.countYearVouchers) hooks.countYearVouchers();
   if (hooks.refreshUi) hooks.refreshUi();
   SaveHdr();

@@ -120,6 +120,39 @@ TEST_P(ClosedLoginTest, BooksEndingBeforeTodayAreNotGrownAndTheUserIsToldWhyOnce
 INSTANTIATE_TEST_SUITE_P(Closures, ClosedLoginTest, ::testing::ValuesIn(kClosures),
                          [](const ::testing::TestParamInfo<Closure>& info) { return std::string(info.param.name); });
 
+// Books that end inside a year (a voucher grew them to its month) are
+// grown to the year's end by the open for the year of the current date: a
+// read-only open grows none, reads the months past them as empty, and a
+// posting file asked for past them (the posting's own growth) is made by
+// nobody either, without stopping the program.
+TEST_F(OwnOptionsTest, ReadOnlyOpenGrowsNoBooksEndingInsideTheYear) {
+  core::CCompany& co = core::Company();
+  const int32_t end = co.hdr.booksCount + 3;
+  model::AccList().PostVoucher(core::MakeDate(end - 1, 1));
+  ASSERT_EQ(co.hdr.booksCount, end);
+  // The current year is the one holding the books' last month.
+  const int32_t yearStart = b.firstMonth + (end - 1 - b.firstMonth) / 12 * 12;
+  co.hdr.firstMonth = yearStart;
+  co.hdr.curDate = core::MakeDate(end - 1, 5);
+  ASSERT_EQ(co.SaveHdr(), 1);
+  ASSERT_EQ(co.hdr.curDate, core::MakeDate(end - 1, 5));
+  folder = co.FolderPath();
+  co.Close(0);
+  const auto before = Files();
+  std::vector<std::string> reached;
+  plat::RefusalObserver previous = plat::SetRefusalObserver(
+      [&reached](const std::string& path, const char* op) { reached.push_back(std::string(op) + " " + path); });
+  ASSERT_EQ(co.Open(b.folder, {.readOnly = true}), 1);
+  EXPECT_EQ(co.hdr.booksCount, end);
+  EXPECT_EQ(co.hdr.firstMonth, yearStart);
+  model::AccList().PostVoucher(core::MakeDate(end + 4, 1));
+  EXPECT_EQ(co.hdr.booksCount, end);
+  co.Close(0);
+  plat::SetRefusalObserver(std::move(previous));
+  for (const std::string& r : reached) ADD_FAILURE() << "a write reached the file layer unguarded: " << r;
+  EXPECT_TRUE(Files() == before) << "the folder changed";
+}
+
 // A user with Read Only Access keeps his own options: the header save
 // writes them, his and nothing else (a company option or the date changed
 // in memory stays there); with nothing of his changed nothing is written.

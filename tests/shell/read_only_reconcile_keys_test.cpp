@@ -8,9 +8,6 @@
 // read-only open may write (the list in Files()).
 #include <gtest/gtest.h>
 
-#include <QCoreApplication>
-#include <QTimer>
-
 #include <map>
 #include <regex>
 #include <string>
@@ -19,6 +16,7 @@
 #include "core/company/company.h"
 #include "core/company/comphdr.h"
 #include "core/company/password.h"
+#include "core/host/msgbox.h"
 #include "core/values/date.h"
 #include "browsers/runner.h"
 #include "ids/dialogs/dialogs.h"
@@ -196,8 +194,7 @@ class ReadOnlyReconcileKeysTest : public ProgramFixture, public ::testing::WithP
     ASSERT_NE(exitCmd, 0);
     EXPECT_TRUE(App().Commands().Run(exitCmd));
     EXPECT_FALSE(core::Company().isOpen);
-    QTimer::singleShot(0, [] { QCoreApplication::exit(0); });
-    QCoreApplication::exec();
+    ui::testing::RunEndedEventLoop();
   }
 
   ModalScript script;

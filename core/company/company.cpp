@@ -670,6 +670,9 @@ void CCompany::ShowCompanyNote() {
 
 void CCompany::Close(int backup) {
   if (!isOpen) {
+    // No folder stays closed at the file layer past its company (a header
+    // emptied in place leaves no company to close).
+    GateWrites();
     // An open cut short (the fatal stop refused by a test host) leaves its
     // files and read sections behind (its write section ended as the stop
     // unwound it).

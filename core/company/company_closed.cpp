@@ -49,7 +49,8 @@ bool IsOwnField(const CCompany::HdrField& f, size_t user) {
 }
 
 bool SameField(const CCompany::HdrField& f, const uint8_t* a, const uint8_t* b) {
-  return std::memcmp(a + f.off, b + f.off, f.len) == 0 && (f.len2 == 0 || std::memcmp(a + f.off2, b + f.off2, f.len2) == 0);
+  return std::memcmp(a + f.off, b + f.off, f.len) == 0 &&
+         (f.len2 == 0 || std::memcmp(a + f.off2, b + f.off2, f.len2) == 0);
 }
 
 }  // namespace

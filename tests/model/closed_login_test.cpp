@@ -70,7 +70,8 @@ class ClosedCompanyBase : public store_test::StoreTest {
   // Every file of the folder but those a closed company may write: the
   // locking protocol, the usage audit, the user's own files.
   std::map<std::string, std::string> Files() const {
-    static const std::regex kMayWrite("sync|access|commits|qlock|exUser|journal|compopen\\.[0-9]{3}|audInfo|U[0-9]{2}.*");
+    static const std::regex kMayWrite(
+        "sync|access|commits|qlock|exUser|journal|compopen\\.[0-9]{3}|audInfo|U[0-9]{2}.*");
     std::map<std::string, std::string> out;
     for (const std::string& name : plat::ListFolder(folder, "*"))
       if (!std::regex_match(name, kMayWrite)) out[name] = ReadFileBytes(plat::JoinPath(folder, name));
@@ -226,6 +227,45 @@ TEST_F(ReadOnlyMemberTest, ExportedPastItsBooksWithoutGrowingThem) {
   });
   EXPECT_EQ(scan, model::kScanOk);
   EXPECT_EQ(seen, 1);
+}
+
+}  // namespace closed_login_test
+
+namespace closed_login_test {
+
+// A company made and never opened (a member a consolidation reads first)
+// lacks the tables its first open makes (the cash counter configurations,
+// the custom voucher types): opened read-only it opened no more, as the
+// file layer refused to make them. Now they read as none, and nothing is
+// made.
+class NeverOpenedTest : public store_test::StoreTest {};
+
+TEST_F(NeverOpenedTest, OpensReadOnlyWithNothingMade) {
+  core::CompHdr h;
+  core::InitCompHdr(h, 2025, 3);
+  h.name = "Branch";
+  core::ApplyPreset(h.users[0], core::kPresetAdmin);
+  core::Company().Close(0);
+  ASSERT_EQ(core::Company().Create(h), 1);
+  const std::string folder = plat::JoinPath(core::Global().DataPath(), h.folder);
+  const std::vector<std::string> before = plat::ListFolder(folder, "*");
+  std::vector<std::string> reached;
+  plat::RefusalObserver previous = plat::SetRefusalObserver(
+      [&reached](const std::string& path, const char* op) { reached.push_back(std::string(op) + " " + path); });
+  {
+    testing_support::ScriptedHost host;
+    EXPECT_EQ(core::Company().Open(h.folder, {.readOnly = true}), 1);
+    core::Company().Close(0);
+  }
+  plat::SetRefusalObserver(std::move(previous));
+  for (const std::string& r : reached) ADD_FAILURE() << "a write reached the file layer unguarded: " << r;
+  std::vector<std::string> after = plat::ListFolder(folder, "*");
+  // The open's locks and the usage audit are the closed company's own.
+  const std::regex kMayWrite("sync|access|commits|qlock|exUser|journal|audInfo");
+  std::erase_if(after, [&](const std::string& n) { return std::regex_match(n, kMayWrite); });
+  std::vector<std::string> was = before;
+  std::erase_if(was, [&](const std::string& n) { return std::regex_match(n, kMayWrite); });
+  EXPECT_EQ(after, was) << "files were made";
 }
 
 }  // namespace closed_login_test

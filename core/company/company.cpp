@@ -340,7 +340,7 @@ void CCompany::Abandon(bool tablesOpen, SectionSlot* section) {
   CAccVer::Close();
   isOpen = false;
   openingReadOnly_ = false;
-  userSettled_ = false;
+  readOnlyUser_ = false;
   hdr.folder.clear();
   hdrBase_.clear();
   hdrDiskRaw_.clear();
@@ -604,7 +604,7 @@ int CCompany::SettleUser(SectionSlot& section, const std::string& dir, int askLo
   for (const std::string& name : plat::ListFolder(dir, "compopen.*")) plat::DeleteIfUnheld(plat::JoinPath(dir, name));
   if (!askLogin) {
     curUser = (user >= 0 && user < kMaxUsers) ? user : 0;
-    userSettled_ = true;
+    readOnlyUser_ = (CurUser().maskA & kRightReadOnly) != 0;
     UpdateContext();
     CAudit::Begin(CurUser().name);
   } else if (!Login(section)) {
@@ -720,7 +720,7 @@ void CCompany::Close(int backup) {
   yearMovedHere_ = false;
   readOnly = false;
   checkOnly_ = false;
-  userSettled_ = false;
+  readOnlyUser_ = false;
   GateWrites();
   Global().SetCompanyPath("");
   Global().networkFlag = 0;

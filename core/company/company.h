@@ -335,7 +335,10 @@ class CCompany {
   bool autoImporting_ = false;  // AutoImport is running
   bool openingReadOnly_ = false;  // the open's ask, until SettleUser sets readOnly
   bool checkOnly_ = false;      // opened by OpenForCheck: no user, nothing closed to writing
-  bool userSettled_ = false;    // the open has its user (logged in, or given)
+  // The user the open settled (logged in, or given) has Read Only Access:
+  // his rights as he logged in, so an edit of them in memory does not close
+  // the company under the header save that is to write it.
+  bool readOnlyUser_ = false;
   bool savingOwn_ = false;      // SaveOwnSettings writes the header
   std::string gatedFolder_;     // the folder closed at the file layer, or none
   // Closes the folder at the file layer while the company is closed to

@@ -94,7 +94,7 @@ bool CCompany::MayWriteClosed(const std::string& name) const {
 
 bool CCompany::ClosedToWriting() const {
   if (hdr.folder.empty() || checkOnly_) return false;
-  return OpensReadOnly() || (userSettled_ && (CurUser().maskA & kRightReadOnly) != 0);
+  return OpensReadOnly() || readOnlyUser_;
 }
 
 void CCompany::GateWrites() {

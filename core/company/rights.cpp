@@ -169,7 +169,7 @@ void CCompany::SetOsItemView(int type, int on) {
 int CCompany::Login(SectionSlot& section) {
   if (LoginNeedsNoDialog(hdr)) {
     curUser = 0;
-    userSettled_ = true;
+    readOnlyUser_ = (CurUser().maskA & kRightReadOnly) != 0;
     CAudit::Begin(hdr.users[0].name);
     hdr.lastUser = 0;
     UpdateContext();
@@ -213,7 +213,7 @@ int CCompany::Login(SectionSlot& section) {
     }
     UserRec& u = hdr.users[size_t(i)];
     curUser = i;
-    userSettled_ = true;
+    readOnlyUser_ = (CurUser().maskA & kRightReadOnly) != 0;
     CAudit::Begin(u.name);
     // The user to offer next is a change of the header: a user with Read
     // Only Access writes nothing of the company, so leaves it as it was.

@@ -16,12 +16,12 @@
 
 namespace companion {
 
-namespace ctl = dlgid::tamsel::mgr;
+namespace mgr = dlgid::tamsel::mgr;
 
 CMgrDlg::CMgrDlg(std::string folder, MgrSettings& settings, BackupService& service)
-    : ui::Dialog(kLayoutSet, ctl::kDialog), folder_(std::move(folder)), settings_(settings), service_(service) {
-  OnClick(ctl::CheckNow, [this] { OnCheckUpdate(); });
-  OnClick(ctl::StopExit, [this] { OnStopExit(); });
+    : ui::Dialog(kLayoutSet, mgr::kDialog), folder_(std::move(folder)), settings_(settings), service_(service) {
+  OnClick(mgr::CheckNow, [this] { OnCheckUpdate(); });
+  OnClick(mgr::StopExit, [this] { OnStopExit(); });
   hasTray = tray_.Icon().IsNative();
 }
 
@@ -39,12 +39,12 @@ bool CMgrDlg::OnInitDialog() {
   SetTimer(kTimer, 1000);
   char line[400];
   std::snprintf(line, sizeof line, "KORVO Version : %d.%02d (%03d)", 9, 1, 133);
-  SetText(ctl::Version, line);
-  SetText(ctl::Folder, "KORVO Directory : " + folder_);
+  SetText(mgr::Version, line);
+  SetText(mgr::Folder, "KORVO Directory : " + folder_);
   SetWindowText(kTitle);
   // Hidden, the window could be reached only through the icon.
   hideCountdown = hasTray ? 2 : 0;
-  Show(ctl::StopExit, !hasTray);
+  Show(mgr::StopExit, !hasTray);
   if (!hasTray) EnableMinimizeBox();
   return true;
 }

@@ -10,27 +10,27 @@
 
 namespace companion {
 
-namespace ctl = dlgid::tamsel::upd;
+namespace upd = dlgid::tamsel::upd;
 
 CUpdDlg::CUpdDlg(std::string text, std::string folder, ui::WindowHandle parent)
-    : ui::Dialog(kLayoutSet, ctl::kDialog, parent), text_(std::move(text)), folder_(std::move(folder)) {
-  OnClick(ctl::HowToUpgrade, [this] { OnHowToUpgrade(); });
+    : ui::Dialog(kLayoutSet, upd::kDialog, parent), text_(std::move(text)), folder_(std::move(folder)) {
+  OnClick(upd::HowToUpgrade, [this] { OnHowToUpgrade(); });
 }
 
 bool CUpdDlg::OnInitDialog() {
   const UpdView v = ReadUpdateText(text_);
   if (v.state == UpdView::kUpToDate) {
-    Show(ctl::UpToDate, true);
+    Show(upd::UpToDate, true);
   } else if (v.state == UpdView::kChanged) {
-    SetText(ctl::CurrentVersion, v.current);
-    SetText(ctl::NewVersion, v.latest);
-    SetText(ctl::Changes, v.changes);
+    SetText(upd::CurrentVersion, v.current);
+    SetText(upd::NewVersion, v.latest);
+    SetText(upd::Changes, v.changes);
     for (int id :
-         {ctl::Changes, ctl::CurrentVersion, ctl::NewVersion, ctl::ChangesLabel, ctl::Recommend, ctl::HowToUpgrade})
+         {upd::Changes, upd::CurrentVersion, upd::NewVersion, upd::ChangesLabel, upd::Recommend, upd::HowToUpgrade})
       Show(id, true);
   } else {
     // The texts of each answer lie in one place, all hidden in the layout.
-    Show(ctl::FetchFailed, true);
+    Show(upd::FetchFailed, true);
   }
   return true;
 }

@@ -9,7 +9,7 @@
 
 namespace companion {
 
-namespace ctl = dlgid::tamsel::user_info;
+namespace user_info = dlgid::tamsel::user_info;
 
 namespace {
 
@@ -28,7 +28,7 @@ const Field kFields[] = {
 }  // namespace
 
 CUserInfoDlg::CUserInfoDlg(MgrSettings& settings, std::string folder, ui::WindowHandle parent)
-    : ui::Dialog(kLayoutSet, ctl::kDialog, parent), settings_(settings), folder_(std::move(folder)) {}
+    : ui::Dialog(kLayoutSet, user_info::kDialog, parent), settings_(settings), folder_(std::move(folder)) {}
 
 bool CUserInfoDlg::OnInitDialog() {
   for (const Field& f : kFields) {

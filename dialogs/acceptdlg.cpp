@@ -10,12 +10,12 @@
 namespace dialogs {
 
 namespace {
-namespace ctl = dlgid::accept;
+namespace accept = dlgid::accept;
 constexpr int kIntDigits = 9;  // any 9 digits fit an int32
 }  // namespace
 
 CAcceptDlg::CAcceptDlg(int mode, const std::string& caption, const AcceptAsk& ask, ui::WindowHandle parent)
-    : CBaseDlg(ctl::kDialog, parent, "DLG_ACCEPT.HTM"),
+    : CBaseDlg(accept::kDialog, parent, "DLG_ACCEPT.HTM"),
       amount(ask.amount),
       integer(ask.integer),
       m_mode(mode),
@@ -30,43 +30,43 @@ CAcceptDlg::CAcceptDlg(int mode, const std::string& caption, const AcceptAsk& as
 bool CAcceptDlg::OnInitDialog() {
   CBaseDlg::OnInitDialog();
   SetWindowText(m_caption);
-  SetText(ctl::Group, label);
-  Show(ctl::DrCr, false);
+  SetText(accept::Group, label);
+  Show(accept::DrCr, false);
   // The text field and the integer field share one place; the layout hides
   // both and the mode shows its own.
-  Show(ctl::Field, m_mode != kInt);
+  Show(accept::Field, m_mode != kInt);
   switch (m_mode) {
     case kText:
-      SetLimit(ctl::Field, m_maxLength - 1);
-      SetText(ctl::Field, text);
-      Show(ctl::IntField, false);
+      SetLimit(accept::Field, m_maxLength - 1);
+      SetText(accept::Field, text);
+      Show(accept::IntField, false);
       break;
     case kAmount: {
       bool digitFirst = m_firstKey >= '0' && m_firstKey <= '9';
       if (digitFirst) amount = m_firstKey - '0';
-      m_amtEdit.Attach(*this, ctl::Field);
-      m_amtEdit.Setup(m_hasDrCr ? ctl::DrCr : -1, m_decimals < 0 ? core::CompanyCtx().decimals : m_decimals);
-      if (m_hasDrCr) Show(ctl::DrCr, true);
+      m_amtEdit.Attach(*this, accept::Field);
+      m_amtEdit.Setup(m_hasDrCr ? accept::DrCr : -1, m_decimals < 0 ? core::CompanyCtx().decimals : m_decimals);
+      if (m_hasDrCr) Show(accept::DrCr, true);
       m_amtEdit.SetAmount(amount);
-      if (digitFirst) SetText(ctl::Field, std::string(1, char(m_firstKey)));
-      Show(ctl::IntField, false);
+      if (digitFirst) SetText(accept::Field, std::string(1, char(m_firstKey)));
+      Show(accept::IntField, false);
       break;
     }
     case kDate:
-      SetLimit(ctl::Field, 10);
-      SetText(ctl::Field, core::DateText(date));
-      Show(ctl::IntField, false);
+      SetLimit(accept::Field, 10);
+      SetText(accept::Field, core::DateText(date));
+      Show(accept::IntField, false);
       break;
     case kInt:
-      Show(ctl::Field, false);
-      Show(ctl::IntField, true);
-      SetLimit(ctl::IntField, kIntDigits);
-      SetText(ctl::IntField, std::to_string(std::max(integer, 0)));
+      Show(accept::Field, false);
+      Show(accept::IntField, true);
+      SetLimit(accept::IntField, kIntDigits);
+      SetText(accept::IntField, std::to_string(std::max(integer, 0)));
       break;
   }
   // The one field has the focus, its value selected for typing over (the
   // layout starts it hidden, so the window's first stop would be OK).
-  const int field = m_mode == kInt ? int(ctl::IntField) : int(ctl::Field);
+  const int field = m_mode == kInt ? int(accept::IntField) : int(accept::Field);
   SetFocus(field);
   SetEditSel(field, 0, -1);
   // With one field there is no next field: Enter presses OK even when the
@@ -79,20 +79,20 @@ bool CAcceptDlg::OnInitDialog() {
 void CAcceptDlg::OnOK() {
   switch (m_mode) {
     case kText:
-      text = GetText(ctl::Field).substr(0, size_t(m_maxLength - 1));
+      text = GetText(accept::Field).substr(0, size_t(m_maxLength - 1));
       break;
     case kAmount:
       amount = m_amtEdit.GetAmount();
       break;
     case kDate: {
       core::PackedDate parsed = date;
-      if (!core::ParseDate(GetText(ctl::Field).substr(0, 499).c_str(), parsed, 1)) return;
+      if (!core::ParseDate(GetText(accept::Field).substr(0, 499).c_str(), parsed, 1)) return;
       date = parsed;
       break;
     }
     case kInt: {
       // The field takes digits only, so the value is exactly what shows.
-      std::string digits = GetText(ctl::IntField).substr(0, kIntDigits);
+      std::string digits = GetText(accept::IntField).substr(0, kIntDigits);
       integer = int32_t(std::strtol(digits.c_str(), nullptr, 10));
       break;
     }

@@ -10,7 +10,7 @@
 namespace dialogs {
 namespace {
 
-namespace ctl = dlgid::show_audit;
+namespace show_audit = dlgid::show_audit;
 
 std::string Duration(long long seconds) {
   char text[40];
@@ -23,7 +23,7 @@ std::string Count(int32_t n) { return n ? std::to_string(n) : std::string(); }
 }  // namespace
 
 CShowAuditDlg::CShowAuditDlg(std::vector<core::AudSlot> periods, ui::WindowHandle parent)
-    : CBaseDlg(ctl::kDialog, parent, "DLG_SHOWAUDIT.HTM"), m_periods(std::move(periods)) {}
+    : CBaseDlg(show_audit::kDialog, parent, "DLG_SHOWAUDIT.HTM"), m_periods(std::move(periods)) {}
 
 std::vector<std::string> CShowAuditDlg::RowCells(const core::AudSlot& slot) {
   time_t start = slot.start;
@@ -46,10 +46,10 @@ bool CShowAuditDlg::OnInitDialog() {
   CBaseDlg::OnInitDialog();
   const int buttons[] = {ui::kIdOk};
   if (FitDlgToView(*this, 5, 160, buttons, 1, nullptr)) {
-    StretchCtrlRight(*this, ctl::List, ctl::Group, true);
-    MoveCtrlBottom(*this, ctl::Total, ctl::Group, true);
-    MoveCtrlRight(*this, ctl::Total, ctl::Group, true);
-    StretchCtrlBottom(*this, ctl::List, ctl::Total, false);
+    StretchCtrlRight(*this, show_audit::List, show_audit::Group, true);
+    MoveCtrlBottom(*this, show_audit::Total, show_audit::Group, true);
+    MoveCtrlRight(*this, show_audit::Total, show_audit::Group, true);
+    StretchCtrlBottom(*this, show_audit::List, show_audit::Total, false);
   }
   // Widths in average characters of the list's font.
   const struct {
@@ -58,9 +58,9 @@ bool CShowAuditDlg::OnInitDialog() {
     bool right;
   } columns[] = {{"User", 18, false},    {"Computer", 17, false}, {"From", 25, true},    {"Duration", 10, true},
                  {"Vou.Add", 10, true}, {"Vou.Del", 10, true},   {"Vou.Edit", 10, true}};
-  for (const auto& c : columns) AddColumnChars(ctl::List, c.title, c.chars, c.right);
-  for (auto it = m_periods.rbegin(); it != m_periods.rend(); ++it) AddRow(ctl::List, RowCells(*it));
-  SetText(ctl::Total, TotalText(m_periods));
+  for (const auto& c : columns) AddColumnChars(show_audit::List, c.title, c.chars, c.right);
+  for (auto it = m_periods.rbegin(); it != m_periods.rend(); ++it) AddRow(show_audit::List, RowCells(*it));
+  SetText(show_audit::Total, TotalText(m_periods));
   return true;
 }
 

@@ -13,14 +13,14 @@ namespace dialogs {
 
 namespace {
 
-namespace ctl = dlgid::calc;
-constexpr int kDigitIds[10] = {ctl::Digit0, ctl::Digit1, ctl::Digit2, ctl::Digit3, ctl::Digit4,
-                               ctl::Digit5, ctl::Digit6, ctl::Digit7, ctl::Digit8, ctl::Digit9};
+namespace calc = dlgid::calc;
+constexpr int kDigitIds[10] = {calc::Digit0, calc::Digit1, calc::Digit2, calc::Digit3, calc::Digit4,
+                               calc::Digit5, calc::Digit6, calc::Digit7, calc::Digit8, calc::Digit9};
 
 }  // namespace
 
 // The keypad fills the dialog to its corner: no emblem.
-CCalcDlg::CCalcDlg(ui::WindowHandle parent) : CBaseDlg(ctl::kDialog, parent, "DLG_CALC.HTM", {.cornerEmblem = false}) {}
+CCalcDlg::CCalcDlg(ui::WindowHandle parent) : CBaseDlg(calc::kDialog, parent, "DLG_CALC.HTM", {.cornerEmblem = false}) {}
 
 void CCalcDlg::StartFromField(double value, int op) {
   m_acc = value;
@@ -31,21 +31,21 @@ void CCalcDlg::StartFromField(double value, int op) {
 bool CCalcDlg::OnInitDialog() {
   CBaseDlg::OnInitDialog();
   CenterOnParent();
-  for (int d = 0; d < 10; ++d) OnClick(kDigitIds[d], [this, d] { AppendDigit(d), SetFocus(ctl::Capture); });
-  OnClick(ctl::Point, [this] { AppendPoint(), SetFocus(ctl::Capture); });
+  for (int d = 0; d < 10; ++d) OnClick(kDigitIds[d], [this, d] { AppendDigit(d), SetFocus(calc::Capture); });
+  OnClick(calc::Point, [this] { AppendPoint(), SetFocus(calc::Capture); });
   const std::pair<int, int> ops[] = {
-      {ctl::Plus, '+'}, {ctl::Minus, '-'}, {ctl::Times, '*'}, {ctl::Divide, '/'}, {ctl::Percent, '%'}};
-  for (auto [id, op] : ops) OnClick(id, [this, op = op] { ApplyOp(op), SetFocus(ctl::Capture); });
-  OnClick(ctl::Clear, [this] { Clear(), SetFocus(ctl::Capture); });
-  OnClick(ctl::Lakhs, [this] { AppendZeros(5), SetFocus(ctl::Capture); });
-  OnClick(ctl::Thousands, [this] { AppendZeros(3), SetFocus(ctl::Capture); });
-  OnClick(ctl::Hundreds, [this] { AppendZeros(2), SetFocus(ctl::Capture); });
-  On(ctl::Capture, ui::kEnChange, [this] { OnCaptureChange(); });
+      {calc::Plus, '+'}, {calc::Minus, '-'}, {calc::Times, '*'}, {calc::Divide, '/'}, {calc::Percent, '%'}};
+  for (auto [id, op] : ops) OnClick(id, [this, op = op] { ApplyOp(op), SetFocus(calc::Capture); });
+  OnClick(calc::Clear, [this] { Clear(), SetFocus(calc::Capture); });
+  OnClick(calc::Lakhs, [this] { AppendZeros(5), SetFocus(calc::Capture); });
+  OnClick(calc::Thousands, [this] { AppendZeros(3), SetFocus(calc::Capture); });
+  OnClick(calc::Hundreds, [this] { AppendZeros(2), SetFocus(calc::Capture); });
+  On(calc::Capture, ui::kEnChange, [this] { OnCaptureChange(); });
   m_busy = 1;
-  SetText(ctl::Capture, "x");
+  SetText(calc::Capture, "x");
   m_busy = 0;
-  SetFocus(ctl::Capture);
-  SetEditSel(ctl::Capture, 1, -1);
+  SetFocus(calc::Capture);
+  SetEditSel(calc::Capture, 1, -1);
   m_typed.clear();
   m_entry = 0;
   if (!m_fromField) {
@@ -59,9 +59,9 @@ bool CCalcDlg::OnInitDialog() {
 void CCalcDlg::OnCaptureChange() {
   if (m_busy) return;
   m_busy = 1;
-  std::string text = GetText(ctl::Capture).substr(0, 2);
-  SetText(ctl::Capture, "x");
-  SetEditSel(ctl::Capture, 1, -1);
+  std::string text = GetText(calc::Capture).substr(0, 2);
+  SetText(calc::Capture, "x");
+  SetEditSel(calc::Capture, 1, -1);
   m_busy = 0;
   if (text.empty()) {
     Backspace();
@@ -144,7 +144,7 @@ void CCalcDlg::ShowValue(double value) {
 
 void CCalcDlg::OnPaint(ui::DC& dc) {
   CBaseDlg::OnPaint(dc);
-  ui::Rect r = CtrlRect(ctl::Display);
+  ui::Rect r = CtrlRect(calc::Display);
   dc.FillSolid(r, ui::Rgb(0, 0, 0));
   // The display font: the large font start-up fits to the main window.
   dc.SelectFont(Metrics().largeFont);

@@ -10,8 +10,8 @@
 namespace dialogs {
 namespace {
 
-namespace box = dlgid::msg_box;
-namespace rtf = dlgid::rtf_msg;
+namespace msg_box = dlgid::msg_box;
+namespace rtf_msg = dlgid::rtf_msg;
 constexpr int kButtonIds[] = {ui::kIdOk, ui::kIdYes, ui::kIdNo, ui::kIdHelp};
 
 }  // namespace
@@ -36,7 +36,7 @@ void AppendRtfText(const std::string& text, ui::Dialog& dialog, int id, bool set
 // ---- plain message box
 
 CMsgBoxDlg::CMsgBoxDlg(const std::string& text, int kind, int help, ui::WindowHandle parent)
-    : CBaseDlg(box::kDialog, parent, "DLG_MSGBOX.HTM"), m_text(text), m_kind(kind), m_help(help) {
+    : CBaseDlg(msg_box::kDialog, parent, "DLG_MSGBOX.HTM"), m_text(text), m_kind(kind), m_help(help) {
   OnClick(ui::kIdYes, [this] { EndDialog(ui::kIdYes); });
   OnClick(ui::kIdNo, [this] { EndDialog(ui::kIdNo); });
 }
@@ -50,11 +50,11 @@ bool CMsgBoxDlg::OnInitDialog() {
   Show(ui::kIdYes, question);
   Show(ui::kIdNo, question);
   Show(ui::kIdHelp, m_help != -1);
-  Show(question ? box::PictureQuestion : m_kind == 2 ? box::PictureWarning : box::PictureInfo, true);
+  Show(question ? msg_box::PictureQuestion : m_kind == 2 ? msg_box::PictureWarning : msg_box::PictureInfo, true);
   ui::MessageBeep(question ? 1 : m_kind);
   // The indented lines of a message are items (the faults a restore
   // names): a wrapped one keeps its tail under it.
-  SetHangingText(box::Text, m_text);
+  SetHangingText(msg_box::Text, m_text);
   FitText();
   // Enter presses the first answer; the hidden next-field button has no
   // field to move to here.
@@ -64,18 +64,18 @@ bool CMsgBoxDlg::OnInitDialog() {
 }
 
 void CMsgBoxDlg::FitText() {
-  ui::Rect text = CtrlRect(box::Text);
-  int grow = TextHeight(box::Text, m_text) - text.Height();
+  ui::Rect text = CtrlRect(msg_box::Text);
+  int grow = TextHeight(msg_box::Text, m_text) - text.Height();
   if (grow <= 0) return;
   ui::Rect window = WindowRect(), screen = ui::ScreenArea();
   // A tenth of the screen stays for the window frame, which may not exist yet.
   grow = std::min(grow, screen.Height() * 9 / 10 - window.Height());
   if (grow <= 0) return;
   text.bottom += grow;
-  MoveCtrl(box::Text, text);
-  ui::Rect frame = CtrlRect(box::Frame);
+  MoveCtrl(msg_box::Text, text);
+  ui::Rect frame = CtrlRect(msg_box::Frame);
   frame.bottom += grow;
-  MoveCtrl(box::Frame, frame);
+  MoveCtrl(msg_box::Frame, frame);
   for (int id : kButtonIds) {
     ui::Rect r = CtrlRect(id);
     r.top += grow, r.bottom += grow;
@@ -92,7 +92,7 @@ void CMsgBoxDlg::FitText() {
 // ---- rich message
 
 CRtfMsgDlg::CRtfMsgDlg(const std::string& text, bool offerCheck, const std::string& caption, ui::WindowHandle parent)
-    : CBaseDlg(rtf::kDialog, parent, "DLG_RTFMSG.HTM", {.tileStyle = 2}),
+    : CBaseDlg(rtf_msg::kDialog, parent, "DLG_RTFMSG.HTM", {.tileStyle = 2}),
       m_text(text),
       m_offer(offerCheck),
       m_caption(caption) {}
@@ -100,8 +100,8 @@ CRtfMsgDlg::CRtfMsgDlg(const std::string& text, bool offerCheck, const std::stri
 bool CRtfMsgDlg::OnInitDialog() {
   SetWindowText(m_caption);
   CBaseDlg::OnInitDialog();
-  AppendRtfText(m_text, *this, rtf::Text, true);
-  Show(rtf::Suppress, m_offer);
+  AppendRtfText(m_text, *this, rtf_msg::Text, true);
+  Show(rtf_msg::Suppress, m_offer);
   m_checked = false;
   SetDefId(ui::kIdOk);
   SetFocus(ui::kIdOk);
@@ -109,7 +109,7 @@ bool CRtfMsgDlg::OnInitDialog() {
 }
 
 void CRtfMsgDlg::OnOK() {
-  m_checked = m_offer && GetCheck(rtf::Suppress) != 0;
+  m_checked = m_offer && GetCheck(rtf_msg::Suppress) != 0;
   EndDialog(ui::kIdOk);
 }
 

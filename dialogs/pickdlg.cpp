@@ -10,7 +10,7 @@
 namespace dialogs {
 
 namespace lst = dlgid::lst;
-namespace radio = dlgid::radio_list;
+namespace radio_list = dlgid::radio_list;
 
 // ---- CLstDlg
 
@@ -74,7 +74,7 @@ void CLstDlg::OnOK() {
 // ---- CRadioListDlg
 
 CRadioListDlg::CRadioListDlg(const std::string& caption, bool showFormatButton, ui::WindowHandle parent)
-    : CBaseDlg(radio::kDialog, parent, "DLG_RADLST.HTM"), m_caption(caption), m_showFormat(showFormatButton) {}
+    : CBaseDlg(radio_list::kDialog, parent, "DLG_RADLST.HTM"), m_caption(caption), m_showFormat(showFormatButton) {}
 
 void CRadioListDlg::AddChoice(const std::string& text, int value) {
   if (int(m_choices.size()) < kMaxChoices) m_choices.push_back(Choice{text, value});
@@ -82,23 +82,23 @@ void CRadioListDlg::AddChoice(const std::string& text, int value) {
 
 bool CRadioListDlg::OnInitDialog() {
   CBaseDlg::OnInitDialog();
-  for (int i = 0; i <= radio::LastRadio - radio::FirstRadio; ++i) {
+  for (int i = 0; i <= radio_list::LastRadio - radio_list::FirstRadio; ++i) {
     if (i < int(m_choices.size()))
-      SetText(radio::FirstRadio + i, m_choices[size_t(i)].text);
+      SetText(radio_list::FirstRadio + i, m_choices[size_t(i)].text);
     else
-      Show(radio::FirstRadio + i, false);
+      Show(radio_list::FirstRadio + i, false);
   }
-  if (!m_choices.empty()) CheckRadio(radio::FirstRadio, radio::LastRadio, radio::FirstRadio + m_default);
+  if (!m_choices.empty()) CheckRadio(radio_list::FirstRadio, radio_list::LastRadio, radio_list::FirstRadio + m_default);
   FitToChoices();
   SetWindowText(m_caption);
   // "&Vou.Prn.Fmt" opens the voucher printing formats through the command
   // runner (which checks the user may) and leaves the choice open.
   if (m_showFormat && HasMenuCommandRunner()) {
-    Show(radio::Format, true);
-    Enable(radio::Format, true);
+    Show(radio_list::Format, true);
+    Enable(radio_list::Format, true);
   }
-  OnClick(radio::Format, [] { RunMenuCommand(cmdid::VouPrintFormats); });
-  if (!m_choices.empty()) SetFocus(radio::FirstRadio + m_default);
+  OnClick(radio_list::Format, [] { RunMenuCommand(cmdid::VouPrintFormats); });
+  if (!m_choices.empty()) SetFocus(radio_list::FirstRadio + m_default);
   return false;
 }
 
@@ -107,12 +107,12 @@ void CRadioListDlg::FitToChoices() {
   // its buttons and the corner emblem.
   int count = std::max(int(m_choices.size()), 1);
   if (count >= kMaxChoices) return;
-  ui::Rect first = CtrlRect(radio::FirstRadio), last = CtrlRect(radio::FirstRadio + count - 1),
-           group = CtrlRect(radio::Group);
+  ui::Rect first = CtrlRect(radio_list::FirstRadio), last = CtrlRect(radio_list::FirstRadio + count - 1),
+           group = CtrlRect(radio_list::Group);
   int groupBottom = last.bottom + (first.top - group.top);
-  MoveCtrl(radio::Group, ui::Rect{group.left, group.top, group.right, groupBottom});
+  MoveCtrl(radio_list::Group, ui::Rect{group.left, group.top, group.right, groupBottom});
   ui::Rect client = ClientRect();
-  int buttonsBottom = CtrlRect(radio::Format).bottom;
+  int buttonsBottom = CtrlRect(radio_list::Format).bottom;
   int clientHeight = std::max(groupBottom + (client.bottom - group.bottom), buttonsBottom + 48);
   if (clientHeight >= client.Height()) return;
   ui::Rect window = WindowRect();
@@ -122,8 +122,8 @@ void CRadioListDlg::FitToChoices() {
 }
 
 void CRadioListDlg::OnOK() {
-  int checked = GetCheckedRadio(radio::FirstRadio, radio::LastRadio);
-  int index = checked ? checked - radio::FirstRadio : -1;
+  int checked = GetCheckedRadio(radio_list::FirstRadio, radio_list::LastRadio);
+  int index = checked ? checked - radio_list::FirstRadio : -1;
   EndDialog(index >= 0 && index < int(m_choices.size()) ? m_choices[size_t(index)].value : 0);
 }
 

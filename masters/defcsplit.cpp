@@ -14,7 +14,7 @@
 
 namespace masters {
 
-namespace ctl = dlgid::def_c_split;
+namespace def_c_split = dlgid::def_c_split;
 
 namespace {
 constexpr int kMax = model::CcSplit::kMaxEntries;
@@ -26,7 +26,7 @@ bool EditCcSplit(model::CcSplit& split, ui::WindowHandle parent) {
 }
 
 CDefCSplitDlg::CDefCSplitDlg(model::CcSplit& split, ui::WindowHandle parent)
-    : CBaseDlg(ctl::kDialog, parent, "DLG_DEFCSPLIT.HTM"), m_work(split), m_split(split) {}
+    : CBaseDlg(def_c_split::kDialog, parent, "DLG_DEFCSPLIT.HTM"), m_work(split), m_split(split) {}
 
 int CDefCSplitDlg::SumHundredths() const {
   int sum = 0;
@@ -41,9 +41,9 @@ bool CDefCSplitDlg::OnInitDialog() {
     m_work = model::CcSplit{};
     m_work.dcssType = 1;
   }
-  SetCheck(ctl::ParentTick, m_work.dcssType == 0);
-  SetCheck(ctl::AskTick, m_work.dcssType == 1);
-  m_view.Attach(*this, ctl::List);
+  SetCheck(def_c_split::ParentTick, m_work.dcssType == 0);
+  SetCheck(def_c_split::AskTick, m_work.dcssType == 1);
+  m_view.Attach(*this, def_c_split::List);
   m_view.SetCellText([this](int row, int, int col) -> std::string {
     if (row < 0 || row >= m_work.count) return {};
     const model::CcEntry& e = m_work.entries[size_t(row)];
@@ -52,14 +52,14 @@ bool CDefCSplitDlg::OnInitDialog() {
     std::snprintf(text, sizeof text, "%d.%02d", e.percent / 100, e.percent % 100);
     return text;
   });
-  m_view.Init(nullptr, -1, {{"Cost Center", 70, false}, {"Percent", 30, true}}, ctl::Add, -1, ctl::Delete, kMax,
-              ctl::Counter);
+  m_view.Init(nullptr, -1, {{"Cost Center", 70, false}, {"Percent", 30, true}}, def_c_split::Add, -1, def_c_split::Delete, kMax,
+              def_c_split::Counter);
   Reload();
-  OnClick(ctl::ParentTick, [this] { OnParentTick(); });
-  OnClick(ctl::Add, [this] { OnAdd(); });
-  OnClick(ctl::Delete, [this] { OnDelete(); });
+  OnClick(def_c_split::ParentTick, [this] { OnParentTick(); });
+  OnClick(def_c_split::Add, [this] { OnAdd(); });
+  OnClick(def_c_split::Delete, [this] { OnDelete(); });
   OnClick(dialogs::kNextFieldId, [this] {
-    if (FocusId() == ctl::List) {
+    if (FocusId() == def_c_split::List) {
       if (SumHundredths() < 10000) OnAdd();
       return;
     }
@@ -76,21 +76,21 @@ void CDefCSplitDlg::Reload() {
 }
 
 void CDefCSplitDlg::UpdateControls() {
-  bool parent = GetCheck(ctl::ParentTick) != 0;
-  if (parent) SetCheck(ctl::AskTick, 0);
-  Enable(ctl::AskTick, !parent);
-  Enable(ctl::List, !parent);
-  Enable(ctl::Add, !parent && m_work.count < kMax);
-  Enable(ctl::Delete, !parent && m_work.count > 0);
+  bool parent = GetCheck(def_c_split::ParentTick) != 0;
+  if (parent) SetCheck(def_c_split::AskTick, 0);
+  Enable(def_c_split::AskTick, !parent);
+  Enable(def_c_split::List, !parent);
+  Enable(def_c_split::Add, !parent && m_work.count < kMax);
+  Enable(def_c_split::Delete, !parent && m_work.count > 0);
 }
 
 void CDefCSplitDlg::OnParentTick() {
-  if (!GetCheck(ctl::ParentTick) && m_work.count == 0) SetCheck(ctl::AskTick, 1);
+  if (!GetCheck(def_c_split::ParentTick) && m_work.count == 0) SetCheck(def_c_split::AskTick, 1);
   UpdateControls();
 }
 
 void CDefCSplitDlg::OnAdd() {
-  if (GetCheck(ctl::ParentTick) || m_work.count >= kMax) return;
+  if (GetCheck(def_c_split::ParentTick) || m_work.count >= kMax) return;
   model::CAccList& a = model::AccList();
   core::ListboxServer& names = a.NameIndex();
   a.FilterByKind(2);
@@ -129,10 +129,10 @@ void CDefCSplitDlg::OnDelete() {
 }
 
 void CDefCSplitDlg::OnOK() {
-  if (GetCheck(ctl::ParentTick)) {
+  if (GetCheck(def_c_split::ParentTick)) {
     m_work.dcssType = 0;
   } else {
-    m_work.dcssType = GetCheck(ctl::AskTick) ? 1 : 2;
+    m_work.dcssType = GetCheck(def_c_split::AskTick) ? 1 : 2;
     if (SumHundredths() > 10000) {
       core::MsgBoxIdWarn(57694);
       return;

@@ -22,7 +22,7 @@
 
 namespace masters {
 
-namespace ctl = dlgid::ed_acc;
+namespace ed_acc = dlgid::ed_acc;
 
 namespace {
 
@@ -32,7 +32,7 @@ const char* const kBlankNames[] = {"Account name", "Item name", "Cost center nam
 
 CEdAccDlg::CEdAccDlg(model::AccRec& rec, int index, MasterKind kind, ItemPrices& prices, bool internal,
                      ui::WindowHandle parent)
-    : CBaseDlg(ctl::kDialog, parent, "DLG_ED_ACC.HTM"),
+    : CBaseDlg(ed_acc::kDialog, parent, "DLG_ED_ACC.HTM"),
       m_work(rec),
       m_rec(rec),
       m_index(index),
@@ -48,49 +48,49 @@ bool CEdAccDlg::HasPostings() const {
 bool CEdAccDlg::OnInitDialog() {
   CBaseDlg::OnInitDialog();
   SetWindowText(std::string(m_index < 0 ? "Create " : "Edit ") + kKindNames[m_kind]);
-  if (m_kind != kAccountKind) Show(ctl::CostCentres, false);
+  if (m_kind != kAccountKind) Show(ed_acc::CostCentres, false);
   if (m_kind == kItemKind) {
-    SetText(ctl::OpeningLabel, "Opening &Quantity :");
-    Show(ctl::DrCr, false);
+    SetText(ed_acc::OpeningLabel, "Opening &Quantity :");
+    Show(ed_acc::DrCr, false);
   } else {
-    Enable(ctl::Code, false);
-    Enable(ctl::CodeLabel, false);
+    Enable(ed_acc::Code, false);
+    Enable(ed_acc::CodeLabel, false);
   }
   // Devanagari descriptions, as the company's options say for items and accounts.
   const core::CompHdr& hdr = core::Company().hdr;
   if (m_kind == kItemKind ? hdr.devItems : hdr.devAccounts) {
     m_descrFont = ui::Font("Shivaji01", 25, 400);
-    SetCtrlFont(ctl::Descr, m_descrFont);
+    SetCtrlFont(ed_acc::Descr, m_descrFont);
   }
   if (m_internal) {
-    for (int id : {ctl::Name, ctl::Code, ctl::Descr, ctl::Group, ctl::NewGroup}) Enable(id, false);
+    for (int id : {ed_acc::Name, ed_acc::Code, ed_acc::Descr, ed_acc::Group, ed_acc::NewGroup}) Enable(id, false);
   }
-  SetLimit(ctl::Name, int(model::kAccNameWidth) - 1);
-  SetLimit(ctl::Code, int(model::kAccCodeWidth) - 1);
-  SetLimit(ctl::Descr, int(model::kAccDescrWidth) - 1);
-  SetText(ctl::Name, m_work.name);
-  SetText(ctl::Code, m_work.code);
-  SetText(ctl::Descr, m_work.descr);
-  m_opening.Attach(*this, ctl::Opening);
+  SetLimit(ed_acc::Name, int(model::kAccNameWidth) - 1);
+  SetLimit(ed_acc::Code, int(model::kAccCodeWidth) - 1);
+  SetLimit(ed_acc::Descr, int(model::kAccDescrWidth) - 1);
+  SetText(ed_acc::Name, m_work.name);
+  SetText(ed_acc::Code, m_work.code);
+  SetText(ed_acc::Descr, m_work.descr);
+  m_opening.Attach(*this, ed_acc::Opening);
   // An item's opening shows in its own decimals when it has more than the
   // company's quantities: read back on OK, fewer would round it.
   const int qtyDigits = std::max(core::Company().hdr.qtyDigits, m_kind == kItemKind ? m_work.Item().unit[0].digits : 0);
-  m_opening.Setup(m_kind == kItemKind ? -1 : ctl::DrCr, m_kind == kItemKind ? qtyDigits : core::CompanyCtx().decimals);
+  m_opening.Setup(m_kind == kItemKind ? -1 : ed_acc::DrCr, m_kind == kItemKind ? qtyDigits : core::CompanyCtx().decimals);
   // The record's opening shows before the group rules below read the field
   // back into the working copy (an empty field read back was a zero opening).
   m_opening.SetAmount(m_work.opBal);
-  m_group.Attach(*this, ctl::Group);
-  m_group.Init(&model::GrpList().NameList(), m_work.parent, ctl::NewGroup);
-  RegisterCombo(&m_group, ctl::Group);
+  m_group.Attach(*this, ed_acc::Group);
+  m_group.Init(&model::GrpList().NameList(), m_work.parent, ed_acc::NewGroup);
+  RegisterCombo(&m_group, ed_acc::Group);
   ShowLockNotice(*this, "");
   BuildGroupList();
-  On(ctl::Group, ui::kSelChange, [this] { OnGroupChange(); });
-  OnClick(ctl::NewGroup, [this] { OnNewGroup(); });
-  OnClick(ctl::CostCentres, [this] { OnCostCentres(); });
+  On(ed_acc::Group, ui::kSelChange, [this] { OnGroupChange(); });
+  OnClick(ed_acc::NewGroup, [this] { OnNewGroup(); });
+  OnClick(ed_acc::CostCentres, [this] { OnCostCentres(); });
   OnClick(dialogs::kNextFieldId, [this] {
     if (NextFieldMeansOk(*this)) OnOK();
   });
-  SetFocus(m_internal ? ctl::Opening : ctl::Name);
+  SetFocus(m_internal ? ed_acc::Opening : ed_acc::Name);
   return false;
 }
 
@@ -107,22 +107,22 @@ void CEdAccDlg::BuildGroupList() {
 void CEdAccDlg::OnGroupChange() {
   model::CGrpList& g = model::GrpList();
   int group = m_group.GetSelId();
-  Enable(ctl::CostCentres, group >= 0 && g.IsUnder(group, model::kGrpRevenue));
-  if (IsEnabled(ctl::Opening)) m_work.opBal = m_opening.GetAmount();
+  Enable(ed_acc::CostCentres, group >= 0 && g.IsUnder(group, model::kGrpRevenue));
+  if (IsEnabled(ed_acc::Opening)) m_work.opBal = m_opening.GetAmount();
   bool zeroOnly = group < 0 || g.IsUnder(group, model::kGrpRevenue) || g.IsUnder(group, model::kGrpCostCenter);
   bool firstYear = core::CompanyCtx().firstMonth <= 11;
   bool locked = DataLocked();
   bool enable = !zeroOnly && firstYear && !locked;
   m_opening.SetDefaultCr(group >= 0 && (g.GetFlags(g.GetTopGroup(group)) & model::kGrpLiability));
   m_opening.SetAmount(zeroOnly ? 0.0 : m_work.opBal);
-  Enable(ctl::Opening, enable);
-  Enable(ctl::DrCr, enable);
+  Enable(ed_acc::Opening, enable);
+  Enable(ed_acc::DrCr, enable);
   if (!locked) return;
   // The account list keeps the group of a master with postings or an
   // opening (GroupLocked): not offered here.
   if (m_index >= 0 && model::AccList().GroupLocked(m_index)) {
-    Enable(ctl::Group, false);
-    Enable(ctl::NewGroup, false);
+    Enable(ed_acc::Group, false);
+    Enable(ed_acc::NewGroup, false);
     ShowLockNotice(*this, "As the data is locked, you cannot edit opening balance or change the parent group.");
   } else if (m_index >= 0) {
     ShowLockNotice(*this, "As the data is locked, you cannot edit opening balance.");
@@ -132,7 +132,7 @@ void CEdAccDlg::OnGroupChange() {
 }
 
 void CEdAccDlg::OnNewGroup() {
-  if (!IsEnabled(ctl::NewGroup) || !core::Sync().BeginExclusive()) return;
+  if (!IsEnabled(ed_acc::NewGroup) || !core::Sync().BeginExclusive()) return;
   model::GrpDef def;
   model::CGrpList::InitGrpDef(def);
   def.kind = m_kind;
@@ -155,15 +155,15 @@ void CEdAccDlg::OnCostCentres() {
 
 void CEdAccDlg::OnOK() {
   model::CGrpList& g = model::GrpList();
-  m_work.name = model::NameAsKept(GetText(ctl::Name));
-  m_work.code = GetText(ctl::Code);
-  m_work.descr = GetText(ctl::Descr);
+  m_work.name = model::NameAsKept(GetText(ed_acc::Name));
+  m_work.code = GetText(ed_acc::Code);
+  m_work.descr = GetText(ed_acc::Descr);
   int group = m_group.GetSelId();
   if (group >= 0) m_work.parent = group;
   m_work.opBal = m_opening.GetAmount();
   if (m_work.name.empty()) {
     core::MsgBoxIdWarn(57684, kBlankNames[m_kind]);
-    SetFocus(ctl::Name);
+    SetFocus(ed_acc::Name);
     return;
   }
   if (m_kind == kItemKind) {
@@ -191,8 +191,8 @@ void CEdAccDlg::OnOK() {
     if (dlg.DoModal() == ui::kIdOk) m_work.SetDepr(depr);
   }
   if (!model::AccList().CheckUnique(m_kind, m_index, m_work)) {
-    SetFocus(ctl::Name);
-    SetEditSel(ctl::Name, 0, -1);
+    SetFocus(ed_acc::Name);
+    SetEditSel(ed_acc::Name, 0, -1);
     return;
   }
   model::CCusData& cus = model::CusData();

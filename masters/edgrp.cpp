@@ -10,7 +10,7 @@
 
 namespace masters {
 
-namespace ctl = dlgid::ed_grp;
+namespace ed_grp = dlgid::ed_grp;
 
 namespace {
 
@@ -33,7 +33,7 @@ const char* GroupKindTitle(int kind) {
 }
 
 CEdGrp::CEdGrp(model::GrpDef& def, int index, MasterKind kind, ui::WindowHandle parent)
-    : CBaseDlg(ctl::kDialog, parent, "DLG_ED_GRP.HTM"), m_work(def), m_def(def), m_kind(MasterKindOf(kind)), m_index(index) {}
+    : CBaseDlg(ed_grp::kDialog, parent, "DLG_ED_GRP.HTM"), m_work(def), m_def(def), m_kind(MasterKindOf(kind)), m_index(index) {}
 
 bool CEdGrp::OnInitDialog() {
   CBaseDlg::OnInitDialog();
@@ -42,26 +42,26 @@ bool CEdGrp::OnInitDialog() {
     return false;
   }
   SetWindowText(std::string(m_index < 0 ? "Create " : "Edit ") + GroupKindTitle(m_kind));
-  if (m_kind != kAccountKind) Show(ctl::CostCentres, false);
-  SetLimit(ctl::Name, 51);
-  SetText(ctl::Name, m_work.name);
-  m_parent.Attach(*this, ctl::Parent);
-  m_parent.Init(&model::GrpList().NameList(), m_work.parent, ctl::NewGroup);
-  RegisterCombo(&m_parent, ctl::Parent);
+  if (m_kind != kAccountKind) Show(ed_grp::CostCentres, false);
+  SetLimit(ed_grp::Name, 51);
+  SetText(ed_grp::Name, m_work.name);
+  m_parent.Attach(*this, ed_grp::Parent);
+  m_parent.Init(&model::GrpList().NameList(), m_work.parent, ed_grp::NewGroup);
+  RegisterCombo(&m_parent, ed_grp::Parent);
   BuildParentList();
-  On(ctl::Parent, ui::kSelChange, [this] { OnParentChange(); });
-  OnClick(ctl::CostCentres, [this] { OnCostCentres(); });
-  OnClick(ctl::NewGroup, [this] { OnNewGroup(); });
+  On(ed_grp::Parent, ui::kSelChange, [this] { OnParentChange(); });
+  OnClick(ed_grp::CostCentres, [this] { OnCostCentres(); });
+  OnClick(ed_grp::NewGroup, [this] { OnNewGroup(); });
   OnClick(dialogs::kNextFieldId, [this] {
     if (NextFieldMeansOk(*this)) OnOK();
   });
   ShowLockNotice(*this, "");
   if (DataLocked() && m_index >= 0) {
-    Enable(ctl::Parent, false);
-    Enable(ctl::NewGroup, false);
+    Enable(ed_grp::Parent, false);
+    Enable(ed_grp::NewGroup, false);
     ShowLockNotice(*this, "As the data is locked, you cannot edit the parent group.");
   }
-  SetFocus(ctl::Name);
+  SetFocus(ed_grp::Name);
   return false;
 }
 
@@ -80,7 +80,7 @@ void CEdGrp::BuildParentList() {
 
 void CEdGrp::OnParentChange() {
   int parent = m_parent.GetSelId();
-  Enable(ctl::CostCentres, parent >= 0 && model::GrpList().IsUnder(parent, model::kGrpRevenue));
+  Enable(ed_grp::CostCentres, parent >= 0 && model::GrpList().IsUnder(parent, model::kGrpRevenue));
 }
 
 void CEdGrp::OnCostCentres() {
@@ -89,7 +89,7 @@ void CEdGrp::OnCostCentres() {
 }
 
 void CEdGrp::OnNewGroup() {
-  if (!IsEnabled(ctl::NewGroup)) return;
+  if (!IsEnabled(ed_grp::NewGroup)) return;
   model::GrpDef def;
   model::CGrpList::InitGrpDef(def);
   def.kind = m_kind;
@@ -103,16 +103,16 @@ void CEdGrp::OnNewGroup() {
 }
 
 void CEdGrp::OnOK() {
-  m_work.name = core::Trim(GetText(ctl::Name));
+  m_work.name = core::Trim(GetText(ed_grp::Name));
   m_work.parent = m_parent.GetSelId();
   if (m_work.name.empty()) {
     core::MsgBoxIdWarn(57684, kBlankNames[m_kind]);
-    SetFocus(ctl::Name);
+    SetFocus(ed_grp::Name);
     return;
   }
   if (!model::GrpList().CheckUnique(m_kind, m_index, m_work)) {
-    SetFocus(ctl::Name);
-    SetEditSel(ctl::Name, 0, -1);
+    SetFocus(ed_grp::Name);
+    SetEditSel(ed_grp::Name, 0, -1);
     return;
   }
   m_def = m_work;

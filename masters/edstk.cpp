@@ -14,15 +14,15 @@
 
 namespace masters {
 
-namespace ctl = dlgid::ed_stk;
+namespace ed_stk = dlgid::ed_stk;
 
 namespace {
 // "Evaluate (FIFO)", "(LIFO)", "(Wt. Avg)", "(Last Sale)", "(Last Purc.)" by method.
-constexpr int kEvaluate[5] = {ctl::Fifo, ctl::Lifo, ctl::WtAvg, ctl::LastSale, ctl::LastPurc};
+constexpr int kEvaluate[5] = {ed_stk::Fifo, ed_stk::Lifo, ed_stk::WtAvg, ed_stk::LastSale, ed_stk::LastPurc};
 }  // namespace
 
 CEdStk::CEdStk(int account, ui::WindowHandle parent)
-    : CBaseDlg(ctl::kDialog, parent, "DLG_EDSTK.HTM", {.arrowList = &m_view}), m_account(account) {}
+    : CBaseDlg(ed_stk::kDialog, parent, "DLG_EDSTK.HTM", {.arrowList = &m_view}), m_account(account) {}
 
 core::PackedDate CEdStk::RowDate(int row) const {
   int32_t first = core::CompanyCtx().firstMonth;
@@ -42,7 +42,7 @@ void CEdStk::ComputeRows() {
 
 bool CEdStk::OnInitDialog() {
   CBaseDlg::OnInitDialog();
-  m_view.Attach(*this, ctl::List);
+  m_view.Attach(*this, ed_stk::List);
   m_view.SetCellText([this](int row, int, int col) -> std::string {
     core::PackedDate date = RowDate(row);
     if (col == 0) return core::DateText(date);
@@ -52,24 +52,24 @@ bool CEdStk::OnInitDialog() {
   SetWindowText("Edit Stock - " + model::AccList().GetAccName(m_account));
   if (!core::Company().hdr.isInv) {
     Show(kEvaluate[0], false);
-    for (int id : {kEvaluate[1], kEvaluate[2], ctl::Landed}) Enable(id, false);
+    for (int id : {kEvaluate[1], kEvaluate[2], ed_stk::Landed}) Enable(id, false);
   }
   ComputeRows();
   Refresh();
-  OnClick(ctl::Edit, [this] { OnEdit(); });
-  OnClick(ctl::Toggle, [this] {
+  OnClick(ed_stk::Edit, [this] { OnEdit(); });
+  OnClick(ed_stk::Toggle, [this] {
     m_monthly = !m_monthly;
     ComputeRows();
     Refresh();
   });
-  OnClick(ctl::ClearAll, [this] { OnClearAll(); });
+  OnClick(ed_stk::ClearAll, [this] { OnClearAll(); });
   for (int m = 0; m < 5; ++m) OnClick(kEvaluate[m], [this, m] { OnEvaluate(m); });
-  On(ctl::List, ui::kDblClick, [this] { OnEdit(); });
+  On(ed_stk::List, ui::kDblClick, [this] { OnEdit(); });
   OnClick(dialogs::kNextFieldId, [this] {
     if (ui::CurrentKeyMods().ctrl || FocusId() == ui::kIdOk) EndDialog(ui::kIdOk);
     else OnEdit();
   });
-  SetFocus(ctl::List);
+  SetFocus(ed_stk::List);
   return false;
 }
 
@@ -78,7 +78,7 @@ void CEdStk::Refresh() {
   m_view.SetRowCount(m_rows);
   m_view.RestoreSel();
   if (m_view.GetSelRow() < 0 && m_rows > 0) m_view.SelectRow(0);
-  SetText(ctl::Toggle, m_monthly ? "Daily" : "Monthly");
+  SetText(ed_stk::Toggle, m_monthly ? "Daily" : "Monthly");
 }
 
 int CEdStk::OnKey(int key) {
@@ -120,7 +120,7 @@ void CEdStk::OnEvaluate(int method) {
     if (!core::MsgBoxIdYesNo(1187, core::DateText(core::AddDays(c.hdr.lockDate, -1)))) return;
     range.from = c.hdr.lockDate;
   }
-  model::AccList().ValueStock(method, range.to, GetCheck(ctl::Landed) ? 1 : 0, m_account, &range);
+  model::AccList().ValueStock(method, range.to, GetCheck(ed_stk::Landed) ? 1 : 0, m_account, &range);
   Invalidate();
   Refresh();
 }

@@ -15,17 +15,17 @@
 
 namespace masters {
 
-namespace ctl = dlgid::find_acc;
+namespace find_acc = dlgid::find_acc;
 
 namespace {
 // The "Search In" boxes by mask bit.
-constexpr int kBoxes[7] = {ctl::InName,         ctl::InDescription, ctl::ItemCode,     ctl::PartyInformation,
-                           ctl::InCustomFields, ctl::ItemUnits,     ctl::InParentGroup};
+constexpr int kBoxes[7] = {find_acc::InName,         find_acc::InDescription, find_acc::ItemCode,     find_acc::PartyInformation,
+                           find_acc::InCustomFields, find_acc::ItemUnits,     find_acc::InParentGroup};
 constexpr int kMaxText = 50;
 }  // namespace
 
 CFindAccDlg::CFindAccDlg(FindAccAsk ask, ui::WindowHandle parent)
-    : CBaseDlg(ctl::kDialog, parent, "DLG_FINDACC.HTM", {.arrowList = &m_view}), m_items(ask.items ? 1 : 0),
+    : CBaseDlg(find_acc::kDialog, parent, "DLG_FINDACC.HTM", {.arrowList = &m_view}), m_items(ask.items ? 1 : 0),
       m_pick(ask.pick ? 1 : 0) {}
 
 int32_t& CFindAccDlg::KeptMask() const {
@@ -39,16 +39,16 @@ bool CFindAccDlg::MayEdit() const {
 
 bool CFindAccDlg::OnInitDialog() {
   CBaseDlg::OnInitDialog();
-  const int buttons[] = {ui::kIdOk, ui::kIdCancel, ctl::Edit};
+  const int buttons[] = {ui::kIdOk, ui::kIdCancel, find_acc::Edit};
   if (dialogs::FitDlgToView(*this, 5, 160, buttons, 3, nullptr)) {
-    dialogs::StretchCtrlRight(*this, ctl::List, ctl::GroupBox, true);
-    dialogs::MoveCtrlBottom(*this, ctl::Found, ctl::GroupBox, true);
-    dialogs::MoveCtrlRight(*this, ctl::Found, ctl::GroupBox, true);
-    dialogs::StretchCtrlBottom(*this, ctl::List, ctl::Found, false);
-    dialogs::MoveCtrlRight(*this, ctl::Go, ctl::GroupBox, true);
-    dialogs::StretchCtrlRight(*this, ctl::Text, ctl::Go, false);
+    dialogs::StretchCtrlRight(*this, find_acc::List, find_acc::GroupBox, true);
+    dialogs::MoveCtrlBottom(*this, find_acc::Found, find_acc::GroupBox, true);
+    dialogs::MoveCtrlRight(*this, find_acc::Found, find_acc::GroupBox, true);
+    dialogs::StretchCtrlBottom(*this, find_acc::List, find_acc::Found, false);
+    dialogs::MoveCtrlRight(*this, find_acc::Go, find_acc::GroupBox, true);
+    dialogs::StretchCtrlRight(*this, find_acc::Text, find_acc::Go, false);
   }
-  m_view.Attach(*this, ctl::List);
+  m_view.Attach(*this, find_acc::List);
   m_view.SetCellText([this](int, int entry, int col) { return CellText(entry, col); });
   std::vector<dialogs::ListCol> cols;
   if (m_items) cols = {{"Name", 20, false}, {"Code", 20, false}, {"Group", 20, false}, {"Details", 40, false}};
@@ -57,7 +57,7 @@ bool CFindAccDlg::OnInitDialog() {
   m_view.Init(&a.NameIndex(), -1, cols);
   int kept = KeptMask();
   for (int bit = 0; bit < 7; ++bit) SetCheck(kBoxes[bit], (kept >> bit) & 1);
-  const int disabled[2][2] = {{ctl::ItemCode, ctl::ItemUnits}, {ctl::PartyInformation, ctl::PartyInformation}};
+  const int disabled[2][2] = {{find_acc::ItemCode, find_acc::ItemUnits}, {find_acc::PartyInformation, find_acc::PartyInformation}};
   for (int id : disabled[m_items]) {
     SetCheck(id, 0);
     Enable(id, false);
@@ -66,17 +66,17 @@ bool CFindAccDlg::OnInitDialog() {
   a.NameIndex().ApplyFilter();
   Refresh();
   if (m_items) SetWindowText("Search Items");
-  SetLimit(ctl::Text, kMaxText);
-  OnClick(ctl::Go, [this] { OnGo(); });
-  OnClick(ctl::Edit, [this] { OnEdit(); });
+  SetLimit(find_acc::Text, kMaxText);
+  OnClick(find_acc::Go, [this] { OnGo(); });
+  OnClick(find_acc::Edit, [this] { OnEdit(); });
   OnClick(dialogs::kNextFieldId, [this] { OnNextField(); });
-  On(ctl::Text, ui::kEnSetFocus, [this] { SetDefId(ctl::Go); });
-  On(ctl::List, ui::kSelChange, [this] { UpdateEdit(); });
-  On(ctl::List, ui::kDblClick, [this] {
+  On(find_acc::Text, ui::kEnSetFocus, [this] { SetDefId(find_acc::Go); });
+  On(find_acc::List, ui::kSelChange, [this] { UpdateEdit(); });
+  On(find_acc::List, ui::kDblClick, [this] {
     if (m_pick) OnOK();
     else OnEdit();
   });
-  SetFocus(ctl::Text);
+  SetFocus(find_acc::Text);
   return false;
 }
 
@@ -110,12 +110,12 @@ void CFindAccDlg::Refresh() {
   UpdateEdit();
 }
 
-void CFindAccDlg::UpdateEdit() { Enable(ctl::Edit, m_view.GetSelRow() >= 0 && MayEdit()); }
+void CFindAccDlg::UpdateEdit() { Enable(find_acc::Edit, m_view.GetSelRow() >= 0 && MayEdit()); }
 
 void CFindAccDlg::OnGo() {
   int mask = ReadMask();
   KeptMask() = mask;
-  std::string text = GetText(ctl::Text).substr(0, kMaxText);
+  std::string text = GetText(find_acc::Text).substr(0, kMaxText);
   if (text.empty()) return;
   m_mask = mask;
   m_text = text;
@@ -126,13 +126,13 @@ void CFindAccDlg::OnGo() {
   Refresh();
   int n = m_view.GetRowCount();
   if (n > 0) {
-    SetText(ctl::Found, std::to_string(n) + (n == 1 ? " Account found" : " Accounts found"));
-    SetFocus(ctl::List);
-    SetDefId(m_pick ? ui::kIdOk : ctl::Edit);
+    SetText(find_acc::Found, std::to_string(n) + (n == 1 ? " Account found" : " Accounts found"));
+    SetFocus(find_acc::List);
+    SetDefId(m_pick ? ui::kIdOk : find_acc::Edit);
   } else {
     core::MsgBoxIdWarn(1376);
-    SetText(ctl::Found, "No Accounts Found");
-    SetFocus(ctl::Text);
+    SetText(find_acc::Found, "No Accounts Found");
+    SetFocus(find_acc::Text);
   }
 }
 
@@ -164,9 +164,9 @@ void CFindAccDlg::OnEdit() {
 void CFindAccDlg::OnNextField() {
   int focus = FocusId();
   if (ui::CurrentKeyMods().ctrl || focus == ui::kIdOk) OnOK();
-  else if (focus == ctl::Text) OnGo();
-  else if (focus == ctl::List && !m_pick) OnEdit();
-  else if (focus == ctl::List) OnOK();
+  else if (focus == find_acc::Text) OnGo();
+  else if (focus == find_acc::List && !m_pick) OnEdit();
+  else if (focus == find_acc::List) OnOK();
   else NextDlgCtrl();
 }
 

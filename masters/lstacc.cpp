@@ -26,7 +26,7 @@
 
 namespace masters {
 
-namespace ctl = dlgid::lst_acc;
+namespace lst_acc = dlgid::lst_acc;
 
 namespace {
 
@@ -79,7 +79,7 @@ void Exclusive(F&& action) {
 
 
 CLstAcc::CLstAcc(int kind, bool groupList, ui::WindowHandle parent)
-    : CBaseDlg(ctl::kDialog, parent, UseOf(kind, groupList).help, {.arrowList = &m_view}),
+    : CBaseDlg(lst_acc::kDialog, parent, UseOf(kind, groupList).help, {.arrowList = &m_view}),
       m_kind(MasterKindOf(kind)),
       m_groupList(groupList) {}
 
@@ -110,38 +110,38 @@ std::string CLstAcc::CellText(int entry, int col) const {
 
 bool CLstAcc::OnInitDialog() {
   CBaseDlg::OnInitDialog();
-  const int buttons[] = {ui::kIdOk, ctl::Add, ctl::Edit, ctl::Delete, ctl::MultiDelete, ctl::Find, ctl::Lock};
+  const int buttons[] = {ui::kIdOk, lst_acc::Add, lst_acc::Edit, lst_acc::Delete, lst_acc::MultiDelete, lst_acc::Find, lst_acc::Lock};
   if (dialogs::FitDlgToView(*this, 5, 160, buttons, int(std::size(buttons)), nullptr)) {
-    dialogs::StretchCtrlRight(*this, ctl::List, ctl::GroupBox, true);
-    dialogs::MoveCtrlBottom(*this, ctl::Count, ctl::GroupBox, true);
-    dialogs::StretchCtrlBottom(*this, ctl::List, ctl::Count, false);
+    dialogs::StretchCtrlRight(*this, lst_acc::List, lst_acc::GroupBox, true);
+    dialogs::MoveCtrlBottom(*this, lst_acc::Count, lst_acc::GroupBox, true);
+    dialogs::StretchCtrlBottom(*this, lst_acc::List, lst_acc::Count, false);
   }
   const Use& use = UseOf(m_kind, m_groupList);
   SetWindowText(use.caption);
-  if (m_groupList) Show(ctl::MultiDelete, false);
-  Enable(ctl::Add, Allowed(0));
-  Enable(ctl::Edit, Allowed(1));
-  Enable(ctl::Delete, Allowed(2));
+  if (m_groupList) Show(lst_acc::MultiDelete, false);
+  Enable(lst_acc::Add, Allowed(0));
+  Enable(lst_acc::Edit, Allowed(1));
+  Enable(lst_acc::Delete, Allowed(2));
   bool accounts = m_kind == kAccountKind && !m_groupList;
-  Show(ctl::Lock, accounts);
-  Enable(ctl::Lock, accounts && core::Company().HasRight(core::kRightAdmin, 0, {.change = true}));
-  Show(ctl::Find, !m_groupList && m_kind != kCostCentreKind);
-  m_view.Attach(*this, ctl::List);
+  Show(lst_acc::Lock, accounts);
+  Enable(lst_acc::Lock, accounts && core::Company().HasRight(core::kRightAdmin, 0, {.change = true}));
+  Show(lst_acc::Find, !m_groupList && m_kind != kCostCentreKind);
+  m_view.Attach(*this, lst_acc::List);
   m_view.SetCellText([this](int, int entry, int col) { return CellText(entry, col); });
   core::ListboxServer* list =
       m_groupList ? &model::GrpList().NameList() : &model::AccList().NameIndex();
   m_view.Init(list, -1, ColumnsOf(m_kind, m_groupList));
-  OnClick(ctl::Add, [this] { OnAdd(); });
-  OnClick(ctl::Edit, [this] { OnEdit(); });
-  OnClick(ctl::Delete, [this] { OnDelete(); });
-  OnClick(ctl::MultiDelete, [this] { OnMultiDelete(); });
-  OnClick(ctl::Find, [this] { OnFind(); });
-  OnClick(ctl::Lock, [this] { OnLock(); });
+  OnClick(lst_acc::Add, [this] { OnAdd(); });
+  OnClick(lst_acc::Edit, [this] { OnEdit(); });
+  OnClick(lst_acc::Delete, [this] { OnDelete(); });
+  OnClick(lst_acc::MultiDelete, [this] { OnMultiDelete(); });
+  OnClick(lst_acc::Find, [this] { OnFind(); });
+  OnClick(lst_acc::Lock, [this] { OnLock(); });
   OnClick(dialogs::kNextFieldId, [this] { OnNextField(); });
-  On(ctl::List, ui::kDblClick, [this] { OnEdit(); });
-  On(ctl::List, ui::kSelChange, [this] { UpdateLockButton(); });
+  On(lst_acc::List, ui::kDblClick, [this] { OnEdit(); });
+  On(lst_acc::List, ui::kSelChange, [this] { UpdateLockButton(); });
   Refresh();
-  SetFocus(ctl::List);
+  SetFocus(lst_acc::List);
   return false;
 }
 
@@ -152,14 +152,14 @@ void CLstAcc::Refresh() {
   m_view.Reload();
   m_view.RestoreSel();
   if (m_view.GetSelRow() < 0 && m_view.GetRowCount() > 0) m_view.SelectRow(0);
-  SetText(ctl::Count, dialogs::CountText(m_view.GetRowCount(), "entry", "entries"));
+  SetText(lst_acc::Count, dialogs::CountText(m_view.GetRowCount(), "entry", "entries"));
   UpdateLockButton();
 }
 
 void CLstAcc::UpdateLockButton() {
   if (m_kind != kAccountKind || m_groupList) return;
   int id = SelectedId();
-  SetText(ctl::Lock, id >= 0 && model::AccList().IsLocked(id) ? "&Unlock" : "&Lock");
+  SetText(lst_acc::Lock, id >= 0 && model::AccList().IsLocked(id) ? "&Unlock" : "&Lock");
 }
 
 int CLstAcc::OnKey(int key) {
@@ -179,7 +179,7 @@ void CLstAcc::OnNextField() {
     EndDialog(ui::kIdOk);
     return;
   }
-  if (FocusId() == ctl::List) {
+  if (FocusId() == lst_acc::List) {
     if (m_view.GetRowCount() > 0) {
       OnEdit();
     } else {

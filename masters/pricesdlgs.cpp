@@ -14,13 +14,13 @@
 
 namespace masters {
 
-namespace ctl = dlgid::ed_prices;
+namespace ed_prices = dlgid::ed_prices;
 
 namespace {
-namespace ip = dlgid::ed_item_prices;
-constexpr int kPriceEdit[4] = {ip::Price1, ip::Price2, ip::Price3, ip::Price4},
-              kUnitName[4] = {ip::Unit1, ip::Unit2, ip::Unit3, ip::Unit4},
-              kPer[4] = {ip::Per1, ip::Per2, ip::Per3, ip::Per4};
+namespace ed_item_prices = dlgid::ed_item_prices;
+constexpr int kPriceEdit[4] = {ed_item_prices::Price1, ed_item_prices::Price2, ed_item_prices::Price3, ed_item_prices::Price4},
+              kUnitName[4] = {ed_item_prices::Unit1, ed_item_prices::Unit2, ed_item_prices::Unit3, ed_item_prices::Unit4},
+              kPer[4] = {ed_item_prices::Per1, ed_item_prices::Per2, ed_item_prices::Per3, ed_item_prices::Per4};
 
 std::string ListName(int slot) {
   std::string name;
@@ -52,19 +52,19 @@ std::string CEdPrices::CellText(int entry, int col) const {
 bool CEdPrices::OnInitDialog() {
   CBaseDlg::OnInitDialog();
   model::AccList().FilterByKind(1);
-  m_view.Attach(*this, ctl::List);
+  m_view.Attach(*this, ed_prices::List);
   m_view.SetCellText([this](int, int entry, int col) { return CellText(entry, col); });
   m_view.Init(&model::AccList().NameIndex(), -1, {{"Name", 55, false}, {"Price", 30, true}, {"Unit", 15, false}});
   m_view.Reload();
   if (m_view.GetRowCount() > 0) m_view.SelectRow(0);
   SetWindowText(std::string(PriceSideTitle(m_side)) + " for '" + ListName(m_slot) + "'");
-  OnClick(ctl::Edit, [this] { OnEdit(); });
-  On(ctl::List, ui::kDblClick, [this] { OnEdit(); });
+  OnClick(ed_prices::Edit, [this] { OnEdit(); });
+  On(ed_prices::List, ui::kDblClick, [this] { OnEdit(); });
   OnClick(dialogs::kNextFieldId, [this] {
     if (ui::CurrentKeyMods().ctrl || FocusId() == ui::kIdOk) EndDialog(ui::kIdOk);
     else OnEdit();
   });
-  SetFocus(ctl::List);
+  SetFocus(ed_prices::List);
   return false;
 }
 

@@ -11,36 +11,36 @@
 
 namespace masters {
 
-namespace ctl = dlgid::service;
+namespace service = dlgid::service;
 
 namespace {
 constexpr int kServiceKind = 4;
 }  // namespace
 
 CServiceDlg::CServiceDlg(ui::WindowHandle parent)
-    : CBaseDlg(ctl::kDialog, parent, "DLG_SERVICE.HTM", {.arrowList = &m_view}) {}
+    : CBaseDlg(service::kDialog, parent, "DLG_SERVICE.HTM", {.arrowList = &m_view}) {}
 
 bool CServiceDlg::Allowed(uint32_t right) const { return core::Company().HasRight(right, 0, {.change = true}) != 0; }
 
 bool CServiceDlg::OnInitDialog() {
   CBaseDlg::OnInitDialog();
-  Enable(ctl::Add, Allowed(core::kRightAccCreate));
-  Enable(ctl::Edit, Allowed(core::kRightAccEdit));
-  Enable(ctl::Delete, Allowed(core::kRightAccDelete));
-  m_view.Attach(*this, ctl::List);
+  Enable(service::Add, Allowed(core::kRightAccCreate));
+  Enable(service::Edit, Allowed(core::kRightAccEdit));
+  Enable(service::Delete, Allowed(core::kRightAccDelete));
+  m_view.Attach(*this, service::List);
   m_view.SetCellText([](int, int entry, int) {
     return model::AccList().NameIndex().EntryName(entry);
   });
   m_view.Init(&model::AccList().NameIndex(), -1, {{"Name", 100, false}});
   Refresh();
-  OnClick(ctl::Add, [this] { OnAdd(); });
-  OnClick(ctl::Edit, [this] { OnEdit(); });
-  OnClick(ctl::Delete, [this] { OnDelete(); });
-  On(ctl::List, ui::kDblClick, [this] { OnEdit(); });
+  OnClick(service::Add, [this] { OnAdd(); });
+  OnClick(service::Edit, [this] { OnEdit(); });
+  OnClick(service::Delete, [this] { OnDelete(); });
+  On(service::List, ui::kDblClick, [this] { OnEdit(); });
   OnClick(dialogs::kNextFieldId, [this] {
     if (ui::CurrentKeyMods().ctrl || FocusId() == ui::kIdOk) {
       EndDialog(ui::kIdOk);
-    } else if (FocusId() == ctl::List) {
+    } else if (FocusId() == service::List) {
       if (m_view.GetRowCount() > 0) {
         OnEdit();
       } else {
@@ -51,7 +51,7 @@ bool CServiceDlg::OnInitDialog() {
       NextDlgCtrl();
     }
   });
-  SetFocus(ctl::List);
+  SetFocus(service::List);
   return false;
 }
 
@@ -82,7 +82,7 @@ void CServiceDlg::OnAdd() {
   if (!Allowed(core::kRightAccCreate)) return;
   AskAndStore(-1);
   Refresh();
-  SetFocus(ctl::List);
+  SetFocus(service::List);
 }
 
 void CServiceDlg::OnEdit() {
@@ -90,7 +90,7 @@ void CServiceDlg::OnEdit() {
   if (id < 0 || !Allowed(core::kRightAccEdit)) return;
   AskAndStore(id);
   Refresh();
-  SetFocus(ctl::List);
+  SetFocus(service::List);
 }
 
 void CServiceDlg::OnDelete() {

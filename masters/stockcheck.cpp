@@ -12,7 +12,7 @@
 
 namespace masters {
 
-namespace ctl = dlgid::stock_check;
+namespace stock_check = dlgid::stock_check;
 
 namespace {
 
@@ -20,7 +20,7 @@ std::string DrCrText(double value) { return core::Trim(core::AmtTextDrCr(value, 
 }  // namespace
 
 CStockCheck::CStockCheck(core::PackedDate date, ui::WindowHandle parent)
-    : CBaseDlg(ctl::kDialog, parent, "DLG_STOCKCHECK.HTM", {.arrowList = &m_view}), m_date(date) {}
+    : CBaseDlg(stock_check::kDialog, parent, "DLG_STOCKCHECK.HTM", {.arrowList = &m_view}), m_date(date) {}
 
 std::string CStockCheck::CellText(int entry, int col) const {
   model::CAccList& a = model::AccList();
@@ -44,19 +44,19 @@ std::string CStockCheck::CellText(int entry, int col) const {
 
 bool CStockCheck::OnInitDialog() {
   CBaseDlg::OnInitDialog();
-  m_view.Attach(*this, ctl::List);
+  m_view.Attach(*this, stock_check::List);
   m_view.SetCellText([this](int, int entry, int col) { return CellText(entry, col); });
   m_view.Init(&model::AccList().NameIndex(), -1,
               {{"Name", 30, false}, {"Code", 30, false}, {"Balance by Books", 20, true}, {"Forced Balance", 20, true}});
   Refresh();
-  OnClick(ctl::Set, [this] { OnSet(); });
-  OnClick(ctl::Reset, [this] { OnReset(); });
-  On(ctl::List, ui::kDblClick, [this] { OnSet(); });
+  OnClick(stock_check::Set, [this] { OnSet(); });
+  OnClick(stock_check::Reset, [this] { OnReset(); });
+  On(stock_check::List, ui::kDblClick, [this] { OnSet(); });
   OnClick(dialogs::kNextFieldId, [this] {
     if (ui::CurrentKeyMods().ctrl || FocusId() == ui::kIdOk) EndDialog(ui::kIdOk);
     else OnSet();
   });
-  SetFocus(ctl::List);
+  SetFocus(stock_check::List);
   return false;
 }
 

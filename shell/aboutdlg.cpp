@@ -9,19 +9,19 @@
 
 namespace shell {
 
-namespace ctl = dlgid::about;
+namespace about = dlgid::about;
 
 namespace {
 constexpr const char* kName = "KORVO";
 }
 
-CAboutDlg::CAboutDlg(ui::WindowHandle parent) : dialogs::CBaseDlg(ctl::kDialog, parent, "DLG_ABOUTBOX.HTM") {}
+CAboutDlg::CAboutDlg(ui::WindowHandle parent) : dialogs::CBaseDlg(about::kDialog, parent, "DLG_ABOUTBOX.HTM") {}
 
 bool CAboutDlg::OnInitDialog() {
   dialogs::CBaseDlg::OnInitDialog();
   CenterOnParent();
-  SetOwnerDraw(ctl::Picture, [this](ui::DC& dc, const ui::Rect& r) { PaintPicture(dc, r); });
-  OnClick(ctl::Picture, [this] { EndDialog(ui::kIdOk); });
+  SetOwnerDraw(about::Picture, [this](ui::DC& dc, const ui::Rect& r) { PaintPicture(dc, r); });
+  OnClick(about::Picture, [this] { EndDialog(ui::kIdOk); });
   return false;
 }
 

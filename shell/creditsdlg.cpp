@@ -12,7 +12,7 @@
 
 namespace shell {
 
-namespace ctl = dlgid::credits;
+namespace credits = dlgid::credits;
 
 namespace {
 constexpr int kHeadingHeight = 20, kLineHeight = 17, kFunHeight = 15;
@@ -40,7 +40,7 @@ const std::vector<CCreditsDlg::CreditRow>& CCreditsDlg::Credits() {
   return rows;
 }
 
-CCreditsDlg::CCreditsDlg(ui::WindowHandle parent) : dialogs::CBaseDlg(ctl::kDialog, parent, "DLG_CREDITS.HTM") {}
+CCreditsDlg::CCreditsDlg(ui::WindowHandle parent) : dialogs::CBaseDlg(credits::kDialog, parent, "DLG_CREDITS.HTM") {}
 
 bool CCreditsDlg::OnInitDialog() {
   dialogs::CBaseDlg::OnInitDialog();
@@ -74,7 +74,7 @@ void CCreditsDlg::NextRow() {
     m_phase = kFun;
     m_row = -1;
     SetTimer(100, 150, [this] { Tick(); });
-    Show(ctl::PressEnter, true);
+    Show(credits::PressEnter, true);
     NextRow();
     return;
   }
@@ -108,7 +108,7 @@ void CCreditsDlg::Tick() {
 
 void CCreditsDlg::OnPaint(ui::DC& dc) {
   dialogs::CBaseDlg::OnPaint(dc);
-  ui::Rect frame = CtrlRect(ctl::Frame);
+  ui::Rect frame = CtrlRect(credits::Frame);
   ui::Rect r{frame.left + 2, frame.top + 3 + 8, frame.right - 4, frame.bottom - 2};
   dc.FillSolid(r, 0xC0C0C0);
   dc.SetClip(r);

@@ -8,7 +8,7 @@
 
 namespace shell {
 
-namespace ctl = dlgid::data_path;
+namespace data_path = dlgid::data_path;
 
 namespace {
 core::ProgCnf& Cnf() { return core::Global().cnf; }
@@ -19,12 +19,12 @@ std::string RowText(int row) {
 }
 }  // namespace
 
-CDataPathDlg::CDataPathDlg(ui::WindowHandle parent) : dialogs::CBaseDlg(ctl::kDialog, parent, "DLG_LST_DP.HTM") {
-  OnClick(ctl::Browse, [this] { Browse(); });
-  OnClick(ctl::AddToList, [this] { AddToList(); });
-  OnClick(ctl::DeleteFromList, [this] { DeleteFromList(); });
-  OnClick(ctl::SetDefault, [this] { SetDefault(); });
-  On(ctl::Folders, ui::kSelChange, [this] { OnSelect(); });
+CDataPathDlg::CDataPathDlg(ui::WindowHandle parent) : dialogs::CBaseDlg(data_path::kDialog, parent, "DLG_LST_DP.HTM") {
+  OnClick(data_path::Browse, [this] { Browse(); });
+  OnClick(data_path::AddToList, [this] { AddToList(); });
+  OnClick(data_path::DeleteFromList, [this] { DeleteFromList(); });
+  OnClick(data_path::SetDefault, [this] { SetDefault(); });
+  On(data_path::Folders, ui::kSelChange, [this] { OnSelect(); });
 }
 
 std::string CDataPathDlg::RowPath(int row) {
@@ -37,49 +37,49 @@ bool CDataPathDlg::OnInitDialog() {
   if (cnf.DataFolderCount() <= 0) cnf.SetDataFolderCount(1);
   if (cnf.DataFolderCount() > core::ProgCnf::kMaxDataFolders) cnf.SetDataFolderCount(core::ProgCnf::kMaxDataFolders);
   if (cnf.DefaultDataFolder() < 0 || cnf.DefaultDataFolder() >= cnf.DataFolderCount()) cnf.SetDefaultDataFolder(0);
-  SetLimit(ctl::Path, 255);
+  SetLimit(data_path::Path, 255);
   Fill();
-  SetCurSel(ctl::Folders, cnf.DefaultDataFolder());
+  SetCurSel(data_path::Folders, cnf.DefaultDataFolder());
   OnSelect();
   return true;
 }
 
 void CDataPathDlg::Fill() {
-  ResetContent(ctl::Folders);
-  for (int i = 0; i < Cnf().DataFolderCount(); ++i) AddString(ctl::Folders, RowText(i));
+  ResetContent(data_path::Folders);
+  for (int i = 0; i < Cnf().DataFolderCount(); ++i) AddString(data_path::Folders, RowText(i));
   ShowDefault();
 }
 
-void CDataPathDlg::ShowDefault() { SetText(ctl::DefaultFolder, RowText(Cnf().DefaultDataFolder())); }
+void CDataPathDlg::ShowDefault() { SetText(data_path::DefaultFolder, RowText(Cnf().DefaultDataFolder())); }
 
 void CDataPathDlg::OnSelect() {
-  int row = GetCurSel(ctl::Folders);
-  if (row >= 0) SetText(ctl::Path, RowPath(row));
+  int row = GetCurSel(data_path::Folders);
+  if (row >= 0) SetText(data_path::Path, RowPath(row));
 }
 
 void CDataPathDlg::Browse() {
-  std::string folder = GetText(ctl::Path);
-  if (ui::PickFolder("Select", folder)) SetText(ctl::Path, folder);
+  std::string folder = GetText(data_path::Path);
+  if (ui::PickFolder("Select", folder)) SetText(data_path::Path, folder);
 }
 
 void CDataPathDlg::AddToList() {
   core::ProgCnf& cnf = Cnf();
   int count = cnf.DataFolderCount();
   if (count >= core::ProgCnf::kMaxDataFolders) return;
-  std::string path = GetText(ctl::Path);
+  std::string path = GetText(data_path::Path);
   if (!core::IsDataPathOk(path)) return;
   for (int i = 0; i < count; ++i)
     if (core::EqualNoCase(RowPath(i), path)) return;
   cnf.SetDataFolder(count, path);
   cnf.SetDataFolderCount(count + 1);
-  AddString(ctl::Folders, path);
-  SetCurSel(ctl::Folders, count);
+  AddString(data_path::Folders, path);
+  SetCurSel(data_path::Folders, count);
   core::Global().SaveCnf();
 }
 
 void CDataPathDlg::DeleteFromList() {
   core::ProgCnf& cnf = Cnf();
-  int row = GetCurSel(ctl::Folders);
+  int row = GetCurSel(data_path::Folders);
   int count = cnf.DataFolderCount();
   if (row <= 0 || row >= count) return;
   for (int i = row; i + 1 < count; ++i) cnf.SetDataFolder(i, cnf.DataFolder(i + 1));
@@ -92,7 +92,7 @@ void CDataPathDlg::DeleteFromList() {
 }
 
 void CDataPathDlg::SetDefault() {
-  int row = GetCurSel(ctl::Folders);
+  int row = GetCurSel(data_path::Folders);
   if (row < 0) return;
   Cnf().SetDefaultDataFolder(row);
   ShowDefault();
@@ -100,7 +100,7 @@ void CDataPathDlg::SetDefault() {
 }
 
 void CDataPathDlg::OnOK() {
-  std::string path = GetText(ctl::Path);
+  std::string path = GetText(data_path::Path);
   if (!core::IsDataPathOk(path)) return;
   m_path = path;
   EndDialog(ui::kIdOk);

@@ -10,25 +10,25 @@
 
 namespace shell {
 
-namespace ctl = dlgid::font;
+namespace font = dlgid::font;
 
 using vouprint::PrnFont;
 
 CFontDlg::CFontDlg(PrnFont* font, int fullFont, ui::WindowHandle parent)
-    : dialogs::CBaseDlg(ctl::kDialog, parent, "DLG_ED_FONT.HTM"), m_font(*font), m_record(font), m_fullFont(fullFont) {
-  On(ctl::Face, ui::kSelChange, [this] { Redraw(); });
-  On(ctl::Size, ui::kSelChange, [this] { Redraw(); });
-  for (int id : {ctl::Bold, ctl::Italic, ctl::Underline, ctl::AlignLeft, ctl::AlignCenter, ctl::AlignRight,
-                 ctl::LineTop, ctl::LineBottom, ctl::LineLeft, ctl::LineRight})
+    : dialogs::CBaseDlg(font::kDialog, parent, "DLG_ED_FONT.HTM"), m_font(*font), m_record(font), m_fullFont(fullFont) {
+  On(font::Face, ui::kSelChange, [this] { Redraw(); });
+  On(font::Size, ui::kSelChange, [this] { Redraw(); });
+  for (int id : {font::Bold, font::Italic, font::Underline, font::AlignLeft, font::AlignCenter, font::AlignRight,
+                 font::LineTop, font::LineBottom, font::LineLeft, font::LineRight})
     OnClick(id, [this] { Redraw(); });
-  OnClick(ctl::FillBackground, [this] { m_font.bgColor = GetCheck(ctl::FillBackground) ? 0xFFFFFF : -1; });
-  OnClick(ctl::Color, [this] {
+  OnClick(font::FillBackground, [this] { m_font.bgColor = GetCheck(font::FillBackground) ? 0xFFFFFF : -1; });
+  OnClick(font::Color, [this] {
     ui::ColorRef c = ui::ColorRef(m_font.foreColor);
     if (!ui::PickColor(c)) return;
     m_font.foreColor = int32_t(c);
     Redraw();
   });
-  OnClick(ctl::BackgroundColor, [this] {
+  OnClick(font::BackgroundColor, [this] {
     ui::ColorRef c = m_font.bgColor == -1 ? 0xFFFFFF : ui::ColorRef(m_font.bgColor);
     if (!ui::PickColor(c)) return;
     m_font.bgColor = int32_t(c);
@@ -39,12 +39,12 @@ CFontDlg::CFontDlg(PrnFont* font, int fullFont, ui::WindowHandle parent)
 bool CFontDlg::OnInitDialog() {
   dialogs::CBaseDlg::OnInitDialog();
   std::vector<std::string> faces = ui::FontFaces();
-  SetStrings(ctl::Face, faces);
+  SetStrings(font::Face, faces);
   if (!m_font.face.empty()) {
-    for (int i = 0; i < GetCount(ctl::Face); ++i) {
-      std::string item = GetItemText(ctl::Face, i);
+    for (int i = 0; i < GetCount(font::Face); ++i) {
+      std::string item = GetItemText(font::Face, i);
       if (item.size() >= m_font.face.size() && core::EqualNoCase(item.substr(0, m_font.face.size()), m_font.face)) {
-        SetCurSel(ctl::Face, i);
+        SetCurSel(font::Face, i);
         break;
       }
     }
@@ -52,47 +52,47 @@ bool CFontDlg::OnInitDialog() {
   for (int s = kMinSize; s <= kMaxSize; ++s) {
     char buf[8];
     snprintf(buf, sizeof buf, "%02d", s);
-    AddString(ctl::Size, buf);
+    AddString(font::Size, buf);
   }
-  if (m_font.size >= kMinSize && m_font.size <= kMaxSize) SetCurSel(ctl::Size, m_font.size - kMinSize);
-  SetCheck(ctl::Bold, (m_font.flags & PrnFont::kBold) ? 1 : 0);
-  SetCheck(ctl::Italic, (m_font.flags & PrnFont::kItalic) ? 1 : 0);
-  SetCheck(ctl::Underline, (m_font.flags & PrnFont::kULine) ? 1 : 0);
-  int align = (m_font.flags & PrnFont::kAlignRight)    ? ctl::AlignRight
-              : (m_font.flags & PrnFont::kAlignCenter) ? ctl::AlignCenter
-                                                       : ctl::AlignLeft;
-  CheckRadio(ctl::AlignLeft, ctl::AlignRight, align);
-  SetCheck(ctl::LineTop, (m_font.flags & PrnFont::kLineTop) ? 1 : 0);
-  SetCheck(ctl::LineBottom, (m_font.flags & PrnFont::kLineBottom) ? 1 : 0);
-  SetCheck(ctl::LineLeft, (m_font.flags & PrnFont::kLineLeft) ? 1 : 0);
-  SetCheck(ctl::LineRight, (m_font.flags & PrnFont::kLineRight) ? 1 : 0);
-  SetCheck(ctl::FillBackground, m_font.bgColor != -1 ? 1 : 0);
-  for (int id : {ctl::Face, ctl::Size, ctl::SizeLabel, ctl::Color, ctl::FillBackground, ctl::BackgroundColor,
-                 ctl::LinesGroup, ctl::LineTop, ctl::LineBottom, ctl::LineLeft, ctl::LineRight})
+  if (m_font.size >= kMinSize && m_font.size <= kMaxSize) SetCurSel(font::Size, m_font.size - kMinSize);
+  SetCheck(font::Bold, (m_font.flags & PrnFont::kBold) ? 1 : 0);
+  SetCheck(font::Italic, (m_font.flags & PrnFont::kItalic) ? 1 : 0);
+  SetCheck(font::Underline, (m_font.flags & PrnFont::kULine) ? 1 : 0);
+  int align = (m_font.flags & PrnFont::kAlignRight)    ? font::AlignRight
+              : (m_font.flags & PrnFont::kAlignCenter) ? font::AlignCenter
+                                                       : font::AlignLeft;
+  CheckRadio(font::AlignLeft, font::AlignRight, align);
+  SetCheck(font::LineTop, (m_font.flags & PrnFont::kLineTop) ? 1 : 0);
+  SetCheck(font::LineBottom, (m_font.flags & PrnFont::kLineBottom) ? 1 : 0);
+  SetCheck(font::LineLeft, (m_font.flags & PrnFont::kLineLeft) ? 1 : 0);
+  SetCheck(font::LineRight, (m_font.flags & PrnFont::kLineRight) ? 1 : 0);
+  SetCheck(font::FillBackground, m_font.bgColor != -1 ? 1 : 0);
+  for (int id : {font::Face, font::Size, font::SizeLabel, font::Color, font::FillBackground, font::BackgroundColor,
+                 font::LinesGroup, font::LineTop, font::LineBottom, font::LineLeft, font::LineRight})
     Enable(id, m_fullFont != 0);
-  SetOwnerDraw(ctl::Sample, [this](ui::DC& dc, const ui::Rect& r) { DrawSample(dc, r); });
+  SetOwnerDraw(font::Sample, [this](ui::DC& dc, const ui::Rect& r) { DrawSample(dc, r); });
   return true;
 }
 
 // A face that is not installed, or a size outside the offered range, has
 // no entry: the record keeps its own.
 void CFontDlg::ReadControls() {
-  int face = GetCurSel(ctl::Face);
-  if (face >= 0) m_font.face = GetItemText(ctl::Face, face).substr(0, PrnFont::kFaceWidth - 1);
-  int size = GetCurSel(ctl::Size);
+  int face = GetCurSel(font::Face);
+  if (face >= 0) m_font.face = GetItemText(font::Face, face).substr(0, PrnFont::kFaceWidth - 1);
+  int size = GetCurSel(font::Size);
   if (size >= 0) m_font.size = kMinSize + size;
   uint32_t f = 0;
-  if (GetCheck(ctl::Bold)) f |= PrnFont::kBold;
-  if (GetCheck(ctl::Italic)) f |= PrnFont::kItalic;
-  if (GetCheck(ctl::Underline)) f |= PrnFont::kULine;
-  int align = GetCheckedRadio(ctl::AlignLeft, ctl::AlignRight);
-  f |= align == ctl::AlignRight    ? PrnFont::kAlignRight
-       : align == ctl::AlignCenter ? PrnFont::kAlignCenter
+  if (GetCheck(font::Bold)) f |= PrnFont::kBold;
+  if (GetCheck(font::Italic)) f |= PrnFont::kItalic;
+  if (GetCheck(font::Underline)) f |= PrnFont::kULine;
+  int align = GetCheckedRadio(font::AlignLeft, font::AlignRight);
+  f |= align == font::AlignRight    ? PrnFont::kAlignRight
+       : align == font::AlignCenter ? PrnFont::kAlignCenter
                                    : PrnFont::kAlignLeft;
-  if (GetCheck(ctl::LineTop)) f |= PrnFont::kLineTop;
-  if (GetCheck(ctl::LineRight)) f |= PrnFont::kLineRight;
-  if (GetCheck(ctl::LineBottom)) f |= PrnFont::kLineBottom;
-  if (GetCheck(ctl::LineLeft)) f |= PrnFont::kLineLeft;
+  if (GetCheck(font::LineTop)) f |= PrnFont::kLineTop;
+  if (GetCheck(font::LineRight)) f |= PrnFont::kLineRight;
+  if (GetCheck(font::LineBottom)) f |= PrnFont::kLineBottom;
+  if (GetCheck(font::LineLeft)) f |= PrnFont::kLineLeft;
   m_font.flags = f;
 }
 

@@ -10,16 +10,16 @@
 
 namespace shell {
 
-namespace ctl = dlgid::hot_keys;
+namespace hot_keys = dlgid::hot_keys;
 
 namespace {
-constexpr int kActionButtons[] = {ctl::AssignVoucher, ctl::MenuOption, ctl::SavedBrowser, ctl::CustomVoucher,
-                                  ctl::ClearAction};
+constexpr int kActionButtons[] = {hot_keys::AssignVoucher, hot_keys::MenuOption, hot_keys::SavedBrowser, hot_keys::CustomVoucher,
+                                  hot_keys::ClearAction};
 constexpr int kRows = 152;
 }  // namespace
 
 CHotKeysDlg::CHotKeysDlg(CHotKeys& keys, const ui::MenuItem& menu, Ask ask, ui::WindowHandle parent)
-    : dialogs::CBaseDlg(ctl::kDialog, parent, "DLG_HOTKEYS.HTM", {.arrowList = &m_view}),
+    : dialogs::CBaseDlg(hot_keys::kDialog, parent, "DLG_HOTKEYS.HTM", {.arrowList = &m_view}),
       m_keys(keys),
       m_menu(menu),
       m_pick(ask.pickMode),
@@ -34,7 +34,7 @@ CHotKeysDlg::CHotKeysDlg(CHotKeys& keys, const ui::MenuItem& menu, Ask ask, ui::
 bool CHotKeysDlg::OnInitDialog() {
   dialogs::CBaseDlg::OnInitDialog();
   for (int id : kActionButtons) Show(id, m_showButtons);
-  m_view.Attach(*this, ctl::Keys);
+  m_view.Attach(*this, hot_keys::Keys);
   m_view.SetCellText([this](int row, int, int col) {
     int slot = row + 1;
     return col == 0 ? m_keys.KeyText(slot) : m_keys.ActionText(slot);
@@ -42,9 +42,9 @@ bool CHotKeysDlg::OnInitDialog() {
   m_view.Init(nullptr, -1, {{"Key", 30, false}, {"Description", 70, false}});
   m_view.SetRowCount(kRows);
   m_view.SelectRow(0);
-  On(ctl::Keys, ui::kSelChange, [this] { OnSelChange(); });
-  if (m_pick) On(ctl::Keys, ui::kDblClick, [this] { OnOK(); });
-  OnClick(ctl::AssignVoucher, [this] {
+  On(hot_keys::Keys, ui::kSelChange, [this] { OnSelChange(); });
+  if (m_pick) On(hot_keys::Keys, ui::kDblClick, [this] { OnOK(); });
+  OnClick(hot_keys::AssignVoucher, [this] {
     int slot = SelectedSlot();
     if (slot <= 0) return;
     core::ListboxServer& types = const_cast<core::ListboxServer&>(model::VouTypeList());
@@ -54,7 +54,7 @@ bool CHotKeysDlg::OnInitDialog() {
       Changed();
     }
   });
-  OnClick(ctl::MenuOption, [this] {
+  OnClick(hot_keys::MenuOption, [this] {
     int slot = SelectedSlot();
     if (slot <= 0) return;
     dialogs::CSelMenuDlg dlg(m_menu);
@@ -63,28 +63,28 @@ bool CHotKeysDlg::OnInitDialog() {
       Changed();
     }
   });
-  OnClick(ctl::SavedBrowser, [this] {
+  OnClick(hot_keys::SavedBrowser, [this] {
     int slot = SelectedSlot();
     int browser = slot > 0 && pickSavedBrowser ? pickSavedBrowser() : -1;
     if (browser < 0) return;  // a cancelled pick leaves the slot as it was
     m_keys.slots[size_t(slot)] = HotKeySlot{kHkBrowser, browser, ""};
     Changed();
   });
-  OnClick(ctl::CustomVoucher, [this] {
+  OnClick(hot_keys::CustomVoucher, [this] {
     int slot = SelectedSlot();
     int type = slot > 0 && pickCustomType ? pickCustomType() : -1;
     if (type < 0) return;  // a cancelled pick leaves the slot alone
     m_keys.slots[size_t(slot)] = HotKeySlot{kHkCustom, type, ""};
     Changed();
   });
-  OnClick(ctl::ClearAction, [this] {
+  OnClick(hot_keys::ClearAction, [this] {
     int slot = SelectedSlot();
     if (slot <= 0) return;
     m_keys.slots[size_t(slot)].type = kHkNone;
     Changed();
   });
   OnSelChange();
-  SetFocus(ctl::Keys);
+  SetFocus(hot_keys::Keys);
   return false;
 }
 
@@ -97,8 +97,8 @@ void CHotKeysDlg::OnSelChange() {
   int slot = SelectedSlot();
   bool usable = slot > 0 && !IsReservedSlot(slot);
   for (int id : kActionButtons) Enable(id, usable);
-  if (!pickSavedBrowser) Enable(ctl::SavedBrowser, false);
-  if (!pickCustomType) Enable(ctl::CustomVoucher, false);
+  if (!pickSavedBrowser) Enable(hot_keys::SavedBrowser, false);
+  if (!pickCustomType) Enable(hot_keys::CustomVoucher, false);
   if (m_pick) Enable(ui::kIdOk, usable);
 }
 

@@ -8,7 +8,7 @@
 
 namespace shell {
 
-namespace ctl = dlgid::notes;
+namespace notes = dlgid::notes;
 
 namespace {
 // The edit keeps line breaks as line feeds; carriage returns never reach the
@@ -23,10 +23,10 @@ std::string WithoutCarriageReturns(const std::string& text) {
 }  // namespace
 
 CNotesDlg::CNotesDlg(std::string& text, bool readOnly, int32_t* showNote, int mode, ui::WindowHandle parent)
-    : dialogs::CBaseDlg(ctl::kDialog, parent, "DLG_NOTES.HTM"), m_showNote(showNote), m_text(&text),
+    : dialogs::CBaseDlg(notes::kDialog, parent, "DLG_NOTES.HTM"), m_showNote(showNote), m_text(&text),
       m_mode(mode < kPrintText || mode > kRebuildLog ? kPrintText : mode), m_readOnly(readOnly) {
   OnClick(dialogs::kNextFieldId, [this] { OnEnter(); });
-  OnClick(ctl::InsertVariable, [this] { InsertVariable(); });
+  OnClick(notes::InsertVariable, [this] { InsertVariable(); });
   // The print-variable picker in its mode 3 (every category).
   insertVariable = [this](std::string& variable) { return printing::InsertVariable(kVariableMode, variable, Handle()); };
 }
@@ -42,8 +42,8 @@ int CNotesDlg::LimitOf(int mode) {
 bool CNotesDlg::OnInitDialog() {
   dialogs::CBaseDlg::OnInitDialog();
   int edit = EditId();
-  Show(ctl::WrappedText, edit == ctl::WrappedText);
-  Show(ctl::UnwrappedText, edit == ctl::UnwrappedText);
+  Show(notes::WrappedText, edit == notes::WrappedText);
+  Show(notes::UnwrappedText, edit == notes::UnwrappedText);
   SetLimit(edit, LimitOf(m_mode));
   if (m_mode == kRebuildLog) {
     SetWindowText("Rebuild Log");
@@ -55,15 +55,15 @@ bool CNotesDlg::OnInitDialog() {
   bool selectNothing = m_mode == kCompanyNote || m_mode == kNoteAtOpen || m_mode == kRebuildLog || m_readOnly;
   SetEditSel(edit, 0, selectNothing ? 0 : -1);
   if (m_showNote) {
-    Show(ctl::ShowWhenOpened, true);
-    SetCheck(ctl::ShowWhenOpened, *m_showNote ? 1 : 0);
+    Show(notes::ShowWhenOpened, true);
+    SetCheck(notes::ShowWhenOpened, *m_showNote ? 1 : 0);
   }
-  Show(ctl::InsertVariable, m_mode == kDesignerText);
+  Show(notes::InsertVariable, m_mode == kDesignerText);
   if (m_readOnly) {
-    Show(ctl::Picture, true);
+    Show(notes::Picture, true);
     SetReadOnly(edit, true);
-    Enable(ctl::ShowWhenOpened, false);
-    Enable(ctl::InsertVariable, false);
+    Enable(notes::ShowWhenOpened, false);
+    Enable(notes::InsertVariable, false);
     Enable(ui::kIdOk, false);
   }
   SetFocus(m_mode == kNoteAtOpen ? ui::kIdOk : edit);
@@ -110,7 +110,7 @@ void CNotesDlg::OnOK() {
     std::string text = WithoutCarriageReturns(GetText(EditId()));
     if (text.size() > size_t(LimitOf(m_mode))) text.resize(size_t(LimitOf(m_mode)));
     *m_text = text;
-    if (m_showNote) *m_showNote = GetCheck(ctl::ShowWhenOpened) ? 1 : 0;
+    if (m_showNote) *m_showNote = GetCheck(notes::ShowWhenOpened) ? 1 : 0;
   }
   EndDialog(ui::kIdOk);
 }

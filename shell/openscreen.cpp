@@ -5,29 +5,29 @@
 
 namespace shell {
 
-namespace ctl = dlgid::open_screen;
+namespace open_screen = dlgid::open_screen;
 
 COpenScreen::COpenScreen(ui::WindowHandle parent)
-    : dialogs::CBaseDlg(ctl::kDialog, parent, "DLG_OPEN_SCREEN.HTM", {.tileStyle = dialogs::kNoBackground}) {
-  OnClick(ctl::SelectCompany, [this] {
+    : dialogs::CBaseDlg(open_screen::kDialog, parent, "DLG_OPEN_SCREEN.HTM", {.tileStyle = dialogs::kNoBackground}) {
+  OnClick(open_screen::SelectCompany, [this] {
     m_bCreate = 0;
     EndDialog(ui::kIdOk);
   });
   // 1023 is the Create button here, not the hidden next-field button.
-  OnClick(ctl::CreateCompany, [this] {
+  OnClick(open_screen::CreateCompany, [this] {
     m_bCreate = 1;
     EndDialog(ui::kIdOk);
   });
-  OnClick(ctl::RestoreCompany, [this] {
+  OnClick(open_screen::RestoreCompany, [this] {
     if (restore) restore();
   });
-  OnClick(ctl::Quit, [this] { EndDialog(ui::kIdCancel); });
-  OnClick(ctl::DebugOpen, [] {});
+  OnClick(open_screen::Quit, [this] { EndDialog(ui::kIdCancel); });
+  OnClick(open_screen::DebugOpen, [] {});
 }
 
 bool COpenScreen::OnInitDialog() {
   dialogs::CBaseDlg::OnInitDialog();
-  SetDefId(ctl::SelectCompany);
+  SetDefId(open_screen::SelectCompany);
   m_splash = ui::Bitmap::FromResource(kSplashBitmap);
   if (!m_splash.IsNull()) {
     ui::Rect w = WindowRect();
@@ -44,11 +44,11 @@ bool COpenScreen::OnInitDialog() {
 // Select stack above it, each bh + 0.3·bh higher than the one below.
 void COpenScreen::PlaceButtons() {
   ui::Rect client = ClientRect();
-  ui::Rect quit = CtrlRect(ctl::Quit);
+  ui::Rect quit = CtrlRect(open_screen::Quit);
   int bw = quit.Width(), bh = quit.Height();
   int step = bh + int(0.3 * bh);
   int left = client.right - 20 - bw, top = client.bottom - 20 - bh;
-  const int order[] = {ctl::Quit, ctl::RestoreCompany, ctl::CreateCompany, ctl::SelectCompany};
+  const int order[] = {open_screen::Quit, open_screen::RestoreCompany, open_screen::CreateCompany, open_screen::SelectCompany};
   for (int i = 0; i < 4; ++i) MoveCtrl(order[i], {left, top - i * step, left + bw, top - i * step + bh});
 }
 

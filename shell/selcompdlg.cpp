@@ -16,7 +16,7 @@
 
 namespace shell {
 
-namespace ctl = dlgid::sel_comp;
+namespace sel_comp = dlgid::sel_comp;
 
 bool ReadCompanyHeader(const std::string& root, const std::string& folder, core::CompHdr& hdr) {
   plat::File f = plat::OpenFile(plat::JoinPath(plat::JoinPath(root, folder), "company"), plat::Access::Read,
@@ -29,15 +29,15 @@ bool ReadCompanyHeader(const std::string& root, const std::string& folder, core:
 }
 
 CSelCompDlg::CSelCompDlg(int mode, ui::WindowHandle parent)
-    : dialogs::CBaseDlg(ctl::kDialog, parent, "DLG_SEL_COMP.HTM", {.arrowList = &m_view}), m_mode(mode) {
+    : dialogs::CBaseDlg(sel_comp::kDialog, parent, "DLG_SEL_COMP.HTM", {.arrowList = &m_view}), m_mode(mode) {
   m_dataPath = core::Global().DataPath();
-  OnClick(ctl::Change, [this] {
+  OnClick(sel_comp::Change, [this] {
     CDataPathDlg dlg;
     if (dlg.DoModal() != ui::kIdOk) return;
     m_dataPath = dlg.m_path;
     FillList();
   });
-  On(ctl::Companies, ui::kDblClick, [this] { OnOK(); });
+  On(sel_comp::Companies, ui::kDblClick, [this] { OnOK(); });
 }
 
 std::string CSelCompDlg::CounterText(int count) {
@@ -68,17 +68,17 @@ std::string CSelCompDlg::LastDateText(const core::CompHdr& hdr) {
 bool CSelCompDlg::OnInitDialog() {
   dialogs::CBaseDlg::OnInitDialog();
   FitToView();
-  m_view.Attach(*this, ctl::Companies);
+  m_view.Attach(*this, sel_comp::Companies);
   m_view.SetCellText([this](int, int entry, int col) { return Cell(entry, col); });
   FillList();
-  SetCheck(ctl::ReadOnly, 0);
+  SetCheck(sel_comp::ReadOnly, 0);
   return true;
 }
 
 void CSelCompDlg::FitToView() {
   if (!dialogs::FitDlgToView(*this, 5, 150, nullptr, 0, nullptr)) return;
   const ui::Rect client = ClientRect();
-  ui::Rect group = CtrlRect(ctl::Frame);
+  ui::Rect group = CtrlRect(sel_comp::Frame);
   const int inset = group.left;
   // OK and Cancel at the bottom right, the group box above them.
   ui::Rect ok = CtrlRect(ui::kIdOk), cancel = CtrlRect(ui::kIdCancel);
@@ -90,21 +90,21 @@ void CSelCompDlg::FitToView() {
   MoveCtrl(ui::kIdOk, ok);
   group.right = client.right - inset;
   group.bottom = ok.top - inset;
-  MoveCtrl(ctl::Frame, group);
-  dialogs::MoveCtrlRight(*this, ctl::Change, ctl::Frame, true);
-  dialogs::StretchCtrlRight(*this, ctl::DataPath, ctl::Change, false);
-  dialogs::MoveCtrlBottom(*this, ctl::ReadOnly, ctl::Frame, true);
-  dialogs::MoveCtrlBottom(*this, ctl::Count, ctl::Frame, true);
-  dialogs::MoveCtrlRight(*this, ctl::Count, ctl::Frame, true);
-  dialogs::StretchCtrlRight(*this, ctl::Companies, ctl::Frame, true);
-  dialogs::StretchCtrlBottom(*this, ctl::Companies, ctl::ReadOnly, false);
+  MoveCtrl(sel_comp::Frame, group);
+  dialogs::MoveCtrlRight(*this, sel_comp::Change, sel_comp::Frame, true);
+  dialogs::StretchCtrlRight(*this, sel_comp::DataPath, sel_comp::Change, false);
+  dialogs::MoveCtrlBottom(*this, sel_comp::ReadOnly, sel_comp::Frame, true);
+  dialogs::MoveCtrlBottom(*this, sel_comp::Count, sel_comp::Frame, true);
+  dialogs::MoveCtrlRight(*this, sel_comp::Count, sel_comp::Frame, true);
+  dialogs::StretchCtrlRight(*this, sel_comp::Companies, sel_comp::Frame, true);
+  dialogs::StretchCtrlBottom(*this, sel_comp::Companies, sel_comp::ReadOnly, false);
 }
 
 void CSelCompDlg::FillList() {
   m_names.Free();
   m_folders.clear();
   m_headers.clear();
-  SetText(ctl::DataPath, m_dataPath);
+  SetText(sel_comp::DataPath, m_dataPath);
   for (const std::string& name : plat::ListFolder(m_dataPath, "*.cmp", true)) {
     if (int(m_folders.size()) >= kMaxCompanies) break;
     if (name.size() >= 13) continue;  // a header's folder field holds 12 characters
@@ -133,7 +133,7 @@ void CSelCompDlg::FillList() {
   m_view.Reload();
   if (chosen >= 0) m_view.SelectId(chosen);
   else if (m_view.GetRowCount() > 0) m_view.SelectRow(0);
-  SetText(ctl::Count, CounterText(int(m_folders.size())));
+  SetText(sel_comp::Count, CounterText(int(m_folders.size())));
 }
 
 std::string CSelCompDlg::Cell(int entry, int col) const {
@@ -152,7 +152,7 @@ std::string CSelCompDlg::Cell(int entry, int col) const {
 }
 
 void CSelCompDlg::OnOK() {
-  m_readOnly = GetCheck(ctl::ReadOnly) != 0;
+  m_readOnly = GetCheck(sel_comp::ReadOnly) != 0;
   int32_t id = m_view.GetSelId();
   if (id < 0 || id >= int32_t(m_folders.size())) return;
   m_folder = m_folders[size_t(id)];

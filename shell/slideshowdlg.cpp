@@ -11,7 +11,7 @@
 
 namespace shell {
 
-namespace ctl = dlgid::slide_show;
+namespace slide_show = dlgid::slide_show;
 
 namespace {
 constexpr int kAreaW = 650, kAreaH = 475;
@@ -25,24 +25,24 @@ std::string ReadText(const std::string& path, bool& ok) {
 }  // namespace
 
 CSlideShowDlg::CSlideShowDlg(const std::string& drive, ui::WindowHandle parent)
-    : dialogs::CBaseDlg(ctl::kDialog, parent, ""), m_drive(drive) {
+    : dialogs::CBaseDlg(slide_show::kDialog, parent, ""), m_drive(drive) {
   playSound = [](const std::string& wavPath) {
     if (wavPath.empty()) ui::StopSound();
     else ui::PlaySoundFile(wavPath);
   };
-  OnClick(ctl::View, [this] { View(); });
-  On(ctl::Contents, ui::kDblClick, [this] { View(); });
-  OnClick(ctl::Toc, [this] {
+  OnClick(slide_show::View, [this] { View(); });
+  On(slide_show::Contents, ui::kDblClick, [this] { View(); });
+  OnClick(slide_show::Toc, [this] {
     StopSound();
     ShowToc();
   });
-  OnClick(ctl::Next, [this] {
+  OnClick(slide_show::Next, [this] {
     if (m_cur + 1 >= SlideCount()) return;
     ++m_cur;
     m_reload = true;
     ShowSlide();
   });
-  OnClick(ctl::Previous, [this] {
+  OnClick(slide_show::Previous, [this] {
     if (m_cur <= 0) return;
     --m_cur;
     m_reload = true;
@@ -76,13 +76,13 @@ bool CSlideShowDlg::OnInitDialog() {
     if (!line.empty() && line.back() == '\r') line.pop_back();
     if (line.size() > kMaxShowLine) line.resize(kMaxShowLine);
     std::string title = line.substr(0, line.find('|'));
-    int row = AddString(ctl::Contents, title);
+    int row = AddString(slide_show::Contents, title);
     m_tocLines.push_back(line);
     (void)row;
   }
-  if (GetCount(ctl::Contents) > 0) SetCurSel(ctl::Contents, 0);
+  if (GetCount(slide_show::Contents) > 0) SetCurSel(slide_show::Contents, 0);
   Layout();
-  SetOwnerDraw(ctl::Slide, [this](ui::DC& dc, const ui::Rect& r) { DrawSlide(dc, r); });
+  SetOwnerDraw(slide_show::Slide, [this](ui::DC& dc, const ui::Rect& r) { DrawSlide(dc, r); });
   SetTimer(100, 500, [this] {
     m_blinkOn = !m_blinkOn;
     Invalidate();
@@ -95,18 +95,18 @@ bool CSlideShowDlg::OnInitDialog() {
 // bottom line below it and the buttons in a column at its right; the window
 // grows to hold them.
 void CSlideShowDlg::Layout() {
-  ui::Rect title = CtrlRect(ctl::Title), bottom = CtrlRect(ctl::SlideText), group = CtrlRect(ctl::Frame);
+  ui::Rect title = CtrlRect(slide_show::Title), bottom = CtrlRect(slide_show::SlideText), group = CtrlRect(slide_show::Frame);
   ui::Rect area{title.left, title.bottom + 4, title.left + kAreaW, title.bottom + 4 + kAreaH};
-  MoveCtrl(ctl::Title, {title.left, title.top, area.right, title.bottom});
-  MoveCtrl(ctl::Slide, area);
-  MoveCtrl(ctl::Contents, area);
+  MoveCtrl(slide_show::Title, {title.left, title.top, area.right, title.bottom});
+  MoveCtrl(slide_show::Slide, area);
+  MoveCtrl(slide_show::Contents, area);
   ui::Rect line{area.left, area.bottom + 4, area.right, area.bottom + 4 + bottom.Height()};
-  MoveCtrl(ctl::SlideText, line);
+  MoveCtrl(slide_show::SlideText, line);
   int margin = title.left - group.left;
   ui::Rect frame{group.left, group.top, area.right + margin, line.bottom + margin};
-  MoveCtrl(ctl::Frame, frame);
+  MoveCtrl(slide_show::Frame, frame);
   int x = frame.right + 8;
-  for (int id : {1, ctl::View, ctl::Previous, ctl::Next, ctl::Toc}) {
+  for (int id : {1, slide_show::View, slide_show::Previous, slide_show::Next, slide_show::Toc}) {
     ui::Rect b = CtrlRect(id);
     MoveCtrl(id, {x, b.top, x + b.Width(), b.bottom});
   }
@@ -118,16 +118,16 @@ void CSlideShowDlg::Layout() {
 }
 
 void CSlideShowDlg::ShowToc() {
-  for (int id : {ctl::Slide, ctl::Toc, ctl::Previous, ctl::Next}) Show(id, false);
-  Show(ctl::Contents, true);
-  Show(ctl::View, true);
-  SetText(ctl::Title, "Table of Contents");
-  SetText(ctl::SlideText, "");
+  for (int id : {slide_show::Slide, slide_show::Toc, slide_show::Previous, slide_show::Next}) Show(id, false);
+  Show(slide_show::Contents, true);
+  Show(slide_show::View, true);
+  SetText(slide_show::Title, "Table of Contents");
+  SetText(slide_show::SlideText, "");
   SetWindowText("Training Slide Show");
 }
 
 void CSlideShowDlg::View() {
-  int row = GetCurSel(ctl::Contents);
+  int row = GetCurSel(slide_show::Contents);
   if (row < 0 || row >= int(m_tocLines.size())) return;
   std::string title, folder;
   if (!SplitTocLine(m_tocLines[size_t(row)], title, folder)) return;
@@ -139,9 +139,9 @@ void CSlideShowDlg::View() {
   m_slides = ParseShow(text);
   m_cur = 0;
   m_reload = true;
-  for (int id : {ctl::Slide, ctl::Toc, ctl::Previous, ctl::Next}) Show(id, true);
-  Show(ctl::Contents, false);
-  Show(ctl::View, false);
+  for (int id : {slide_show::Slide, slide_show::Toc, slide_show::Previous, slide_show::Next}) Show(id, true);
+  Show(slide_show::Contents, false);
+  Show(slide_show::View, false);
   ShowSlide();
 }
 
@@ -153,8 +153,8 @@ void CSlideShowDlg::ShowSlide() {
   SetWindowText(caption);
   Invalidate();
   if (IsShowFileName(s.sound) && playSound) playSound(ShowFile(s.sound + ".wav"));
-  SetText(ctl::Title, s.title);
-  SetText(ctl::SlideText, s.text);
+  SetText(slide_show::Title, s.title);
+  SetText(slide_show::SlideText, s.text);
 }
 
 void CSlideShowDlg::DrawSlide(ui::DC& dc, const ui::Rect& area) {

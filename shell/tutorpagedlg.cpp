@@ -10,7 +10,7 @@
 
 namespace shell {
 
-namespace ctl = dlgid::tutor_page;
+namespace tutor_page = dlgid::tutor_page;
 
 namespace {
 bool HasLetter(const std::string& code, char c) {
@@ -21,7 +21,7 @@ bool HasLetter(const std::string& code, char c) {
 }  // namespace
 
 CTutorPageDlg::CTutorPageDlg(const TutorPage& page, ui::WindowHandle parent)
-    : dialogs::CBaseDlg(ctl::kDialog, parent, "", {.cornerEmblem = false}), m_page(page) {}
+    : dialogs::CBaseDlg(tutor_page::kDialog, parent, "", {.cornerEmblem = false}), m_page(page) {}
 
 ui::Rect CTutorPageDlg::Place(const std::string& code, const ui::Rect& area, int width, int height) {
   bool cont = code == ".";
@@ -41,12 +41,12 @@ bool CTutorPageDlg::OnInitDialog() {
   int width = w.Width(), height = w.Height();
   bool cont = m_page.placement == ".";
   if (cont) {
-    height -= CtrlRect(ctl::Page).Height();  // only the title strip and the buttons
+    height -= CtrlRect(tutor_page::Page).Height();  // only the title strip and the buttons
     for (int id : {1, 2, 3}) {
       ui::Rect b = CtrlRect(id);
-      MoveCtrl(id, {b.left, b.top - CtrlRect(ctl::Page).Height(), b.right, b.bottom - CtrlRect(ctl::Page).Height()});
+      MoveCtrl(id, {b.left, b.top - CtrlRect(tutor_page::Page).Height(), b.right, b.bottom - CtrlRect(tutor_page::Page).Height()});
     }
-    Show(ctl::Page, false);
+    Show(tutor_page::Page, false);
   } else if (!HasLetter(m_page.placement, 'P')) {
     int dx = width / 2, dy = height / 2;
     width += dx;
@@ -55,15 +55,15 @@ bool CTutorPageDlg::OnInitDialog() {
       ui::Rect b = CtrlRect(id);
       MoveCtrl(id, {b.left + dx, b.top + dy, b.right + dx, b.bottom + dy});
     }
-    ui::Rect r = CtrlRect(ctl::Page);
-    MoveCtrl(ctl::Page, {r.left, r.top, r.right + dx, r.bottom + dy});
-    ui::Rect t = CtrlRect(ctl::TitleStrip);
-    MoveCtrl(ctl::TitleStrip, {t.left, t.top, t.right + dx, t.bottom});
+    ui::Rect r = CtrlRect(tutor_page::Page);
+    MoveCtrl(tutor_page::Page, {r.left, r.top, r.right + dx, r.bottom + dy});
+    ui::Rect t = CtrlRect(tutor_page::TitleStrip);
+    MoveCtrl(tutor_page::TitleStrip, {t.left, t.top, t.right + dx, t.bottom});
   }
   ui::Rect area{0, 0, width, height};
   if (ui::FrameWindow* frame = ui::MainFrame()) area = frame->ViewRect();
   MoveWindow(Place(m_page.placement, area, width, height));
-  if (!cont) dialogs::AppendRtfText(m_page.text, *this, ctl::Page, false);
+  if (!cont) dialogs::AppendRtfText(m_page.text, *this, tutor_page::Page, false);
   return true;
 }
 
@@ -73,7 +73,7 @@ void CTutorPageDlg::OnCancel() {
 
 void CTutorPageDlg::OnPaint(ui::DC& dc) {
   dialogs::CBaseDlg::OnPaint(dc);
-  ui::Rect strip = CtrlRect(ctl::TitleStrip);
+  ui::Rect strip = CtrlRect(tutor_page::TitleStrip);
   int left = strip.left;
   if (!m_page.bitmap.empty()) {
     ui::Bitmap bmp = ui::Bitmap::FromResource(std::atoi(m_page.bitmap.c_str()));

@@ -13,7 +13,7 @@
 
 namespace shell {
 
-namespace ctl = dlgid::user_perm;
+namespace user_perm = dlgid::user_perm;
 
 namespace {
 
@@ -25,49 +25,49 @@ struct TypeRow {
   int16_t core::TypeRights::*field;
 };
 constexpr TypeRow kTypeRows[] = {
-    {ctl::MayAdd, ctl::AddRecentOnly, ctl::AddDays, ctl::AddDaysLabel, 0x1, 0x20, &core::TypeRights::addDays},
-    {ctl::MayEdit, ctl::EditRecentOnly, ctl::EditDays, ctl::EditDaysLabel, 0x4, 0x80, &core::TypeRights::editDays},
-    {ctl::MayDelete, ctl::DeleteRecentOnly, ctl::DeleteDays, ctl::DeleteDaysLabel, 0x2, 0x40,
+    {user_perm::MayAdd, user_perm::AddRecentOnly, user_perm::AddDays, user_perm::AddDaysLabel, 0x1, 0x20, &core::TypeRights::addDays},
+    {user_perm::MayEdit, user_perm::EditRecentOnly, user_perm::EditDays, user_perm::EditDaysLabel, 0x4, 0x80, &core::TypeRights::editDays},
+    {user_perm::MayDelete, user_perm::DeleteRecentOnly, user_perm::DeleteDays, user_perm::DeleteDaysLabel, 0x2, 0x40,
      &core::TypeRights::deleteDays},
-    {ctl::MayView, ctl::ViewRecentOnly, ctl::ViewDays, ctl::ViewDaysLabel, 0x8, 0x100, &core::TypeRights::viewDays},
+    {user_perm::MayView, user_perm::ViewRecentOnly, user_perm::ViewDays, user_perm::ViewDaysLabel, 0x8, 0x100, &core::TypeRights::viewDays},
 };
 constexpr uint16_t kBrowseBit = 0x10;
 
 }  // namespace
 
 CUserPermDlg::CUserPermDlg(core::UserRec& user, ui::WindowHandle parent)
-    : dialogs::CBaseDlg(ctl::kDialog, parent, "DLG_USERPERM.HTM"), m_copy(user), m_record(&user) {
-  for (int id : {ctl::ChangeCurrentDate, ctl::MayAdd, ctl::AddRecentOnly, ctl::MayEdit, ctl::EditRecentOnly,
-                 ctl::MayDelete, ctl::DeleteRecentOnly, ctl::MayView, ctl::ViewRecentOnly})
+    : dialogs::CBaseDlg(user_perm::kDialog, parent, "DLG_USERPERM.HTM"), m_copy(user), m_record(&user) {
+  for (int id : {user_perm::ChangeCurrentDate, user_perm::MayAdd, user_perm::AddRecentOnly, user_perm::MayEdit, user_perm::EditRecentOnly,
+                 user_perm::MayDelete, user_perm::DeleteRecentOnly, user_perm::MayView, user_perm::ViewRecentOnly})
     OnClick(id, [this] { UpdateEnabling(); });
-  On(ctl::VoucherType, ui::kSelChange, [this] {
+  On(user_perm::VoucherType, ui::kSelChange, [this] {
     SaveType(m_type);
     int t = m_typeCombo.GetSelId();
     m_type = t < 0 ? 0 : t;
     ShowType(m_type);
   });
-  OnClick(ctl::SetToAllTypes, [this] {
+  OnClick(user_perm::SetToAllTypes, [this] {
     if (!core::MsgBoxIdYesNo(1390)) return;
     for (int t = 0; t < core::kVouTypes; ++t) SaveType(t);
   });
-  OnClick(ctl::AllCounters, [this] { m_copy.ccAccess = 1; ShowCounterAccess(); });
-  OnClick(ctl::NoCounter, [this] { m_copy.ccAccess = 2; ShowCounterAccess(); });
-  OnClick(ctl::SelectedCounters, [this] { m_copy.ccAccess = 4; ShowCounterAccess(); });
-  OnClick(ctl::SelectCounters, [this] { SelectCounters(); });
+  OnClick(user_perm::AllCounters, [this] { m_copy.ccAccess = 1; ShowCounterAccess(); });
+  OnClick(user_perm::NoCounter, [this] { m_copy.ccAccess = 2; ShowCounterAccess(); });
+  OnClick(user_perm::SelectedCounters, [this] { m_copy.ccAccess = 4; ShowCounterAccess(); });
+  OnClick(user_perm::SelectCounters, [this] { SelectCounters(); });
 }
 
 bool CUserPermDlg::OnInitDialog() {
   dialogs::CBaseDlg::OnInitDialog();
   m_type = 0;
   m_types = model::VouTypeList();
-  m_typeCombo.Attach(*this, ctl::VoucherType);
+  m_typeCombo.Attach(*this, user_perm::VoucherType);
   m_typeCombo.Init(&m_types, 0);
   m_typeCombo.Fill();
   char buf[64];
   snprintf(buf, sizeof buf, "%.*f", core::CompanyCtx().decimals, m_copy.maxDiscount);
-  SetText(ctl::MaxDiscount, buf);
-  SetCheck(ctl::ChangeCurrentDate, (m_copy.maskA & core::kRightChangeDate) ? 1 : 0);
-  SetCheck(ctl::DateAlwaysToday, (m_copy.maskA & core::kRightDateAlwaysToday) ? 1 : 0);
+  SetText(user_perm::MaxDiscount, buf);
+  SetCheck(user_perm::ChangeCurrentDate, (m_copy.maskA & core::kRightChangeDate) ? 1 : 0);
+  SetCheck(user_perm::DateAlwaysToday, (m_copy.maskA & core::kRightDateAlwaysToday) ? 1 : 0);
   ShowType(0);
   ShowCounterAccess();
   m_rights.Alloc(int(core::kPermissionRows.size()));
@@ -76,20 +76,20 @@ bool CUserPermDlg::OnInitDialog() {
     m_rights.Add(row.text, int32_t(i), row.maskA == 0 && row.maskB == 0);
   }
   m_rights.ShowAll();
-  m_rightsList.Attach(*this, ctl::OtherPermissions);
+  m_rightsList.Attach(*this, user_perm::OtherPermissions);
   m_rightsList.Init(&m_rights, -1, true);
   m_rightsList.Fill();
   for (int item = 0; item < m_rightsList.Count(); ++item) {
     const core::PermissionRow& row = core::kPermissionRows[size_t(m_rights.IdOfEntry(m_rightsList.EntryOf(item)))];
     bool on = (row.maskA & m_copy.maskA) != 0 || (row.maskB & m_copy.maskB) != 0;
-    SetItemSelected(ctl::OtherPermissions, item, on);
+    SetItemSelected(user_perm::OtherPermissions, item, on);
   }
   return true;
 }
 
 void CUserPermDlg::ShowType(int type) {
   const core::TypeRights& t = m_copy.types[size_t(type)];
-  SetCheck(ctl::BrowseRegister, (t.flags & kBrowseBit) ? 1 : 0);
+  SetCheck(user_perm::BrowseRegister, (t.flags & kBrowseBit) ? 1 : 0);
   for (const TypeRow& r : kTypeRows) {
     SetCheck(r.right, (t.flags & r.rightBit) ? 1 : 0);
     SetCheck(r.recent, (t.flags & r.recentBit) ? 1 : 0);
@@ -101,7 +101,7 @@ void CUserPermDlg::ShowType(int type) {
 void CUserPermDlg::SaveType(int type) {
   core::TypeRights& t = m_copy.types[size_t(type)];
   auto put = [&t](uint16_t bit, bool on) { t.flags = on ? uint16_t(t.flags | bit) : uint16_t(t.flags & ~bit); };
-  put(kBrowseBit, GetCheck(ctl::BrowseRegister) != 0);
+  put(kBrowseBit, GetCheck(user_perm::BrowseRegister) != 0);
   for (const TypeRow& r : kTypeRows) {
     put(r.rightBit, GetCheck(r.right) != 0);
     put(r.recentBit, GetCheck(r.recent) != 0);
@@ -110,8 +110,8 @@ void CUserPermDlg::SaveType(int type) {
 }
 
 void CUserPermDlg::UpdateEnabling() {
-  bool mayChangeDate = GetCheck(ctl::ChangeCurrentDate) != 0;
-  Show(ctl::DateAlwaysToday, !mayChangeDate);
+  bool mayChangeDate = GetCheck(user_perm::ChangeCurrentDate) != 0;
+  Show(user_perm::DateAlwaysToday, !mayChangeDate);
   for (const TypeRow& r : kTypeRows) {
     bool right = GetCheck(r.right) != 0;
     if (!right) SetCheck(r.recent, 0);
@@ -123,9 +123,9 @@ void CUserPermDlg::UpdateEnabling() {
 }
 
 void CUserPermDlg::ShowCounterAccess() {
-  int id = m_copy.ccAccess == 1 ? ctl::AllCounters : m_copy.ccAccess == 2 ? ctl::NoCounter : ctl::SelectedCounters;
-  CheckRadio(ctl::AllCounters, ctl::SelectedCounters, id);
-  Enable(ctl::SelectCounters, id == ctl::SelectedCounters);
+  int id = m_copy.ccAccess == 1 ? user_perm::AllCounters : m_copy.ccAccess == 2 ? user_perm::NoCounter : user_perm::SelectedCounters;
+  CheckRadio(user_perm::AllCounters, user_perm::SelectedCounters, id);
+  Enable(user_perm::SelectCounters, id == user_perm::SelectedCounters);
 }
 
 void CUserPermDlg::SelectCounters() {
@@ -146,21 +146,21 @@ void CUserPermDlg::SelectCounters() {
 
 void CUserPermDlg::OnOK() {
   int decimals = core::CompanyCtx().decimals;
-  double discount = std::strtod(GetText(ctl::MaxDiscount).c_str(), nullptr);
+  double discount = std::strtod(GetText(user_perm::MaxDiscount).c_str(), nullptr);
   auto setBit = [this](uint32_t bit, bool on) { m_copy.maskA = on ? (m_copy.maskA | bit) : (m_copy.maskA & ~bit); };
-  setBit(core::kRightChangeDate, GetCheck(ctl::ChangeCurrentDate) != 0);
-  setBit(core::kRightDateAlwaysToday, GetCheck(ctl::DateAlwaysToday) != 0);
+  setBit(core::kRightChangeDate, GetCheck(user_perm::ChangeCurrentDate) != 0);
+  setBit(core::kRightDateAlwaysToday, GetCheck(user_perm::DateAlwaysToday) != 0);
   if ((discount < 0 && !core::AmtEq(discount, 0, decimals)) || (discount > 100 && !core::AmtEq(discount, 100, decimals)) ||
       std::isnan(discount)) {
     core::MsgBoxIdWarn(1375);
-    SetFocus(ctl::MaxDiscount);
-    SetEditSel(ctl::MaxDiscount, 0, -1);
+    SetFocus(user_perm::MaxDiscount);
+    SetEditSel(user_perm::MaxDiscount, 0, -1);
     return;
   }
   m_copy.maxDiscount = discount;
   for (int item = 0; item < m_rightsList.Count(); ++item) {
     const core::PermissionRow& row = core::kPermissionRows[size_t(m_rights.IdOfEntry(m_rightsList.EntryOf(item)))];
-    if (IsItemSelected(ctl::OtherPermissions, item)) {
+    if (IsItemSelected(user_perm::OtherPermissions, item)) {
       m_copy.maskA |= row.maskA;
       m_copy.maskB |= row.maskB;
     } else {

@@ -15,7 +15,7 @@
 
 namespace vouentry {
 
-namespace ctl = dlgid::acc_lines;
+namespace acc_lines = dlgid::acc_lines;
 
 namespace {
 constexpr int kListFocusTimer = 41;
@@ -24,24 +24,24 @@ int Dec() { return core::CompanyCtx().decimals; }
 }  // namespace
 
 void CAccLinesDlg::InitLines() {
-  list_.Attach(*this, ctl::List);
+  list_.Attach(*this, acc_lines::List);
   list_.SetCellText([this](int row, int, int col) { return CellText(row, col); });
   list_.Init(nullptr, -1, {{"Account", 50, false}, {"Debit", 25, true}, {"Credit", 25, true}});
   RefreshList();
-  list_.PlaceOverCell(1, ctl::DrTotal);
-  list_.PlaceOverCell(2, ctl::CrTotal);
+  list_.PlaceOverCell(1, acc_lines::DrTotal);
+  list_.PlaceOverCell(2, acc_lines::CrTotal);
   // Line entry starts from the event loop, not inside the focus change.
-  On(ctl::List, ui::kSetFocus, [this] {
+  On(acc_lines::List, ui::kSetFocus, [this] {
     if (inListFocus_) return;  // (the running timer must not be replaced)
     SetTimer(kListFocusTimer, 0, [this] {
       KillTimer(kListFocusTimer);
       OnListFocus();
     });
   });
-  On(ctl::List, ui::kDblClick, [this] { OnModify(); });
-  OnClick(ctl::Add, [this] { OnAdd(); });
-  OnClick(ctl::Modify, [this] { OnModify(); });
-  OnClick(ctl::Delete, [this] { OnDelete(); });
+  On(acc_lines::List, ui::kDblClick, [this] { OnModify(); });
+  OnClick(acc_lines::Add, [this] { OnAdd(); });
+  OnClick(acc_lines::Modify, [this] { OnModify(); });
+  OnClick(acc_lines::Delete, [this] { OnDelete(); });
   OnClick(dialogs::kNextFieldId, [this] { OnReturn(); });
 }
 
@@ -60,8 +60,8 @@ CAccLinesDlg::LineTotals CAccLinesDlg::SumLines(int first) {
 }
 
 void CAccLinesDlg::ShowTotals(const LineTotals& t) {
-  SetText(ctl::DrTotal, core::Trim(core::AmtText(t.dr, Dec())));
-  SetText(ctl::CrTotal, core::Trim(core::AmtText(t.cr, Dec())));
+  SetText(acc_lines::DrTotal, core::Trim(core::AmtText(t.dr, Dec())));
+  SetText(acc_lines::CrTotal, core::Trim(core::AmtText(t.cr, Dec())));
 }
 
 void CAccLinesDlg::AddLine(std::optional<int32_t> acc, double amt) {

@@ -22,7 +22,7 @@
 
 namespace vouentry {
 
-namespace ctl = dlgid::asplit;
+namespace asplit = dlgid::asplit;
 
 namespace {
 constexpr int kMsgSideFixed = 61492;
@@ -31,7 +31,7 @@ int Dec() { return core::CompanyCtx().decimals; }
 
 CASplit::CASplit(model::CVoucher& v, const model::CVoucher* orig, int line, LineAsk ask, const model::CusVouRec* cus,
                  ui::WindowHandle parent)
-    : CBaseDlg(ctl::kDialog, parent, "DLG_ASPLIT.HTM", {.scriptPanel = true}),
+    : CBaseDlg(asplit::kDialog, parent, "DLG_ASPLIT.HTM", {.scriptPanel = true}),
       v_(v),
       orig_(orig),
       line_(line),
@@ -70,22 +70,22 @@ bool CASplit::OnInitDialog() {
   scriptData_.Add(scriptAmt_);
   scriptData_.Add(v_.lineCusData[size_t(line_)], model::kMaxCusValues);
   SetScriptData(&scriptData_);
-  SetLimit(ctl::Descr, model::kMaxDescr);
-  SetText(ctl::Descr, v_.lineDescr[size_t(line_)]);
-  acc_.Attach(*this, ctl::Acc);
-  amount_.Attach(*this, ctl::Amount);
+  SetLimit(asplit::Descr, model::kMaxDescr);
+  SetText(asplit::Descr, v_.lineDescr[size_t(line_)]);
+  acc_.Attach(*this, asplit::Acc);
+  amount_.Attach(*this, asplit::Amount);
   amount_.Setup(-1, Dec());
   amount_.SetAmount(std::fabs(l.amt));
   // A pasted amount with its side ("1,720.25 Cr") chooses Debit or Credit;
   // the first two lines keep the side of their place in the voucher.
   amount_.SetSideChooser([this](bool cr, const std::string& text) {
     const int want = cr ? 1 : 0;
-    if (GetCurSel(ctl::Side) == want) return true;
-    if (!IsEnabled(ctl::Side)) {
+    if (GetCurSel(asplit::Side) == want) return true;
+    if (!IsEnabled(asplit::Side)) {
       core::MsgBoxIdWarn(kMsgSideFixed, text.substr(0, 40), cr ? "credit" : "debit", cr ? "debit" : "credit");
       return false;
     }
-    SetCurSel(ctl::Side, want);
+    SetCurSel(asplit::Side, want);
     FilterAccounts(want, true);
     Picked(false);
     return true;
@@ -94,38 +94,38 @@ bool CASplit::OnInitDialog() {
   int side;
   if (core::AmtEq(l.amt, 0, Dec())) side = (line_ == 0) == IsCreditFirst(type) ? 1 : 0;
   else side = core::AmtLt(l.amt, 0, Dec()) ? 1 : 0;
-  ResetContent(ctl::Side);
-  AddString(ctl::Side, "Debit");
-  AddString(ctl::Side, "Credit");
-  SetCurSel(ctl::Side, side);
-  Enable(ctl::Side, line_ > 1);
-  acc_.Init(&model::AccList().NameIndex(), l.acc, ctl::NewAcc, ctl::FindAcc);
+  ResetContent(asplit::Side);
+  AddString(asplit::Side, "Debit");
+  AddString(asplit::Side, "Credit");
+  SetCurSel(asplit::Side, side);
+  Enable(asplit::Side, line_ > 1);
+  acc_.Init(&model::AccList().NameIndex(), l.acc, asplit::NewAcc, asplit::FindAcc);
   FilterAccounts(side, true);
   ReadAccount();
-  Show(ctl::Lock, readOnly_);
+  Show(asplit::Lock, readOnly_);
   if (readOnly_)
     for (int id :
-         {int(ctl::Side), int(ctl::Acc), int(ctl::Amount), int(ctl::DescrLbl), int(ctl::Descr), int(ui::kIdOk)})
+         {int(asplit::Side), int(asplit::Acc), int(asplit::Amount), int(asplit::DescrLbl), int(asplit::Descr), int(ui::kIdOk)})
       Enable(id, false);
 
-  On(ctl::Side, ui::kSelChange, [this] {
-    FilterAccounts(GetCurSel(ctl::Side), true);
+  On(asplit::Side, ui::kSelChange, [this] {
+    FilterAccounts(GetCurSel(asplit::Side), true);
     Picked(false);
   });
-  On(ctl::Acc, ui::kCbnSelEndOk, [this] { Picked(acc_.TakenId() >= 0); });
-  On(ctl::Acc, ui::kCbnSetFocus, [this] { SetText(ctl::Guide, Guidance(v_.hdr.type, line_)); });
-  On(ctl::Amount, ui::kEnSetFocus, [this] { ShowClosing(); });
-  On(ctl::Amount, ui::kEnKillFocus, [this] { OnAmountKillFocus(); });
+  On(asplit::Acc, ui::kCbnSelEndOk, [this] { Picked(acc_.TakenId() >= 0); });
+  On(asplit::Acc, ui::kCbnSetFocus, [this] { SetText(asplit::Guide, Guidance(v_.hdr.type, line_)); });
+  On(asplit::Amount, ui::kEnSetFocus, [this] { ShowClosing(); });
+  On(asplit::Amount, ui::kEnKillFocus, [this] { OnAmountKillFocus(); });
   HiddenAccountTeller::OnLeave(*this, acc_, [this] {
     if (!readOnly_) hidden_.Tell(acc_, v_.hdr.type, false);
   });
-  OnClick(ctl::NewAcc, [this] { OnNewAccount(); });
-  OnClick(ctl::FindAcc, [this] { OnFindAccount(); });
-  OnClick(ctl::CusData, [this] { OnCustomData(); });
-  OnClick(ctl::EditDescr, [this] { OnEditDescr(); });
+  OnClick(asplit::NewAcc, [this] { OnNewAccount(); });
+  OnClick(asplit::FindAcc, [this] { OnFindAccount(); });
+  OnClick(asplit::CusData, [this] { OnCustomData(); });
+  OnClick(asplit::EditDescr, [this] { OnEditDescr(); });
   OnClick(dialogs::kNextFieldId, [this] { OnReturn(); });
-  SetFocus(ctl::Acc);
-  SetText(ctl::Guide, Guidance(type, line_));
+  SetFocus(asplit::Acc);
+  SetText(asplit::Guide, Guidance(type, line_));
   return false;
 }
 
@@ -155,7 +155,7 @@ void CASplit::ReadAccount() {
   const int acc = acc_.GetSelId();
   v_.lines[size_t(line_)].acc = acc;
   scriptAcc_ = acc;
-  if (acc == -1) Enable(ctl::CusData, false);
+  if (acc == -1) Enable(asplit::CusData, false);
 }
 
 void CASplit::Picked(bool always) {
@@ -168,12 +168,12 @@ void CASplit::Picked(bool always) {
 }
 
 void CASplit::ShowClosing() {
-  SetText(ctl::Closing, model::CVouList::PartyClosingText(v_.lines[size_t(line_)].acc, v_, orig_));
+  SetText(asplit::Closing, model::CVouList::PartyClosingText(v_.lines[size_t(line_)].acc, v_, orig_));
 }
 
 void CASplit::OnAmountKillFocus() {
   const int acc = v_.lines[size_t(line_)].acc;
-  if (GetCurSel(ctl::Side) != 1 || acc < 0 || !model::AccList().IsUnder(acc, model::kGrpCash)) return;
+  if (GetCurSel(asplit::Side) != 1 || acc < 0 || !model::AccList().IsUnder(acc, model::kGrpCash)) return;
   double at = 0;
   model::CVouList::PartyClosingText(acc, v_, orig_, nullptr, &at);
   const double balance = at - std::fabs(amount_.GetAmount());
@@ -186,14 +186,14 @@ void CASplit::OnNewAccount() {
   const int acc = model::AccList().NewAccDlg(0);
   if (acc < 0) return;
   v_.lines[size_t(line_)].acc = acc;
-  FilterAccounts(GetCurSel(ctl::Side), true);
+  FilterAccounts(GetCurSel(asplit::Side), true);
   Picked(true);
 }
 
 void CASplit::OnFindAccount() {
   int acc = -1;
   if (!Services().findAccount || !Services().findAccount(0, acc)) return;
-  FilterAccounts(GetCurSel(ctl::Side), false);
+  FilterAccounts(GetCurSel(asplit::Side), false);
   if (!model::AccList().NameIndex().IsVisible(acc)) return;
   acc_.SetCurId(acc);
   acc_.Fill();
@@ -201,7 +201,7 @@ void CASplit::OnFindAccount() {
 }
 
 void CASplit::OnCustomData() {
-  const int side = GetCurSel(ctl::Side);
+  const int side = GetCurSel(asplit::Side);
   const int place = (side == 0 ? model::kCusPlaceADr : model::kCusPlaceACr) + v_.hdr.type;
   const uint8_t* mask =
       cus_ ? cus_->masks[size_t(side == 0 ? model::CusVouRec::kMaskADr : model::CusVouRec::kMaskACr)].data() : nullptr;
@@ -212,8 +212,8 @@ void CASplit::OnCustomData() {
 
 void CASplit::OnEditDescr() {
   if (!Services().editRemark) return;
-  std::string text = GetText(ctl::Descr).substr(0, model::kMaxDescr);
-  if (Services().editRemark(text, readOnly_)) SetText(ctl::Descr, text.substr(0, model::kMaxDescr));
+  std::string text = GetText(asplit::Descr).substr(0, model::kMaxDescr);
+  if (Services().editRemark(text, readOnly_)) SetText(asplit::Descr, text.substr(0, model::kMaxDescr));
 }
 
 void CASplit::OnReturn() {
@@ -227,19 +227,19 @@ void CASplit::OnReturn() {
 void CASplit::OnOK() {
   if (readOnly_) return;
   model::ASplit& l = v_.lines[size_t(line_)];
-  const std::string descr = GetText(ctl::Descr).substr(0, model::kMaxDescr);
-  const int side = GetCurSel(ctl::Side);
+  const std::string descr = GetText(asplit::Descr).substr(0, model::kMaxDescr);
+  const int side = GetCurSel(asplit::Side);
   ReadAccount();
   double amt = std::fabs(amount_.GetAmount());
   if (l.acc < 0) {
     if (!hidden_.Tell(acc_, v_.hdr.type, true)) core::MsgBoxIdWarn(57743);
-    SetFocus(ctl::Acc);
+    SetFocus(asplit::Acc);
     return;
   }
   if (line_ != 0 && core::AmtEq(amt, 0, Dec())) {
     core::MsgBoxIdWarn(1672);
-    SetFocus(ctl::Amount);
-    SetEditSel(ctl::Amount, 0, -1);
+    SetFocus(asplit::Amount);
+    SetEditSel(asplit::Amount, 0, -1);
     return;
   }
   if (side == 1) amt = -amt;

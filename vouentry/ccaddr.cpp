@@ -6,7 +6,7 @@
 
 namespace vouentry {
 
-namespace ctl = dlgid::c_addr;
+namespace c_addr = dlgid::c_addr;
 
 namespace {
 
@@ -47,7 +47,7 @@ std::string JoinPartyInfo(const std::array<std::string, kPartyInfoValues>& value
 }
 
 CCAddr::CCAddr(int32_t mask, std::string& text, int readOnly, ui::WindowHandle parent)
-    : CBaseDlg(ctl::kDialog, parent, "DLG_CADDR.HTM"), m_mask(uint32_t(mask)), m_text(text), m_readOnly(readOnly) {
+    : CBaseDlg(c_addr::kDialog, parent, "DLG_CADDR.HTM"), m_mask(uint32_t(mask)), m_text(text), m_readOnly(readOnly) {
   m_shownField.fill(-1);
 }
 
@@ -59,18 +59,18 @@ bool CCAddr::OnInitDialog() {
     if (!(m_mask & (1u << i))) continue;
     const int id = kCombo[pair];
     m_combos[size_t(pair)].Attach(*this, id);
-    SetText(ctl::FirstLabel + pair, kFields[i].label);
+    SetText(c_addr::FirstLabel + pair, kFields[i].label);
     SetLimit(id, kFields[i].longest);
     SetText(id, m_values[size_t(i)]);
     m_shownField[size_t(pair)] = i;
     ++pair;
   }
   for (int p = pair; p < kPartyInfoValues; ++p) {
-    Show(ctl::FirstLabel + p, false);
+    Show(c_addr::FirstLabel + p, false);
     Show(kCombo[p], false);
   }
   if (m_readOnly) {
-    Show(ctl::Lock, true);
+    Show(c_addr::Lock, true);
     for (int p = 0; p < pair; ++p) Enable(kCombo[p], false);
     Enable(ui::kIdOk, false);
   }

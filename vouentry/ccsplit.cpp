@@ -18,8 +18,8 @@
 
 namespace vouentry {
 
-namespace ctl = dlgid::csplit;
-namespace lst = dlgid::lst_csplit;
+namespace csplit = dlgid::csplit;
+namespace lst_csplit = dlgid::lst_csplit;
 
 namespace {
 int Dec() { return core::CompanyCtx().decimals; }
@@ -65,7 +65,7 @@ std::vector<double> DefaultShares(const model::CcSplit& def, double lineAmt) {
 }  // namespace
 
 CCSplit::CCSplit(model::CVoucher& v, int line, LineAsk ask, ui::WindowHandle parent)
-    : CBaseDlg(ctl::kDialog, parent, "DLG_CSPLIT.HTM"),
+    : CBaseDlg(csplit::kDialog, parent, "DLG_CSPLIT.HTM"),
       v_(v),
       line_(line),
       newLine_(ask.newLine),
@@ -88,17 +88,17 @@ bool CCSplit::OnInitDialog() {
     EndDialog(ui::kIdCancel);
     return false;
   }
-  cc_.Attach(*this, ctl::Cc);
-  amount_.Attach(*this, ctl::Amount);
+  cc_.Attach(*this, csplit::Cc);
+  amount_.Attach(*this, csplit::Amount);
   amount_.Setup(-1, Dec(), true, lineAmt_);
-  list_.Attach(*this, ctl::List);
+  list_.Attach(*this, csplit::List);
   list_.SetCellText([this](int row, int, int col) -> std::string {
     if (row < 0 || row >= int(rows_.size())) return {};
     const model::CSplit& r = rows_[size_t(row)];
     return col == 0 ? model::AccList().GetAccName(r.cost) : Amt(r.amt);
   });
   list_.Init(nullptr, -1, {{"Account", 60, false}, {"Amount", 40, true}});
-  SetText(ctl::Info, model::AccList().GetAccName(acc) + " : " + core::Trim(core::AmtTextDrCr(lineAmt_, Dec())));
+  SetText(csplit::Info, model::AccList().GetAccName(acc) + " : " + core::Trim(core::AmtTextDrCr(lineAmt_, Dec())));
   model::CcSplit def;
   model::AccList().GetCcSplit(acc, def);
   bool autoAccept = false;
@@ -114,16 +114,16 @@ bool CCSplit::OnInitDialog() {
     autoAccept = def.dcssType == 2;
   }
   cc_.Init(&model::AccList().NameIndex(), -1);
-  list_.PlaceOverCell(1, ctl::Total);
+  list_.PlaceOverCell(1, csplit::Total);
   Refresh();
-  OnClick(ctl::Add, [this] { OnAdd(); });
-  OnClick(ctl::Delete, [this] { OnDelete(); });
+  OnClick(csplit::Add, [this] { OnAdd(); });
+  OnClick(csplit::Delete, [this] { OnDelete(); });
   OnClick(dialogs::kNextFieldId, [this] { OnReturn(); });
-  SetFocus(core::AmtEq(total_, lineAmt_, Dec()) ? int(ui::kIdOk) : int(ctl::Cc));
-  Show(ctl::Lock, readOnly_);
+  SetFocus(core::AmtEq(total_, lineAmt_, Dec()) ? int(ui::kIdOk) : int(csplit::Cc));
+  Show(csplit::Lock, readOnly_);
   if (readOnly_)
-    for (int id : {int(ctl::CcLbl), int(ctl::Cc), int(ctl::AmtLbl), int(ctl::Amount), int(ui::kIdOk), int(ctl::Add),
-                   int(ctl::Delete)})
+    for (int id : {int(csplit::CcLbl), int(csplit::Cc), int(csplit::AmtLbl), int(csplit::Amount), int(ui::kIdOk), int(csplit::Add),
+                   int(csplit::Delete)})
       Enable(id, false);
   if (autoAccept && !readOnly_) OnOK();
   return false;
@@ -142,7 +142,7 @@ void CCSplit::Refresh() {
   a.NameIndex().ApplyFilter();
   cc_.SetCurId(-1);
   cc_.Fill();
-  SetText(ctl::Total, Amt(total_));
+  SetText(csplit::Total, Amt(total_));
 }
 
 void CCSplit::OnAdd() {
@@ -150,18 +150,18 @@ void CCSplit::OnAdd() {
   double amt = std::fabs(amount_.GetAmount());
   if (core::AmtLt(lineAmt_, 0, Dec())) amt = -amt;
   if (core::AmtEq(amt, 0, Dec())) {
-    SetFocus(ctl::Amount);
+    SetFocus(csplit::Amount);
     return;
   }
   const int cc = cc_.GetSelId();
   if (cc < 0) {
-    SetFocus(ctl::Cc);
+    SetFocus(csplit::Cc);
     return;
   }
   rows_.push_back(model::CSplit{amt, cc});
   chosen_.Chose(cc);
   Refresh();
-  SetFocus(core::AmtEq(total_, lineAmt_, Dec()) ? int(ui::kIdOk) : int(ctl::Cc));
+  SetFocus(core::AmtEq(total_, lineAmt_, Dec()) ? int(ui::kIdOk) : int(csplit::Cc));
 }
 
 void CCSplit::OnDelete() {
@@ -174,7 +174,7 @@ void CCSplit::OnDelete() {
 
 void CCSplit::OnReturn() {
   if (ui::CurrentKeyMods().ctrl || FocusId() == ui::kIdOk) OnOK();
-  else if (FocusId() == ctl::Amount) OnAdd();
+  else if (FocusId() == csplit::Amount) OnAdd();
   else NextDlgCtrl();
 }
 
@@ -186,7 +186,7 @@ void CCSplit::OnOK() {
 }
 
 CLstCSplit::CLstCSplit(model::CVoucher& v, int first, int count, LineAsk ask, ui::WindowHandle parent)
-    : CBaseDlg(lst::kDialog, parent, "DLG_LST_CSPLIT.HTM"),
+    : CBaseDlg(lst_csplit::kDialog, parent, "DLG_LST_CSPLIT.HTM"),
       v_(v),
       first_(first),
       count_(count),
@@ -194,7 +194,7 @@ CLstCSplit::CLstCSplit(model::CVoucher& v, int first, int count, LineAsk ask, ui
 
 bool CLstCSplit::OnInitDialog() {
   CBaseDlg::OnInitDialog();
-  list_.Attach(*this, lst::List);
+  list_.Attach(*this, lst_csplit::List);
   list_.SetCellText([this](int row, int, int col) -> std::string {
     const int n = first_ + row;
     if (row < 0 || row >= count_ || n >= model::kMaxASplit) return {};
@@ -204,8 +204,8 @@ bool CLstCSplit::OnInitDialog() {
   list_.Init(nullptr, -1, {{"Account", 50, false}, {"Amount", 50, true}});
   list_.SetRowCount(count_);
   if (count_ > 0) list_.SelectRow(0);
-  OnClick(lst::Edit, [this] { OnEdit(); });
-  On(lst::List, ui::kDblClick, [this] { OnEdit(); });
+  OnClick(lst_csplit::Edit, [this] { OnEdit(); });
+  On(lst_csplit::List, ui::kDblClick, [this] { OnEdit(); });
   return true;
 }
 

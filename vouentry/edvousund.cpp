@@ -15,7 +15,7 @@
 
 namespace vouentry {
 
-namespace ctl = dlgid::ed_vou_sund;
+namespace ed_vou_sund = dlgid::ed_vou_sund;
 
 namespace {
 int Dec() { return core::CompanyCtx().decimals; }
@@ -31,7 +31,7 @@ int CEdVouSund::SignTextId(int r) { return kSignText[r]; }
 
 CEdVouSund::CEdVouSund(model::CusVouEntry* entries, int count, const model::CVoucher& v, SundAsk ask,
                        ui::WindowHandle parent)
-    : CBaseDlg(ctl::kDialog, parent, "DLG_ED_VOUSUND.HTM", {.cornerEmblem = false}),
+    : CBaseDlg(ed_vou_sund::kDialog, parent, "DLG_ED_VOUSUND.HTM", {.cornerEmblem = false}),
       src_(entries),
       count_(std::clamp(count, 0, model::kCusVouMaxEntries)),
       v_(v),
@@ -45,10 +45,10 @@ CEdVouSund::CEdVouSund(model::CusVouEntry* entries, int count, const model::CVou
 bool CEdVouSund::OnInitDialog() {
   CBaseDlg::OnInitDialog();
   SetDefId(dialogs::ReturnForNextField() ? dialogs::kNextFieldId : int(ui::kIdOk));
-  SetText(ctl::Total, core::Trim(core::AmtText(calc_.spTotal, Dec())));
+  SetText(ed_vou_sund::Total, core::Trim(core::AmtText(calc_.spTotal, Dec())));
   if (count_ <= kRows) {
-    Show(ctl::Next, false);
-    Show(ctl::Prev, false);
+    Show(ed_vou_sund::Next, false);
+    Show(ed_vou_sund::Prev, false);
   }
   if (takeDefaults_) {
     for (int m = std::max(prefilled_, 0); m < count_; ++m) {
@@ -109,9 +109,9 @@ bool CEdVouSund::OnInitDialog() {
   model::AccList().NameIndex().ShowAll();
   first_ = 0;
   ShowRows();
-  OnClick(ctl::Next, [this] { Turn(+1); });
-  OnClick(ctl::Prev, [this] { Turn(-1); });
-  OnClick(ctl::Recompute, [this] {
+  OnClick(ed_vou_sund::Next, [this] { Turn(+1); });
+  OnClick(ed_vou_sund::Prev, [this] { Turn(-1); });
+  OnClick(ed_vou_sund::Recompute, [this] {
     calc_.keepTyped = 0;
     Recalc(0);
   });
@@ -131,13 +131,13 @@ void CEdVouSund::ShrinkToRows(int rows) {
   const ui::Rect used = CtrlRect(kAmt[rows - 1]);
   const int dy = last.bottom - used.bottom;
   if (dy <= 0) return;
-  for (int id : {int(ui::kIdOk), int(ui::kIdCancel), int(ctl::Next), int(ctl::Prev), int(ctl::Recompute),
-                 int(ctl::RecomputeText)}) {
+  for (int id : {int(ui::kIdOk), int(ui::kIdCancel), int(ed_vou_sund::Next), int(ed_vou_sund::Prev), int(ed_vou_sund::Recompute),
+                 int(ed_vou_sund::RecomputeText)}) {
     const ui::Rect r = CtrlRect(id);
     MoveCtrl(id, ui::Rect{r.left, r.top - dy, r.right, r.bottom - dy});
   }
-  const ui::Rect f = CtrlRect(ctl::Frame);
-  MoveCtrl(ctl::Frame, ui::Rect{f.left, f.top, f.right, f.bottom - dy});
+  const ui::Rect f = CtrlRect(ed_vou_sund::Frame);
+  MoveCtrl(ed_vou_sund::Frame, ui::Rect{f.left, f.top, f.right, f.bottom - dy});
   const ui::Rect w = WindowRect();
   MoveWindow(ui::Rect{w.left, w.top, w.right, w.bottom - dy});
   CenterOnParent();
@@ -146,8 +146,8 @@ void CEdVouSund::ShrinkToRows(int rows) {
 void CEdVouSund::ShowRows() {
   showing_ = true;
   calc_.Recalc(first_);
-  Enable(ctl::Next, first_ + kRows < count_);
-  Enable(ctl::Prev, first_ > 0);
+  Enable(ed_vou_sund::Next, first_ + kRows < count_);
+  Enable(ed_vou_sund::Prev, first_ > 0);
   model::CAccList& a = model::AccList();
   for (int r = 0; r < kRows; ++r) {
     const int m = first_ + r;
@@ -195,8 +195,8 @@ void CEdVouSund::ShowValues() {
     if (IsVisible(kSignText[r])) SetText(kSignText[r], calc_.SignText(m));
     else SetCurSel(SignListId(r), calc_.SignText(m) == "Add" ? 0 : 1);
   }
-  Show(ctl::Recompute, calc_.typedKept != 0);
-  Show(ctl::RecomputeText, calc_.typedKept != 0);
+  Show(ed_vou_sund::Recompute, calc_.typedKept != 0);
+  Show(ed_vou_sund::RecomputeText, calc_.typedKept != 0);
   showing_ = was;
 }
 

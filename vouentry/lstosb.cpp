@@ -21,7 +21,7 @@
 
 namespace vouentry {
 
-namespace ctl = dlgid::lst_osb;
+namespace lst_osb = dlgid::lst_osb;
 
 namespace {
 int Dec() { return core::CompanyCtx().decimals; }
@@ -59,7 +59,7 @@ int CompareBy(int col, const OsbRow& a, const OsbRow& b) {
 }  // namespace
 
 CLstOsb::CLstOsb(model::CVoucher& v, int line, const model::CVoucher* orig, bool readOnly, ui::WindowHandle parent)
-    : CRowPickDlg(ctl::kDialog, parent, "DLG_LST_OSB.HTM"),
+    : CRowPickDlg(lst_osb::kDialog, parent, "DLG_LST_OSB.HTM"),
       v_(v),
       line_(line),
       orig_(orig),
@@ -96,7 +96,7 @@ bool CLstOsb::OnInitDialog() {
     EndDialog(ui::kIdCancel);
     return false;
   }
-  list_.Attach(*this, ctl::List);
+  list_.Attach(*this, lst_osb::List);
   list_.SetCellText([this](int, int entry, int col) { return CellText(entry, col); });
   // The widths share the list's width (100 %), the three amounts widest:
   // an amount cut short would read as another.
@@ -106,23 +106,23 @@ bool CLstOsb::OnInitDialog() {
   InitOrderControls(kTitles);
   Resort();
   if (quick_.VisibleCount() > 0) list_.SelectRow(0);
-  SetText(ctl::AccName, model::AccList().GetAccName(account_));
-  SetText(ctl::LineAmt, DrCr(lineAmt_));
-  Show(ctl::Lock, readOnly_);
+  SetText(lst_osb::AccName, model::AccList().GetAccName(account_));
+  SetText(lst_osb::LineAmt, DrCr(lineAmt_));
+  Show(lst_osb::Lock, readOnly_);
   if (readOnly_) {
     Enable(ui::kIdOk, false);
-    Enable(ctl::Edit, false);
+    Enable(lst_osb::Edit, false);
   }
   WireListControls();
-  OnClick(ctl::Edit, [this] { OnEdit(); });
-  On(ctl::List, ui::kDblClick, [this] { OnEdit(); });
+  OnClick(lst_osb::Edit, [this] { OnEdit(); });
+  On(lst_osb::List, ui::kDblClick, [this] { OnEdit(); });
   OnClick(dialogs::kNextFieldId, [this] {
     if (ui::CurrentKeyMods().ctrl || FocusId() == ui::kIdOk) OnOK();
-    else if (FocusId() == ctl::List) OnEdit();
+    else if (FocusId() == lst_osb::List) OnEdit();
     else NextDlgCtrl();
   });
   CBaseDlg::OnInitDialog();
-  SetFocus(ctl::List);
+  SetFocus(lst_osb::List);
   return false;
 }
 
@@ -170,7 +170,7 @@ void CLstOsb::Resort() {
   ShowRows();
 }
 
-void CLstOsb::ShowOnAccount() { SetText(ctl::OnAccount, "On Account : " + DrCr(lineAmt_ - adjusted_)); }
+void CLstOsb::ShowOnAccount() { SetText(lst_osb::OnAccount, "On Account : " + DrCr(lineAmt_ - adjusted_)); }
 
 void CLstOsb::OnEdit(int firstKey) {
   if (readOnly_) return;

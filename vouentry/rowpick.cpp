@@ -4,36 +4,36 @@
 
 namespace vouentry {
 
-namespace ctl = dlgid::row_pick;
+namespace row_pick = dlgid::row_pick;
 
 void CRowPickDlg::InitOrderControls(const std::vector<std::string>& titles) {
-  for (int id : {int(ctl::SortCol), int(ctl::QuickCol)}) {
+  for (int id : {int(row_pick::SortCol), int(row_pick::QuickCol)}) {
     ResetContent(id);
     for (const std::string& t : titles) AddString(id, t);
   }
-  SetCurSel(ctl::SortCol, sortCol_);
-  SetCurSel(ctl::QuickCol, quickCol_);
-  CheckRadio(ctl::Asc, ctl::Desc, ascending_ ? ctl::Asc : ctl::Desc);
+  SetCurSel(row_pick::SortCol, sortCol_);
+  SetCurSel(row_pick::QuickCol, quickCol_);
+  CheckRadio(row_pick::Asc, row_pick::Desc, ascending_ ? row_pick::Asc : row_pick::Desc);
 }
 
 void CRowPickDlg::WireListControls() {
-  On(ctl::SortCol, ui::kSelChange, [this] {
-    sortCol_ = GetCurSel(ctl::SortCol);
+  On(row_pick::SortCol, ui::kSelChange, [this] {
+    sortCol_ = GetCurSel(row_pick::SortCol);
     Resort();
   });
-  On(ctl::QuickCol, ui::kSelChange, [this] {
-    quickCol_ = GetCurSel(ctl::QuickCol);
+  On(row_pick::QuickCol, ui::kSelChange, [this] {
+    quickCol_ = GetCurSel(row_pick::QuickCol);
     Resort();
   });
-  OnClick(ctl::Asc, [this] {
+  OnClick(row_pick::Asc, [this] {
     ascending_ = true;
     Resort();
   });
-  OnClick(ctl::Desc, [this] {
+  OnClick(row_pick::Desc, [this] {
     ascending_ = false;
     Resort();
   });
-  OnChar(ctl::List, [this](int ch) { return OnListChar(ch); });
+  OnChar(row_pick::List, [this](int ch) { return OnListChar(ch); });
 }
 
 void CRowPickDlg::SortRows(size_t size, const core::RecCompare& compare) {

@@ -20,7 +20,7 @@
 
 namespace vouentry {
 
-namespace hdr = dlgid::vou;
+namespace vou = dlgid::vou;
 
 EntryServices& Services() {
   static EntryServices services;
@@ -44,53 +44,53 @@ CVouDlg::CVouDlg(int templateId, const char* helpTopic, const EntryArgs& args)
 
 bool CVouDlg::OnInitDialog() {
   CenterOnParent();
-  if (HasControl(hdr::NoteText)) SetText(hdr::NoteText, vouBuf->note);
+  if (HasControl(vou::NoteText)) SetText(vou::NoteText, vouBuf->note);
   SetDefId(dialogs::ReturnForNextField() ? dialogs::kNextFieldId : int(ui::kIdOk));
   ShowDate();
-  SetLimit(hdr::Num, int(model::kVNumWidth) - 1);
-  SetText(hdr::Num, vouBuf->hdr.vNum);
-  SetLimit(hdr::Ref, int(model::kRefWidth) - 1);
-  SetText(hdr::Ref, vouBuf->hdr.ref);
-  remarkCombo_.Attach(*this, hdr::Remark);
-  SetLimit(hdr::Remark, model::kMaxRemark);
-  SetText(hdr::Remark, vouBuf->remark);
+  SetLimit(vou::Num, int(model::kVNumWidth) - 1);
+  SetText(vou::Num, vouBuf->hdr.vNum);
+  SetLimit(vou::Ref, int(model::kRefWidth) - 1);
+  SetText(vou::Ref, vouBuf->hdr.ref);
+  remarkCombo_.Attach(*this, vou::Remark);
+  SetLimit(vou::Remark, model::kMaxRemark);
+  SetText(vou::Remark, vouBuf->remark);
   exitCode = 1;
   changed = 0;
   SettleLock();
-  Enable(hdr::Prev, prevOk != 0);
-  Enable(hdr::Next, nextOk != 0);
+  Enable(vou::Prev, prevOk != 0);
+  Enable(vou::Next, nextOk != 0);
   FillRemarks();
   const uint32_t f = vouBuf->hdr.flags;
-  SetCheck(hdr::Posted, (f & model::kVfNoPost) ? 0 : 1);
-  SetCheck(hdr::Canceled, (f & model::kVfCanceled) ? 1 : 0);
-  SetCheck(hdr::Audited, (f & model::kVfAudited) ? 1 : 0);
+  SetCheck(vou::Posted, (f & model::kVfNoPost) ? 0 : 1);
+  SetCheck(vou::Canceled, (f & model::kVfCanceled) ? 1 : 0);
+  SetCheck(vou::Audited, (f & model::kVfAudited) ? 1 : 0);
   // Who may change the Audited box: untick needs "Unlock Vouchers",
   // tick "Lock Vouchers"; without the right an audited voucher is read-only.
   const uint32_t right = audited ? core::kRightUnlockVouchers : core::kRightLockVouchers;
   if (core::Company().HasRight(right, 0, {.change = true})) {
-    Enable(hdr::Audited, locked == 0);
+    Enable(vou::Audited, locked == 0);
   } else {
-    Enable(hdr::Audited, false);
+    Enable(vou::Audited, false);
     locked = locked || audited;
   }
   lockedOld = locked && !isNew;
   InitCustomPage();
 
-  On(hdr::Date, ui::kEnKillFocus, [this] { OnDateKillFocus(); });
-  if (HasControl(hdr::EditNote)) OnClick(hdr::EditNote, [this] { OnEditNote(); });
-  OnClick(hdr::AddRemark, [this] { OnAddRemark(); });
-  OnClick(hdr::Audited, [this] { OnAuditedClick(); });
-  OnClick(hdr::Prev, [this] {
-    exitCode = hdr::Prev;
+  On(vou::Date, ui::kEnKillFocus, [this] { OnDateKillFocus(); });
+  if (HasControl(vou::EditNote)) OnClick(vou::EditNote, [this] { OnEditNote(); });
+  OnClick(vou::AddRemark, [this] { OnAddRemark(); });
+  OnClick(vou::Audited, [this] { OnAuditedClick(); });
+  OnClick(vou::Prev, [this] {
+    exitCode = vou::Prev;
     OnOK();
   });
-  OnClick(hdr::Next, [this] {
-    exitCode = hdr::Next;
+  OnClick(vou::Next, [this] {
+    exitCode = vou::Next;
     OnOK();
   });
-  OnClick(hdr::CfNext, [this] { CfTurn(+1); });
-  OnClick(hdr::CfPrev, [this] { CfTurn(-1); });
-  OnClick(hdr::CfData, [this] { OnCfData(); });
+  OnClick(vou::CfNext, [this] { CfTurn(+1); });
+  OnClick(vou::CfPrev, [this] { CfTurn(-1); });
+  OnClick(vou::CfData, [this] { OnCfData(); });
   SetInitialFocus();
   return false;
 }
@@ -116,63 +116,63 @@ void CVouDlg::SettleLock() {
   }
   audited = (vouBuf->hdr.flags & model::kVfAudited) ? 1 : 0;
   if (audited && !locked) status = "Voucher is audited";
-  SetText(hdr::Status, status);
+  SetText(vou::Status, status);
 }
 
 void CVouDlg::FillRemarks() {
   const int type = vouBuf->hdr.type;
-  DialogRemarkCombo combo(*this, hdr::Remark);
+  DialogRemarkCombo combo(*this, vou::Remark);
   model::StdRem().FillCombo(type, combo);
-  if (!vouBuf->remark.empty()) AddString(hdr::Remark, vouBuf->remark);
+  if (!vouBuf->remark.empty()) AddString(vou::Remark, vouBuf->remark);
   const std::string& last = model::VouList().LastRemark(type);
-  if (!last.empty()) AddString(hdr::Remark, last);
+  if (!last.empty()) AddString(vou::Remark, last);
 }
 
 void CVouDlg::SetInitialFocus() {
   int id;
   if (locked || audited) id = ui::kIdCancel;
-  else if (core::Company().CurUser().editDate) id = hdr::Date;
-  else if (model::VNum().CanEdit(*vouBuf, isNew)) id = hdr::Num;
-  else id = hdr::Ref;
+  else if (core::Company().CurUser().editDate) id = vou::Date;
+  else if (model::VNum().CanEdit(*vouBuf, isNew)) id = vou::Num;
+  else id = vou::Ref;
   SetFocus(id);
   if (id != ui::kIdCancel) SetEditSel(id, 0, -1);
 }
 
 void CVouDlg::ShowDate() {
-  SetText(hdr::Date, core::DateText(vouBuf->hdr.date));
-  SetText(hdr::WeekDay, core::WeekDayName(core::WeekDay(vouBuf->hdr.date)));
+  SetText(vou::Date, core::DateText(vouBuf->hdr.date));
+  SetText(vou::WeekDay, core::WeekDayName(core::WeekDay(vouBuf->hdr.date)));
 }
 
 void CVouDlg::OnDateKillFocus() {
-  const std::string text = GetText(hdr::Date).substr(0, 29);
+  const std::string text = GetText(vou::Date).substr(0, 29);
   core::PackedDate d = vouBuf->hdr.date;
   if (!core::ParseDate(text.c_str(), d, 0)) {
-    SetText(hdr::WeekDay, "???");
+    SetText(vou::WeekDay, "???");
     return;
   }
   vouBuf->hdr.date = d;
   // A series may restart by month or day: the preview follows the date.
   if (isNew) {
     model::VNum().PreviewNumber(*vouBuf);
-    SetText(hdr::Num, vouBuf->hdr.vNum);
+    SetText(vou::Num, vouBuf->hdr.vNum);
   }
   ShowDate();
-  if (FocusId() == hdr::Num) SetEditSel(hdr::Num, 0, -1);
+  if (FocusId() == vou::Num) SetEditSel(vou::Num, 0, -1);
   OnDateChange();
 }
 
 void CVouDlg::EnableHeader() {
   const bool frozen = locked || audited;
-  Show(hdr::LockPic, frozen);
-  for (int id : {hdr::Posted, hdr::Canceled, hdr::DateLbl, hdr::Date, hdr::WeekDay, hdr::RefLbl, hdr::Ref,
-                 hdr::RemarkLbl, hdr::Remark})
+  Show(vou::LockPic, frozen);
+  for (int id : {vou::Posted, vou::Canceled, vou::DateLbl, vou::Date, vou::WeekDay, vou::RefLbl, vou::Ref,
+                 vou::RemarkLbl, vou::Remark})
     if (HasControl(id)) Enable(id, !frozen);
   for (int r = 0; r < kCfRows; ++r)
     for (int id : {CfLabelId(r), CfComboId(r), CfDropId(r), CfEditId(r)})
       if (HasControl(id)) Enable(id, !frozen);
   const bool numEditable = !frozen && model::VNum().CanEdit(*vouBuf, isNew);
-  Enable(hdr::NumLbl, numEditable);
-  Enable(hdr::Num, numEditable);
+  Enable(vou::NumLbl, numEditable);
+  Enable(vou::Num, numEditable);
   Enable(ui::kIdOk, locked == 0);
 }
 
@@ -182,18 +182,18 @@ void CVouDlg::UpdateAll() {
 }
 
 int CVouDlg::GetHeaderFields() {
-  vouBuf->hdr.vNum = GetText(hdr::Num).substr(0, model::kVNumWidth - 1);
-  vouBuf->hdr.ref = GetText(hdr::Ref).substr(0, model::kRefWidth - 1);
-  vouBuf->remark = GetText(hdr::Remark).substr(0, model::kMaxRemark);
+  vouBuf->hdr.vNum = GetText(vou::Num).substr(0, model::kVNumWidth - 1);
+  vouBuf->hdr.ref = GetText(vou::Ref).substr(0, model::kRefWidth - 1);
+  vouBuf->remark = GetText(vou::Remark).substr(0, model::kMaxRemark);
   return 1;
 }
 
 void CVouDlg::ReadStatusBoxes() {
   uint32_t& f = vouBuf->hdr.flags;
   auto set = [&f](uint32_t bit, bool on) { f = on ? (f | bit) : (f & ~bit); };
-  set(model::kVfNoPost, GetCheck(hdr::Posted) == 0);
-  set(model::kVfCanceled, GetCheck(hdr::Canceled) != 0);
-  set(model::kVfAudited, GetCheck(hdr::Audited) != 0);
+  set(model::kVfNoPost, GetCheck(vou::Posted) == 0);
+  set(model::kVfCanceled, GetCheck(vou::Canceled) != 0);
+  set(model::kVfAudited, GetCheck(vou::Audited) != 0);
 }
 
 int CVouDlg::OnEnterKey(int& focusedId) {
@@ -202,9 +202,9 @@ int CVouDlg::OnEnterKey(int& focusedId) {
     OnOK();
     return 1;
   }
-  if (focusedId == hdr::Date && !model::VNum().CanEdit(*vouBuf, isNew)) {
-    SetFocus(hdr::Ref);
-    SetEditSel(hdr::Ref, 0, -1);
+  if (focusedId == vou::Date && !model::VNum().CanEdit(*vouBuf, isNew)) {
+    SetFocus(vou::Ref);
+    SetEditSel(vou::Ref, 0, -1);
     return 1;
   }
   if (focusedId == CfRowControl(kCfRows - 1) && cfFirst + kCfRows < cfCount) {
@@ -215,7 +215,7 @@ int CVouDlg::OnEnterKey(int& focusedId) {
 }
 
 void CVouDlg::OnAuditedClick() {
-  audited = GetCheck(hdr::Audited) ? 1 : 0;
+  audited = GetCheck(vou::Audited) ? 1 : 0;
   UpdateAll();
 }
 
@@ -225,13 +225,13 @@ void CVouDlg::OnEditNote() {
   if (!Services().editNote(text, locked || audited)) return;
   if (text == vouBuf->note) return;
   vouBuf->note = core::Trim(text).substr(0, model::kMaxNote);
-  if (HasControl(hdr::NoteText)) SetText(hdr::NoteText, vouBuf->note);
+  if (HasControl(vou::NoteText)) SetText(vou::NoteText, vouBuf->note);
 }
 
 void CVouDlg::OnAddRemark() {
-  const std::string text = GetText(hdr::Remark).substr(0, model::kMaxRemark);
+  const std::string text = GetText(vou::Remark).substr(0, model::kMaxRemark);
   if (!model::StdRem().Add(vouBuf->hdr.type, text)) return;
-  DialogRemarkCombo combo(*this, hdr::Remark);
+  DialogRemarkCombo combo(*this, vou::Remark);
   model::StdRem().FillCombo(vouBuf->hdr.type, combo);
 }
 
@@ -272,7 +272,7 @@ int CVouDlg::CheckAdjustedBill(int amountField, int partyField) {
   core::MsgBoxIdWarn(model::VouChecks::kMsgEditAdjusted, origVou->hdr.vNum);
   const int field = change == model::VouBillChange::kAmount  ? amountField
                     : change == model::VouBillChange::kParty ? partyField
-                                                             : int(hdr::Date);
+                                                             : int(vou::Date);
   if (IsEnabled(field)) SetFocus(field);
   return 0;
 }

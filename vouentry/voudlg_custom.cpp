@@ -17,7 +17,7 @@
 
 namespace vouentry {
 
-namespace hdr = dlgid::vou;
+namespace vou = dlgid::vou;
 
 namespace {
 using core::EqualNoCase;
@@ -76,8 +76,8 @@ void CVouDlg::ShowCfPage() {
     cfRowCtl_[size_t(r)] = id;
   }
   core::EndRead();
-  Enable(hdr::CfNext, cfFirst + kCfRows < cfCount);
-  Enable(hdr::CfPrev, cfFirst > 0);
+  Enable(vou::CfNext, cfFirst + kCfRows < cfCount);
+  Enable(vou::CfPrev, cfFirst > 0);
 }
 
 // The typed texts in their stored form. What would be stored as something

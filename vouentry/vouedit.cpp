@@ -21,8 +21,8 @@
 
 namespace vouentry {
 
-namespace ctl = dlgid::vou_edit;
-namespace hdr = dlgid::vou;
+namespace vou_edit = dlgid::vou_edit;
+namespace vou = dlgid::vou;
 
 namespace {
 int Dec() { return core::CompanyCtx().decimals; }
@@ -40,7 +40,7 @@ bool IsCreditFirst(int type) {
          type == model::kVtAssetPurchase;
 }
 
-CVouEdit::CVouEdit(const EntryArgs& args) : CAccLinesDlg(ctl::kDialog, "DLG_VOUEDIT.HTM", args) {}
+CVouEdit::CVouEdit(const EntryArgs& args) : CAccLinesDlg(vou_edit::kDialog, "DLG_VOUEDIT.HTM", args) {}
 
 bool CVouEdit::OnInitDialog() {
   CVouDlg::OnInitDialog();
@@ -51,22 +51,22 @@ bool CVouEdit::OnInitDialog() {
   UpdateCaption();
   const int type = vouBuf->hdr.type;
   if (type == model::kVtCreditExpense || type == model::kVtAssetPurchase) {
-    Show(ctl::BillBox, true);
+    Show(vou_edit::BillBox, true);
     UpdateBillBox();
   } else {
-    SetCheck(ctl::BillBox, 0);
-    Show(ctl::BillBox, false);
+    SetCheck(vou_edit::BillBox, 0);
+    Show(vou_edit::BillBox, false);
   }
-  On(ctl::List, ui::kSelChange, [this] { UpdateIndicators(); });
-  OnClick(ctl::Type, [this] { OnType(); });
-  OnClick(ctl::CostInd, [this] {
+  On(vou_edit::List, ui::kSelChange, [this] { UpdateIndicators(); });
+  OnClick(vou_edit::Type, [this] { OnType(); });
+  OnClick(vou_edit::CostInd, [this] {
     const int row = list_.GetSelRow();
     if (row < 0 || row >= vouBuf->hdr.cASplit) return;
     CCSplit dlg(*vouBuf, row, {.newLine = false, .readOnly = locked || audited}, Handle());
     dlg.DoModal();
     UpdateIndicators();
   });
-  OnClick(ctl::BillInd, [this] {
+  OnClick(vou_edit::BillInd, [this] {
     const int row = list_.GetSelRow();
     if (row < 0 || row >= vouBuf->hdr.cASplit) return;
     CLstOsb dlg(*vouBuf, row, origVou, locked || audited, Handle());
@@ -80,8 +80,8 @@ bool CVouEdit::OnInitDialog() {
 
 void CVouEdit::EnableControls() {
   const bool frozen = locked || audited;
-  Enable(ctl::Add, !frozen);
-  Enable(ctl::Delete, !frozen);
+  Enable(vou_edit::Add, !frozen);
+  Enable(vou_edit::Delete, !frozen);
 }
 
 std::string CVouEdit::CellText(int row, int col) const {
@@ -120,30 +120,30 @@ void CVouEdit::UpdateCaption() {
   const char* typeName = model::kVouType[vouBuf->hdr.type].name;
   if (cusVou) {
     SetWindowText(cusVou->name + " (" + typeName + ")");
-    SetText(ctl::Type, "P&romote");
+    SetText(vou_edit::Type, "P&romote");
   } else {
     SetWindowText(typeName);
-    SetText(ctl::Type, "&Type");
+    SetText(vou_edit::Type, "&Type");
   }
-  Show(ctl::Add, !FixedEntries());
-  Show(ctl::Delete, !FixedEntries());
+  Show(vou_edit::Add, !FixedEntries());
+  Show(vou_edit::Delete, !FixedEntries());
 }
 
 void CVouEdit::UpdateIndicators() {
-  Show(ctl::CostGrey, false);
-  Show(ctl::BillGrey, false);
+  Show(vou_edit::CostGrey, false);
+  Show(vou_edit::BillGrey, false);
   for (int n = 0; n < vouBuf->hdr.cASplit; ++n) {
-    if (vouBuf->CostCount(n)) Show(ctl::CostGrey, true);
-    if (vouBuf->OsbCount(n)) Show(ctl::BillGrey, true);
+    if (vouBuf->CostCount(n)) Show(vou_edit::CostGrey, true);
+    if (vouBuf->OsbCount(n)) Show(vou_edit::BillGrey, true);
   }
   const int row = list_.GetSelRow();
   const bool valid = row >= 0 && row < vouBuf->hdr.cASplit;
   const bool cost = valid && vouBuf->CostCount(row) > 0;
   const bool bill = valid && vouBuf->OsbCount(row) > 0;
-  if (cost) Show(ctl::CostGrey, false);
-  if (bill) Show(ctl::BillGrey, false);
-  Show(ctl::CostInd, cost);
-  Show(ctl::BillInd, bill);
+  if (cost) Show(vou_edit::CostGrey, false);
+  if (bill) Show(vou_edit::BillGrey, false);
+  Show(vou_edit::CostInd, cost);
+  Show(vou_edit::BillInd, bill);
 }
 
 void CVouEdit::UpdateBillBox() {
@@ -154,7 +154,7 @@ void CVouEdit::UpdateBillBox() {
   if (p == -1 || (!a.IsUnder(p, model::kGrpDebtors) && !a.IsUnder(p, model::kGrpCreditors))) on = 0;
   else if (isNew || p != storedParty_) on = a.IsBillByBill(p);
   else on = (vouBuf->hdr.flags & model::kVfCreateOsb) ? 1 : 0;
-  SetCheck(ctl::BillBox, on);
+  SetCheck(vou_edit::BillBox, on);
   billBoxParty_ = p;
 }
 
@@ -195,8 +195,8 @@ void CVouEdit::OnListFocus() {
     do OnAdd();
     while (!addCancelled_ && (autoBalance_ || !balanced_));
     if (balanced_ && !addCancelled_) {
-      SetFocus(hdr::Remark);
-      SetEditSel(hdr::Remark, 0, -1);
+      SetFocus(vou::Remark);
+      SetEditSel(vou::Remark, 0, -1);
     }
   }
   inListFocus_ = false;
@@ -243,25 +243,25 @@ void CVouEdit::OnType() {
 
 int CVouEdit::ReadHeader(bool silent) {
   GetHeaderFields();
-  const std::string text = GetText(hdr::Date).substr(0, 30);
+  const std::string text = GetText(vou::Date).substr(0, 30);
   core::PackedDate d = vouBuf->hdr.date;
   if (!core::ParseDate(text.c_str(), d, silent ? 0 : 1)) {
-    SetFocus(hdr::Date);
-    SetEditSel(hdr::Date, 0, -1);
+    SetFocus(vou::Date);
+    SetEditSel(vou::Date, 0, -1);
     return 0;
   }
   vouBuf->hdr.date = d;
   if (core::Trim(vouBuf->hdr.vNum).empty() && !model::VNum().AllowBlank(*vouBuf)) {
     if (!silent) core::MsgBoxIdWarn(1263);
-    SetFocus(hdr::Num);
-    SetEditSel(hdr::Num, 0, -1);
+    SetFocus(vou::Num);
+    SetEditSel(vou::Num, 0, -1);
     return 0;
   }
   uint32_t& f = vouBuf->hdr.flags;
-  f = GetCheck(ctl::BillBox) ? (f | model::kVfCreateOsb) : (f & ~uint32_t(model::kVfCreateOsb));
+  f = GetCheck(vou_edit::BillBox) ? (f | model::kVfCreateOsb) : (f & ~uint32_t(model::kVfCreateOsb));
   if (!silent && !core::CheckVouDate(vouBuf->hdr.date, DateAction())) {
-    SetFocus(hdr::Date);
-    SetEditSel(hdr::Date, 0, -1);
+    SetFocus(vou::Date);
+    SetEditSel(vou::Date, 0, -1);
     return 0;
   }
   ReadStatusBoxes();

@@ -15,15 +15,15 @@
 
 namespace vouentry {
 
-namespace ctl = dlgid::vou_party_edit;
-namespace hdr = dlgid::vou;
+namespace vou_party_edit = dlgid::vou_party_edit;
+namespace vou = dlgid::vou;
 
 namespace {
 int Dec() { return core::CompanyCtx().decimals; }
 std::string Amt(double x) { return core::Trim(core::AmtText(x, Dec())); }
 }  // namespace
 
-CVouPartyEdit::CVouPartyEdit(const EntryArgs& args) : CAccLinesDlg(ctl::kDialog, "DLG_VOUEDIT.HTM", args) {
+CVouPartyEdit::CVouPartyEdit(const EntryArgs& args) : CAccLinesDlg(vou_party_edit::kDialog, "DLG_VOUEDIT.HTM", args) {
   balanced_ = 1;
 }
 
@@ -32,16 +32,16 @@ bool CVouPartyEdit::OnInitDialog() {
   InitLines();
   const char* typeName = model::kVouType[vouBuf->hdr.type].name;
   SetWindowText(cusVou ? cusVou->name + " (" + typeName + ")" : std::string(typeName));
-  Show(ctl::Add, !FixedEntries());
-  Show(ctl::Delete, !FixedEntries());
+  Show(vou_party_edit::Add, !FixedEntries());
+  Show(vou_party_edit::Delete, !FixedEntries());
   UpdateAll();
   SetInitialFocus();
   return false;
 }
 
 void CVouPartyEdit::EnableControls() {
-  Enable(ctl::Add, !locked && !audited);
-  Enable(ctl::Delete, !locked && !audited);
+  Enable(vou_party_edit::Add, !locked && !audited);
+  Enable(vou_party_edit::Delete, !locked && !audited);
 }
 
 std::string CVouPartyEdit::CellText(int row, int col) const {
@@ -72,23 +72,23 @@ void CVouPartyEdit::OnListFocus() {
     do OnAdd();
     while (!addCancelled_ && !balanced_);
   }
-  SetFocus(hdr::Remark);
-  SetEditSel(hdr::Remark, 0, -1);
+  SetFocus(vou::Remark);
+  SetEditSel(vou::Remark, 0, -1);
   inListFocus_ = false;
 }
 
 int CVouPartyEdit::ReadHeader(bool silent) {
   GetHeaderFields();
-  const std::string text = GetText(hdr::Date).substr(0, 30);
+  const std::string text = GetText(vou::Date).substr(0, 30);
   core::PackedDate d = vouBuf->hdr.date;
   if (!core::ParseDate(text.c_str(), d, silent ? 0 : 1) || (!silent && !core::CheckVouDate(d, DateAction()))) {
-    SetFocus(hdr::Date);
+    SetFocus(vou::Date);
     return 0;
   }
   vouBuf->hdr.date = d;
   if (core::Trim(vouBuf->hdr.vNum).empty() && !model::VNum().AllowBlank(*vouBuf)) {
     if (!silent) core::MsgBoxIdWarn(1263);
-    SetFocus(hdr::Num);
+    SetFocus(vou::Num);
     return 0;
   }
   ReadStatusBoxes();

@@ -7,36 +7,36 @@
 
 namespace browsers {
 
-namespace ctl = dlgid::br_jump;
+namespace br_jump = dlgid::br_jump;
 
 CBrJumpDlg::CBrJumpDlg(const ui::MenuItem& browseMenu)
-    : CBaseDlg(ctl::kDialog, nullptr, "DLG_BRWJUMP.HTM"), root_(browseMenu) {}
+    : CBaseDlg(br_jump::kDialog, nullptr, "DLG_BRWJUMP.HTM"), root_(browseMenu) {}
 
 bool CBrJumpDlg::OnInitDialog() {
   CBaseDlg::OnInitDialog();
   stack_ = {&root_};
   path_ = "Browse";
-  On(ctl::List, ui::kDblClick, [this] { OnOK(); });
+  On(br_jump::List, ui::kDblClick, [this] { OnOK(); });
   Fill();
   return true;
 }
 
 void CBrJumpDlg::Fill() {
-  ResetContent(ctl::List);
+  ResetContent(br_jump::List);
   const ui::MenuItem& menu = *stack_.back();
   for (size_t i = 0; i < menu.items.size(); ++i) {
     const ui::MenuItem& it = menu.items[i];
     if (it.separator || (!it.popup && (it.id == 0 || it.id == cmdid::SavedBrowsers))) continue;
-    SetItemData(ctl::List, AddString(ctl::List, (it.popup ? "* " : "  ") + ui::PlainMenuText(it.text)), int64_t(i));
+    SetItemData(br_jump::List, AddString(br_jump::List, (it.popup ? "* " : "  ") + ui::PlainMenuText(it.text)), int64_t(i));
   }
-  SetText(ctl::Path, path_);
-  if (GetCount(ctl::List)) SetCurSel(ctl::List, 0);
+  SetText(br_jump::Path, path_);
+  if (GetCount(br_jump::List)) SetCurSel(br_jump::List, 0);
 }
 
 void CBrJumpDlg::OnOK() {
-  const int sel = GetCurSel(ctl::List);
+  const int sel = GetCurSel(br_jump::List);
   if (sel < 0) return;
-  const ui::MenuItem& it = stack_.back()->items[size_t(GetItemData(ctl::List, sel))];
+  const ui::MenuItem& it = stack_.back()->items[size_t(GetItemData(br_jump::List, sel))];
   if (it.popup) {
     if (int(stack_.size()) >= kMaxDepth) return;
     stack_.push_back(&it);

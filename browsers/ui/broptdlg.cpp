@@ -10,10 +10,10 @@
 
 namespace browsers {
 
-namespace ctl = dlgid::br_opt;
+namespace br_opt = dlgid::br_opt;
 
 CBrOptDlg::CBrOptDlg(std::vector<std::string> captions, int32_t* states)
-    : CBaseDlg(ctl::kDialog, nullptr, "DLG_BTOPT.HTM"), captions_(std::move(captions)), states_(states) {}
+    : CBaseDlg(br_opt::kDialog, nullptr, "DLG_BTOPT.HTM"), captions_(std::move(captions)), states_(states) {}
 
 int CBrOptDlg::Count() const { return std::min<int>(int(captions_.size()), kMaxOptions); }
 
@@ -22,20 +22,20 @@ bool CBrOptDlg::OnInitDialog() {
   const int count = Count();
   for (int i = 0; i < kMaxOptions; ++i) {
     if (i < count) {
-      SetText(ctl::FirstBox + i, captions_[size_t(i)]);
-      SetCheck(ctl::FirstBox + i, states_[i] != 0);
+      SetText(br_opt::FirstBox + i, captions_[size_t(i)]);
+      SetCheck(br_opt::FirstBox + i, states_[i] != 0);
     } else {
-      Show(ctl::FirstBox + i, false);
+      Show(br_opt::FirstBox + i, false);
     }
   }
   const int rows = std::max(count, kMinRows);
   if (rows < kMaxOptions) {
     // The distance from the last used row to the last row is the space of
     // the unused rows.
-    const int cut = CtrlRect(ctl::FirstBox + kMaxOptions - 1).top - CtrlRect(ctl::FirstBox + rows - 1).top;
-    ui::Rect g = CtrlRect(ctl::Group);
+    const int cut = CtrlRect(br_opt::FirstBox + kMaxOptions - 1).top - CtrlRect(br_opt::FirstBox + rows - 1).top;
+    ui::Rect g = CtrlRect(br_opt::Group);
     g.bottom -= cut;
-    MoveCtrl(ctl::Group, g);
+    MoveCtrl(br_opt::Group, g);
     ui::Rect w = WindowRect();
     w.bottom -= cut;
     MoveWindow(w);
@@ -45,7 +45,7 @@ bool CBrOptDlg::OnInitDialog() {
 }
 
 void CBrOptDlg::OnOK() {
-  for (int i = 0; i < Count(); ++i) states_[i] = GetCheck(ctl::FirstBox + i) ? 1 : 0;
+  for (int i = 0; i < Count(); ++i) states_[i] = GetCheck(br_opt::FirstBox + i) ? 1 : 0;
   EndDialog(ui::kIdOk);
 }
 

@@ -26,7 +26,7 @@
 
 namespace browsers {
 
-namespace ctl = dlgid::browse;
+namespace browse = dlgid::browse;
 
 namespace {
 
@@ -58,7 +58,7 @@ constexpr int kStatusCol = 1;
 
 }  // namespace
 
-CBrowseDlg::CBrowseDlg() : CBaseDlg(ctl::kDialog, nullptr, "DLG_BROWSE.HTM"), clock_(SteadyMs) {}
+CBrowseDlg::CBrowseDlg() : CBaseDlg(browse::kDialog, nullptr, "DLG_BROWSE.HTM"), clock_(SteadyMs) {}
 
 CBrowseDlg& BrowseDlg() {
   static CBrowseDlg dlg;
@@ -160,7 +160,7 @@ void CBrowseDlg::ToggleMark(int32_t row) {
   marked_ += (f & kCellMarked) ? -1 : 1;
   WriteRowFlags(ctx_->run, row, f ^ kCellMarked);
   if (HasWindow()) {
-    SetText(ctl::MarksText, MarksText());
+    SetText(browse::MarksText, MarksText());
     Invalidate();
   }
 }
@@ -175,7 +175,7 @@ void CBrowseDlg::MarkAll() {
     if (mark) ++marked_;
   }
   if (HasWindow()) {
-    SetText(ctl::MarksText, MarksText());
+    SetText(browse::MarksText, MarksText());
     Invalidate();
   }
 }
@@ -213,15 +213,15 @@ bool CBrowseDlg::OnInitDialog() {
   else if (key.column >= 0) SortTable(ctx_->run, order_);
   marked_ = 0;
   search_.clear();
-  SetOwnerDraw(ctl::Grid, [this](ui::DC& dc, const ui::Rect& r) { PaintGrid(dc, r); });
-  SetOwnerMouse(ctl::Grid, [this](const ui::MouseEvent& e) { OnGridMouse(e); });
-  for (const int box : {ctl::CloseBox, ctl::MinimiseBox}) {
-    SetOwnerDraw(box, [this, box](ui::DC& dc, const ui::Rect& r) { PaintCaptionBox(dc, r, box == ctl::CloseBox); });
+  SetOwnerDraw(browse::Grid, [this](ui::DC& dc, const ui::Rect& r) { PaintGrid(dc, r); });
+  SetOwnerMouse(browse::Grid, [this](const ui::MouseEvent& e) { OnGridMouse(e); });
+  for (const int box : {browse::CloseBox, browse::MinimiseBox}) {
+    SetOwnerDraw(box, [this, box](ui::DC& dc, const ui::Rect& r) { PaintCaptionBox(dc, r, box == browse::CloseBox); });
     SetOwnerMouse(box, [this, box](const ui::MouseEvent& e) {
-      if (e.kind == ui::MouseEvent::kLeftDown) EndDialog(box == ctl::CloseBox ? int(ui::kIdCancel) : kEndMinimise);
+      if (e.kind == ui::MouseEvent::kLeftDown) EndDialog(box == browse::CloseBox ? int(ui::kIdCancel) : kEndMinimise);
     });
   }
-  for (int bar : {ctl::VScroll, ctl::HScroll})
+  for (int bar : {browse::VScroll, browse::HScroll})
     for (int code : {ui::kSbLineUp, ui::kSbLineDown, ui::kSbPageUp, ui::kSbPageDown, ui::kSbThumbTrack})
       On(bar, code, [this, bar, code] { OnScroll(bar, code); });
   dragging_ = false;
@@ -242,10 +242,10 @@ bool CBrowseDlg::OnInitDialog() {
     FitColumns(true);
   }
   SyncScrollBars();
-  SetText(ctl::TitleText, TitleLine());
-  SetText(ctl::MarksText, IsVou() ? MarksText() : std::string());
-  Show(ctl::Mode, Def().hasModes != 0);
-  SetText(ctl::Mode, ModeButtonText(Def().modeName));
+  SetText(browse::TitleText, TitleLine());
+  SetText(browse::MarksText, IsVou() ? MarksText() : std::string());
+  Show(browse::Mode, Def().hasModes != 0);
+  SetText(browse::Mode, ModeButtonText(Def().modeName));
   LayoutWindow();  // the Mode button fits the mode's name
   SetTimer(kSearchTimer, 1000);
   dialogs::Keys().Activate(dialogs::kKeyBrowser, this, Handle());
@@ -393,8 +393,8 @@ void CBrowseDlg::QuickSearch(int key) {
     return;
   }
   if (HasWindow()) {
-    Show(ctl::SearchIcon, true);
-    SetText(ctl::MarksText, search_);
+    Show(browse::SearchIcon, true);
+    SetText(browse::MarksText, search_);
   }
 }
 
@@ -424,8 +424,8 @@ bool CBrowseDlg::SearchFrom(int start, const std::string& text) {
 void CBrowseDlg::EndSearch() {
   search_.clear();
   if (!HasWindow()) return;
-  Show(ctl::SearchIcon, false);
-  SetText(ctl::MarksText, IsVou() ? MarksText() : std::string());
+  Show(browse::SearchIcon, false);
+  SetText(browse::MarksText, IsVou() ? MarksText() : std::string());
 }
 
 void CBrowseDlg::OnTimer(int timerId) {

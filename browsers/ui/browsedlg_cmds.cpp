@@ -27,7 +27,7 @@
 namespace browsers {
 
 namespace cmd = cmdid::browser;
-namespace ctl = dlgid::browse;
+namespace browse = dlgid::browse;
 
 namespace {
 
@@ -97,7 +97,7 @@ int CBrowseDlg::CommandState(int id) const {
       return names ? kCmdEnabled : kCmdDisabled;
     }
     case cmd::AddColumns: return (d.flags & kBrCusAny) ? kCmdEnabled : kCmdHidden;
-    case ctl::Options: return d.optCount ? kCmdEnabled : kCmdDisabled;
+    case browse::Options: return d.optCount ? kCmdEnabled : kCmdDisabled;
     case cmd::SubAmountColumn:
       if (!(d.flags & kBrDetail)) return kCmdHidden;
       return TakesSubAmount(type) ? ((colFlags & kColSubAmt) ? kCmdOn : kCmdEnabled) : kCmdDisabled;
@@ -114,8 +114,8 @@ int CBrowseDlg::CommandState(int id) const {
     case cmd::CopyVoucher: return !vou ? kCmdHidden : (op && d.curRow == 0) ? kCmdDisabled : kCmdEnabled;
     case cmd::ExportVouchers: return !vou ? kCmdHidden : RowCount() > (op ? 1 : 0) ? kCmdEnabled : kCmdDisabled;
     case cmd::AddVoucher: case cmd::Calculator: return kCmdEnabled;
-    case cmdid::internal::BrowserModes: case ctl::Mode: return Def().hasModes ? kCmdEnabled : kCmdDisabled;
-    case cmd::Filter: case ctl::Filtered: return (d.flags & kBrSel) ? kCmdEnabled : kCmdDisabled;
+    case cmdid::internal::BrowserModes: case browse::Mode: return Def().hasModes ? kCmdEnabled : kCmdDisabled;
+    case cmd::Filter: case browse::Filtered: return (d.flags & kBrSel) ? kCmdEnabled : kCmdDisabled;
     case cmd::Save: return (d.flags & kBrNoSave) ? kCmdDisabled : kCmdEnabled;
     case cmd::DateRange: return (d.flags & (kBrDateRange | kBrAsOn)) ? kCmdEnabled : kCmdDisabled;
     case cmd::Sort:
@@ -133,13 +133,13 @@ void CBrowseDlg::UpdateToolbar() {
   if (!HasWindow()) return;
   for (int id : kToolIds) SetToolState(id, CommandState(id));
   Enable(cmd::HideColumn, CommandEnabled(cmd::HideColumn));
-  Enable(ctl::Options, CommandEnabled(ctl::Options));
-  Enable(ctl::Mode, CommandEnabled(ctl::Mode));
+  Enable(browse::Options, CommandEnabled(browse::Options));
+  Enable(browse::Mode, CommandEnabled(browse::Mode));
   const bool filtered = Def().filter.setCount != 0;
   // The filter button shows while a filter is set; in voucher browsers the
   // button that shows every voucher again sits beside it.
-  Show(ctl::Filtered, filtered);
-  Show(ctl::AllVouchers, IsVou() && Def().vouSel != 6);
+  Show(browse::Filtered, filtered);
+  Show(browse::AllVouchers, IsVou() && Def().vouSel != 6);
 }
 
 bool CBrowseDlg::OnAltKey(int key) {
@@ -266,8 +266,8 @@ using W = CBrowseDlg;
 const std::vector<CBrowseDlg::Command> CBrowseDlg::kCommands = {
     {{ui::kIdOk}, [](W& w, int) { w.OnOK(); }},
     {{cmd::Back}, [](W& w, int) { w.EndDialog(ui::kIdCancel); }},
-    {{ctl::FontLarger}, [](W& w, int) { w.ChangeFont(-2); }},
-    {{ctl::FontSmaller}, [](W& w, int) { w.ChangeFont(2); }},
+    {{browse::FontLarger}, [](W& w, int) { w.ChangeFont(-2); }},
+    {{browse::FontSmaller}, [](W& w, int) { w.ChangeFont(2); }},
     {{cmd::ShowAllColumns},
      [](W& w, int) {
        for (BrCol& c : w.ctx_->run.cols)
@@ -343,7 +343,7 @@ const std::vector<CBrowseDlg::Command> CBrowseDlg::kCommands = {
      }},
     {{cmd::Percentage}, [](W& w, int) { w.OnPercentage(); }},
     {{cmd::Kolumns}, [](W& w, int) { w.OnColumns(); }},
-    {{cmd::Filter, ctl::Filtered},
+    {{cmd::Filter, browse::Filtered},
      [](W& w, int) {
        BrDef& d = w.Def();
        if (!(d.flags & kBrSel)) return;
@@ -380,7 +380,7 @@ const std::vector<CBrowseDlg::Command> CBrowseDlg::kCommands = {
        if (!(w.Def().flags & kBrNoSave)) w.EndDialog(cmd::Save);
      }},
     {{cmd::Refresh}, [](W& w, int) { w.EndDialog(kEndRegenerate); }},
-    {{ctl::AllVouchers},
+    {{browse::AllVouchers},
      [](W& w, int) {
        w.Def().vouSel = 6;
        w.EndDialog(kEndRegenerate);
@@ -391,7 +391,7 @@ const std::vector<CBrowseDlg::Command> CBrowseDlg::kCommands = {
        if (w.RowCount() > 0)
          w.OpenContextMenu(
              d.curRow, d.curCol,
-             w.ClientToScreen(ctl::Grid, ui::Point{w.ColumnLeft(d.curCol), w.RowTop(d.curRow) + w.rowHeight_}));
+             w.ClientToScreen(browse::Grid, ui::Point{w.ColumnLeft(d.curCol), w.RowTop(d.curRow) + w.rowHeight_}));
      }},
     {{cmd::Help}, [](W& w, int) { w.ShowHelp(); }},
     {{cmd::ExportExcel}, [](W& w, int) { w.OnExportExcel(); }},
@@ -402,7 +402,7 @@ const std::vector<CBrowseDlg::Command> CBrowseDlg::kCommands = {
      [](W& w, int id) {
        if (w.CommandEnabled(id)) w.OnExportVouchers();
      }},
-    {{ctl::Options},
+    {{browse::Options},
      [](W& w, int id) {
        if (w.CommandEnabled(id)) w.OnBrOptions();
      }},
@@ -421,7 +421,7 @@ const std::vector<CBrowseDlg::Command> CBrowseDlg::kCommands = {
        if (w.CommandEnabled(id)) w.OnCopyVoucher();
      }},
     {{cmd::Calculator}, [](W& w, int) { w.OnCalculator(); }},
-    {{cmdid::internal::BrowserModes, ctl::Mode},
+    {{cmdid::internal::BrowserModes, browse::Mode},
      [](W& w, int id) {
        if (w.CommandEnabled(id)) w.OnModes();
      }},

@@ -24,7 +24,7 @@
 
 namespace browsers {
 
-namespace ctl = dlgid::browse;
+namespace browse = dlgid::browse;
 
 namespace {
 

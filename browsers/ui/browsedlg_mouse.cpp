@@ -13,7 +13,7 @@
 
 namespace browsers {
 
-namespace ctl = dlgid::browse;
+namespace browse = dlgid::browse;
 
 namespace {
 
@@ -33,7 +33,7 @@ void SetState(ui::MenuItem& m, const CBrowseDlg& dlg) {
 }  // namespace
 
 int CBrowseDlg::VisibleWidth() const {
-  const ui::Rect g = CtrlRect(ctl::Grid);
+  const ui::Rect g = CtrlRect(browse::Grid);
   return std::max(0, g.right - g.left - markWidth_);
 }
 
@@ -54,7 +54,7 @@ int CBrowseDlg::ColumnLeft(int display) const {
 int CBrowseDlg::RowTop(int row) const { return (Def().titles ? 2 * rowHeight_ : 0) + (row - Def().topRow) * rowHeight_; }
 
 bool CBrowseDlg::HitTest(int x, int y, int& col, int& row) const {
-  const ui::Rect g = CtrlRect(ctl::Grid);
+  const ui::Rect g = CtrlRect(browse::Grid);
   col = -1;
   row = -1;
   if (x < 0 || y < 0 || x >= g.Width() || y >= g.Height()) return false;
@@ -93,7 +93,7 @@ void CBrowseDlg::OnGridMouse(const ui::MouseEvent& e) {
         dragX_ = e.x;
         Invalidate();
       }
-      SetOwnerCursor(ctl::Grid, dragging_ || EdgeAt(*this, e.x) >= 0 ? ui::CursorKind::kSizeWE : ui::CursorKind::kArrow);
+      SetOwnerCursor(browse::Grid, dragging_ || EdgeAt(*this, e.x) >= 0 ? ui::CursorKind::kSizeWE : ui::CursorKind::kArrow);
       return;
     case ui::MouseEvent::kLeftUp:
       if (!dragging_) return;
@@ -105,7 +105,7 @@ void CBrowseDlg::OnGridMouse(const ui::MouseEvent& e) {
       Relayout();
       return;
     case ui::MouseEvent::kWheel:
-      OnScroll(ctl::VScroll, e.delta < 0 ? ui::kSbLineDown : ui::kSbLineUp);
+      OnScroll(browse::VScroll, e.delta < 0 ? ui::kSbLineDown : ui::kSbLineUp);
       return;
     default:
       break;
@@ -116,7 +116,7 @@ void CBrowseDlg::OnGridMouse(const ui::MouseEvent& e) {
     cmdRow_ = row;
     cmdCol_ = col;
     if (row >= 0 && col >= 0) MoveTo(row, col);
-    OpenContextMenu(row, col, ClientToScreen(ctl::Grid, ui::Point{e.x, e.y}));
+    OpenContextMenu(row, col, ClientToScreen(browse::Grid, ui::Point{e.x, e.y}));
     return;
   }
   if (e.kind == ui::MouseEvent::kLeftDouble) {
@@ -169,7 +169,7 @@ bool CBrowseDlg::OnCellButtons(const ui::MouseEvent& e, int row, int col) {
   // on group labels; each opens its popup of menu 131 at the cell.
   const int right = ColumnLeft(col) + Col(col).pixelWidth - 1;
   const int top = RowTop(row);
-  const ui::Point at = ClientToScreen(ctl::Grid, ui::Point{right, top});
+  const ui::Point at = ClientToScreen(browse::Grid, ui::Point{right, top});
   uint32_t f = 0;
   const int32_t v = GetCellInt(ctx_->run, row, DeclaredIndex(col), &f);
   const int type = Col(col).type;
@@ -251,7 +251,7 @@ void CBrowseDlg::OpenContextMenu(int row, int display, ui::Point screen) {
 void CBrowseDlg::OnScroll(int bar, int code) {
   if (!ctx_) return;
   BrDef& d = Def();
-  if (bar == ctl::VScroll) {
+  if (bar == browse::VScroll) {
     const int maxTop = std::max(0, RowCount() - visibleRows_);
     int top = d.topRow;
     switch (code) {
@@ -259,7 +259,7 @@ void CBrowseDlg::OnScroll(int bar, int code) {
       case ui::kSbLineDown: top += 1; break;
       case ui::kSbPageUp: top -= std::max(1, visibleRows_ - 1); break;
       case ui::kSbPageDown: top += std::max(1, visibleRows_ - 1); break;
-      case ui::kSbThumbTrack: top = GetPos(ctl::VScroll); break;
+      case ui::kSbThumbTrack: top = GetPos(browse::VScroll); break;
       default: return;
     }
     d.topRow = std::clamp(top, 0, maxTop);
@@ -271,7 +271,7 @@ void CBrowseDlg::OnScroll(int bar, int code) {
       case ui::kSbLineDown: x += 3 * charWidth_; break;
       case ui::kSbPageUp: x -= 40 * charWidth_; break;
       case ui::kSbPageDown: x += 40 * charWidth_; break;
-      case ui::kSbThumbTrack: x = GetPos(ctl::HScroll); break;
+      case ui::kSbThumbTrack: x = GetPos(browse::HScroll); break;
       default: return;
     }
     d.leftX = std::clamp(x, 0, maxX);
@@ -283,10 +283,10 @@ void CBrowseDlg::OnScroll(int bar, int code) {
 void CBrowseDlg::SyncScrollBars() {
   if (!HasWindow()) return;
   const BrDef& d = Def();
-  SetRange(ctl::VScroll, 0, std::max(0, RowCount() - visibleRows_));
-  SetPos(ctl::VScroll, d.topRow);
-  SetRange(ctl::HScroll, 0, std::max(0, TotalWidth() - VisibleWidth()));
-  SetPos(ctl::HScroll, d.leftX);
+  SetRange(browse::VScroll, 0, std::max(0, RowCount() - visibleRows_));
+  SetPos(browse::VScroll, d.topRow);
+  SetRange(browse::HScroll, 0, std::max(0, TotalWidth() - VisibleWidth()));
+  SetPos(browse::HScroll, d.leftX);
 }
 
 void CBrowseDlg::Relayout() {

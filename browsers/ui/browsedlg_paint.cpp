@@ -19,7 +19,7 @@
 
 namespace browsers {
 
-namespace ctl = dlgid::browse;
+namespace browse = dlgid::browse;
 
 namespace {
 
@@ -81,7 +81,7 @@ void CBrowseDlg::Measure() {
   for (BrCol& c : cols)
     if (!measured || c.pixelWidth <= 0 || c.pixelWidth > kMaxColumnPixels)
       c.pixelWidth = c.width * SubColumnCount(c.flags) * charWidth_;
-  const ui::Rect g = CtrlRect(ctl::Grid);
+  const ui::Rect g = CtrlRect(browse::Grid);
   int rows = (g.bottom - g.top) / rowHeight_;
   if (Def().titles) rows -= (Def().flags & kBrNoTotal) ? 2 : 4;
   visibleRows_ = std::max(1, rows);
@@ -94,21 +94,21 @@ void CBrowseDlg::LayoutWindow() {
     bool band;                     // on the line of the Mode button, left of it
   };
   static constexpr Anchor kAnchors[] = {
-      {ctl::TitleText, false, true, false, false, true},
-      {ctl::FontLarger, true, false, false, false, true},
-      {ctl::FontSmaller, true, false, false, false, true},
-      {ctl::Filtered, true, false, false, false, true},
-      {ctl::FilteredIcon, true, false, false, false, true},
-      {ctl::AllVouchers, true, false, false, false, true},
-      {ctl::AllVouchersIcon, true, false, false, false, true},
-      {ctl::Options, true, false, false, false, true},
-      {ctl::Mode, true, false, false, false, false},
-      {ctl::MinimiseBox, true, false, false, false, false},
-      {ctl::CloseBox, true, false, false, false, false},
-      {ctl::Grid, false, true, false, true, false},
-      {ctl::VScroll, true, false, false, true, false},
-      {ctl::HScroll, false, true, true, false, false},
-      {ctl::Status, false, true, true, false, false},
+      {browse::TitleText, false, true, false, false, true},
+      {browse::FontLarger, true, false, false, false, true},
+      {browse::FontSmaller, true, false, false, false, true},
+      {browse::Filtered, true, false, false, false, true},
+      {browse::FilteredIcon, true, false, false, false, true},
+      {browse::AllVouchers, true, false, false, false, true},
+      {browse::AllVouchersIcon, true, false, false, false, true},
+      {browse::Options, true, false, false, false, true},
+      {browse::Mode, true, false, false, false, false},
+      {browse::MinimiseBox, true, false, false, false, false},
+      {browse::CloseBox, true, false, false, false, false},
+      {browse::Grid, false, true, false, true, false},
+      {browse::VScroll, true, false, false, true, false},
+      {browse::HScroll, false, true, true, false, false},
+      {browse::Status, false, true, true, false, false},
   };
   const ui::Rect client = ClientRect();
   const ui::Rect base = DialogUnitsToPixels({0, 0, Template().cx, Template().cy});
@@ -117,9 +117,9 @@ void CBrowseDlg::LayoutWindow() {
   // to the left to hold it (with room for capitals and the button's edges),
   // and what stands left of it on its line moves over.
   int grow = 0;
-  if (const ui::CtrlTemplate* m = Template().Find(ctl::Mode); m && IsVisible(ctl::Mode)) {
+  if (const ui::CtrlTemplate* m = Template().Find(browse::Mode); m && IsVisible(browse::Mode)) {
     const int has = DialogUnitsToPixels({0, 0, m->cx, m->cy}).right;
-    const int need = (int(GetText(ctl::Mode).size()) + 4) * AverageCharWidth(ctl::Mode);
+    const int need = (int(GetText(browse::Mode).size()) + 4) * AverageCharWidth(browse::Mode);
     grow = std::max(0, need - has);
   }
   for (const Anchor& a : kAnchors) {
@@ -130,7 +130,7 @@ void CBrowseDlg::LayoutWindow() {
     if (a.wide) r.right += dx;
     if (a.down) r.top += dy, r.bottom += dy;
     if (a.tall) r.bottom += dy;
-    if (a.id == ctl::Mode) r.left -= grow;
+    if (a.id == browse::Mode) r.left -= grow;
     if (a.band) {
       if (a.right) r.left -= grow;
       r.right -= grow;
@@ -159,7 +159,7 @@ void CBrowseDlg::LayoutAgain() {
 void CBrowseDlg::OnPaint(ui::DC& dc) {
   CBaseDlg::OnPaint(dc);
   const ui::Rect client = ClientRect();
-  const ui::Rect grid = CtrlRect(ctl::Grid);
+  const ui::Rect grid = CtrlRect(browse::Grid);
   // The company band: name and year.
   const core::CCompany& co = core::Company();
   dc.SelectFont(ui::Font::DialogFont());
@@ -393,7 +393,7 @@ void CBrowseDlg::ShowStatusFor(int32_t row, int display) {
       model::AccList().GetAccHint(id, text, 1000);
   }
   if (text.size() > 1000) text.resize(1000);
-  SetText(ctl::Status, text);
+  SetText(browse::Status, text);
 }
 
 }  // namespace browsers

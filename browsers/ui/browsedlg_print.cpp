@@ -23,7 +23,7 @@
 
 namespace browsers {
 
-namespace ctl = dlgid::browse;
+namespace browse = dlgid::browse;
 
 // The window's grid as the print engine reads it, over the table rows that
 // leave (`rows`, in table order: RowsLeaving); columns are display indexes.

@@ -9,10 +9,10 @@
 
 namespace browsers {
 
-namespace ctl = dlgid::col_mast;
+namespace col_mast = dlgid::col_mast;
 
 CColMastDlg::CColMastDlg(std::vector<BrCol*>& order, int& tracked, int step)
-    : CBaseDlg(ctl::kDialog, nullptr, "DLG_COLMAST.HTM"), order_(order), trackedOut_(tracked), tracked_(tracked),
+    : CBaseDlg(col_mast::kDialog, nullptr, "DLG_COLMAST.HTM"), order_(order), trackedOut_(tracked), tracked_(tracked),
       step_(std::max(1, step)), cols_(order) {
   for (BrCol* c : cols_) {
     flags_.push_back(c->flags);
@@ -22,28 +22,28 @@ CColMastDlg::CColMastDlg(std::vector<BrCol*>& order, int& tracked, int step)
 
 bool CColMastDlg::OnInitDialog() {
   CBaseDlg::OnInitDialog();
-  AddColumn(ctl::List, "Column Name", 75);
-  AddColumn(ctl::List, "", 25);
-  OnClick(ctl::Hidden, [this] { Flip(kColHidden); });
-  On(ctl::List, ui::kDblClick, [this] { Flip(kColHidden); });
-  On(ctl::List, ui::kSelChange, [this] { ShowSelected(); });
-  OnClick(ctl::DrCr, [this] { Flip(kColDrCr); });
-  OnClick(ctl::Sub, [this] { Flip(kColSubAmt); });
-  OnClick(ctl::Up, [this] {
-    const int row = GetSelRow(ctl::List);
+  AddColumn(col_mast::List, "Column Name", 75);
+  AddColumn(col_mast::List, "", 25);
+  OnClick(col_mast::Hidden, [this] { Flip(kColHidden); });
+  On(col_mast::List, ui::kDblClick, [this] { Flip(kColHidden); });
+  On(col_mast::List, ui::kSelChange, [this] { ShowSelected(); });
+  OnClick(col_mast::DrCr, [this] { Flip(kColDrCr); });
+  OnClick(col_mast::Sub, [this] { Flip(kColSubAmt); });
+  OnClick(col_mast::Up, [this] {
+    const int row = GetSelRow(col_mast::List);
     if (row > 0) Swap(row, row - 1);
   });
-  OnClick(ctl::Down, [this] {
-    const int row = GetSelRow(ctl::List);
+  OnClick(col_mast::Down, [this] {
+    const int row = GetSelRow(col_mast::List);
     if (row >= 0 && row + 1 < int(listed_.size())) Swap(row, row + 1);
   });
-  OnClick(ctl::ShowAll, [this] {
+  OnClick(col_mast::ShowAll, [this] {
     for (int i : listed_) flags_[size_t(i)] &= ~uint32_t(kColHidden);
-    Fill(GetSelRow(ctl::List));
+    Fill(GetSelRow(col_mast::List));
   });
-  OnClick(ctl::HideAll, [this] {
+  OnClick(col_mast::HideAll, [this] {
     for (int i : listed_) flags_[size_t(i)] |= kColHidden;
-    Fill(GetSelRow(ctl::List));
+    Fill(GetSelRow(col_mast::List));
   });
   auto widen = [this](int dir) {
     const int i = Selected();
@@ -52,27 +52,27 @@ bool CColMastDlg::OnInitDialog() {
     widths_[size_t(i)] = steps * step_;
     ShowSelected();
   };
-  OnClick(ctl::Wider, [widen] { widen(1); });
-  OnClick(ctl::Narrower, [widen] { widen(-1); });
+  OnClick(col_mast::Wider, [widen] { widen(1); });
+  OnClick(col_mast::Narrower, [widen] { widen(-1); });
   Fill(0);
   return true;
 }
 
 int CColMastDlg::Selected() const {
   if (!HasWindow()) return -1;
-  const int row = GetSelRow(ctl::List);
+  const int row = GetSelRow(col_mast::List);
   return row >= 0 && row < int(listed_.size()) ? listed_[size_t(row)] : -1;
 }
 
 void CColMastDlg::Fill(int select) {
   listed_.clear();
-  SetRowCount(ctl::List, 0);
+  SetRowCount(col_mast::List, 0);
   for (size_t i = 0; i < cols_.size(); ++i) {
     if (flags_[i] & kColInternal) continue;
     listed_.push_back(int(i));
-    AddRow(ctl::List, {cols_[i]->title.substr(0, 50), (flags_[i] & kColHidden) ? "Hidden" : ""});
+    AddRow(col_mast::List, {cols_[i]->title.substr(0, 50), (flags_[i] & kColHidden) ? "Hidden" : ""});
   }
-  if (!listed_.empty()) SelectRow(ctl::List, std::clamp(select, 0, int(listed_.size()) - 1));
+  if (!listed_.empty()) SelectRow(col_mast::List, std::clamp(select, 0, int(listed_.size()) - 1));
   ShowSelected();
 }
 
@@ -80,14 +80,14 @@ void CColMastDlg::ShowSelected() {
   const int i = Selected();
   const int type = i >= 0 ? cols_[size_t(i)]->type : -1;
   const uint32_t f = i >= 0 ? flags_[size_t(i)] : 0;
-  SetCheck(ctl::Hidden, (f & kColHidden) ? 1 : 0);
-  SetCheck(ctl::DrCr, (f & kColDrCr) ? 1 : 0);
-  SetCheck(ctl::Sub, (f & kColSubAmt) ? 1 : 0);
+  SetCheck(col_mast::Hidden, (f & kColHidden) ? 1 : 0);
+  SetCheck(col_mast::DrCr, (f & kColDrCr) ? 1 : 0);
+  SetCheck(col_mast::Sub, (f & kColSubAmt) ? 1 : 0);
   char text[32] = "";
   if (i >= 0) std::snprintf(text, sizeof text, "Width : %d", widths_[size_t(i)] / step_);
-  SetText(ctl::Width, text);
-  Enable(ctl::DrCr, IsSidedAmountType(type));
-  Enable(ctl::Sub, TakesSubAmount(type));
+  SetText(col_mast::Width, text);
+  Enable(col_mast::DrCr, IsSidedAmountType(type));
+  Enable(col_mast::Sub, TakesSubAmount(type));
 }
 
 void CColMastDlg::Flip(uint32_t flag) {
@@ -98,7 +98,7 @@ void CColMastDlg::Flip(uint32_t flag) {
   f ^= flag;
   // The width of each text part stays.
   if (flag != kColHidden) widths_[size_t(i)] = widths_[size_t(i)] / before * SubColumnCount(f);
-  Fill(GetSelRow(ctl::List));
+  Fill(GetSelRow(col_mast::List));
 }
 
 void CColMastDlg::Swap(int rowA, int rowB) {

@@ -16,20 +16,20 @@
 
 namespace browsers {
 
-namespace ctl = dlgid::daily_bal;
+namespace daily_bal = dlgid::daily_bal;
 
 namespace {
 
 constexpr ui::ColorRef kRed = 0x0000FF, kBlack = 0x000000, kLine = 0x808080, kWhite = 0xFFFFFF;
-constexpr int kMonthButtons[12] = {ctl::Month1, ctl::Month2, ctl::Month3,  ctl::Month4,  ctl::Month5,  ctl::Month6,
-                                   ctl::Month7, ctl::Month8, ctl::Month9, ctl::Month10, ctl::Month11, ctl::Month12};
+constexpr int kMonthButtons[12] = {daily_bal::Month1, daily_bal::Month2, daily_bal::Month3,  daily_bal::Month4,  daily_bal::Month5,  daily_bal::Month6,
+                                   daily_bal::Month7, daily_bal::Month8, daily_bal::Month9, daily_bal::Month10, daily_bal::Month11, daily_bal::Month12};
 
 std::string DrCrText(double v) { return core::Trim(core::AmtTextDrCr(v, core::CompanyCtx().decimals)); }
 
 }  // namespace
 
 CDailyBalDlg::CDailyBalDlg(const DailyBalAsk& ask)
-    : CBaseDlg(ctl::kDialog, nullptr, "DLG_BALANCES.HTM"),
+    : CBaseDlg(daily_bal::kDialog, nullptr, "DLG_BALANCES.HTM"),
       kind_(ask.kind),
       month_(ask.monthPos < 0 || ask.monthPos > 11 ? 0 : ask.monthPos) {
   subject_.index = ask.index;
@@ -53,12 +53,12 @@ bool CDailyBalDlg::OnInitDialog() {
   CBaseDlg::OnInitDialog();
   first_ = core::CompanyCtx().firstMonth;
   start_ = core::MakeDate(first_, 1);
-  SetCheck(ctl::Balances, 1);
+  SetCheck(daily_bal::Balances, 1);
   balances_ = true;
-  combo_.Attach(*this, ctl::Combo);
+  combo_.Attach(*this, daily_bal::Combo);
   combo_.Init(&List(), subject_.index);
   combo_.Fill();
-  On(ctl::Combo, ui::kSelChange, [this] {
+  On(daily_bal::Combo, ui::kSelChange, [this] {
     const int id = combo_.GetSelId();
     if (id < 0 || id == subject_.index) return;
     subject_.index = id;
@@ -70,18 +70,18 @@ bool CDailyBalDlg::OnInitDialog() {
     SetText(kMonthButtons[i], std::string(1, core::MonthName(first_ + i, 0)[0]));
     OnClick(kMonthButtons[i], [this, i] { SetMonth(i); });
   }
-  SetCheck(ctl::HideZeros, core::Company().GetHideZeros() ? 1 : 0);
-  OnClick(ctl::Balances, [this] { balances_ = true; Invalidate(); });
-  OnClick(ctl::Transactions, [this] { balances_ = false; Invalidate(); });
-  OnClick(ctl::HideZeros, [this] {
+  SetCheck(daily_bal::HideZeros, core::Company().GetHideZeros() ? 1 : 0);
+  OnClick(daily_bal::Balances, [this] { balances_ = true; Invalidate(); });
+  OnClick(daily_bal::Transactions, [this] { balances_ = false; Invalidate(); });
+  OnClick(daily_bal::HideZeros, [this] {
     core::Company().ToggleHideZeros();
     core::Company().SaveHdr();
-    SetCheck(ctl::HideZeros, core::Company().GetHideZeros() ? 1 : 0);
+    SetCheck(daily_bal::HideZeros, core::Company().GetHideZeros() ? 1 : 0);
     Invalidate();
   });
-  OnClick(ctl::Prev, [this] { if (month_ > 0) SetMonth(month_ - 1); });
-  OnClick(ctl::Next, [this] { if (month_ < 11) SetMonth(month_ + 1); });
-  SetOwnerDraw(ctl::Grid, [this](ui::DC& dc, const ui::Rect& client) { PaintGrid(dc, client); });
+  OnClick(daily_bal::Prev, [this] { if (month_ > 0) SetMonth(month_ - 1); });
+  OnClick(daily_bal::Next, [this] { if (month_ < 11) SetMonth(month_ + 1); });
+  SetOwnerDraw(daily_bal::Grid, [this](ui::DC& dc, const ui::Rect& client) { PaintGrid(dc, client); });
   SetMonth(month_);
   return true;
 }
@@ -89,17 +89,17 @@ bool CDailyBalDlg::OnInitDialog() {
 void CDailyBalDlg::SetMonth(int pos) {
   month_ = pos;
   for (int i = 0; i < 12; ++i) SetPushed(kMonthButtons[i], i == month_);
-  SetText(ctl::Month, core::MonthNameShort(MonthIndex(), 1));
+  SetText(daily_bal::Month, core::MonthNameShort(MonthIndex(), 1));
   Invalidate();
 }
 
 void CDailyBalDlg::Recompute() {
   const int dec = core::CompanyCtx().decimals;
   stats_ = DailyYearStats(subject_, first_, dec);
-  SetText(ctl::Minimum, DrCrText(stats_.minimum));
-  SetText(ctl::Maximum, DrCrText(stats_.maximum));
-  SetText(ctl::Average, DrCrText(stats_.average));
-  SetText(ctl::Days, std::to_string(stats_.days));
+  SetText(daily_bal::Minimum, DrCrText(stats_.minimum));
+  SetText(daily_bal::Maximum, DrCrText(stats_.maximum));
+  SetText(daily_bal::Average, DrCrText(stats_.average));
+  SetText(daily_bal::Days, std::to_string(stats_.days));
 }
 
 std::string CDailyBalDlg::DayNumberText(int s, bool& red) const {

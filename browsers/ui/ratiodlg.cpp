@@ -9,7 +9,7 @@
 
 namespace browsers {
 
-namespace ctl = dlgid::ratio;
+namespace ratio = dlgid::ratio;
 
 ReportOpener ScriptReportOpener() {
   return [](const std::string& group, const core::DateRange& range, int32_t account) {
@@ -19,7 +19,7 @@ ReportOpener ScriptReportOpener() {
 }
 
 CRatioDlg::CRatioDlg(int figure, ReportOpener open, const core::DateRange* range)
-    : CBaseDlg(ctl::kDialog, nullptr, "DLG_RATIO.HTM"), figure_(figure), open_(std::move(open)) {
+    : CBaseDlg(ratio::kDialog, nullptr, "DLG_RATIO.HTM"), figure_(figure), open_(std::move(open)) {
   if (range) range_ = *range;
   else core::CurYearRange(range_);
 }
@@ -27,16 +27,16 @@ CRatioDlg::CRatioDlg(int figure, ReportOpener open, const core::DateRange* range
 bool CRatioDlg::OnInitDialog() {
   CBaseDlg::OnInitDialog();
   rows_ = RatioTable::Breakdown(figure_);
-  list_.Attach(*this, ctl::List);
+  list_.Attach(*this, ratio::List);
   list_.SetCellText([this](int row, int, int col) -> std::string {
     if (row < 0 || row >= int(rows_.size())) return {};
     const int f = rows_[size_t(row)];
     return col == 0 ? table_.At(f).name : table_.ValueText(f);
   });
   list_.Init(nullptr, -1, {{"Ratio", 70, false}, {"Value", 30, true}});
-  On(ctl::List, ui::kSelChange, [this] { ShowExplanation(); });
-  On(ctl::List, ui::kDblClick, [this] { OnOK(); });
-  OnClick(ctl::Change, [this] {
+  On(ratio::List, ui::kSelChange, [this] { ShowExplanation(); });
+  On(ratio::List, ui::kDblClick, [this] { OnOK(); });
+  OnClick(ratio::Change, [this] {
     core::DateRange r = range_;
     dialogs::CDateRangeDlg(&r, Handle()).DoModal();
     range_ = r;
@@ -51,11 +51,11 @@ bool CRatioDlg::OnInitDialog() {
 void CRatioDlg::Compute() {
   char text[80];
   core::DateRangeText(range_, text, sizeof text);
-  SetText(ctl::Range, text);
+  SetText(ratio::Range, text);
   table_.Compute(range_);
   const bool one = figure_ >= 0 && figure_ < kRatioCount;
-  SetText(ctl::Title, one ? table_.At(figure_).name : "All Ratios");
-  SetText(ctl::Value, one ? table_.ValueText(figure_) : std::string());
+  SetText(ratio::Title, one ? table_.At(figure_).name : "All Ratios");
+  SetText(ratio::Value, one ? table_.ValueText(figure_) : std::string());
   list_.SaveSel();
   list_.SetRowCount(int(rows_.size()));
   list_.RestoreSel();
@@ -70,7 +70,7 @@ void CRatioDlg::ShowExplanation() {
   const int f = SelectedFigure();
   const char* text = f >= 0 ? table_.At(f).explanation : nullptr;
   if (!text && f >= 0 && figure_ >= 0 && figure_ < kRatioCount) text = table_.At(figure_).explanation;
-  SetText(ctl::Explain, text ? text : "");
+  SetText(ratio::Explain, text ? text : "");
 }
 
 void CRatioDlg::OnOK() {
@@ -83,7 +83,7 @@ void CRatioDlg::OnOK() {
     open_(fig.detail == kDetailGroup ? "grpdet" : "pl", range_, fig.detail == kDetailGroup ? fig.group : -1);
   }
   Compute();
-  SetFocus(ctl::List);
+  SetFocus(ratio::List);
 }
 
 }  // namespace browsers

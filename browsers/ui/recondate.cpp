@@ -7,20 +7,20 @@
 
 namespace browsers {
 
-namespace ctl = dlgid::recon_date;
+namespace recon_date = dlgid::recon_date;
 
 CReconDate::CReconDate(const core::PackedDate* vouDate, core::PackedDate* reconDate, ui::WindowHandle parent)
-    : CBaseDlg(ctl::kDialog, parent, "DLG_RECON.HTM"), vouDate_(vouDate), reconDate_(reconDate) {}
+    : CBaseDlg(recon_date::kDialog, parent, "DLG_RECON.HTM"), vouDate_(vouDate), reconDate_(reconDate) {}
 
 bool CReconDate::OnInitDialog() {
   CBaseDlg::OnInitDialog();
-  SetText(ctl::VouDate, core::DateText(*vouDate_));
-  SetText(ctl::ReconDate, core::DateText(*reconDate_ == core::kNoDate ? *vouDate_ : *reconDate_));
-  On(ctl::ReconDate, ui::kEnKillFocus, [this] {
+  SetText(recon_date::VouDate, core::DateText(*vouDate_));
+  SetText(recon_date::ReconDate, core::DateText(*reconDate_ == core::kNoDate ? *vouDate_ : *reconDate_));
+  On(recon_date::ReconDate, ui::kEnKillFocus, [this] {
     core::PackedDate d = *vouDate_;
-    if (core::ParseDate(GetText(ctl::ReconDate).c_str(), d, 0)) SetText(ctl::ReconDate, core::DateText(d));
+    if (core::ParseDate(GetText(recon_date::ReconDate).c_str(), d, 0)) SetText(recon_date::ReconDate, core::DateText(d));
   });
-  OnClick(ctl::Clear, [this] {
+  OnClick(recon_date::Clear, [this] {
     *reconDate_ = core::kNoDate;
     EndDialog(ui::kIdOk);
   });
@@ -29,13 +29,13 @@ bool CReconDate::OnInitDialog() {
 
 void CReconDate::OnOK() {
   core::PackedDate d = *vouDate_;
-  if (!core::ParseDate(GetText(ctl::ReconDate).substr(0, 19).c_str(), d, 1)) {
-    SetFocus(ctl::ReconDate);
+  if (!core::ParseDate(GetText(recon_date::ReconDate).substr(0, 19).c_str(), d, 1)) {
+    SetFocus(recon_date::ReconDate);
     return;
   }
   if (d < *vouDate_) {
     core::MsgBoxId(kMsgBeforeVoucher);
-    SetFocus(ctl::ReconDate);
+    SetFocus(recon_date::ReconDate);
     return;
   }
   *reconDate_ = d;

@@ -8,18 +8,18 @@
 
 namespace browsers {
 
-namespace ctl = dlgid::sort_data;
+namespace sort_data = dlgid::sort_data;
 
 namespace {
 
 // Per sort key: its column list and its Sort Descending box.
-constexpr int kCombo[3] = {ctl::Key1, ctl::Key2, ctl::Key3};
-constexpr int kCheck[3] = {ctl::Descending1, ctl::Descending2, ctl::Descending3};
+constexpr int kCombo[3] = {sort_data::Key1, sort_data::Key2, sort_data::Key3};
+constexpr int kCheck[3] = {sort_data::Descending1, sort_data::Descending2, sort_data::Descending3};
 
 }  // namespace
 
 CSortDataDlg::CSortDataDlg(BrDef& def, std::vector<const BrCol*> order)
-    : CBaseDlg(ctl::kDialog, nullptr, nullptr), def_(def), order_(std::move(order)) {}
+    : CBaseDlg(sort_data::kDialog, nullptr, nullptr), def_(def), order_(std::move(order)) {}
 
 bool CSortDataDlg::OnInitDialog() {
   CBaseDlg::OnInitDialog();

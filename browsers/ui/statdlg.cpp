@@ -13,17 +13,17 @@
 
 namespace browsers {
 
-namespace ctl = dlgid::stat;
+namespace stat = dlgid::stat;
 
 CStatDlg::CStatDlg(ReportOpener open, const core::DateRange* range)
-    : CBaseDlg(ctl::kDialog, nullptr, "DLG_STAT.HTM"), open_(std::move(open)), types_(model::VouTypeList()) {
+    : CBaseDlg(stat::kDialog, nullptr, "DLG_STAT.HTM"), open_(std::move(open)), types_(model::VouTypeList()) {
   if (range) range_ = *range;
   else core::CurYearRange(range_);
 }
 
 bool CStatDlg::OnInitDialog() {
   CBaseDlg::OnInitDialog();
-  list_.Attach(*this, ctl::List);
+  list_.Attach(*this, stat::List);
   list_.SetCellText([this](int, int entry, int col) -> std::string {
     const int32_t type = entry >= 0 ? types_.IdOfEntry(entry) : -1;
     if (!model::IsVouType(type)) return {};
@@ -33,9 +33,9 @@ bool CStatDlg::OnInitDialog() {
     return core::AmtEq(totals_.amount[type], 0, dec) ? std::string() : core::AmtText(totals_.amount[type], dec);
   });
   list_.Init(&types_, -1, {{"Voucher Type", 50, false}, {"Count", 20, true}, {"Transactions", 30, true}});
-  On(ctl::List, ui::kDblClick, [this] { Details(); });
-  OnClick(ctl::Details, [this] { Details(); });
-  OnClick(ctl::Change, [this] {
+  On(stat::List, ui::kDblClick, [this] { Details(); });
+  OnClick(stat::Details, [this] { Details(); });
+  OnClick(stat::Change, [this] {
     core::DateRange r = range_;
     if (dialogs::CDateRangeDlg(&r, Handle()).DoModal() != ui::kIdOk) return;
     range_ = r;
@@ -49,7 +49,7 @@ bool CStatDlg::OnInitDialog() {
 void CStatDlg::Compute() {
   char text[80];
   core::DateRangeText(range_, text, sizeof text);
-  SetText(ctl::Range, text);
+  SetText(stat::Range, text);
   model::VouList().RefreshCounts();
   totals_ = model::RegTotRec{};
   model::VouList().SumRegTot(range_, -1, totals_);
@@ -64,7 +64,7 @@ void CStatDlg::Details() {
   if (!model::IsVouType(type)) return;
   if (open_) open_(model::kVouType[type].regBr, range_, -1);
   Compute();
-  SetFocus(ctl::List);
+  SetFocus(stat::List);
 }
 
 }  // namespace browsers

@@ -8,23 +8,23 @@
 
 namespace exchange {
 
-namespace ctl = dlgid::exl_tmpl;
+namespace exl_tmpl = dlgid::exl_tmpl;
 
-CExlTmplDlg::CExlTmplDlg(ui::WindowHandle parent) : dialogs::CBaseDlg(ctl::kDialog, parent, "DLG_LST_EXLTMPL.HTM") {
-  OnClick(ctl::Add, [this] { OnAdd(); });
-  OnClick(ctl::Edit, [this] {
+CExlTmplDlg::CExlTmplDlg(ui::WindowHandle parent) : dialogs::CBaseDlg(exl_tmpl::kDialog, parent, "DLG_LST_EXLTMPL.HTM") {
+  OnClick(exl_tmpl::Add, [this] { OnAdd(); });
+  OnClick(exl_tmpl::Edit, [this] {
     const std::string path = Selected();
     if (path.empty()) return;
     tmpl_.Edit(path);
     Fill();
   });
-  OnClick(ctl::Delete, [this] {
+  OnClick(exl_tmpl::Delete, [this] {
     const std::string path = Selected();
     if (path.empty()) return;
     plat::RemoveFile(path);
     Fill();
   });
-  OnClick(ctl::Run, [this] {
+  OnClick(exl_tmpl::Run, [this] {
     const std::string path = Selected();
     if (path.empty()) return;
     tmpl_.Run(path);
@@ -41,14 +41,14 @@ bool CExlTmplDlg::OnInitDialog() {
 }
 
 void CExlTmplDlg::Fill() {
-  ResetContent(ctl::List);
+  ResetContent(exl_tmpl::List);
   plat::MakePath(Folder());
-  for (const std::string& name : plat::ListFolder(Folder(), "*.xlsx")) AddString(ctl::List, name);
+  for (const std::string& name : plat::ListFolder(Folder(), "*.xlsx")) AddString(exl_tmpl::List, name);
 }
 
 std::string CExlTmplDlg::Selected() const {
-  const int sel = GetCurSel(ctl::List);
-  return sel < 0 ? "" : plat::JoinPath(Folder(), GetItemText(ctl::List, sel));
+  const int sel = GetCurSel(exl_tmpl::List);
+  return sel < 0 ? "" : plat::JoinPath(Folder(), GetItemText(exl_tmpl::List, sel));
 }
 
 void CExlTmplDlg::OnAdd() {

@@ -9,30 +9,30 @@
 
 namespace exchange {
 
-namespace ctl = dlgid::restore;
+namespace restore = dlgid::restore;
 
 CRestoreDlg::CRestoreDlg(std::string source, std::function<bool(std::string&)> selectDrive,
                          ui::WindowHandle parent)
-    : dialogs::CBaseDlg(ctl::kDialog, parent, ""), source_(std::move(source)), selectDrive_(std::move(selectDrive)) {
-  OnClick(ctl::ChangeDrive, [this] { ChangeDrive(); });
-  On(ctl::List, ui::kDblClick, [this] { OnOK(); });
+    : dialogs::CBaseDlg(restore::kDialog, parent, ""), source_(std::move(source)), selectDrive_(std::move(selectDrive)) {
+  OnClick(restore::ChangeDrive, [this] { ChangeDrive(); });
+  On(restore::List, ui::kDblClick, [this] { OnOK(); });
 }
 
 bool CRestoreDlg::OnInitDialog() {
   dialogs::CBaseDlg::OnInitDialog();
   chosen_.clear();
-  const int buttons[] = {ui::kIdOk, ui::kIdCancel, ctl::ChangeDrive};
+  const int buttons[] = {ui::kIdOk, ui::kIdCancel, restore::ChangeDrive};
   if (dialogs::FitDlgToView(*this, 5, 150, buttons, int(std::size(buttons)), nullptr)) {
-    dialogs::StretchCtrlRight(*this, ctl::List, ctl::Frame, true);
-    dialogs::StretchCtrlBottom(*this, ctl::List, ctl::Frame, true);
+    dialogs::StretchCtrlRight(*this, restore::List, restore::Frame, true);
+    dialogs::StretchCtrlBottom(*this, restore::List, restore::Frame, true);
   }
   // Name gives up room so the longest heading and a folder name show whole.
-  AddColumn(ctl::List, "Name", 31);
-  AddColumn(ctl::List, "Years", 14);
-  AddColumn(ctl::List, "Data Entered Up To", 19);
-  AddColumn(ctl::List, "Directory", 19);
-  AddColumn(ctl::List, "Backup Date", 17);
-  SetCellSource(ctl::List, [this](int row, int col) { return Cell(row, col); });
+  AddColumn(restore::List, "Name", 31);
+  AddColumn(restore::List, "Years", 14);
+  AddColumn(restore::List, "Data Entered Up To", 19);
+  AddColumn(restore::List, "Directory", 19);
+  AddColumn(restore::List, "Backup Date", 17);
+  SetCellSource(restore::List, [this](int row, int col) { return Cell(row, col); });
   Fill();
   return true;
 }
@@ -45,13 +45,13 @@ std::string CRestoreDlg::Cell(int row, int col) const {
 
 void CRestoreDlg::Fill() {
   const int rows = list_.Fill(source_);
-  SetRowCount(ctl::List, rows);
-  if (rows > 0) SelectRow(ctl::List, 0);
-  SetText(ctl::Source, source_);
+  SetRowCount(restore::List, rows);
+  if (rows > 0) SelectRow(restore::List, 0);
+  SetText(restore::Source, source_);
 }
 
 void CRestoreDlg::OnOK() {
-  const int row = GetSelRow(ctl::List);
+  const int row = GetSelRow(restore::List);
   if (row < 0 || row >= list_.List().VisibleCount()) return;
   chosen_ = list_.ArchiveOf(list_.List().IdAt(row));
   info_ = list_.InfoOf(list_.List().IdAt(row));

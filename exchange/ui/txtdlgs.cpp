@@ -9,63 +9,63 @@
 
 namespace exchange {
 
-namespace imp = dlgid::imp_opt;
-namespace ex = dlgid::exp;
+namespace imp_opt = dlgid::imp_opt;
+namespace exp = dlgid::exp;
 
 CImpOptDlg::CImpOptDlg(ui::WindowHandle parent)
-    : dialogs::CBaseDlg(imp::kDialog, parent, "DLG_IMPORTOPT.HTM") {
-  OnClick(imp::Ignore, [this] { UpdateOverwrite(); });
+    : dialogs::CBaseDlg(imp_opt::kDialog, parent, "DLG_IMPORTOPT.HTM") {
+  OnClick(imp_opt::Ignore, [this] { UpdateOverwrite(); });
 }
 
 bool CImpOptDlg::OnInitDialog() {
   dialogs::CBaseDlg::OnInitDialog();
-  SetCheck(imp::Ignore, core::Global().importKeepExisting ? 1 : 0);
-  SetCheck(imp::Overwrite, core::Global().importOverwrite ? 1 : 0);
+  SetCheck(imp_opt::Ignore, core::Global().importKeepExisting ? 1 : 0);
+  SetCheck(imp_opt::Overwrite, core::Global().importOverwrite ? 1 : 0);
   UpdateOverwrite();
   return true;
 }
 
 // While duplicates are ignored nothing is overwritten.
 void CImpOptDlg::UpdateOverwrite() {
-  if (GetCheck(imp::Ignore)) {
+  if (GetCheck(imp_opt::Ignore)) {
     core::Global().importOverwrite = 0;
-    SetCheck(imp::Overwrite, 0);
-    Enable(imp::Overwrite, false);
+    SetCheck(imp_opt::Overwrite, 0);
+    Enable(imp_opt::Overwrite, false);
   } else {
-    Enable(imp::Overwrite, true);
+    Enable(imp_opt::Overwrite, true);
   }
 }
 
 void CImpOptDlg::OnOK() {
-  core::Global().importKeepExisting = GetCheck(imp::Ignore) ? 1 : 0;
-  core::Global().importOverwrite = GetCheck(imp::Overwrite) ? 1 : 0;
+  core::Global().importKeepExisting = GetCheck(imp_opt::Ignore) ? 1 : 0;
+  core::Global().importOverwrite = GetCheck(imp_opt::Overwrite) ? 1 : 0;
   EndDialog(ui::kIdOk);
 }
 
 CExpDlg::CExpDlg(std::function<void(int, int)> run, ui::WindowHandle parent)
-    : dialogs::CBaseDlg(ex::kDialog, parent, "DLG_ED_EXP.HTM"), run_(std::move(run)) {
-  for (int id : {ex::All, ex::NoVouchers, ex::Formats, ex::Masters, ex::NextYear}) OnClick(id, [this] { OnNextYear(); });
+    : dialogs::CBaseDlg(exp::kDialog, parent, "DLG_ED_EXP.HTM"), run_(std::move(run)) {
+  for (int id : {exp::All, exp::NoVouchers, exp::Formats, exp::Masters, exp::NextYear}) OnClick(id, [this] { OnNextYear(); });
 }
 
 bool CExpDlg::OnInitDialog() {
   dialogs::CBaseDlg::OnInitDialog();
-  for (const char* m : kStockMethods) AddString(ex::Method, m);
-  SetCurSel(ex::Method, 7);
-  Enable(ex::Method, false);
+  for (const char* m : kStockMethods) AddString(exp::Method, m);
+  SetCurSel(exp::Method, 7);
+  Enable(exp::Method, false);
   return true;
 }
 
-void CExpDlg::OnNextYear() { Enable(ex::Method, GetCheck(ex::NextYear) != 0); }
+void CExpDlg::OnNextYear() { Enable(exp::Method, GetCheck(exp::NextYear) != 0); }
 
 void CExpDlg::OnOK() {
   int kind;
-  if (GetCheck(ex::NextYear)) kind = kExpNextYear;
-  else if (GetCheck(ex::Masters)) kind = kExpMasters;
-  else if (GetCheck(ex::Formats)) kind = kExpPickedFormats;
-  else if (GetCheck(ex::NoVouchers)) kind = kExpNoVouchers;
-  else if (GetCheck(ex::All)) kind = kExpAll;
+  if (GetCheck(exp::NextYear)) kind = kExpNextYear;
+  else if (GetCheck(exp::Masters)) kind = kExpMasters;
+  else if (GetCheck(exp::Formats)) kind = kExpPickedFormats;
+  else if (GetCheck(exp::NoVouchers)) kind = kExpNoVouchers;
+  else if (GetCheck(exp::All)) kind = kExpAll;
   else return;  // nothing chosen: the dialog stays
-  const int method = GetCurSel(ex::Method);
+  const int method = GetCurSel(exp::Method);
   if (run_) run_(kind, method);
   EndDialog(ui::kIdOk);
 }

@@ -15,7 +15,7 @@
 
 namespace masters {
 
-namespace ctl = dlgid::lst_members;
+namespace lst_members = dlgid::lst_members;
 
 namespace {
 constexpr int kShortNameChars = 5;
@@ -41,7 +41,7 @@ std::string MemberCompanyName(const std::string& folder) {
 
 CLstMembers::CLstMembers(core::MemberCoList& members, std::function<bool(std::string&)> selectCompany,
                          ui::WindowHandle parent)
-    : CBaseDlg(ctl::kDialog, parent, "DLG_LST_MEMBERS.HTM", {.arrowList = &m_view}),
+    : CBaseDlg(lst_members::kDialog, parent, "DLG_LST_MEMBERS.HTM", {.arrowList = &m_view}),
       m_copy(members),
       m_members(members),
       m_select(std::move(selectCompany)) {
@@ -50,7 +50,7 @@ CLstMembers::CLstMembers(core::MemberCoList& members, std::function<bool(std::st
 
 bool CLstMembers::OnInitDialog() {
   CBaseDlg::OnInitDialog();
-  m_view.Attach(*this, ctl::List);
+  m_view.Attach(*this, lst_members::List);
   m_view.SetCellText([this](int row, int, int col) -> std::string {
     if (row < 0 || row >= m_copy.count) return "";
     const core::MemberCoList::Member& m = m_copy.members[size_t(row)];
@@ -58,7 +58,7 @@ bool CLstMembers::OnInitDialog() {
   });
   m_view.Init(nullptr, -1, {{"Company", 40, false}, {"ShortName", 30, false}, {"Directory", 30, false}});
   Refill(0);
-  OnClick(ctl::Add, [this] {
+  OnClick(lst_members::Add, [this] {
     if (m_copy.count >= core::MemberCoList::kMax) {
       core::MsgBoxId(61221);
       return;
@@ -86,9 +86,9 @@ bool CLstMembers::OnInitDialog() {
     m.shortName = shortName.substr(0, kShortNameChars);
     Refill(row);
   };
-  OnClick(ctl::Edit, edit);
-  On(ctl::List, ui::kDblClick, edit);
-  OnClick(ctl::Delete, [this] {
+  OnClick(lst_members::Edit, edit);
+  On(lst_members::List, ui::kDblClick, edit);
+  OnClick(lst_members::Delete, [this] {
     int row = m_view.GetSelRow();
     if (row < 0 || row >= m_copy.count) return;
     if (!core::MsgBoxIdYesNo(61223, "member company", m_copy.members[size_t(row)].shortName)) return;
@@ -96,7 +96,7 @@ bool CLstMembers::OnInitDialog() {
     m_copy.members[size_t(--m_copy.count)] = {};
     Refill(row);
   });
-  SetFocus(ctl::List);
+  SetFocus(lst_members::List);
   return false;
 }
 

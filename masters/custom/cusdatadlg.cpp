@@ -14,12 +14,12 @@
 
 namespace masters {
 
-namespace ctl = dlgid::cus_data;
+namespace cus_data = dlgid::cus_data;
 // The slots' controls run in steps from their first ids to the last ones of the layout.
-static_assert(ctl::FirstLabel + 2 * (CCusDataDlg::kSlots - 1) == ctl::LastLabel &&
-              ctl::FirstCombo + 2 * (CCusDataDlg::kSlots - 1) == ctl::LastCombo &&
-              ctl::FirstNumber + CCusDataDlg::kSlots - 1 == ctl::LastNumber &&
-              ctl::FirstDrop + CCusDataDlg::kSlots - 1 == ctl::LastDrop);
+static_assert(cus_data::FirstLabel + 2 * (CCusDataDlg::kSlots - 1) == cus_data::LastLabel &&
+              cus_data::FirstCombo + 2 * (CCusDataDlg::kSlots - 1) == cus_data::LastCombo &&
+              cus_data::FirstNumber + CCusDataDlg::kSlots - 1 == cus_data::LastNumber &&
+              cus_data::FirstDrop + CCusDataDlg::kSlots - 1 == cus_data::LastDrop);
 
 namespace {
 constexpr int kColumnPitch = 170;  // dialog units between the columns of slots
@@ -30,7 +30,7 @@ using core::Trim;
 
 CCusDataDlg::CCusDataDlg(int place, const model::CusPlace& defs, std::string& block, const model::CusValuesAsk& ask,
                          ui::WindowHandle parent)
-    : CBaseDlg(ctl::kDialog, parent, "DLG_CUSDATA.HTM", {.scriptPanel = true}),
+    : CBaseDlg(cus_data::kDialog, parent, "DLG_CUSDATA.HTM", {.scriptPanel = true}),
       m_place(place),
       m_defs(defs),
       m_block(block),
@@ -71,15 +71,15 @@ bool CCusDataDlg::OnInitDialog() {
     SetLimit(ComboId(s), int(model::kCusValueMax));
   }
   Narrow();
-  Show(ctl::Emblem, m_readOnly);
+  Show(cus_data::Emblem, m_readOnly);
   if (m_readOnly) Enable(ui::kIdOk, false);
-  OnClick(ctl::Next, [this] { Turn(+1); });
-  OnClick(ctl::Prev, [this] { Turn(-1); });
+  OnClick(cus_data::Next, [this] { Turn(+1); });
+  OnClick(cus_data::Prev, [this] { Turn(-1); });
   OnClick(dialogs::kNextFieldId, [this] {
     int focus = FocusId();
     int last = PageCount() - 1;
     bool onLast = last >= 0 && (focus == ComboId(last) || focus == DropId(last) || focus == NumberId(last));
-    if (onLast && IsEnabled(ctl::Next)) Turn(+1);
+    if (onLast && IsEnabled(cus_data::Next)) Turn(+1);
     else NextDlgCtrl();
   });
   ShowPage();
@@ -94,12 +94,12 @@ void CCusDataDlg::Narrow() {
   int unused = n < 9 ? 2 : n < 17 ? 1 : 0;
   if (!unused) return;
   int dx = DialogUnitsToPixels(ui::Rect{0, 0, kColumnPitch * unused, 0}).right;
-  for (int id : {int(ui::kIdOk), int(ui::kIdCancel), ctl::Next, ctl::Prev, ctl::Emblem}) {
+  for (int id : {int(ui::kIdOk), int(ui::kIdCancel), cus_data::Next, cus_data::Prev, cus_data::Emblem}) {
     ui::Rect r = CtrlRect(id);
     MoveCtrl(id, ui::Rect{r.left - dx, r.top, r.right - dx, r.bottom});
   }
-  ui::Rect g = CtrlRect(ctl::Group);
-  MoveCtrl(ctl::Group, ui::Rect{g.left, g.top, g.right - dx, g.bottom});
+  ui::Rect g = CtrlRect(cus_data::Group);
+  MoveCtrl(cus_data::Group, ui::Rect{g.left, g.top, g.right - dx, g.bottom});
   ui::Rect w = WindowRect();
   MoveWindow(ui::Rect{w.left, w.top, w.right - dx, w.bottom});
 }
@@ -138,8 +138,8 @@ void CCusDataDlg::ShowPage() {
     Enable(id, !m_readOnly);
     Enable(LabelId(s), !m_readOnly);
   }
-  Enable(ctl::Next, m_first + kSlots < int(m_shown.size()));
-  Enable(ctl::Prev, m_first > 0);
+  Enable(cus_data::Next, m_first + kSlots < int(m_shown.size()));
+  Enable(cus_data::Prev, m_first > 0);
 }
 
 bool CCusDataDlg::StorePage() {

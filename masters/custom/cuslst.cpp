@@ -16,7 +16,7 @@
 
 namespace masters {
 
-namespace ctl = dlgid::cus_lst;
+namespace cus_lst = dlgid::cus_lst;
 
 namespace {
 constexpr int kItemGroup = 2;
@@ -47,20 +47,20 @@ CCusLst::CCusLst(ui::WindowHandle parent) : CBaseDlg(dlgid::cus_lst::kDialog, pa
 
 bool CCusLst::OnInitDialog() {
   CBaseDlg::OnInitDialog();
-  m_hints[0].Attach(*this, ui::kIdOk, ctl::Panel, "");
-  m_hints[1].Attach(*this, ui::kIdCancel, ctl::Panel, "");
-  m_hints[2].Attach(*this, ctl::Groups, ctl::Panel,
+  m_hints[0].Attach(*this, ui::kIdOk, cus_lst::Panel, "");
+  m_hints[1].Attach(*this, ui::kIdCancel, cus_lst::Panel, "");
+  m_hints[2].Attach(*this, cus_lst::Groups, cus_lst::Panel,
                     "{lb}Custom fields for Accounts under a group{}\nFor accounts under a specific group.\n\nE.g, "
                     "all bank accounts, i.e. accounts under the group 'Bank Accounts' can have custom field "
                     "'Timing' where you can record the bank timings.");
-  m_hints[3].Attach(*this, ctl::Vouchers, ctl::Panel,
+  m_hints[3].Attach(*this, cus_lst::Vouchers, cus_lst::Panel,
                     "{lb}Custom fields for Vouchers{}\nFor every type of voucher.\n\nE.g. you can add a custom "
                     "field 'Approved By' for payment vouchers.");
-  m_hints[4].Attach(*this, ctl::Items, ctl::Panel, "");
-  Enable(ctl::Items, core::Company().hdr.isInv != 0);
-  OnClick(ctl::Groups, [this] { ForGroups(); });
-  OnClick(ctl::Items, [] { model::CusData().EditDefs(kItemGroup, "Custom fields for Items"); });
-  OnClick(ctl::Vouchers, [this] { ForVouchers(); });
+  m_hints[4].Attach(*this, cus_lst::Items, cus_lst::Panel, "");
+  Enable(cus_lst::Items, core::Company().hdr.isInv != 0);
+  OnClick(cus_lst::Groups, [this] { ForGroups(); });
+  OnClick(cus_lst::Items, [] { model::CusData().EditDefs(kItemGroup, "Custom fields for Items"); });
+  OnClick(cus_lst::Vouchers, [this] { ForVouchers(); });
   m_hints[2].ShowHint();
   return true;
 }

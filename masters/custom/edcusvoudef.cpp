@@ -25,14 +25,14 @@ namespace {
 // The definition's entries or series outside their rules, a line each.
 constexpr int kMsgOutsideRules = 61707;
 // The controls of CusVouDefDlg have one id in its three layouts.
-namespace def = dlgid::ed_cus_vou_def;
-namespace fa = dlgid::ed_cus_vou_def_fa;
-namespace oth = dlgid::ed_cus_vou_oth;
-static_assert(def::Name == fa::Name && def::Name == oth::Name && def::Series == fa::Series &&
-              def::Series == oth::Series && def::NewSeries == fa::NewSeries && def::NewSeries == oth::NewSeries &&
-              def::EditSeries == fa::EditSeries && def::EditSeries == oth::EditSeries && def::Fields == fa::Fields &&
-              def::Fields == oth::Fields);
-constexpr int kGrpButtons[] = {fa::FirstDebit, fa::RestDebit, fa::FirstCredit, fa::RestCredit};
+namespace ed_cus_vou_def = dlgid::ed_cus_vou_def;
+namespace ed_cus_vou_def_fa = dlgid::ed_cus_vou_def_fa;
+namespace ed_cus_vou_oth = dlgid::ed_cus_vou_oth;
+static_assert(ed_cus_vou_def::Name == ed_cus_vou_def_fa::Name && ed_cus_vou_def::Name == ed_cus_vou_oth::Name && ed_cus_vou_def::Series == ed_cus_vou_def_fa::Series &&
+              ed_cus_vou_def::Series == ed_cus_vou_oth::Series && ed_cus_vou_def::NewSeries == ed_cus_vou_def_fa::NewSeries && ed_cus_vou_def::NewSeries == ed_cus_vou_oth::NewSeries &&
+              ed_cus_vou_def::EditSeries == ed_cus_vou_def_fa::EditSeries && ed_cus_vou_def::EditSeries == ed_cus_vou_oth::EditSeries && ed_cus_vou_def::Fields == ed_cus_vou_def_fa::Fields &&
+              ed_cus_vou_def::Fields == ed_cus_vou_oth::Fields);
+constexpr int kGrpButtons[] = {ed_cus_vou_def_fa::FirstDebit, ed_cus_vou_def_fa::RestDebit, ed_cus_vou_def_fa::FirstCredit, ed_cus_vou_def_fa::RestCredit};
 
 std::string Num(double x) { return core::Trim(std::string(core::AmtTextRaw(x, core::CompanyCtx().decimals))); }
 
@@ -83,23 +83,23 @@ void CusVouDefDlg::FillSeries(int32_t select) {
 bool CusVouDefDlg::OnInitDialog() {
   CBaseDlg::OnInitDialog();
   SetWindowText(Caption(m_copy));
-  SetLimit(def::Name, int(model::kCusNameMax));
-  SetText(def::Name, m_copy.name);
-  m_seriesCombo.Attach(*this, def::Series);
+  SetLimit(ed_cus_vou_def::Name, int(model::kCusNameMax));
+  SetText(ed_cus_vou_def::Name, m_copy.name);
+  m_seriesCombo.Attach(*this, ed_cus_vou_def::Series);
   const model::SeriesTypeOf series = model::OpenCompanySeries();
   m_seriesToTell = !m_new && !model::SeriesFits(m_copy, series);
   m_shownSeries = model::SeriesNumbering(m_copy, series);
   FillSeries(m_shownSeries);
-  RegisterCombo(&m_seriesCombo, def::Series);
-  OnClick(def::NewSeries, [this] {
+  RegisterCombo(&m_seriesCombo, ed_cus_vou_def::Series);
+  OnClick(ed_cus_vou_def::NewSeries, [this] {
     int slot = model::VNum().AddSeries(m_copy.vouType);
     if (slot >= 0) FillSeries(slot);
   });
-  OnClick(def::EditSeries, [this] {
+  OnClick(ed_cus_vou_def::EditSeries, [this] {
     int slot = m_seriesCombo.GetSelId();
     if (slot >= 0 && model::VNum().EditSeries(slot)) FillSeries(slot);
   });
-  OnClick(def::Fields, [this] {
+  OnClick(ed_cus_vou_def::Fields, [this] {
     static constexpr int kPlaces[] = {model::kCusPlaceVou, model::kCusPlaceADr, model::kCusPlaceACr,
                                       model::kCusPlaceIDr, model::kCusPlaceICr};
     for (;;) {
@@ -110,15 +110,15 @@ bool CusVouDefDlg::OnInitDialog() {
       model::CusData().SelectShown(kPlaces[place] + m_copy.vouType, m_copy.masks[size_t(place)].data());
     }
   });
-  SetFocus(def::Name);
+  SetFocus(ed_cus_vou_def::Name);
   return false;
 }
 
 void CusVouDefDlg::OnOK() {
-  std::string name = GetText(def::Name).substr(0, model::kCusNameMax);
+  std::string name = GetText(ed_cus_vou_def::Name).substr(0, model::kCusNameMax);
   if (!model::CusVou().CheckName(name, m_new ? -1 : m_slot)) {
-    SetFocus(def::Name);
-    SetEditSel(def::Name, 0, -1);
+    SetFocus(ed_cus_vou_def::Name);
+    SetEditSel(ed_cus_vou_def::Name, 0, -1);
     return;
   }
   m_copy.name = name;
@@ -241,7 +241,7 @@ bool CEdCusVouDefFa::OnInitDialog() {
     return col == 1 ? CusVouEntryAccount(e) : CusVouEntryAmount(e);
   });
   m_view.Init(nullptr, -1, {{"", 8, false}, {"Account", 20, false}, {"Amount", 72, false}});
-  OnClick(fa::Restrict, [this] { SetMode(false); });
+  OnClick(ed_cus_vou_def_fa::Restrict, [this] { SetMode(false); });
   OnClick(dlgid::ed_cus_vou_def_fa::Fixed, [this] { SetMode(true); });
   for (int i = 0; i < 4; ++i)
     OnClick(kGrpButtons[i], [this, i] {
@@ -274,7 +274,7 @@ bool CEdCusVouDefFa::OnInitDialog() {
 }
 
 void CEdCusVouDefFa::SetMode(bool fixed) {
-  SetCheck(fa::Restrict, fixed ? 0 : 1);
+  SetCheck(ed_cus_vou_def_fa::Restrict, fixed ? 0 : 1);
   SetCheck(dlgid::ed_cus_vou_def_fa::Fixed, fixed ? 1 : 0);
   for (int id : kGrpButtons) Enable(id, !fixed);
   for (int id : {dlgid::ed_cus_vou_def_fa::List, dlgid::ed_cus_vou_def_fa::Edit, dlgid::ed_cus_vou_def_fa::Delete})

@@ -12,7 +12,7 @@
 
 namespace masters {
 
-namespace ctl = dlgid::ed_cus_vou_sund;
+namespace ed_cus_vou_sund = dlgid::ed_cus_vou_sund;
 
 namespace {
 constexpr int kFormulaBase = 22;
@@ -60,7 +60,7 @@ int PickGroupSet(int vouType, int side, bool firstLine, model::GrpSet& set, bool
 
 CEdCusVouSund::CEdCusVouSund(model::CusVouEntry& entry, const std::string& caption, int vouType, SundParts parts,
                              int mode, int32_t useCount, ui::WindowHandle parent)
-    : CBaseDlg(ctl::kDialog, parent, "DLG_ED_CUSVOUSUND.HTM"),
+    : CBaseDlg(ed_cus_vou_sund::kDialog, parent, "DLG_ED_CUSVOUSUND.HTM"),
       m_copy(entry),
       m_entry(entry),
       m_caption(caption),
@@ -74,115 +74,115 @@ CEdCusVouSund::CEdCusVouSund(model::CusVouEntry& entry, const std::string& capti
 bool CEdCusVouSund::OnInitDialog() {
   CBaseDlg::OnInitDialog();
   if (!m_caption.empty()) SetWindowText(m_caption);
-  SetLimit(ctl::Prompt, int(model::kCusNameMax));
-  SetText(ctl::Prompt, m_copy.prompt);
+  SetLimit(ed_cus_vou_sund::Prompt, int(model::kCusNameMax));
+  SetText(ed_cus_vou_sund::Prompt, m_copy.prompt);
   // The default account: the accounts the type allows on the entry's side.
   model::CAccList& accs = model::AccList();
   int side = m_copy.signType == 1 ? 1 : 0;
   if (m_first) accs.FilterByVouType(side, m_type, 1);
   else accs.FilterByVouType2(side, m_type, 1);
-  m_acc.Attach(*this, ctl::Acc);
+  m_acc.Attach(*this, ed_cus_vou_sund::Acc);
   m_acc.Init(&accs.NameIndex(), m_copy.acc);
   m_acc.Fill();
-  SetCheck(ctl::EditAcc, (m_copy.flags & model::kCveEditAcc) ? 1 : 0);
-  SetCheck(ctl::UnderGrp, (m_copy.flags & model::kCveAccUnderGrp) ? 1 : 0);
-  OnClick(ctl::EditAcc, [this] { SyncAccount(); });
-  OnClick(ctl::UnderGrp, [this] { SyncAccount(); });
-  OnClick(ctl::SelGrp, [this] { PickGroups(); });
+  SetCheck(ed_cus_vou_sund::EditAcc, (m_copy.flags & model::kCveEditAcc) ? 1 : 0);
+  SetCheck(ed_cus_vou_sund::UnderGrp, (m_copy.flags & model::kCveAccUnderGrp) ? 1 : 0);
+  OnClick(ed_cus_vou_sund::EditAcc, [this] { SyncAccount(); });
+  OnClick(ed_cus_vou_sund::UnderGrp, [this] { SyncAccount(); });
+  OnClick(ed_cus_vou_sund::SelGrp, [this] { PickGroups(); });
   // The amount part.
   const int dec = core::CompanyCtx().decimals;
-  m_amt.Attach(*this, ctl::Amt);
+  m_amt.Attach(*this, ed_cus_vou_sund::Amt);
   m_amt.Setup(-1, dec);
   m_amt.SetAmount(m_copy.amt);
-  m_mul.Attach(*this, ctl::Mul);
+  m_mul.Attach(*this, ed_cus_vou_sund::Mul);
   m_mul.Setup(-1, 4);
   m_mul.SetAmount(m_copy.mulFactor);
-  m_round.Attach(*this, ctl::RoundTo);
+  m_round.Attach(*this, ed_cus_vou_sund::RoundTo);
   m_round.Setup(-1, dec);
   m_round.SetAmount(m_copy.roundTo);
-  for (const char* c : kBaseCaptions) AddString(ctl::Base, c);
-  SetCurSel(ctl::Base, m_copy.amtBasedOn >= 0 && m_copy.amtBasedOn <= kFormulaBase ? m_copy.amtBasedOn : 0);
-  for (const char* c : kRoundCaptions) AddString(ctl::RoundType, c);
-  SetCurSel(ctl::RoundType, m_copy.roundType >= 0 && m_copy.roundType <= 2 ? m_copy.roundType : 0);
-  SetText(ctl::FormulaHelp, kFormulaHelpText);
-  SetLimit(ctl::Formula, int(model::kCusNameMax));
-  SetText(ctl::Formula, m_copy.formula);
-  SetCheck(ctl::Tax, m_copy.isItemTax ? 1 : 0);
-  SetCheck(ctl::EditPerc, m_copy.isEditPerc ? 1 : 0);
-  SetCheck(ctl::EditAmt, m_copy.isEditAmt ? 1 : 0);
+  for (const char* c : kBaseCaptions) AddString(ed_cus_vou_sund::Base, c);
+  SetCurSel(ed_cus_vou_sund::Base, m_copy.amtBasedOn >= 0 && m_copy.amtBasedOn <= kFormulaBase ? m_copy.amtBasedOn : 0);
+  for (const char* c : kRoundCaptions) AddString(ed_cus_vou_sund::RoundType, c);
+  SetCurSel(ed_cus_vou_sund::RoundType, m_copy.roundType >= 0 && m_copy.roundType <= 2 ? m_copy.roundType : 0);
+  SetText(ed_cus_vou_sund::FormulaHelp, kFormulaHelpText);
+  SetLimit(ed_cus_vou_sund::Formula, int(model::kCusNameMax));
+  SetText(ed_cus_vou_sund::Formula, m_copy.formula);
+  SetCheck(ed_cus_vou_sund::Tax, m_copy.isItemTax ? 1 : 0);
+  SetCheck(ed_cus_vou_sund::EditPerc, m_copy.isEditPerc ? 1 : 0);
+  SetCheck(ed_cus_vou_sund::EditAmt, m_copy.isEditAmt ? 1 : 0);
   int type = m_copy.amtType >= 0 && m_copy.amtType <= 4 ? m_copy.amtType : 0;
-  CheckRadio(ctl::RadBal, ctl::RadItems, ctl::RadBal + type);
-  for (int id = ctl::RadBal; id <= ctl::RadItems; ++id) OnClick(id, [this, id] {
-      CheckRadio(ctl::RadBal, ctl::RadItems, id);
+  CheckRadio(ed_cus_vou_sund::RadBal, ed_cus_vou_sund::RadItems, ed_cus_vou_sund::RadBal + type);
+  for (int id = ed_cus_vou_sund::RadBal; id <= ed_cus_vou_sund::RadItems; ++id) OnClick(id, [this, id] {
+      CheckRadio(ed_cus_vou_sund::RadBal, ed_cus_vou_sund::RadItems, id);
       SyncAmount();
     });
-  On(ctl::Base, ui::kSelChange, [this] { SyncAmount(); });
-  OnClick(ctl::Tax, [this] { SyncAmount(); });
+  On(ed_cus_vou_sund::Base, ui::kSelChange, [this] { SyncAmount(); });
+  OnClick(ed_cus_vou_sund::Tax, [this] { SyncAmount(); });
   // The sign: Add, Less or chosen by the user.
-  SetSign(m_copy.signType == 2 ? ctl::User : m_copy.signType == AddSignOf(m_type) ? ctl::Add : ctl::Less);
-  for (int id : {ctl::Add, ctl::Less, ctl::User}) OnClick(id, [this, id] { SetSign(id); });
+  SetSign(m_copy.signType == 2 ? ed_cus_vou_sund::User : m_copy.signType == AddSignOf(m_type) ? ed_cus_vou_sund::Add : ed_cus_vou_sund::Less);
+  for (int id : {ed_cus_vou_sund::Add, ed_cus_vou_sund::Less, ed_cus_vou_sund::User}) OnClick(id, [this, id] { SetSign(id); });
   // The factor controls share their place with the formula's; the layout hides both.
-  for (int id : {ctl::MulLabel, ctl::Mul, ctl::Tax, ctl::EditPerc}) Show(id, true);
+  for (int id : {ed_cus_vou_sund::MulLabel, ed_cus_vou_sund::Mul, ed_cus_vou_sund::Tax, ed_cus_vou_sund::EditPerc}) Show(id, true);
   if (m_mode != kSundry) {
-    for (int id : {ctl::RadItems, ctl::Tax, ctl::Add, ctl::Less, ctl::User, ctl::SignGroup}) Show(id, false);
+    for (int id : {ed_cus_vou_sund::RadItems, ed_cus_vou_sund::Tax, ed_cus_vou_sund::Add, ed_cus_vou_sund::Less, ed_cus_vou_sund::User, ed_cus_vou_sund::SignGroup}) Show(id, false);
   }
   if (m_mode == kRestrict || !m_amount) {
-    for (int id : {ctl::RadBal, ctl::RadGiven, ctl::RadBased, ctl::RadRound, ctl::RadItems, ctl::Amt, ctl::Base,
-                   ctl::Mul, ctl::MulLabel, ctl::Tax, ctl::EditPerc, ctl::Formula, ctl::FormulaLabel, ctl::FormulaHelp,
-                   ctl::RoundType, ctl::RoundTo, ctl::RoundLabel, ctl::EditAmt})
+    for (int id : {ed_cus_vou_sund::RadBal, ed_cus_vou_sund::RadGiven, ed_cus_vou_sund::RadBased, ed_cus_vou_sund::RadRound, ed_cus_vou_sund::RadItems, ed_cus_vou_sund::Amt, ed_cus_vou_sund::Base,
+                   ed_cus_vou_sund::Mul, ed_cus_vou_sund::MulLabel, ed_cus_vou_sund::Tax, ed_cus_vou_sund::EditPerc, ed_cus_vou_sund::Formula, ed_cus_vou_sund::FormulaLabel, ed_cus_vou_sund::FormulaHelp,
+                   ed_cus_vou_sund::RoundType, ed_cus_vou_sund::RoundTo, ed_cus_vou_sund::RoundLabel, ed_cus_vou_sund::EditAmt})
       Enable(id, false);
-    Enable(ctl::Prompt, false);
+    Enable(ed_cus_vou_sund::Prompt, false);
   }
   SyncAccount();
   SyncAmount();
-  SetFocus(m_mode == kRestrict ? ctl::Acc : ctl::Prompt);
+  SetFocus(m_mode == kRestrict ? ed_cus_vou_sund::Acc : ed_cus_vou_sund::Prompt);
   return false;
 }
 
 void CEdCusVouSund::SyncAccount() {
-  bool edit = GetCheck(ctl::EditAcc) != 0;
-  if (!edit) SetCheck(ctl::UnderGrp, 0);
+  bool edit = GetCheck(ed_cus_vou_sund::EditAcc) != 0;
+  if (!edit) SetCheck(ed_cus_vou_sund::UnderGrp, 0);
   // Once vouchers exist an account choice cannot be narrowed to groups.
   bool locked = m_uses != 0 && !(m_copy.flags & model::kCveAccUnderGrp);
-  Enable(ctl::UnderGrp, edit && !locked);
-  Enable(ctl::SelGrp, edit && GetCheck(ctl::UnderGrp) != 0);
+  Enable(ed_cus_vou_sund::UnderGrp, edit && !locked);
+  Enable(ed_cus_vou_sund::SelGrp, edit && GetCheck(ed_cus_vou_sund::UnderGrp) != 0);
 }
 
 void CEdCusVouSund::SyncAmount() {
   if (m_mode == kRestrict || !m_amount) return;
-  int r = GetCheckedRadio(ctl::RadBal, ctl::RadItems);
-  bool based = r == ctl::RadBased;
-  bool formula = GetCurSel(ctl::Base) == kFormulaBase;
-  Enable(ctl::Amt, r == ctl::RadGiven);
-  Enable(ctl::Base, based);
-  for (int id : {ctl::Mul, ctl::MulLabel, ctl::EditPerc}) {
+  int r = GetCheckedRadio(ed_cus_vou_sund::RadBal, ed_cus_vou_sund::RadItems);
+  bool based = r == ed_cus_vou_sund::RadBased;
+  bool formula = GetCurSel(ed_cus_vou_sund::Base) == kFormulaBase;
+  Enable(ed_cus_vou_sund::Amt, r == ed_cus_vou_sund::RadGiven);
+  Enable(ed_cus_vou_sund::Base, based);
+  for (int id : {ed_cus_vou_sund::Mul, ed_cus_vou_sund::MulLabel, ed_cus_vou_sund::EditPerc}) {
     Show(id, !formula);
     Enable(id, based);
   }
-  if (based && GetCheck(ctl::Tax)) Enable(ctl::Mul, false);
-  Show(ctl::Tax, !formula && m_mode == kSundry);
-  Enable(ctl::Tax, based);
-  for (int id : {ctl::Formula, ctl::FormulaLabel, ctl::FormulaHelp}) {
+  if (based && GetCheck(ed_cus_vou_sund::Tax)) Enable(ed_cus_vou_sund::Mul, false);
+  Show(ed_cus_vou_sund::Tax, !formula && m_mode == kSundry);
+  Enable(ed_cus_vou_sund::Tax, based);
+  for (int id : {ed_cus_vou_sund::Formula, ed_cus_vou_sund::FormulaLabel, ed_cus_vou_sund::FormulaHelp}) {
     Show(id, formula);
     Enable(id, based);
   }
-  Enable(ctl::RoundType, r == ctl::RadRound);
-  Enable(ctl::RoundTo, r == ctl::RadRound);
-  Enable(ctl::RoundLabel, r == ctl::RadRound);
+  Enable(ed_cus_vou_sund::RoundType, r == ed_cus_vou_sund::RadRound);
+  Enable(ed_cus_vou_sund::RoundTo, r == ed_cus_vou_sund::RadRound);
+  Enable(ed_cus_vou_sund::RoundLabel, r == ed_cus_vou_sund::RadRound);
   if (m_mode == kSundry) {
-    bool rounding = r == ctl::RadRound;
-    for (int id : {ctl::Add, ctl::Less, ctl::User}) Enable(id, !rounding);
+    bool rounding = r == ed_cus_vou_sund::RadRound;
+    for (int id : {ed_cus_vou_sund::Add, ed_cus_vou_sund::Less, ed_cus_vou_sund::User}) Enable(id, !rounding);
     if (rounding) SetSign(0);
   }
 }
 
 // The three sign buttons' ids are not in one range: checked one by one.
 void CEdCusVouSund::SetSign(int id) {
-  for (int b : {ctl::Add, ctl::Less, ctl::User}) SetCheck(b, b == id ? 1 : 0);
+  for (int b : {ed_cus_vou_sund::Add, ed_cus_vou_sund::Less, ed_cus_vou_sund::User}) SetCheck(b, b == id ? 1 : 0);
 }
 
 int CEdCusVouSund::Sign() const {
-  for (int b : {ctl::Add, ctl::Less, ctl::User})
+  for (int b : {ed_cus_vou_sund::Add, ed_cus_vou_sund::Less, ed_cus_vou_sund::User})
     if (GetCheck(b)) return b;
   return 0;
 }
@@ -201,15 +201,15 @@ bool CEdCusVouSund::AmountKeepsRules(const model::CusVouEntry& e) {
   switch (fault.field) {
     case model::CusEntryField::kFormula:
       core::MsgBoxId(kMsgFormula, fault.text);
-      SetFocus(ctl::Formula);
+      SetFocus(ed_cus_vou_sund::Formula);
       return false;
     case model::CusEntryField::kRoundTo:
       core::MsgBoxId(e.roundTo == 0 ? 57682 : 57689, "Round To");
-      SetFocus(ctl::RoundTo);
+      SetFocus(ed_cus_vou_sund::RoundTo);
       return false;
     case model::CusEntryField::kFactor:
       core::MsgBoxId(57689, "Factor");
-      SetFocus(ctl::Mul);
+      SetFocus(ed_cus_vou_sund::Mul);
       return false;
     default: return true;
   }
@@ -217,26 +217,26 @@ bool CEdCusVouSund::AmountKeepsRules(const model::CusVouEntry& e) {
 
 void CEdCusVouSund::OnOK() {
   model::CusVouEntry e = m_copy;
-  e.prompt = GetText(ctl::Prompt).substr(0, model::kCusNameMax);
-  e.formula = GetText(ctl::Formula).substr(0, model::kCusNameMax);
+  e.prompt = GetText(ed_cus_vou_sund::Prompt).substr(0, model::kCusNameMax);
+  e.formula = GetText(ed_cus_vou_sund::Formula).substr(0, model::kCusNameMax);
   e.acc = m_acc.GetSelId();
   e.flags = 0;
-  if (GetCheck(ctl::EditAcc)) e.flags |= model::kCveEditAcc;
-  if (GetCheck(ctl::UnderGrp)) e.flags |= model::kCveAccUnderGrp;
+  if (GetCheck(ed_cus_vou_sund::EditAcc)) e.flags |= model::kCveEditAcc;
+  if (GetCheck(ed_cus_vou_sund::UnderGrp)) e.flags |= model::kCveAccUnderGrp;
   if (m_amount && m_mode != kRestrict) {
     e.amt = m_amt.GetAmount();
     e.mulFactor = m_mul.GetAmount();
     e.roundTo = m_round.GetAmount();
-    e.roundType = std::max(0, GetCurSel(ctl::RoundType));
-    int r = GetCheckedRadio(ctl::RadBal, ctl::RadItems);
-    e.amtType = r ? r - ctl::RadBal : 0;
-    if (e.amtType == 2) e.amtBasedOn = std::max(0, GetCurSel(ctl::Base));
-    e.isItemTax = GetCheck(ctl::Tax) ? 1 : 0;
-    e.isEditPerc = GetCheck(ctl::EditPerc) ? 1 : 0;
-    e.isEditAmt = GetCheck(ctl::EditAmt) ? 1 : 0;
+    e.roundType = std::max(0, GetCurSel(ed_cus_vou_sund::RoundType));
+    int r = GetCheckedRadio(ed_cus_vou_sund::RadBal, ed_cus_vou_sund::RadItems);
+    e.amtType = r ? r - ed_cus_vou_sund::RadBal : 0;
+    if (e.amtType == 2) e.amtBasedOn = std::max(0, GetCurSel(ed_cus_vou_sund::Base));
+    e.isItemTax = GetCheck(ed_cus_vou_sund::Tax) ? 1 : 0;
+    e.isEditPerc = GetCheck(ed_cus_vou_sund::EditPerc) ? 1 : 0;
+    e.isEditAmt = GetCheck(ed_cus_vou_sund::EditAmt) ? 1 : 0;
     if (e.amtType == 1 && e.amt == 0 && !e.isEditAmt) {
       core::MsgBoxId(57682, "Amount");
-      SetFocus(ctl::Amt);
+      SetFocus(ed_cus_vou_sund::Amt);
       return;
     }
     if (!AmountKeepsRules(e)) return;
@@ -248,10 +248,10 @@ void CEdCusVouSund::OnOK() {
       int s = Sign();
       if (s == 0) {
         core::MsgBoxId(57731);
-        SetFocus(ctl::Add);
+        SetFocus(ed_cus_vou_sund::Add);
         return;
       }
-      e.signType = s == ctl::Add ? AddSignOf(m_type) : s == ctl::Less ? LessSignOf(m_type) : 2;
+      e.signType = s == ed_cus_vou_sund::Add ? AddSignOf(m_type) : s == ed_cus_vou_sund::Less ? LessSignOf(m_type) : 2;
     }
   }
   m_entry = e;

@@ -10,7 +10,7 @@
 
 namespace masters {
 
-namespace ctl = dlgid::lst_cus_vou;
+namespace lst_cus_vou = dlgid::lst_cus_vou;
 
 namespace {
 // The list allows more than the 50 slots so that Add stays enabled and the
@@ -30,13 +30,13 @@ void GroupsOf(bool first, int vouType, int side, model::GrpSet& set) {
 }  // namespace
 
 CLstCusVou::CLstCusVou(model::CCusVou& types, Hooks hooks, ui::WindowHandle parent)
-    : CBaseDlg(ctl::kDialog, parent, "DLG_LST_CUSVOU.HTM", {.arrowList = &m_view}), m_types(types),
+    : CBaseDlg(lst_cus_vou::kDialog, parent, "DLG_LST_CUSVOU.HTM", {.arrowList = &m_view}), m_types(types),
       m_hooks(std::move(hooks)) {}
 
 bool CLstCusVou::OnInitDialog() {
   CBaseDlg::OnInitDialog();
   m_names = m_types.FillList();
-  m_view.Attach(*this, ctl::List);
+  m_view.Attach(*this, lst_cus_vou::List);
   m_view.SetCellText([this](int, int entry, int col) -> std::string {
     int32_t slot = m_names->IdOfEntry(entry);
     const model::CusVouRec* r = m_types.GetDef(slot);
@@ -45,21 +45,21 @@ bool CLstCusVou::OnInitDialog() {
     const model::VouType* t = model::GetVouType(r->vouType);
     return t ? t->name : "";
   });
-  m_view.Init(m_names.get(), -1, {{"Voucher Name", 60, false}, {"Voucher Type", 40, false}}, ctl::Add, ctl::Edit,
-              ctl::Delete, kListMaximum, ctl::Counter, "Custom voucher");
+  m_view.Init(m_names.get(), -1, {{"Voucher Name", 60, false}, {"Voucher Type", 40, false}}, lst_cus_vou::Add, lst_cus_vou::Edit,
+              lst_cus_vou::Delete, kListMaximum, lst_cus_vou::Counter, "Custom voucher");
   m_view.Reload();
   m_view.SelectRow(0);
-  OnClick(ctl::Add, [this] { Add(); });
-  OnClick(ctl::Edit, [this] { Edit(); });
-  On(ctl::List, ui::kDblClick, [this] { Edit(); });
-  OnClick(ctl::Delete, [this] { Delete(); });
+  OnClick(lst_cus_vou::Add, [this] { Add(); });
+  OnClick(lst_cus_vou::Edit, [this] { Edit(); });
+  On(lst_cus_vou::List, ui::kDblClick, [this] { Edit(); });
+  OnClick(lst_cus_vou::Delete, [this] { Delete(); });
   OnClick(dialogs::kNextFieldId, [this] {
     if (FocusId() == ui::kIdOk) OnOK();
-    else if (FocusId() != ctl::List) NextDlgCtrl();
+    else if (FocusId() != lst_cus_vou::List) NextDlgCtrl();
     else if (m_view.GetRowCount() == 0) Add();
     else Edit();
   });
-  SetFocus(ctl::List);
+  SetFocus(lst_cus_vou::List);
   return false;
 }
 
@@ -91,13 +91,13 @@ void CLstCusVou::Add() {
   int slot = m_types.FirstFreeSlot();
   if (slot < 0) {
     core::MsgBoxId(57679, model::kCusVouSlots);
-    SetFocus(ctl::List);
+    SetFocus(lst_cus_vou::List);
     return;
   }
   core::ListboxServer& types = const_cast<core::ListboxServer&>(model::VouTypeList());
   dialogs::CLstDlg pick(&types, "Select Voucher Type", {.mustChoose = true});
   if (pick.DoModal() != ui::kIdOk || !model::IsVouType(pick.ResultId())) {
-    SetFocus(ctl::List);
+    SetFocus(lst_cus_vou::List);
     return;
   }
   model::CusVouRec rec;
@@ -120,7 +120,7 @@ void CLstCusVou::Add() {
     m_types.PutDef(slot, rec);
     Refill(slot);
   }
-  SetFocus(ctl::List);
+  SetFocus(lst_cus_vou::List);
 }
 
 void CLstCusVou::Edit() {
@@ -132,7 +132,7 @@ void CLstCusVou::Edit() {
     m_types.PutDef(slot, rec);
     Refill(slot);
   }
-  SetFocus(ctl::List);
+  SetFocus(lst_cus_vou::List);
 }
 
 void CLstCusVou::Delete() {
@@ -151,7 +151,7 @@ void CLstCusVou::Delete() {
   m_types.Slot(slot).inUse = 0;
   if (m_hooks.removeHotKeys) m_hooks.removeHotKeys(slot);
   Refill(-1);
-  SetFocus(ctl::List);
+  SetFocus(lst_cus_vou::List);
 }
 
 }  // namespace masters

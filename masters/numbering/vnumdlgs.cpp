@@ -17,18 +17,18 @@
 namespace masters {
 
 namespace {
-namespace ctl = dlgid::ed_v_num;
+namespace ed_v_num = dlgid::ed_v_num;
 // Token buttons and their tokens.
 constexpr struct {
   int id;
   const char* token;
-} kTokens[] = {{ctl::TokNumber, "#0"},       {ctl::TokDigits4, "#4"},      {ctl::TokDigits5, "#5"},
-               {ctl::TokDigits6, "#6"},      {ctl::TokDigits7, "#7"},      {ctl::TokDigits8, "#8"},
-               {ctl::TokYear4, "$Y"},        {ctl::TokYear2, "$X"},        {ctl::TokMonthPadded, "$Z"},
-               {ctl::TokMonthNumber, "$M"},  {ctl::TokMonthName, "$N"},    {ctl::TokDayPadded, "$D"},
-               {ctl::TokDayName, "$A"},      {ctl::TokFinYear1Long, "$F"}, {ctl::TokFinYear1Short, "$G"},
-               {ctl::TokFinYear2Long, "$H"}, {ctl::TokFinYear2Short, "$I"}};
-constexpr int kTokenGroups[] = {ctl::NumberGroup, ctl::YearGroup, ctl::MonthGroup, ctl::DayGroup};
+} kTokens[] = {{ed_v_num::TokNumber, "#0"},       {ed_v_num::TokDigits4, "#4"},      {ed_v_num::TokDigits5, "#5"},
+               {ed_v_num::TokDigits6, "#6"},      {ed_v_num::TokDigits7, "#7"},      {ed_v_num::TokDigits8, "#8"},
+               {ed_v_num::TokYear4, "$Y"},        {ed_v_num::TokYear2, "$X"},        {ed_v_num::TokMonthPadded, "$Z"},
+               {ed_v_num::TokMonthNumber, "$M"},  {ed_v_num::TokMonthName, "$N"},    {ed_v_num::TokDayPadded, "$D"},
+               {ed_v_num::TokDayName, "$A"},      {ed_v_num::TokFinYear1Long, "$F"}, {ed_v_num::TokFinYear1Short, "$G"},
+               {ed_v_num::TokFinYear2Long, "$H"}, {ed_v_num::TokFinYear2Short, "$I"}};
+constexpr int kTokenGroups[] = {ed_v_num::NumberGroup, ed_v_num::YearGroup, ed_v_num::MonthGroup, ed_v_num::DayGroup};
 // The sample: number 318 on the first day of month index 4.
 constexpr int32_t kSampleNumber = 318;
 constexpr size_t kSampleLimit = 20;

@@ -10,9 +10,9 @@ namespace masters {
 
 namespace {
 // The "+" and "..." buttons beside the combo box have one id in every layout that has one.
-namespace ctl = dlgid::ed_pkg_grp;
-static_assert(ctl::NewItem == dlgid::ed_pkg::NewItem && ctl::NewItem == dlgid::ed_prod_item::NewItem &&
-              ctl::FindItem == dlgid::ed_pkg::FindItem && ctl::FindItem == dlgid::ed_prod_item::FindItem);
+namespace ed_pkg_grp = dlgid::ed_pkg_grp;
+static_assert(ed_pkg_grp::NewItem == dlgid::ed_pkg::NewItem && ed_pkg_grp::NewItem == dlgid::ed_prod_item::NewItem &&
+              ed_pkg_grp::FindItem == dlgid::ed_pkg::FindItem && ed_pkg_grp::FindItem == dlgid::ed_prod_item::FindItem);
 }  // namespace
 
 std::string ItemName(int32_t item) { return item >= 0 ? model::AccList().NameIndex().NameOf(item) : std::string(); }
@@ -32,11 +32,11 @@ void ItemCombo::Attach(ui::Dialog& dialog, int comboId, int32_t item, std::funct
   dialog.On(comboId, ui::kSelChange, [this] {
     if (changed) changed();
   });
-  dialog.OnClick(ctl::NewItem, [this] {
+  dialog.OnClick(ed_pkg_grp::NewItem, [this] {
     int item = model::AccList().NewAccDlg(kItemKind);
     if (item >= 0) Select(item);
   });
-  dialog.OnClick(ctl::FindItem, [this] {
+  dialog.OnClick(ed_pkg_grp::FindItem, [this] {
     model::AccList().FilterByKind(kItemKind);
     dialogs::CLstDlg pick(&model::AccList().NameIndex(), "Search Items", {.curId = Item(), .mustChoose = true});
     if (pick.DoModal() == ui::kIdOk && pick.ResultId() >= 0) Select(pick.ResultId());

@@ -16,9 +16,9 @@ namespace masters {
 
 namespace {
 // Radio ids by kind.
-namespace ew = dlgid::edit_watch;
-constexpr int kKindRadio[model::kWatchKinds] = {ew::NetProfit, ew::AccBalance,  ew::AccTrans, ew::GrpBalance,
-                                                ew::GrpTrans,  ew::ItemBalance, ew::ItemTrans};
+namespace edit_watch = dlgid::edit_watch;
+constexpr int kKindRadio[model::kWatchKinds] = {edit_watch::NetProfit, edit_watch::AccBalance,  edit_watch::AccTrans, edit_watch::GrpBalance,
+                                                edit_watch::GrpTrans,  edit_watch::ItemBalance, edit_watch::ItemTrans};
 }  // namespace
 
 // ---- Watch Sets ------------------------------------------------------------------

@@ -15,7 +15,7 @@
 
 namespace printing {
 
-namespace ctl = dlgid::br_prn_opt;
+namespace br_prn_opt = dlgid::br_prn_opt;
 
 namespace {
 
@@ -39,7 +39,7 @@ std::string PrintStatusText(bool compressed, int bands) {
 
 CBrPrnOpt::CBrPrnOpt(std::vector<PrnCol>& cols, StatnFormat& format, int formatNo, std::string* headerNote,
                      std::string* footerNote, const BrPrintSource& source, bool letter, ui::WindowHandle parent)
-    : CBaseDlg(ctl::kDialog, parent, "DLG_BRPRNOPT.HTM"),
+    : CBaseDlg(br_prn_opt::kDialog, parent, "DLG_BRPRNOPT.HTM"),
       cols_(cols),
       format_(format),
       run_(format),
@@ -48,31 +48,31 @@ CBrPrnOpt::CBrPrnOpt(std::vector<PrnCol>& cols, StatnFormat& format, int formatN
       footer_(footerNote),
       src_(source),
       letter_(letter) {
-  OnClick(ctl::Print, [this] { OnPrint(false); });
-  OnClick(ctl::Count, [this] { OnPrint(true); });
-  OnClick(ctl::Options, [this] { OnOptions(); });
-  OnClick(ctl::Fit, [this] {
+  OnClick(br_prn_opt::Print, [this] { OnPrint(false); });
+  OnClick(br_prn_opt::Count, [this] { OnPrint(true); });
+  OnClick(br_prn_opt::Options, [this] { OnOptions(); });
+  OnClick(br_prn_opt::Fit, [this] {
     // Amounts and dates are never narrowed below their widest value: when
     // the columns cannot fit, the status says so and they print in bands.
     MeasureKeptWidths(src_, cols_);
     const int fits = layout_->OnFitInPage();
     Relayout();
-    if (!fits) SetText(ctl::Status, kTooWide);
+    if (!fits) SetText(br_prn_opt::Status, kTooWide);
     Invalidate();
   });
-  OnClick(ctl::FontUp, [this] { OnFontSize(-1); });
-  OnClick(ctl::FontDown, [this] { OnFontSize(1); });
-  OnClick(ctl::ZoomIn, [this] { OnZoom(true); });
-  OnClick(ctl::ZoomOut, [this] { OnZoom(false); });
-  OnClick(ctl::HeaderNote, [this] { OnNote(true); });
-  OnClick(ctl::FooterNote, [this] { OnNote(false); });
-  OnClick(ctl::Widths, [this] { OnColumnWidths(); });
-  OnClick(ctl::SectionPage, [this] {
-    sectionPerPage_ = GetCheck(ctl::SectionPage) != 0;
+  OnClick(br_prn_opt::FontUp, [this] { OnFontSize(-1); });
+  OnClick(br_prn_opt::FontDown, [this] { OnFontSize(1); });
+  OnClick(br_prn_opt::ZoomIn, [this] { OnZoom(true); });
+  OnClick(br_prn_opt::ZoomOut, [this] { OnZoom(false); });
+  OnClick(br_prn_opt::HeaderNote, [this] { OnNote(true); });
+  OnClick(br_prn_opt::FooterNote, [this] { OnNote(false); });
+  OnClick(br_prn_opt::Widths, [this] { OnColumnWidths(); });
+  OnClick(br_prn_opt::SectionPage, [this] {
+    sectionPerPage_ = GetCheck(br_prn_opt::SectionPage) != 0;
     Invalidate();
   });
-  OnClick(ctl::Landscape, [this] {
-    landscape_ = GetCheck(ctl::Landscape) != 0;
+  OnClick(br_prn_opt::Landscape, [this] {
+    landscape_ = GetCheck(br_prn_opt::Landscape) != 0;
     Relayout();
     Invalidate();
   });
@@ -91,30 +91,30 @@ bool CBrPrnOpt::OnInitDialog() {
   }
   sectionPerPage_ = false;
   FitToView();
-  area_ = CtrlRect(ctl::Area);
-  SetText(ctl::StartPage, "1");
-  SetText(ctl::StartBand, "1");
+  area_ = CtrlRect(br_prn_opt::Area);
+  SetText(br_prn_opt::StartPage, "1");
+  SetText(br_prn_opt::StartBand, "1");
   scrollX_ = scrollY_ = 0;
   busy_ = false;
   dragMode_ = kNoDrag;
   if (letter_) {
-    Show(ctl::HeaderNote, false);
-    Show(ctl::FooterNote, false);
+    Show(br_prn_opt::HeaderNote, false);
+    Show(br_prn_opt::FooterNote, false);
   }
   ResetFromFormat();
   if (formatNo_ == 1 && !letter_) {
     // Letterhead browsers print every section on a page of its own.
     sectionPerPage_ = true;
-    SetCheck(ctl::SectionPage, 1);
-    Enable(ctl::SectionPage, false);
+    SetCheck(br_prn_opt::SectionPage, 1);
+    Enable(br_prn_opt::SectionPage, false);
   } else {
-    SetCheck(ctl::SectionPage, sectionPerPage_ ? 1 : 0);
+    SetCheck(br_prn_opt::SectionPage, sectionPerPage_ ? 1 : 0);
   }
-  SetOwnerDraw(ctl::Area, [this](ui::DC& dc, const ui::Rect& client) { Paint(dc, client); });
-  SetOwnerMouse(ctl::Area, [this](const ui::MouseEvent& e) { OnMouse(e); });
+  SetOwnerDraw(br_prn_opt::Area, [this](ui::DC& dc, const ui::Rect& client) { Paint(dc, client); });
+  SetOwnerMouse(br_prn_opt::Area, [this](const ui::MouseEvent& e) { OnMouse(e); });
   for (int code : {ui::kSbLineUp, ui::kSbLineDown, ui::kSbPageUp, ui::kSbPageDown, ui::kSbThumbTrack}) {
-    On(ctl::HScroll, code, [this, code] { OnScroll(true, code); });
-    On(ctl::VScroll, code, [this, code] { OnScroll(false, code); });
+    On(br_prn_opt::HScroll, code, [this, code] { OnScroll(true, code); });
+    On(br_prn_opt::VScroll, code, [this, code] { OnScroll(false, code); });
   }
   return true;
 }
@@ -131,14 +131,14 @@ void CBrPrnOpt::FitToView() {
     ui::Rect r = CtrlRect(id);
     MoveCtrl(id, ui::Rect{r.left + left, r.top + top, r.right + right, r.bottom + bottom});
   };
-  move(ctl::Area, 0, 0, dx, dy);
-  move(ctl::VScroll, dx, 0, dx, dy);
-  move(ctl::HScroll, 0, dy, dx, dy);
-  for (int id : {ctl::Status, ctl::Landscape, ctl::SectionPage, ctl::StartPageLabel, ctl::StartPage,
-                 ctl::StartBandLabel, ctl::StartBand})
+  move(br_prn_opt::Area, 0, 0, dx, dy);
+  move(br_prn_opt::VScroll, dx, 0, dx, dy);
+  move(br_prn_opt::HScroll, 0, dy, dx, dy);
+  for (int id : {br_prn_opt::Status, br_prn_opt::Landscape, br_prn_opt::SectionPage, br_prn_opt::StartPageLabel, br_prn_opt::StartPage,
+                 br_prn_opt::StartBandLabel, br_prn_opt::StartBand})
     move(id, 0, dy, 0, dy);
-  for (int id : {ctl::Print, ctl::Count, ctl::Options, ctl::Widths, ctl::Fit, ctl::FontUp, ctl::FontDown, ctl::ZoomIn,
-                 ctl::ZoomOut, ctl::HeaderNote, ctl::FooterNote, int(ui::kIdOk)})
+  for (int id : {br_prn_opt::Print, br_prn_opt::Count, br_prn_opt::Options, br_prn_opt::Widths, br_prn_opt::Fit, br_prn_opt::FontUp, br_prn_opt::FontDown, br_prn_opt::ZoomIn,
+                 br_prn_opt::ZoomOut, br_prn_opt::HeaderNote, br_prn_opt::FooterNote, int(ui::kIdOk)})
     move(id, dx, 0, dx, 0);
 }
 
@@ -147,7 +147,7 @@ void CBrPrnOpt::ResetFromFormat() {
   run_ = format_;
   if (textOnly_) run_.windows = 0;
   landscape_ = run_.landscape != 0;
-  SetCheck(ctl::Landscape, landscape_ ? 1 : 0);
+  SetCheck(br_prn_opt::Landscape, landscape_ ? 1 : 0);
   layout_ = std::make_unique<BrLayout>(run_, cols_);
   target_ = std::make_unique<BrJobTarget>(landscape_, printMaker);
   layout_->measurePage = [this](StatnFormat& f, PageMetrics& m) { return target_->Measure(f, m); };
@@ -156,8 +156,8 @@ void CBrPrnOpt::ResetFromFormat() {
   const int width = std::max(1, m.pageW + m.resX + m.pageW / 10);
   zoomX_ = zoomY_ = double(std::max(1, area_.Width())) / width;
   Relayout();
-  Enable(ctl::FontUp, run_.windows != 0);
-  Enable(ctl::FontDown, run_.windows != 0);
+  Enable(br_prn_opt::FontUp, run_.windows != 0);
+  Enable(br_prn_opt::FontDown, run_.windows != 0);
 }
 
 void CBrPrnOpt::Relayout() {
@@ -165,7 +165,7 @@ void CBrPrnOpt::Relayout() {
   // A page printer is measured (and prints) with the dialog's orientation.
   target_ = std::make_unique<BrJobTarget>(landscape_, printMaker);
   layout_->Relayout();
-  SetText(ctl::Status, PrintStatusText(layout_->Compressed(), layout_->Bands().count));
+  SetText(br_prn_opt::Status, PrintStatusText(layout_->Compressed(), layout_->Bands().count));
   SetScrollRanges();
 }
 
@@ -195,8 +195,8 @@ void CBrPrnOpt::SetScrollRanges() {
     SetRange(id, 0, max);
     SetPos(id, pos);
   };
-  range(ctl::HScroll, stripW, shownW, scrollX_, maxX_);
-  range(ctl::VScroll, stripH, shownH, scrollY_, maxY_);
+  range(br_prn_opt::HScroll, stripW, shownW, scrollX_, maxX_);
+  range(br_prn_opt::VScroll, stripH, shownH, scrollY_, maxY_);
   stepX_ = std::max(1, int(5 / zoomX_));
   stepY_ = std::max(1, int(5 / zoomY_));
 }
@@ -205,8 +205,8 @@ void CBrPrnOpt::OnPrint(bool counting) {
   // The layout is measured again: each print job starts from a fresh page.
   Relayout();
   BrPrintOptions opt;
-  opt.startPage = StartField(GetText(ctl::StartPage));
-  opt.startBand = StartField(GetText(ctl::StartBand));
+  opt.startPage = StartField(GetText(br_prn_opt::StartPage));
+  opt.startBand = StartField(GetText(br_prn_opt::StartBand));
   opt.sectionPerPage = sectionPerPage_;
   opt.counting = counting;
   opt.letter = letter_;

@@ -10,7 +10,7 @@
 
 namespace printing {
 
-namespace ctl = dlgid::br_prn_opt;
+namespace br_prn_opt = dlgid::br_prn_opt;
 
 namespace {
 
@@ -206,7 +206,7 @@ void CBrPrnOpt::PreviewBand(ui::DC& dc, int band) {
 void CBrPrnOpt::OnScroll(bool horizontal, int code) {
   int& pos = horizontal ? scrollX_ : scrollY_;
   const int max = horizontal ? maxX_ : maxY_, step = horizontal ? stepX_ : stepY_;
-  const int id = horizontal ? ctl::HScroll : ctl::VScroll;
+  const int id = horizontal ? br_prn_opt::HScroll : br_prn_opt::VScroll;
   switch (code) {
     case ui::kSbLineUp: pos -= step; break;
     case ui::kSbLineDown: pos += step; break;
@@ -235,12 +235,12 @@ void CBrPrnOpt::OnMouse(const ui::MouseEvent& e) {
         dragMode_ = kHorizontalLine;
         dragTarget_ = nearLine(e.y, topY_) ? 0 : 1;
         dragStart_ = dragPos_ = e.y;
-        SetOwnerCursor(ctl::Area, ui::CursorKind::kSizeNS);
+        SetOwnerCursor(br_prn_opt::Area, ui::CursorKind::kSizeNS);
       } else if (const int* target = handleAt(e.x)) {
         dragMode_ = kVerticalLine;
         dragTarget_ = *target;
         dragStart_ = dragPos_ = e.x;
-        SetOwnerCursor(ctl::Area, ui::CursorKind::kSizeWE);
+        SetOwnerCursor(br_prn_opt::Area, ui::CursorKind::kSizeWE);
       } else {
         return;
       }
@@ -255,11 +255,11 @@ void CBrPrnOpt::OnMouse(const ui::MouseEvent& e) {
       }
       BuildHandles();
       if (nearLine(e.y, topY_) || nearLine(e.y, bottomY_))
-        SetOwnerCursor(ctl::Area, ui::CursorKind::kSizeNS);
+        SetOwnerCursor(br_prn_opt::Area, ui::CursorKind::kSizeNS);
       else if (handleAt(e.x))
-        SetOwnerCursor(ctl::Area, ui::CursorKind::kSizeWE);
+        SetOwnerCursor(br_prn_opt::Area, ui::CursorKind::kSizeWE);
       else
-        SetOwnerCursor(ctl::Area, ui::CursorKind::kArrow);
+        SetOwnerCursor(br_prn_opt::Area, ui::CursorKind::kArrow);
       return;
     case ui::MouseEvent::kLeftUp:
       if (dragMode_ != kNoDrag) EndDrag(dragMode_ == kVerticalLine ? e.x : e.y);
@@ -273,7 +273,7 @@ void CBrPrnOpt::EndDrag(int at) {
   const PageMetrics& m = layout_->Metrics();
   const int mode = dragMode_;
   dragMode_ = kNoDrag;
-  SetOwnerCursor(ctl::Area, ui::CursorKind::kArrow);
+  SetOwnerCursor(br_prn_opt::Area, ui::CursorKind::kArrow);
   const double zoom = mode == kVerticalLine ? zoomX_ : zoomY_;
   const int distance = int(std::lround((at - dragStart_) / zoom));
   auto margin = [](int32_t& value, int change) { value = std::clamp(value + change, 0, kMaxMargin); };

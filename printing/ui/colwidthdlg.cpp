@@ -10,19 +10,19 @@
 
 namespace printing {
 
-namespace ctl = dlgid::col_width;
+namespace col_width = dlgid::col_width;
 
 CColWidthDlg::CColWidthDlg(std::vector<PrnCol>& cols, const BrPrintSource& source, ui::WindowHandle parent)
-    : CBaseDlg(ctl::kDialog, parent, "DLG_PRNCOL"), cols_(cols), src_(source) {
-  OnClick(ctl::Edit, [this] { OnEdit(); });
-  On(ctl::List, ui::kDblClick, [this] { OnEdit(); });
+    : CBaseDlg(col_width::kDialog, parent, "DLG_PRNCOL"), cols_(cols), src_(source) {
+  OnClick(col_width::Edit, [this] { OnEdit(); });
+  On(col_width::List, ui::kDblClick, [this] { OnEdit(); });
 }
 
 bool CColWidthDlg::OnInitDialog() {
   CBaseDlg::OnInitDialog();
   widths_.clear();
   for (const PrnCol& c : cols_) widths_.push_back(c.width);
-  view_.Attach(*this, ctl::List);
+  view_.Attach(*this, col_width::List);
   view_.SetCellText([this](int row, int, int col) -> std::string {
     if (row < 0 || size_t(row) >= cols_.size()) return {};
     if (col == 0) return src_.ColumnTitle(cols_[size_t(row)].column);

@@ -12,7 +12,7 @@
 
 namespace printing {
 
-namespace ctl = dlgid::dlg_view;
+namespace dlg_view = dlgid::dlg_view;
 
 namespace {
 
@@ -25,7 +25,7 @@ ui::Rect Inset(const ui::Rect& r, int by) { return {r.left + by, r.top + by, r.r
 }  // namespace
 
 CDlgView::CDlgView(std::FILE* file, int recordLength, int records, ui::WindowHandle parent)
-    : CBaseDlg(ctl::kDialog, parent, "DLG_DLGVIEW.HTM"),
+    : CBaseDlg(dlg_view::kDialog, parent, "DLG_DLGVIEW.HTM"),
       file_(file),
       recLen_(std::max(0, recordLength)),
       records_(std::max(0, records)),
@@ -33,18 +33,18 @@ CDlgView::CDlgView(std::FILE* file, int recordLength, int records, ui::WindowHan
 
 bool CDlgView::OnInitDialog() {
   CBaseDlg::OnInitDialog();
-  SetOwnerDraw(ctl::Area, [this](ui::DC& dc, const ui::Rect& client) { Paint(dc, client); });
+  SetOwnerDraw(dlg_view::Area, [this](ui::DC& dc, const ui::Rect& client) { Paint(dc, client); });
   for (int code : {ui::kSbLineUp, ui::kSbLineDown, ui::kSbPageUp, ui::kSbPageDown}) {
-    On(ctl::VScroll, code, [this, code] { ScrollVertical(code); });
-    On(ctl::HScroll, code, [this, code] { ScrollHorizontal(code); });
+    On(dlg_view::VScroll, code, [this, code] { ScrollVertical(code); });
+    On(dlg_view::HScroll, code, [this, code] { ScrollHorizontal(code); });
   }
-  OnClick(ctl::ZoomIn, [this] {
+  OnClick(dlg_view::ZoomIn, [this] {
     if (zoom_ >= kMaxZoom) return;
     ++zoom_;
     SetupFont();
     Invalidate();
   });
-  OnClick(ctl::ZoomOut, [this] {
+  OnClick(dlg_view::ZoomOut, [this] {
     if (zoom_ <= kMinZoom) return;
     --zoom_;
     SetupFont();
@@ -75,23 +75,23 @@ void CDlgView::SetupFont() {
   const ui::Size cell = dc.GetTextExtent("A");
   cellW_ = std::max(1, cell.cx);
   cellH_ = std::max(1, cell.cy);
-  const ui::Rect draw = Inset(ui::Rect{0, 0, CtrlRect(ctl::Area).Width(), CtrlRect(ctl::Area).Height()}, kInset);
+  const ui::Rect draw = Inset(ui::Rect{0, 0, CtrlRect(dlg_view::Area).Width(), CtrlRect(dlg_view::Area).Height()}, kInset);
   colsFit_ = std::max(0, draw.Width()) / cellW_;
   recsFit_ = std::max(0, draw.Height()) / cellH_;
   const int vMax = std::max(0, records_ - recsFit_);
-  SetRange(ctl::HScroll, 0, std::max(0, recLen_ - colsFit_));
-  SetRange(ctl::VScroll, 0, many_ ? vMax / kManyStep : vMax);
+  SetRange(dlg_view::HScroll, 0, std::max(0, recLen_ - colsFit_));
+  SetRange(dlg_view::VScroll, 0, many_ ? vMax / kManyStep : vMax);
   firstCol_ = std::clamp(firstCol_, 0, std::max(0, recLen_ - colsFit_ - 1));
   firstRec_ = std::clamp(firstRec_, 0, std::max(0, records_ - recsFit_ - 1));
-  SetPos(ctl::HScroll, firstCol_);
-  SetPos(ctl::VScroll, many_ ? firstRec_ / kManyStep : firstRec_);
+  SetPos(dlg_view::HScroll, firstCol_);
+  SetPos(dlg_view::VScroll, many_ ? firstRec_ / kManyStep : firstRec_);
 }
 
 void CDlgView::MoveTo(int record, int column) {
   firstRec_ = std::clamp(record, 0, std::max(0, records_ - recsFit_));
   firstCol_ = std::clamp(column, 0, std::max(0, recLen_ - colsFit_));
-  SetPos(ctl::VScroll, many_ ? firstRec_ / kManyStep : firstRec_);
-  SetPos(ctl::HScroll, firstCol_);
+  SetPos(dlg_view::VScroll, many_ ? firstRec_ / kManyStep : firstRec_);
+  SetPos(dlg_view::HScroll, firstCol_);
   Invalidate();
 }
 

@@ -18,7 +18,7 @@
 
 namespace printing {
 
-namespace ctl = dlgid::hdr_ftr;
+namespace hdr_ftr = dlgid::hdr_ftr;
 
 namespace {
 
@@ -46,7 +46,7 @@ void IndentRange(int c, int& low, int& high) {
 }  // namespace
 
 CHdrFtrDlg::CHdrFtrDlg(Band& band, const char* caption, ui::WindowHandle parent)
-    : CBaseDlg(ctl::kDialog, parent, "DLG_HDRFTR.HTM"), band_(band), work_(band),
+    : CBaseDlg(hdr_ftr::kDialog, parent, "DLG_HDRFTR.HTM"), band_(band), work_(band),
       caption_(caption ? caption : "Header / Footer") {}
 
 bool CHdrFtrDlg::OnInitDialog() {
@@ -72,12 +72,12 @@ bool CHdrFtrDlg::OnInitDialog() {
     });
     On(kEdit[i], ui::kEnSetFocus, [this, c] {
       lastEdit_ = kEdit[size_t(c)];
-      SetText(ctl::Hint, kHintText);
+      SetText(hdr_ftr::Hint, kHintText);
     });
     On(kEdit[i], ui::kEnKillFocus, [this, c] {
       // The selection as the edit loses the focus (to "Insert Variable").
       GetEditSel(kEdit[size_t(c)], lastSelStart_, lastSelEnd_);
-      SetText(ctl::Hint, "");
+      SetText(hdr_ftr::Hint, "");
     });
     On(kFace[i], ui::kSelChange, [this, c] {
       const int sel = GetCurSel(kFace[size_t(c)]);
@@ -117,8 +117,8 @@ bool CHdrFtrDlg::OnInitDialog() {
     int id;
     int32_t bit;
   };
-  for (Border b : {Border{ctl::BorderTop, kBorderTop}, Border{ctl::BorderBottom, kBorderBottom},
-                   Border{ctl::BorderLeft, kBorderLeft}, Border{ctl::BorderRight, kBorderRight}}) {
+  for (Border b : {Border{hdr_ftr::BorderTop, kBorderTop}, Border{hdr_ftr::BorderBottom, kBorderBottom},
+                   Border{hdr_ftr::BorderLeft, kBorderLeft}, Border{hdr_ftr::BorderRight, kBorderRight}}) {
     OnClick(b.id, [this, b] {
       if (!HasLines()) return;
       int32_t& bits = work_.lines[size_t(cur_)].border;
@@ -126,25 +126,25 @@ bool CHdrFtrDlg::OnInitDialog() {
       Changed();
     });
   }
-  OnClick(ctl::BackColor, [this] {
+  OnClick(hdr_ftr::BackColor, [this] {
     if (!HasLines()) return;
     ui::ColorRef color = work_.lines[size_t(cur_)].back;
     if (!ui::PickColor(color)) return;
     work_.lines[size_t(cur_)].back = color;
     Changed();
   });
-  OnClick(ctl::AddLine, [this] { AddLine(); });
-  OnClick(ctl::Delete, [this] { DeleteLine(); });
-  OnClick(ctl::MoveUp, [this] { MoveLine(-1); });
-  OnClick(ctl::MoveDown, [this] { MoveLine(1); });
-  OnClick(ctl::InsertVar, [this] { InsertVariableText(); });
-  SetOwnerDraw(ctl::Preview, [this](ui::DC& dc, const ui::Rect& client) { Paint(dc, client); });
-  OnClick(ctl::Preview, [this] { ClickPreview(OwnerClickPoint(ctl::Preview)); });
+  OnClick(hdr_ftr::AddLine, [this] { AddLine(); });
+  OnClick(hdr_ftr::Delete, [this] { DeleteLine(); });
+  OnClick(hdr_ftr::MoveUp, [this] { MoveLine(-1); });
+  OnClick(hdr_ftr::MoveDown, [this] { MoveLine(1); });
+  OnClick(hdr_ftr::InsertVar, [this] { InsertVariableText(); });
+  SetOwnerDraw(hdr_ftr::Preview, [this](ui::DC& dc, const ui::Rect& client) { Paint(dc, client); });
+  OnClick(hdr_ftr::Preview, [this] { ClickPreview(OwnerClickPoint(hdr_ftr::Preview)); });
 
   dialogs::Keys().Activate(dialogs::kKeyDesigner, this, Handle());
   if (HasLines()) ShowLine();
   EnableLineControls();
-  if (!HasLines()) SetFocus(ctl::AddLine);
+  if (!HasLines()) SetFocus(hdr_ftr::AddLine);
   return !HasLines();
 }
 
@@ -188,10 +188,10 @@ void CHdrFtrDlg::ShowLine() {
     SetText(kIndentLabel[i], IndentText(cell.indent));
     SetText(kSizeLabel[i], SizeText(cell.size));
   }
-  SetCheck(ctl::BorderTop, (line.border & kBorderTop) ? 1 : 0);
-  SetCheck(ctl::BorderBottom, (line.border & kBorderBottom) ? 1 : 0);
-  SetCheck(ctl::BorderLeft, (line.border & kBorderLeft) ? 1 : 0);
-  SetCheck(ctl::BorderRight, (line.border & kBorderRight) ? 1 : 0);
+  SetCheck(hdr_ftr::BorderTop, (line.border & kBorderTop) ? 1 : 0);
+  SetCheck(hdr_ftr::BorderBottom, (line.border & kBorderBottom) ? 1 : 0);
+  SetCheck(hdr_ftr::BorderLeft, (line.border & kBorderLeft) ? 1 : 0);
+  SetCheck(hdr_ftr::BorderRight, (line.border & kBorderRight) ? 1 : 0);
   loading_ = false;
   EnableLineControls();
 }
@@ -208,10 +208,10 @@ void CHdrFtrDlg::EnableLineControls() {
       Show(kEdit[i], true);
     }
   }
-  for (int id : {ctl::BorderTop, ctl::BorderBottom, ctl::BorderLeft, ctl::BorderRight, ctl::BackColor, ctl::Delete, ctl::InsertVar})
+  for (int id : {hdr_ftr::BorderTop, hdr_ftr::BorderBottom, hdr_ftr::BorderLeft, hdr_ftr::BorderRight, hdr_ftr::BackColor, hdr_ftr::Delete, hdr_ftr::InsertVar})
     Enable(id, lines);
-  Enable(ctl::MoveUp, lines && cur_ > 0);
-  Enable(ctl::MoveDown, lines && cur_ < work_.Used() - 1);
+  Enable(hdr_ftr::MoveUp, lines && cur_ > 0);
+  Enable(hdr_ftr::MoveDown, lines && cur_ < work_.Used() - 1);
 }
 
 void CHdrFtrDlg::Changed() { Invalidate(); }
@@ -284,7 +284,7 @@ void CHdrFtrDlg::DeleteLine() {
     ShowLine();
   } else {
     EnableLineControls();
-    SetFocus(ctl::AddLine);
+    SetFocus(hdr_ftr::AddLine);
   }
   Changed();
 }
@@ -376,7 +376,7 @@ void CHdrFtrDlg::ClickPreview(ui::Point p) {
   }
   cur_ = line;
   ShowLine();
-  const int width = std::max(1, CtrlRect(ctl::Preview).Width());
+  const int width = std::max(1, CtrlRect(hdr_ftr::Preview).Width());
   SetFocus(kEdit[size_t(std::clamp(p.x * 3 / width, 0, 2))]);
   Changed();
 }

@@ -12,7 +12,7 @@
 
 namespace printing {
 
-namespace ctl = dlgid::lst_r_var;
+namespace lst_r_var = dlgid::lst_r_var;
 
 namespace {
 
@@ -36,7 +36,7 @@ constexpr int kAmountIds[] = {dlgid::lst_r_var::WithCrDr, dlgid::lst_r_var::With
 }  // namespace
 
 CLstRVar::CLstRVar(int flags, ui::WindowHandle parent)
-    : CBaseDlg(ctl::kDialog, parent, "DLG_LST_RVAR.HTM"), flags_(flags) {}
+    : CBaseDlg(lst_r_var::kDialog, parent, "DLG_LST_RVAR.HTM"), flags_(flags) {}
 
 bool CLstRVar::OnInitDialog() {
   CBaseDlg::OnInitDialog();
@@ -44,43 +44,43 @@ bool CLstRVar::OnInitDialog() {
   for (size_t i = 0; i < cats.size(); ++i) {
     const RVarCategory& c = cats[i];
     const bool offered = c.party ? (flags_ & (kParty | kVoucher)) != 0 : !c.needsVoucher || (flags_ & kVoucher);
-    if (offered) SetItemData(ctl::Categories, AddString(ctl::Categories, c.name), int64_t(i));
+    if (offered) SetItemData(lst_r_var::Categories, AddString(lst_r_var::Categories, c.name), int64_t(i));
   }
-  SetLimit(ctl::Entry, 3);
-  SetLimit(ctl::CusName, kMaxCusName);
-  CheckRadio(ctl::WithCrDr, ctl::OnlyCr, ctl::WithCrDr);
-  CheckRadio(ctl::Currency, ctl::Digits4, ctl::Currency);
-  On(ctl::Categories, ui::kSelChange, [this] { OnCategory(); });
-  On(ctl::Variables, ui::kSelChange, [this] { OnVariable(); });
-  On(ctl::Entry, ui::kEnChange, [this] { Rebuild(); });
-  On(ctl::CusName, ui::kEnChange, [this] { Rebuild(); });
-  OnClick(ctl::CusSelect, [this] { OnSelectCustomField(); });
+  SetLimit(lst_r_var::Entry, 3);
+  SetLimit(lst_r_var::CusName, kMaxCusName);
+  CheckRadio(lst_r_var::WithCrDr, lst_r_var::OnlyCr, lst_r_var::WithCrDr);
+  CheckRadio(lst_r_var::Currency, lst_r_var::Digits4, lst_r_var::Currency);
+  On(lst_r_var::Categories, ui::kSelChange, [this] { OnCategory(); });
+  On(lst_r_var::Variables, ui::kSelChange, [this] { OnVariable(); });
+  On(lst_r_var::Entry, ui::kEnChange, [this] { Rebuild(); });
+  On(lst_r_var::CusName, ui::kEnChange, [this] { Rebuild(); });
+  OnClick(lst_r_var::CusSelect, [this] { OnSelectCustomField(); });
   for (int id : kAmountIds) OnClick(id, [this] { Rebuild(); });
-  for (int id = ctl::Currency; id <= ctl::Digits4; ++id) OnClick(id, [this] { Rebuild(); });
-  if (GetCount(ctl::Categories) > 0) SetCurSel(ctl::Categories, 0);
+  for (int id = lst_r_var::Currency; id <= lst_r_var::Digits4; ++id) OnClick(id, [this] { Rebuild(); });
+  if (GetCount(lst_r_var::Categories) > 0) SetCurSel(lst_r_var::Categories, 0);
   OnCategory();
   return true;
 }
 
 int CLstRVar::Category() const {
-  const int sel = GetCurSel(ctl::Categories);
-  return sel < 0 ? -1 : int(GetItemData(ctl::Categories, sel));
+  const int sel = GetCurSel(lst_r_var::Categories);
+  return sel < 0 ? -1 : int(GetItemData(lst_r_var::Categories, sel));
 }
 
 int CLstRVar::Entry() const {
-  const int sel = GetCurSel(ctl::Variables);
-  return sel < 0 || Category() < 0 ? -1 : int(GetItemData(ctl::Variables, sel));
+  const int sel = GetCurSel(lst_r_var::Variables);
+  return sel < 0 || Category() < 0 ? -1 : int(GetItemData(lst_r_var::Variables, sel));
 }
 
 void CLstRVar::OnCategory() {
-  ResetContent(ctl::Variables);
+  ResetContent(lst_r_var::Variables);
   const int cat = Category();
-  Show(ctl::EntryLabel, false);
-  Show(ctl::Entry, false);
+  Show(lst_r_var::EntryLabel, false);
+  Show(lst_r_var::Entry, false);
   if (cat >= 0) {
     const RVarCategory& c = RVarCategories()[size_t(cat)];
-    for (size_t i = 0; i < c.entries.size(); ++i) SetItemData(ctl::Variables, AddString(ctl::Variables, c.entries[i].shown), int64_t(i));
-    if (GetCount(ctl::Variables) > 0) SetCurSel(ctl::Variables, 0);
+    for (size_t i = 0; i < c.entries.size(); ++i) SetItemData(lst_r_var::Variables, AddString(lst_r_var::Variables, c.entries[i].shown), int64_t(i));
+    if (GetCount(lst_r_var::Variables) > 0) SetCurSel(lst_r_var::Variables, 0);
     const char* label = nullptr;
     if (c.itemEntry && !(flags_ & kNoItemEntry)) {
       label = "Item Entry Number : ";
@@ -88,9 +88,9 @@ void CLstRVar::OnCategory() {
       label = "Account Entry Number : ";
     }
     if (label) {
-      SetText(ctl::EntryLabel, label);
-      Show(ctl::EntryLabel, true);
-      Show(ctl::Entry, true);
+      SetText(lst_r_var::EntryLabel, label);
+      Show(lst_r_var::EntryLabel, true);
+      Show(lst_r_var::Entry, true);
     }
   }
   OnVariable();
@@ -100,11 +100,11 @@ void CLstRVar::OnVariable() {
   const int cat = Category(), entry = Entry();
   const RVarEntry* e = entry < 0 ? nullptr : &RVarCategories()[size_t(cat)].entries[size_t(entry)];
   const bool amount = e && e->amount, custom = e && e->cusKinds != 0;
-  for (int id : {ctl::AmountGroup, ctl::WithCrDr, ctl::WithoutCrDr, ctl::Minus, ctl::Words, ctl::OnlyDr, ctl::OnlyCr, ctl::DigitsGroup})
+  for (int id : {lst_r_var::AmountGroup, lst_r_var::WithCrDr, lst_r_var::WithoutCrDr, lst_r_var::Minus, lst_r_var::Words, lst_r_var::OnlyDr, lst_r_var::OnlyCr, lst_r_var::DigitsGroup})
     Show(id, amount);
-  for (int id = ctl::Currency; id <= ctl::Digits4; ++id) Show(id, amount);
-  Enable(ctl::UnitDigits, e && e->unitDigits);
-  for (int id : {ctl::CusLabel, ctl::CusName, ctl::CusSelect}) Show(id, custom);
+  for (int id = lst_r_var::Currency; id <= lst_r_var::Digits4; ++id) Show(id, amount);
+  Enable(lst_r_var::UnitDigits, e && e->unitDigits);
+  for (int id : {lst_r_var::CusLabel, lst_r_var::CusName, lst_r_var::CusSelect}) Show(id, custom);
   Rebuild();
 }
 
@@ -112,7 +112,7 @@ void CLstRVar::Rebuild() {
   const int cat = Category(), entry = Entry();
   if (entry < 0) {
     field_ = "Error";
-    SetText(ctl::Field, field_);
+    SetText(lst_r_var::Field, field_);
     return;
   }
   const RVarCategory& c = RVarCategories()[size_t(cat)];
@@ -122,26 +122,26 @@ void CLstRVar::Rebuild() {
                          : c.accountEntry && !(flags_ & kNoAccEntry) ? "aei="
                                                                        : nullptr;
   if (entryKey) {
-    const int n = EntryNumber(GetText(ctl::Entry));
+    const int n = EntryNumber(GetText(lst_r_var::Entry));
     parts.push_back(entryKey + (n < 0 ? std::string("??") : std::to_string(n)));
   }
   if (e.amount) {
-    const int fmt = GetCheckedRadio(ctl::WithCrDr, ctl::OnlyCr);
+    const int fmt = GetCheckedRadio(lst_r_var::WithCrDr, lst_r_var::OnlyCr);
     for (size_t i = 0; i < std::size(kAmountIds); ++i)
       if (kAmountIds[i] == fmt && *kAmountFormats[i]) parts.push_back(kAmountFormats[i]);
-    const int dig = GetCheckedRadio(ctl::Currency, ctl::Digits4);
-    if (dig == ctl::UnitDigits) parts.push_back("dig=u");
-    if (dig >= ctl::Digits0 && dig <= ctl::Digits4) parts.push_back("dig=" + std::to_string(dig - ctl::Digits0));
+    const int dig = GetCheckedRadio(lst_r_var::Currency, lst_r_var::Digits4);
+    if (dig == lst_r_var::UnitDigits) parts.push_back("dig=u");
+    if (dig >= lst_r_var::Digits0 && dig <= lst_r_var::Digits4) parts.push_back("dig=" + std::to_string(dig - lst_r_var::Digits0));
   }
   if (e.cusKinds) {
-    std::string name = GetText(ctl::CusName).substr(0, kMaxCusName);
+    std::string name = GetText(lst_r_var::CusName).substr(0, kMaxCusName);
     parts.push_back("cusfld=" + (name.empty() ? std::string("???") : name));
   }
   parts.push_back(e.name);
   field_ = "{";
   for (size_t i = 0; i < parts.size(); ++i) field_ += (i ? "|" : "") + parts[i];
   field_ += "}";
-  SetText(ctl::Field, field_);
+  SetText(lst_r_var::Field, field_);
 }
 
 void CLstRVar::OnSelectCustomField() {
@@ -150,7 +150,7 @@ void CLstRVar::OnSelectCustomField() {
   const uint32_t kinds = RVarCategories()[size_t(cat)].entries[size_t(entry)].cusKinds;
   std::string name;
   if (!kinds || model::CusData().SelectField(kinds, name) != 1) return;
-  SetText(ctl::CusName, name.substr(0, kMaxCusName));
+  SetText(lst_r_var::CusName, name.substr(0, kMaxCusName));
   Rebuild();
 }
 

@@ -13,7 +13,7 @@
 
 namespace printing {
 
-namespace ctl = dlgid::prn_fonts;
+namespace prn_fonts = dlgid::prn_fonts;
 
 namespace {
 
@@ -27,53 +27,53 @@ void SetBits(uint32_t& word, uint32_t bit, bool on) { word = on ? (word | bit) :
 
 CPrnFontsDlg::CPrnFontsDlg(const RptBodyFont& body, const RptFontAttrs& attrs, bool fontChoice, bool altFill,
                            ui::WindowHandle parent)
-    : CBaseDlg(ctl::kDialog, parent, "DLG_PRNFONTS.HTM"), body_(body), attrs_(attrs), fontChoice_(fontChoice),
+    : CBaseDlg(prn_fonts::kDialog, parent, "DLG_PRNFONTS.HTM"), body_(body), attrs_(attrs), fontChoice_(fontChoice),
       altFill_(altFill) {}
 
 bool CPrnFontsDlg::OnInitDialog() {
   CBaseDlg::OnInitDialog();
-  SetStrings(ctl::Face, ui::FontFaces());
-  for (int i = 0; i < GetCount(ctl::Face); ++i) {
-    if (core::EqualNoCase(GetItemText(ctl::Face, i), body_.face)) {
-      SetCurSel(ctl::Face, i);
+  SetStrings(prn_fonts::Face, ui::FontFaces());
+  for (int i = 0; i < GetCount(prn_fonts::Face); ++i) {
+    if (core::EqualNoCase(GetItemText(prn_fonts::Face, i), body_.face)) {
+      SetCurSel(prn_fonts::Face, i);
       break;
     }
   }
   for (int s = kMinSize; s <= kMaxSize; ++s) {
     char buf[8];
     std::snprintf(buf, sizeof buf, "%02d", s);
-    AddString(ctl::Size, buf);
+    AddString(prn_fonts::Size, buf);
   }
-  if (-body_.size >= kMinSize && -body_.size <= kMaxSize) SetCurSel(ctl::Size, -body_.size - kMinSize);
-  for (int id : {ctl::Face, ctl::Size, ctl::BodyColor, ctl::TitleColor, ctl::TotalColor}) Enable(id, fontChoice_);
-  SetCheck(ctl::TitleBold, (attrs_.titleStyle & kRptBold) ? 1 : 0);
-  SetCheck(ctl::TitleItalic, (attrs_.titleStyle & kRptItalic) ? 1 : 0);
-  SetCheck(ctl::TotalBold, (attrs_.totalStyle & kRptBold) ? 1 : 0);
-  SetCheck(ctl::TotalItalic, (attrs_.totalStyle & kRptItalic) ? 1 : 0);
-  SetCheck(ctl::AltFill, altFill_ ? 1 : 0);
+  if (-body_.size >= kMinSize && -body_.size <= kMaxSize) SetCurSel(prn_fonts::Size, -body_.size - kMinSize);
+  for (int id : {prn_fonts::Face, prn_fonts::Size, prn_fonts::BodyColor, prn_fonts::TitleColor, prn_fonts::TotalColor}) Enable(id, fontChoice_);
+  SetCheck(prn_fonts::TitleBold, (attrs_.titleStyle & kRptBold) ? 1 : 0);
+  SetCheck(prn_fonts::TitleItalic, (attrs_.titleStyle & kRptItalic) ? 1 : 0);
+  SetCheck(prn_fonts::TotalBold, (attrs_.totalStyle & kRptBold) ? 1 : 0);
+  SetCheck(prn_fonts::TotalItalic, (attrs_.totalStyle & kRptItalic) ? 1 : 0);
+  SetCheck(prn_fonts::AltFill, altFill_ ? 1 : 0);
 
   auto changed = [this] {
     ReadControls();
     Invalidate();
   };
-  On(ctl::Face, ui::kSelChange, changed);
-  On(ctl::Size, ui::kSelChange, changed);
-  for (int id : {ctl::TitleBold, ctl::TitleItalic, ctl::TotalBold, ctl::TotalItalic, ctl::AltFill}) OnClick(id, changed);
-  OnClick(ctl::BodyColor, [this] { PickInto(body_.color); });
-  OnClick(ctl::AltColor, [this] { PickInto(attrs_.altFill); });
-  OnClick(ctl::TitleColor, [this] { PickInto(attrs_.titleColor); });
-  OnClick(ctl::TitleBack, [this] { PickInto(attrs_.titleBack); });
-  OnClick(ctl::TotalColor, [this] { PickInto(attrs_.totalColor); });
-  OnClick(ctl::TotalBack, [this] { PickInto(attrs_.totalBack); });
+  On(prn_fonts::Face, ui::kSelChange, changed);
+  On(prn_fonts::Size, ui::kSelChange, changed);
+  for (int id : {prn_fonts::TitleBold, prn_fonts::TitleItalic, prn_fonts::TotalBold, prn_fonts::TotalItalic, prn_fonts::AltFill}) OnClick(id, changed);
+  OnClick(prn_fonts::BodyColor, [this] { PickInto(body_.color); });
+  OnClick(prn_fonts::AltColor, [this] { PickInto(attrs_.altFill); });
+  OnClick(prn_fonts::TitleColor, [this] { PickInto(attrs_.titleColor); });
+  OnClick(prn_fonts::TitleBack, [this] { PickInto(attrs_.titleBack); });
+  OnClick(prn_fonts::TotalColor, [this] { PickInto(attrs_.totalColor); });
+  OnClick(prn_fonts::TotalBack, [this] { PickInto(attrs_.totalBack); });
 
-  SetOwnerDraw(ctl::BodySample, [this](ui::DC& dc, const ui::Rect& r) { PaintSample(dc, r, kWhite, body_.color, 0); });
-  SetOwnerDraw(ctl::TitleSample, [this](ui::DC& dc, const ui::Rect& r) {
+  SetOwnerDraw(prn_fonts::BodySample, [this](ui::DC& dc, const ui::Rect& r) { PaintSample(dc, r, kWhite, body_.color, 0); });
+  SetOwnerDraw(prn_fonts::TitleSample, [this](ui::DC& dc, const ui::Rect& r) {
     PaintSample(dc, r, attrs_.titleBack, attrs_.titleColor, attrs_.titleStyle);
   });
-  SetOwnerDraw(ctl::TotalSample, [this](ui::DC& dc, const ui::Rect& r) {
+  SetOwnerDraw(prn_fonts::TotalSample, [this](ui::DC& dc, const ui::Rect& r) {
     PaintSample(dc, r, attrs_.totalBack, attrs_.totalColor, attrs_.totalStyle);
   });
-  SetOwnerDraw(ctl::AltSwatch, [this](ui::DC& dc, const ui::Rect& r) {
+  SetOwnerDraw(prn_fonts::AltSwatch, [this](ui::DC& dc, const ui::Rect& r) {
     dc.FillSolid(r, attrs_.altFill);
     dialogs::DrawBevel(r, dc, {.sunken = true});
   });
@@ -89,16 +89,16 @@ void CPrnFontsDlg::PickInto(uint32_t& color) {
 
 void CPrnFontsDlg::ReadControls() {
   if (fontChoice_) {
-    const int face = GetCurSel(ctl::Face);
-    if (face >= 0) body_.face = GetItemText(ctl::Face, face).substr(0, RptBodyFont::kFaceWidth - 1);
-    const int size = GetCurSel(ctl::Size);
-    if (size >= 0) body_.size = -std::atoi(GetItemText(ctl::Size, size).c_str());
+    const int face = GetCurSel(prn_fonts::Face);
+    if (face >= 0) body_.face = GetItemText(prn_fonts::Face, face).substr(0, RptBodyFont::kFaceWidth - 1);
+    const int size = GetCurSel(prn_fonts::Size);
+    if (size >= 0) body_.size = -std::atoi(GetItemText(prn_fonts::Size, size).c_str());
   }
-  SetBits(attrs_.titleStyle, kRptBold, GetCheck(ctl::TitleBold) != 0);
-  SetBits(attrs_.titleStyle, kRptItalic, GetCheck(ctl::TitleItalic) != 0);
-  SetBits(attrs_.totalStyle, kRptBold, GetCheck(ctl::TotalBold) != 0);
-  SetBits(attrs_.totalStyle, kRptItalic, GetCheck(ctl::TotalItalic) != 0);
-  altFill_ = GetCheck(ctl::AltFill) != 0;
+  SetBits(attrs_.titleStyle, kRptBold, GetCheck(prn_fonts::TitleBold) != 0);
+  SetBits(attrs_.titleStyle, kRptItalic, GetCheck(prn_fonts::TitleItalic) != 0);
+  SetBits(attrs_.totalStyle, kRptBold, GetCheck(prn_fonts::TotalBold) != 0);
+  SetBits(attrs_.totalStyle, kRptItalic, GetCheck(prn_fonts::TotalItalic) != 0);
+  altFill_ = GetCheck(prn_fonts::AltFill) != 0;
 }
 
 // A text printer has no fonts to show: the sample stays blank.

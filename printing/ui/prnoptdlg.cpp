@@ -20,7 +20,7 @@
 
 namespace printing {
 
-namespace ctl = dlgid::prn_opt;
+namespace prn_opt = dlgid::prn_opt;
 
 namespace {
 
@@ -63,7 +63,7 @@ int BorderOf(int radio, bool ascii) {
 }
 
 CPrnOptDlg::CPrnOptDlg(StatnFormat& format, bool letterhead, ui::WindowHandle parent)
-    : CBaseDlg(ctl::kDialog, parent, "DLG_RPTOPT.HTM"), format_(format), work_(format), letterhead_(letterhead) {
+    : CBaseDlg(prn_opt::kDialog, parent, "DLG_RPTOPT.HTM"), format_(format), work_(format), letterhead_(letterhead) {
   editBand = [this](StatnFormat& f, int band, const std::string& title) {
     CHdrFtrDlg dlg(f.bands[size_t(band)], title.c_str(), Handle());
     return dlg.DoModal() == ui::kIdOk;
@@ -80,100 +80,100 @@ CPrnOptDlg::CPrnOptDlg(StatnFormat& format, bool letterhead, ui::WindowHandle pa
 bool CPrnOptDlg::OnInitDialog() {
   CBaseDlg::OnInitDialog();
   if (letterhead_) SetWindowText("Letterhead Format");
-  CheckRadio(ctl::Text, ctl::Windows, work_.windows ? ctl::Windows : ctl::Text);
-  for (const char* m : kMakes) AddString(ctl::Make, m);
-  SetCurSel(ctl::Make, work_.make >= 0 && work_.make < 3 ? work_.make : 0);
+  CheckRadio(prn_opt::Text, prn_opt::Windows, work_.windows ? prn_opt::Windows : prn_opt::Text);
+  for (const char* m : kMakes) AddString(prn_opt::Make, m);
+  SetCurSel(prn_opt::Make, work_.make >= 0 && work_.make < 3 ? work_.make : 0);
   const std::vector<std::string> printers = printerNames ? printerNames() : print::PrinterNames();
   int chosen = -1;
   for (const std::string& p : printers) {
-    const int i = AddString(ctl::Printer, p);
+    const int i = AddString(prn_opt::Printer, p);
     if (chosen < 0 && !work_.printer.empty() && p.compare(0, work_.printer.size(), work_.printer) == 0) chosen = i;
   }
-  if (GetCount(ctl::Printer) > 0) SetCurSel(ctl::Printer, chosen < 0 ? 0 : chosen);
-  SetCheck(ctl::AlwaysComp, work_.alwaysCompressed ? 1 : 0);
-  SetCheck(ctl::CompWider, work_.compressWider ? 1 : 0);
-  SetText(ctl::Width, std::to_string(work_.width));
-  SetText(ctl::Height, std::to_string(work_.height));
-  SetCheck(ctl::FirstHeader, work_.firstHeader ? 1 : 0);
-  SetText(ctl::Left, Inches(work_.left));
-  SetText(ctl::Right, Inches(work_.right));
-  SetText(ctl::Top, Inches(work_.top));
-  SetText(ctl::Bottom, Inches(work_.bottom));
+  if (GetCount(prn_opt::Printer) > 0) SetCurSel(prn_opt::Printer, chosen < 0 ? 0 : chosen);
+  SetCheck(prn_opt::AlwaysComp, work_.alwaysCompressed ? 1 : 0);
+  SetCheck(prn_opt::CompWider, work_.compressWider ? 1 : 0);
+  SetText(prn_opt::Width, std::to_string(work_.width));
+  SetText(prn_opt::Height, std::to_string(work_.height));
+  SetCheck(prn_opt::FirstHeader, work_.firstHeader ? 1 : 0);
+  SetText(prn_opt::Left, Inches(work_.left));
+  SetText(prn_opt::Right, Inches(work_.right));
+  SetText(prn_opt::Top, Inches(work_.top));
+  SetText(prn_opt::Bottom, Inches(work_.bottom));
   const int b = work_.border;
-  SetCheck(ctl::Ascii, b == kBorderAsciiHorz || b == kBorderAsciiBox ? 1 : 0);
-  CheckRadio(ctl::NoLines, ctl::BoxLines,
-             b == kBorderNone ? ctl::NoLines : b == kBorderAsciiHorz || b == kBorderGraphicHorz ? ctl::HorzLines : ctl::BoxLines);
-  SetCheck(ctl::Landscape, work_.landscape ? 1 : 0);
-  for (int i = 0; i < print::kPaperSizeCount; ++i) AddString(ctl::Paper, print::kPaperSizes[i].name);
+  SetCheck(prn_opt::Ascii, b == kBorderAsciiHorz || b == kBorderAsciiBox ? 1 : 0);
+  CheckRadio(prn_opt::NoLines, prn_opt::BoxLines,
+             b == kBorderNone ? prn_opt::NoLines : b == kBorderAsciiHorz || b == kBorderGraphicHorz ? prn_opt::HorzLines : prn_opt::BoxLines);
+  SetCheck(prn_opt::Landscape, work_.landscape ? 1 : 0);
+  for (int i = 0; i < print::kPaperSizeCount; ++i) AddString(prn_opt::Paper, print::kPaperSizes[i].name);
   const int row = print::PaperRowOf(work_.paper);
-  SetCurSel(ctl::Paper, row < 0 ? kDefaultPaperRow : row);
+  SetCurSel(prn_opt::Paper, row < 0 ? kDefaultPaperRow : row);
 
-  for (int id : {ctl::Text, ctl::Windows, ctl::AlwaysComp, ctl::FirstHeader}) OnClick(id, [this] { UpdateControls(); });
-  OnClick(ctl::Properties, [this] {
-    const int sel = GetCurSel(ctl::Printer);
-    if (showProperties && sel >= 0) showProperties(GetItemText(ctl::Printer, sel));
+  for (int id : {prn_opt::Text, prn_opt::Windows, prn_opt::AlwaysComp, prn_opt::FirstHeader}) OnClick(id, [this] { UpdateControls(); });
+  OnClick(prn_opt::Properties, [this] {
+    const int sel = GetCurSel(prn_opt::Printer);
+    if (showProperties && sel >= 0) showProperties(GetItemText(prn_opt::Printer, sel));
   });
   struct BandButton {
     int id, band;
     const char* title;
   };
-  for (BandButton b : {BandButton{ctl::Header, 1, "Report Header"},
-                       BandButton{ctl::FirstHeaderBtn, 0, "Report First Page Header"},
-                       BandButton{ctl::Footer, 2, "Report Footer"}}) {
+  for (BandButton b : {BandButton{prn_opt::Header, 1, "Report Header"},
+                       BandButton{prn_opt::FirstHeaderBtn, 0, "Report First Page Header"},
+                       BandButton{prn_opt::Footer, 2, "Report Footer"}}) {
     OnClick(b.id, [this, b] {
       if (editBand) editBand(work_, b.band, b.title);
     });
   }
-  OnClick(ctl::Font, [this] {
-    if (editFont) editFont(work_, GetCheckedRadio(ctl::Text, ctl::Windows) == ctl::Windows);
+  OnClick(prn_opt::Font, [this] {
+    if (editFont) editFont(work_, GetCheckedRadio(prn_opt::Text, prn_opt::Windows) == prn_opt::Windows);
   });
   UpdateControls();
   return true;
 }
 
 void CPrnOptDlg::UpdateControls() {
-  const bool graphic = GetCheckedRadio(ctl::Text, ctl::Windows) == ctl::Windows;
-  Enable(ctl::PrinterLabel, graphic);
-  Enable(ctl::Printer, graphic);
-  Enable(ctl::Properties, graphic && showProperties != nullptr);
-  for (int id : {ctl::HeightLabel, ctl::Height, ctl::WidthLabel, ctl::Width, ctl::AlwaysComp, ctl::Ascii, ctl::MakeLabel, ctl::Make})
+  const bool graphic = GetCheckedRadio(prn_opt::Text, prn_opt::Windows) == prn_opt::Windows;
+  Enable(prn_opt::PrinterLabel, graphic);
+  Enable(prn_opt::Printer, graphic);
+  Enable(prn_opt::Properties, graphic && showProperties != nullptr);
+  for (int id : {prn_opt::HeightLabel, prn_opt::Height, prn_opt::WidthLabel, prn_opt::Width, prn_opt::AlwaysComp, prn_opt::Ascii, prn_opt::MakeLabel, prn_opt::Make})
     Enable(id, !graphic);
-  Enable(ctl::CompWider, !graphic && GetCheck(ctl::AlwaysComp) == 0);
-  Enable(ctl::FirstHeaderBtn, GetCheck(ctl::FirstHeader) != 0 && editBand != nullptr);
-  Enable(ctl::Header, editBand != nullptr);
-  Enable(ctl::Footer, editBand != nullptr);
-  Enable(ctl::Font, editFont != nullptr);
+  Enable(prn_opt::CompWider, !graphic && GetCheck(prn_opt::AlwaysComp) == 0);
+  Enable(prn_opt::FirstHeaderBtn, GetCheck(prn_opt::FirstHeader) != 0 && editBand != nullptr);
+  Enable(prn_opt::Header, editBand != nullptr);
+  Enable(prn_opt::Footer, editBand != nullptr);
+  Enable(prn_opt::Font, editFont != nullptr);
 }
 
 bool CPrnOptDlg::ReadControls() {
   StatnFormat f = work_;
-  f.windows = GetCheckedRadio(ctl::Text, ctl::Windows) == ctl::Windows ? 1 : 0;
-  const int printer = GetCurSel(ctl::Printer);
-  if (printer >= 0) f.printer = GetItemText(ctl::Printer, printer).substr(0, StatnFormat::kPrinterWidth - 1);
-  f.alwaysCompressed = GetCheck(ctl::AlwaysComp) ? 1 : 0;
-  f.compressWider = GetCheck(ctl::CompWider) ? 1 : 0;
-  f.make = std::max(0, GetCurSel(ctl::Make));
+  f.windows = GetCheckedRadio(prn_opt::Text, prn_opt::Windows) == prn_opt::Windows ? 1 : 0;
+  const int printer = GetCurSel(prn_opt::Printer);
+  if (printer >= 0) f.printer = GetItemText(prn_opt::Printer, printer).substr(0, StatnFormat::kPrinterWidth - 1);
+  f.alwaysCompressed = GetCheck(prn_opt::AlwaysComp) ? 1 : 0;
+  f.compressWider = GetCheck(prn_opt::CompWider) ? 1 : 0;
+  f.make = std::max(0, GetCurSel(prn_opt::Make));
   struct Field {
     int id;
     const char* name;
     int32_t* value;
   };
-  for (Field fld : {Field{ctl::Width, "Page Width", &f.width}, Field{ctl::Height, "Page Height", &f.height}}) {
+  for (Field fld : {Field{prn_opt::Width, "Page Width", &f.width}, Field{prn_opt::Height, "Page Height", &f.height}}) {
     if (!WholeNumber(GetText(fld.id), *fld.value)) {
       core::MsgBoxIdWarn(kMsgNotNumber, fld.name);
       SetFocus(fld.id);
       return false;
     }
   }
-  f.firstHeader = GetCheck(ctl::FirstHeader) ? 1 : 0;
-  f.left = Hundredths(GetText(ctl::Left));
-  f.right = Hundredths(GetText(ctl::Right));
-  f.top = Hundredths(GetText(ctl::Top));
-  f.bottom = Hundredths(GetText(ctl::Bottom));
-  f.border = BorderOf(GetCheckedRadio(ctl::NoLines, ctl::BoxLines), GetCheck(ctl::Ascii) != 0);
-  const int row = GetCurSel(ctl::Paper);
+  f.firstHeader = GetCheck(prn_opt::FirstHeader) ? 1 : 0;
+  f.left = Hundredths(GetText(prn_opt::Left));
+  f.right = Hundredths(GetText(prn_opt::Right));
+  f.top = Hundredths(GetText(prn_opt::Top));
+  f.bottom = Hundredths(GetText(prn_opt::Bottom));
+  f.border = BorderOf(GetCheckedRadio(prn_opt::NoLines, prn_opt::BoxLines), GetCheck(prn_opt::Ascii) != 0);
+  const int row = GetCurSel(prn_opt::Paper);
   f.paper = print::kPaperSizes[row >= 0 && row < print::kPaperSizeCount ? row : kDefaultPaperRow].code;
-  f.landscape = GetCheck(ctl::Landscape) ? 1 : 0;
+  f.landscape = GetCheck(prn_opt::Landscape) ? 1 : 0;
   work_ = f;
   return true;
 }
@@ -194,7 +194,7 @@ bool CPrnOptDlg::PageHasRoom() {
   const char* what = work_.windows ? (noWidth ? "The left and right margins" : "The top and bottom margins and the bands")
                                    : (noWidth ? "The page width and margins" : "The page height, margins and bands");
   core::MsgBoxIdWarn(kMsgNoRoom, what);
-  SetFocus(noWidth ? (work_.windows ? ctl::Left : ctl::Width) : (work_.windows ? ctl::Top : ctl::Height));
+  SetFocus(noWidth ? (work_.windows ? prn_opt::Left : prn_opt::Width) : (work_.windows ? prn_opt::Top : prn_opt::Height));
   return false;
 }
 

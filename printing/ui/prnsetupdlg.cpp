@@ -18,7 +18,7 @@
 
 namespace printing {
 
-namespace ctl = dlgid::prn_setup;
+namespace prn_setup = dlgid::prn_setup;
 
 namespace {
 
@@ -89,96 +89,96 @@ bool MeasureRptPage(const RptFormat& f, RptPageRoom& room) {
 }
 
 CPrnSetupDlg::CPrnSetupDlg(RptFormat& format, ui::WindowHandle parent)
-    : CBaseDlg(ctl::kDialog, parent, "DLG_PRNSETUP.HTM"), format_(format), work_(format) {}
+    : CBaseDlg(prn_setup::kDialog, parent, "DLG_PRNSETUP.HTM"), format_(format), work_(format) {}
 
 bool CPrnSetupDlg::OnInitDialog() {
   CBaseDlg::OnInitDialog();
-  for (const char* m : kMakes) AddString(ctl::Make, m);
-  for (const char* l : kLengths) AddString(ctl::PageLen, l);
-  for (int i = 0; i < kColumnModeCount; ++i) AddString(ctl::PageWidth, ColumnModeName(i));
-  for (const Paper& p : kPapers) AddString(ctl::Paper, p.name);
-  for (const QualityEntry& q : kQualities) AddString(ctl::Quality, q.name);
-  for (int id : {ctl::Left, ctl::Right, ctl::Top, ctl::Bottom})
+  for (const char* m : kMakes) AddString(prn_setup::Make, m);
+  for (const char* l : kLengths) AddString(prn_setup::PageLen, l);
+  for (int i = 0; i < kColumnModeCount; ++i) AddString(prn_setup::PageWidth, ColumnModeName(i));
+  for (const Paper& p : kPapers) AddString(prn_setup::Paper, p.name);
+  for (const QualityEntry& q : kQualities) AddString(prn_setup::Quality, q.name);
+  for (int id : {prn_setup::Left, prn_setup::Right, prn_setup::Top, prn_setup::Bottom})
     for (const char* m : kMargins) AddString(id, m);
 
-  SetCurSel(ctl::Make, std::clamp(work_.make, 0, 2));
+  SetCurSel(prn_setup::Make, std::clamp(work_.make, 0, 2));
   int paperRow = 0;
   for (int i = 0; i < int(std::size(kPapers)); ++i)
     if (kPapers[i].code == work_.paper) paperRow = i;
-  SetCurSel(ctl::Paper, paperRow);
+  SetCurSel(prn_setup::Paper, paperRow);
   int qualityRow = kMediumRow;
   for (int i = 0; i < int(std::size(kQualities)); ++i)
     if (kQualities[i].value == work_.quality) qualityRow = i;
-  SetCurSel(ctl::Quality, qualityRow);
-  CheckRadio(ctl::Portrait, ctl::Landscape, work_.orientation == 2 ? ctl::Landscape : ctl::Portrait);
-  SetCheck(ctl::DivVert, work_.divVert ? 1 : 0);
-  SetCheck(ctl::DivHorz, work_.divHorz ? 1 : 0);
+  SetCurSel(prn_setup::Quality, qualityRow);
+  CheckRadio(prn_setup::Portrait, prn_setup::Landscape, work_.orientation == 2 ? prn_setup::Landscape : prn_setup::Portrait);
+  SetCheck(prn_setup::DivVert, work_.divVert ? 1 : 0);
+  SetCheck(prn_setup::DivHorz, work_.divHorz ? 1 : 0);
   work_.pageLen = ClampLength(work_.pageLen);
   ShowPageLength();
-  SetCurSel(ctl::PageWidth, std::clamp(work_.colMode, 0, kColumnModeCount - 1));
+  SetCurSel(prn_setup::PageWidth, std::clamp(work_.colMode, 0, kColumnModeCount - 1));
   const std::vector<std::string> printers = printerNames ? printerNames() : print::PrinterNames();
   int chosen = -1;
   for (const std::string& p : printers) {
-    const int i = AddString(ctl::Printer, p);
+    const int i = AddString(prn_setup::Printer, p);
     if (chosen < 0 && !work_.printer.empty() && p.size() >= work_.printer.size() &&
         core::EqualNoCase(p.substr(0, work_.printer.size()), work_.printer))
       chosen = i;
   }
-  if (GetCount(ctl::Printer) > 0) SetCurSel(ctl::Printer, chosen < 0 ? 0 : chosen);
+  if (GetCount(prn_setup::Printer) > 0) SetCurSel(prn_setup::Printer, chosen < 0 ? 0 : chosen);
   struct Margin {
     int id;
     int32_t value;
   };
-  for (Margin m : {Margin{ctl::Left, work_.left}, Margin{ctl::Right, work_.right}, Margin{ctl::Top, work_.top},
-                   Margin{ctl::Bottom, work_.bottom}})
+  for (Margin m : {Margin{prn_setup::Left, work_.left}, Margin{prn_setup::Right, work_.right}, Margin{prn_setup::Top, work_.top},
+                   Margin{prn_setup::Bottom, work_.bottom}})
     SetCurSel(m.id, std::clamp(m.value, 0, kMarginCount - 1));
-  SetCheck(ctl::VertLines, work_.vertLines ? 1 : 0);
-  SetCheck(ctl::HorzLines, (work_.flags & kRfHorzLines) ? 1 : 0);
-  SetCheck(ctl::FitWidth, (work_.flags & kRfFitWidth) ? 1 : 0);
-  SetCheck(ctl::Ascii, work_.ascii ? 1 : 0);
-  SetCheck(ctl::Economy, work_.economy ? 1 : 0);
-  SetCheck(ctl::Continuous, work_.continuous ? 1 : 0);
-  SetText(ctl::Copies, std::to_string(work_.copies));
+  SetCheck(prn_setup::VertLines, work_.vertLines ? 1 : 0);
+  SetCheck(prn_setup::HorzLines, (work_.flags & kRfHorzLines) ? 1 : 0);
+  SetCheck(prn_setup::FitWidth, (work_.flags & kRfFitWidth) ? 1 : 0);
+  SetCheck(prn_setup::Ascii, work_.ascii ? 1 : 0);
+  SetCheck(prn_setup::Economy, work_.economy ? 1 : 0);
+  SetCheck(prn_setup::Continuous, work_.continuous ? 1 : 0);
+  SetText(prn_setup::Copies, std::to_string(work_.copies));
   ShowKind();
 
-  OnClick(ctl::Windows, [this] {
-    work_.windows = GetCheck(ctl::Windows) ? 1 : 0;
+  OnClick(prn_setup::Windows, [this] {
+    work_.windows = GetCheck(prn_setup::Windows) ? 1 : 0;
     ShowKind();
   });
-  OnClick(ctl::Text, [this] {
-    work_.windows = GetCheck(ctl::Text) ? 0 : 1;
+  OnClick(prn_setup::Text, [this] {
+    work_.windows = GetCheck(prn_setup::Text) ? 0 : 1;
     ShowKind();
   });
-  On(ctl::PageLen, ui::kSelChange, [this] {
-    const int row = GetCurSel(ctl::PageLen);
+  On(prn_setup::PageLen, ui::kSelChange, [this] {
+    const int row = GetCurSel(prn_setup::PageLen);
     if (row < 0) return;
     work_.pageLen = kLengthValues[row];
-    SetText(ctl::CustomLen, work_.pageLen == -1 ? "N.A." : std::to_string(work_.pageLen));
-    Enable(ctl::CustomLen, row == kLenCustom && !work_.windows);
+    SetText(prn_setup::CustomLen, work_.pageLen == -1 ? "N.A." : std::to_string(work_.pageLen));
+    Enable(prn_setup::CustomLen, row == kLenCustom && !work_.windows);
   });
-  On(ctl::CustomLen, ui::kEnKillFocus, [this] { ReadCustomLength(); });
-  On(ctl::Paper, ui::kSelChange, [this] {
-    const int row = GetCurSel(ctl::Paper);
+  On(prn_setup::CustomLen, ui::kEnKillFocus, [this] { ReadCustomLength(); });
+  On(prn_setup::Paper, ui::kSelChange, [this] {
+    const int row = GetCurSel(prn_setup::Paper);
     if (row >= 0) work_.paper = kPapers[row].code;
     EnableKind();
     Invalidate();
   });
-  for (int id : {ctl::Portrait, ctl::Landscape, ctl::DivVert, ctl::DivHorz}) {
+  for (int id : {prn_setup::Portrait, prn_setup::Landscape, prn_setup::DivVert, prn_setup::DivHorz}) {
     OnClick(id, [this] {
-      work_.orientation = GetCheckedRadio(ctl::Portrait, ctl::Landscape) == ctl::Landscape ? 2 : 1;
-      work_.divVert = GetCheck(ctl::DivVert) ? 1 : 0;
-      work_.divHorz = GetCheck(ctl::DivHorz) ? 1 : 0;
+      work_.orientation = GetCheckedRadio(prn_setup::Portrait, prn_setup::Landscape) == prn_setup::Landscape ? 2 : 1;
+      work_.divVert = GetCheck(prn_setup::DivVert) ? 1 : 0;
+      work_.divHorz = GetCheck(prn_setup::DivHorz) ? 1 : 0;
       Invalidate();
     });
   }
-  OnClick(ctl::Properties, [this] {
-    const int sel = GetCurSel(ctl::Printer);
+  OnClick(prn_setup::Properties, [this] {
+    const int sel = GetCurSel(prn_setup::Printer);
     if (sel < 0) return;
-    const std::string name = GetItemText(ctl::Printer, sel);
+    const std::string name = GetItemText(prn_setup::Printer, sel);
     if (showProperties) showProperties(name);
     else print::ShowPageSetup(name);
   });
-  OnClick(ctl::Font, [this] {
+  OnClick(prn_setup::Font, [this] {
     if (editFont) {
       editFont(work_);
       return;
@@ -187,65 +187,65 @@ bool CPrnSetupDlg::OnInitDialog() {
     if (!EditPrinterFonts(work_.body, work_.attrs, work_.windows != 0, alt, Handle())) return;
     work_.flags = alt ? (work_.flags | kRfAltFill) : (work_.flags & ~uint32_t(kRfAltFill));
   });
-  SetOwnerDraw(ctl::Area, [this](ui::DC& dc, const ui::Rect& client) { PaintPaper(dc, client); });
+  SetOwnerDraw(prn_setup::Area, [this](ui::DC& dc, const ui::Rect& client) { PaintPaper(dc, client); });
   return true;
 }
 
 void CPrnSetupDlg::ShowPageLength() {
   const int row = LengthRow(work_.pageLen);
-  SetCurSel(ctl::PageLen, row);
-  SetText(ctl::CustomLen, work_.pageLen == -1 ? "N.A." : std::to_string(work_.pageLen));
+  SetCurSel(prn_setup::PageLen, row);
+  SetText(prn_setup::CustomLen, work_.pageLen == -1 ? "N.A." : std::to_string(work_.pageLen));
 }
 
 void CPrnSetupDlg::ReadCustomLength() {
-  if (GetCurSel(ctl::PageLen) == kLenRoll) return;
-  work_.pageLen = ClampLength(std::atoi(GetText(ctl::CustomLen).c_str()));
+  if (GetCurSel(prn_setup::PageLen) == kLenRoll) return;
+  work_.pageLen = ClampLength(std::atoi(GetText(prn_setup::CustomLen).c_str()));
   ShowPageLength();
-  Enable(ctl::CustomLen, !work_.windows && GetCurSel(ctl::PageLen) == kLenCustom);
+  Enable(prn_setup::CustomLen, !work_.windows && GetCurSel(prn_setup::PageLen) == kLenCustom);
 }
 
 void CPrnSetupDlg::ShowKind() {
-  SetCheck(ctl::Windows, work_.windows ? 1 : 0);
-  SetCheck(ctl::Text, work_.windows ? 0 : 1);
+  SetCheck(prn_setup::Windows, work_.windows ? 1 : 0);
+  SetCheck(prn_setup::Text, work_.windows ? 0 : 1);
   EnableKind();
   Invalidate();
 }
 
 void CPrnSetupDlg::EnableKind() {
   const bool graphic = work_.windows != 0;
-  for (int id : {ctl::Make, ctl::PageLen, ctl::PageWidth, ctl::Ascii, ctl::Economy, ctl::Continuous}) Enable(id, !graphic);
-  Enable(ctl::CustomLen, !graphic && GetCurSel(ctl::PageLen) == kLenCustom);
-  for (int id : {ctl::Printer, ctl::Properties, ctl::Font, ctl::Paper, ctl::DivVert, ctl::DivHorz}) Enable(id, graphic);
+  for (int id : {prn_setup::Make, prn_setup::PageLen, prn_setup::PageWidth, prn_setup::Ascii, prn_setup::Economy, prn_setup::Continuous}) Enable(id, !graphic);
+  Enable(prn_setup::CustomLen, !graphic && GetCurSel(prn_setup::PageLen) == kLenCustom);
+  for (int id : {prn_setup::Printer, prn_setup::Properties, prn_setup::Font, prn_setup::Paper, prn_setup::DivVert, prn_setup::DivHorz}) Enable(id, graphic);
   const bool driverPaper = work_.paper == 0;
-  for (int id : {ctl::Quality, ctl::Portrait, ctl::Landscape}) Enable(id, graphic && !driverPaper);
+  for (int id : {prn_setup::Quality, prn_setup::Portrait, prn_setup::Landscape}) Enable(id, graphic && !driverPaper);
 }
 
 void CPrnSetupDlg::ReadControls() {
   RptFormat& f = work_;
-  if (GetCurSel(ctl::PageLen) == kLenRoll) f.pageLen = -1;
-  else f.pageLen = ClampLength(std::atoi(GetText(ctl::CustomLen).c_str()));
-  f.colMode = std::max(0, GetCurSel(ctl::PageWidth));
-  f.make = std::max(0, GetCurSel(ctl::Make));
-  const int printer = GetCurSel(ctl::Printer);
-  if (printer >= 0) f.printer = GetItemText(ctl::Printer, printer).substr(0, RptFormat::kPrinterWidth - 1);
-  f.left = std::max(0, GetCurSel(ctl::Left));
-  f.right = std::max(0, GetCurSel(ctl::Right));
-  f.top = std::max(0, GetCurSel(ctl::Top));
-  f.bottom = std::max(0, GetCurSel(ctl::Bottom));
-  f.vertLines = GetCheck(ctl::VertLines) ? 1 : 0;
-  f.ascii = GetCheck(ctl::Ascii) ? 1 : 0;
-  f.economy = GetCheck(ctl::Economy) ? 1 : 0;
-  f.continuous = GetCheck(ctl::Continuous) ? 1 : 0;
-  f.flags = GetCheck(ctl::FitWidth) ? (f.flags | kRfFitWidth) : (f.flags & ~uint32_t(kRfFitWidth));
-  f.flags = GetCheck(ctl::HorzLines) ? (f.flags | kRfHorzLines) : (f.flags & ~uint32_t(kRfHorzLines));
-  const int paper = GetCurSel(ctl::Paper);
+  if (GetCurSel(prn_setup::PageLen) == kLenRoll) f.pageLen = -1;
+  else f.pageLen = ClampLength(std::atoi(GetText(prn_setup::CustomLen).c_str()));
+  f.colMode = std::max(0, GetCurSel(prn_setup::PageWidth));
+  f.make = std::max(0, GetCurSel(prn_setup::Make));
+  const int printer = GetCurSel(prn_setup::Printer);
+  if (printer >= 0) f.printer = GetItemText(prn_setup::Printer, printer).substr(0, RptFormat::kPrinterWidth - 1);
+  f.left = std::max(0, GetCurSel(prn_setup::Left));
+  f.right = std::max(0, GetCurSel(prn_setup::Right));
+  f.top = std::max(0, GetCurSel(prn_setup::Top));
+  f.bottom = std::max(0, GetCurSel(prn_setup::Bottom));
+  f.vertLines = GetCheck(prn_setup::VertLines) ? 1 : 0;
+  f.ascii = GetCheck(prn_setup::Ascii) ? 1 : 0;
+  f.economy = GetCheck(prn_setup::Economy) ? 1 : 0;
+  f.continuous = GetCheck(prn_setup::Continuous) ? 1 : 0;
+  f.flags = GetCheck(prn_setup::FitWidth) ? (f.flags | kRfFitWidth) : (f.flags & ~uint32_t(kRfFitWidth));
+  f.flags = GetCheck(prn_setup::HorzLines) ? (f.flags | kRfHorzLines) : (f.flags & ~uint32_t(kRfHorzLines));
+  const int paper = GetCurSel(prn_setup::Paper);
   if (paper >= 0) f.paper = kPapers[paper].code;
-  const int quality = GetCurSel(ctl::Quality);
+  const int quality = GetCurSel(prn_setup::Quality);
   if (quality >= 0) f.quality = kQualities[quality].value;
-  f.orientation = GetCheckedRadio(ctl::Portrait, ctl::Landscape) == ctl::Portrait ? 1 : 2;
-  f.divVert = GetCheck(ctl::DivVert) ? 1 : 0;
-  f.divHorz = GetCheck(ctl::DivHorz) ? 1 : 0;
-  f.copies = std::atoi(GetText(ctl::Copies).c_str());
+  f.orientation = GetCheckedRadio(prn_setup::Portrait, prn_setup::Landscape) == prn_setup::Portrait ? 1 : 2;
+  f.divVert = GetCheck(prn_setup::DivVert) ? 1 : 0;
+  f.divHorz = GetCheck(prn_setup::DivHorz) ? 1 : 0;
+  f.copies = std::atoi(GetText(prn_setup::Copies).c_str());
 }
 
 // At least one character inside the margins and one body line inside the
@@ -265,7 +265,7 @@ bool CPrnSetupDlg::PageHasRoom() {
                                       : "The page length, margins and bands")
                            : (graphic ? "The left and right margins" : "The page width and margins");
   core::MsgBoxIdWarn(kMsgNoRoom, what);
-  SetFocus(width ? (graphic ? ctl::Top : ctl::PageLen) : (graphic ? ctl::Left : ctl::PageWidth));
+  SetFocus(width ? (graphic ? prn_setup::Top : prn_setup::PageLen) : (graphic ? prn_setup::Left : prn_setup::PageWidth));
   return false;
 }
 

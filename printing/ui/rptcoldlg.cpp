@@ -15,7 +15,7 @@
 
 namespace printing {
 
-namespace ctl = dlgid::rpt_col;
+namespace rpt_col = dlgid::rpt_col;
 
 namespace {
 
@@ -27,7 +27,7 @@ constexpr int kPageMargin = 5, kBandGap = 6;
 CRptColDlg::CRptColDlg(std::vector<RptColEntry>& cols, RptPlacement& placement, std::string& title,
                        int32_t& exportToFile, int32_t& printToFile, int32_t& startPage, int32_t& startSubPage,
                        ui::WindowHandle parent)
-    : CBaseDlg(ctl::kDialog, parent, "DLG_RPTCOL.HTM"),
+    : CBaseDlg(rpt_col::kDialog, parent, "DLG_RPTCOL.HTM"),
       cols_(cols),
       placement_(placement),
       title_(title),
@@ -37,37 +37,37 @@ CRptColDlg::CRptColDlg(std::vector<RptColEntry>& cols, RptPlacement& placement, 
       startSubPage_(startSubPage) {
   startPage_ = 0;
   startSubPage_ = 0;
-  On(ctl::List, ui::kSelChange, [this] { ShowColumn(); });
-  OnClick(ctl::Hide, [this] { ToggleFlag(ctl::Hide, kRptColHidden); });
-  OnClick(ctl::Repeat, [this] { ToggleFlag(ctl::Repeat, kRptColRepeat); });
-  OnClick(ctl::TwoColumns, [this] { ToggleFlag(ctl::TwoColumns, kRptColTwoAmounts); });
-  OnClick(ctl::SubAmounts, [this] { ToggleFlag(ctl::SubAmounts, kRptColSubAmounts); });
-  OnClick(ctl::Totals, [this] { ToggleFlag(ctl::Totals, kRptColTotals); });
-  On(ctl::Spin, ui::kEnChange, [this] {
+  On(rpt_col::List, ui::kSelChange, [this] { ShowColumn(); });
+  OnClick(rpt_col::Hide, [this] { ToggleFlag(rpt_col::Hide, kRptColHidden); });
+  OnClick(rpt_col::Repeat, [this] { ToggleFlag(rpt_col::Repeat, kRptColRepeat); });
+  OnClick(rpt_col::TwoColumns, [this] { ToggleFlag(rpt_col::TwoColumns, kRptColTwoAmounts); });
+  OnClick(rpt_col::SubAmounts, [this] { ToggleFlag(rpt_col::SubAmounts, kRptColSubAmounts); });
+  OnClick(rpt_col::Totals, [this] { ToggleFlag(rpt_col::Totals, kRptColTotals); });
+  On(rpt_col::Spin, ui::kEnChange, [this] {
     const int c = Selected();
     if (c < 0) return;
-    cols_[size_t(c)].printWidth = std::clamp(GetPos(ctl::Spin), kMinWidth, kMaxWidth);
+    cols_[size_t(c)].printWidth = std::clamp(GetPos(rpt_col::Spin), kMinWidth, kMaxWidth);
     ShowColumn();
     ShowPlacement();
   });
-  OnClick(ctl::ReportFormat, [this] {
+  OnClick(rpt_col::ReportFormat, [this] {
     editReportFormat();
-    SetText(ctl::Printer, printerDesc());
+    SetText(rpt_col::Printer, printerDesc());
   });
   // Printing to a file and exporting to one exclude each other.
-  OnClick(ctl::PrintToFile, [this] {
-    if (GetCheck(ctl::PrintToFile)) SetCheck(ctl::ExportToFile, 0);
+  OnClick(rpt_col::PrintToFile, [this] {
+    if (GetCheck(rpt_col::PrintToFile)) SetCheck(rpt_col::ExportToFile, 0);
   });
-  OnClick(ctl::ExportToFile, [this] {
-    if (GetCheck(ctl::ExportToFile)) SetCheck(ctl::PrintToFile, 0);
+  OnClick(rpt_col::ExportToFile, [this] {
+    if (GetCheck(rpt_col::ExportToFile)) SetCheck(rpt_col::PrintToFile, 0);
   });
-  OnClick(ctl::CountPages, [this] {
-    if (StoreResults()) EndDialog(ctl::CountPages);
+  OnClick(rpt_col::CountPages, [this] {
+    if (StoreResults()) EndDialog(rpt_col::CountPages);
   });
   for (int code : {ui::kSbLineUp, ui::kSbLineDown, ui::kSbPageUp, ui::kSbPageDown, ui::kSbThumbTrack})
-    On(ctl::Scroll, code, [this, code] {
+    On(rpt_col::Scroll, code, [this, code] {
       const int step = code == ui::kSbLineUp || code == ui::kSbLineDown ? 4 : 20;
-      if (code == ui::kSbThumbTrack) scroll_ = GetPos(ctl::Scroll);
+      if (code == ui::kSbThumbTrack) scroll_ = GetPos(rpt_col::Scroll);
       else if (code == ui::kSbLineUp || code == ui::kSbPageUp) scroll_ -= step;
       else scroll_ += step;
       ShowPlacement();
@@ -79,32 +79,32 @@ bool CRptColDlg::OnInitDialog() {
   if (!printerDesc) printerDesc = [] { return PrinterDesc(Report().GetFormat(0)); };
   if (!windowsPrinter) windowsPrinter = [] { return Report().IsWindowsPrinter(0) != 0; };
   if (!editReportFormat) editReportFormat = [this] { EditReportFormat(Report(), 0, Handle()); };
-  SetText(ctl::Printer, printerDesc());
+  SetText(rpt_col::Printer, printerDesc());
   listed_.clear();
   for (size_t i = 0; i < cols_.size(); ++i) {
     if (cols_[i].flags & kRptColInternal) continue;
-    AddString(ctl::List, cols_[i].title);
+    AddString(rpt_col::List, cols_[i].title);
     listed_.push_back(int(i));
   }
-  if (!listed_.empty()) SetCurSel(ctl::List, 0);
-  unit_ = std::max(1, CtrlRect(ctl::Preview).Width() / 150);
-  SetOwnerDraw(ctl::Preview, [this](ui::DC& dc, const ui::Rect& area) { Paint(dc, area); });
-  SetLimit(ctl::Title, kMaxTitle);
-  SetText(ctl::Title, title_.substr(0, kMaxTitle));
-  SetRange(ctl::Spin, kMinWidth, kMaxWidth);
+  if (!listed_.empty()) SetCurSel(rpt_col::List, 0);
+  unit_ = std::max(1, CtrlRect(rpt_col::Preview).Width() / 150);
+  SetOwnerDraw(rpt_col::Preview, [this](ui::DC& dc, const ui::Rect& area) { Paint(dc, area); });
+  SetLimit(rpt_col::Title, kMaxTitle);
+  SetText(rpt_col::Title, title_.substr(0, kMaxTitle));
+  SetRange(rpt_col::Spin, kMinWidth, kMaxWidth);
   const bool windows = windowsPrinter();
-  Enable(ctl::PrintToFile, !windows);
-  SetCheck(ctl::PrintToFile, printToFile_ && !windows ? 1 : 0);
-  SetCheck(ctl::ExportToFile, exportToFile_ && !GetCheck(ctl::PrintToFile) ? 1 : 0);
-  SetText(ctl::StartPage, std::to_string(startPage_ + 1));
-  SetText(ctl::StartBand, std::to_string(startSubPage_ + 1));
+  Enable(rpt_col::PrintToFile, !windows);
+  SetCheck(rpt_col::PrintToFile, printToFile_ && !windows ? 1 : 0);
+  SetCheck(rpt_col::ExportToFile, exportToFile_ && !GetCheck(rpt_col::PrintToFile) ? 1 : 0);
+  SetText(rpt_col::StartPage, std::to_string(startPage_ + 1));
+  SetText(rpt_col::StartBand, std::to_string(startSubPage_ + 1));
   ShowColumn();
   ShowPlacement();
   return true;
 }
 
 int CRptColDlg::Selected() const {
-  const int row = GetCurSel(ctl::List);
+  const int row = GetCurSel(rpt_col::List);
   return row >= 0 && size_t(row) < listed_.size() ? listed_[size_t(row)] : -1;
 }
 
@@ -112,22 +112,22 @@ void CRptColDlg::ShowColumn() {
   const int c = Selected();
   const RptColEntry* col = c >= 0 ? &cols_[size_t(c)] : nullptr;
   const int type = col ? col->type : -1;
-  SetCheck(ctl::Hide, col && (col->flags & kRptColHidden) ? 1 : 0);
-  SetCheck(ctl::Repeat, col && (col->flags & kRptColRepeat) ? 1 : 0);
-  SetCheck(ctl::TwoColumns, col && (col->flags & kRptColTwoAmounts) ? 1 : 0);
-  SetCheck(ctl::SubAmounts, col && (col->flags & kRptColSubAmounts) ? 1 : 0);
-  SetCheck(ctl::Totals, col && (col->flags & kRptColTotals) ? 1 : 0);
-  Enable(ctl::Hide, col != nullptr);
-  Enable(ctl::Repeat, col != nullptr);
-  Enable(ctl::AmountGroup, IsMoneyType(type));
-  Enable(ctl::Totals, IsMoneyType(type));
-  Enable(ctl::TwoColumns, IsSidedAmountType(type));
-  Enable(ctl::SubAmounts, TakesSubAmount(type));
-  Enable(ctl::Spin, col != nullptr);
+  SetCheck(rpt_col::Hide, col && (col->flags & kRptColHidden) ? 1 : 0);
+  SetCheck(rpt_col::Repeat, col && (col->flags & kRptColRepeat) ? 1 : 0);
+  SetCheck(rpt_col::TwoColumns, col && (col->flags & kRptColTwoAmounts) ? 1 : 0);
+  SetCheck(rpt_col::SubAmounts, col && (col->flags & kRptColSubAmounts) ? 1 : 0);
+  SetCheck(rpt_col::Totals, col && (col->flags & kRptColTotals) ? 1 : 0);
+  Enable(rpt_col::Hide, col != nullptr);
+  Enable(rpt_col::Repeat, col != nullptr);
+  Enable(rpt_col::AmountGroup, IsMoneyType(type));
+  Enable(rpt_col::Totals, IsMoneyType(type));
+  Enable(rpt_col::TwoColumns, IsSidedAmountType(type));
+  Enable(rpt_col::SubAmounts, TakesSubAmount(type));
+  Enable(rpt_col::Spin, col != nullptr);
   const int width = col ? std::clamp(int(col->printWidth), kMinWidth, kMaxWidth) : kMinWidth;
-  SetPos(ctl::Spin, width);
-  SetText(ctl::WidthEdit, std::to_string(width));
-  SetText(ctl::WidthText, col ? std::to_string(width) + " characters" : "");
+  SetPos(rpt_col::Spin, width);
+  SetText(rpt_col::WidthEdit, std::to_string(width));
+  SetText(rpt_col::WidthText, col ? std::to_string(width) + " characters" : "");
 }
 
 void CRptColDlg::ToggleFlag(int id, uint32_t flag) {
@@ -143,16 +143,16 @@ void CRptColDlg::ShowPlacement() {
   const bool fits = !placement_.bands.empty();
   const int bands = int(placement_.bands.size());
   const int wanted = (bands * (placement_.pageWidth + 10 + kBandGap) + kBandGap) * unit_;
-  const int shown = CtrlRect(ctl::Preview).Width();
-  Show(ctl::Scroll, fits && wanted > shown);
+  const int shown = CtrlRect(rpt_col::Preview).Width();
+  Show(rpt_col::Scroll, fits && wanted > shown);
   const int max = std::max(0, (wanted - shown) / unit_);
   scroll_ = std::clamp(scroll_, 0, max);
-  SetRange(ctl::Scroll, 0, max);
-  SetPos(ctl::Scroll, scroll_);
-  for (int id : {ctl::NoFit1, ctl::NoFit2, ctl::NoFit3}) Show(id, !fits);
+  SetRange(rpt_col::Scroll, 0, max);
+  SetPos(rpt_col::Scroll, scroll_);
+  for (int id : {rpt_col::NoFit1, rpt_col::NoFit2, rpt_col::NoFit3}) Show(id, !fits);
   Enable(ui::kIdOk, fits);
-  SetText(ctl::Compressed, fits && placement_.compressed ? "Compressed" : "");
-  Enable(ctl::StartBand, bands > 1);
+  SetText(rpt_col::Compressed, fits && placement_.compressed ? "Compressed" : "");
+  Enable(rpt_col::StartBand, bands > 1);
   Invalidate();
 }
 
@@ -187,19 +187,19 @@ void CRptColDlg::Paint(ui::DC& dc, const ui::Rect& area) {
 }
 
 bool CRptColDlg::StoreResults() {
-  exportToFile_ = GetCheck(ctl::ExportToFile) ? 1 : 0;
-  printToFile_ = GetCheck(ctl::PrintToFile) ? 1 : 0;
-  title_ = GetText(ctl::Title).substr(0, kMaxTitle);
-  const int page = std::atoi(GetText(ctl::StartPage).c_str());
+  exportToFile_ = GetCheck(rpt_col::ExportToFile) ? 1 : 0;
+  printToFile_ = GetCheck(rpt_col::PrintToFile) ? 1 : 0;
+  title_ = GetText(rpt_col::Title).substr(0, kMaxTitle);
+  const int page = std::atoi(GetText(rpt_col::StartPage).c_str());
   if (page <= 0) {
-    SetFocus(ctl::StartPage);
+    SetFocus(rpt_col::StartPage);
     return false;
   }
   int band = 1;
   if (placement_.bands.size() > 1) {
-    band = std::atoi(GetText(ctl::StartBand).c_str());
+    band = std::atoi(GetText(rpt_col::StartBand).c_str());
     if (band <= 0) {
-      SetFocus(ctl::StartBand);
+      SetFocus(rpt_col::StartBand);
       return false;
     }
   }

@@ -11,27 +11,27 @@
 
 namespace printing {
 
-namespace ctl = dlgid::rpt_fmt;
+namespace rpt_fmt = dlgid::rpt_fmt;
 
 CRptFmtDlg::CRptFmtDlg(RptFormat& format, bool letterhead, ui::WindowHandle parent)
-    : CBaseDlg(ctl::kDialog, parent, "DLG_RPTFMT.HTM"), format_(format), work_(format), letterhead_(letterhead) {}
+    : CBaseDlg(rpt_fmt::kDialog, parent, "DLG_RPTFMT.HTM"), format_(format), work_(format), letterhead_(letterhead) {}
 
 bool CRptFmtDlg::OnInitDialog() {
   CBaseDlg::OnInitDialog();
   if (letterhead_) SetWindowText("Letterhead Format");
-  SetCheck(ctl::DiffFirst, work_.bands[RptFormat::kFirstHeader].count != -1 ? 1 : 0);
-  SetCheck(ctl::DiffLast, work_.bands[RptFormat::kLastFooter].count != -1 ? 1 : 0);
+  SetCheck(rpt_fmt::DiffFirst, work_.bands[RptFormat::kFirstHeader].count != -1 ? 1 : 0);
+  SetCheck(rpt_fmt::DiffLast, work_.bands[RptFormat::kLastFooter].count != -1 ? 1 : 0);
   EnableBands();
   const char* p = letterhead_ ? "Letterhead" : "Report Format";
   const std::string header = std::string(p) + " Header", first = std::string(p) + " First Page Header",
                     footer = std::string(p) + " Footer", last = std::string(p) + " Last Page Footer";
-  OnClick(ctl::Header, [this, header] { Design(RptFormat::kHeader, header.c_str()); });
-  OnClick(ctl::FirstHeader, [this, first] { Design(RptFormat::kFirstHeader, first.c_str()); });
-  OnClick(ctl::Footer, [this, footer] { Design(RptFormat::kFooter, footer.c_str()); });
-  OnClick(ctl::LastFooter, [this, last] { Design(RptFormat::kLastFooter, last.c_str()); });
-  OnClick(ctl::DiffFirst, [this] { OnDifferent(ctl::DiffFirst, RptFormat::kFirstHeader, "First Page Header"); });
-  OnClick(ctl::DiffLast, [this] { OnDifferent(ctl::DiffLast, RptFormat::kLastFooter, "Last Page Footer"); });
-  OnClick(ctl::Options, [this] {
+  OnClick(rpt_fmt::Header, [this, header] { Design(RptFormat::kHeader, header.c_str()); });
+  OnClick(rpt_fmt::FirstHeader, [this, first] { Design(RptFormat::kFirstHeader, first.c_str()); });
+  OnClick(rpt_fmt::Footer, [this, footer] { Design(RptFormat::kFooter, footer.c_str()); });
+  OnClick(rpt_fmt::LastFooter, [this, last] { Design(RptFormat::kLastFooter, last.c_str()); });
+  OnClick(rpt_fmt::DiffFirst, [this] { OnDifferent(rpt_fmt::DiffFirst, RptFormat::kFirstHeader, "First Page Header"); });
+  OnClick(rpt_fmt::DiffLast, [this] { OnDifferent(rpt_fmt::DiffLast, RptFormat::kLastFooter, "Last Page Footer"); });
+  OnClick(rpt_fmt::Options, [this] {
     CPrnSetupDlg dlg(work_, Handle());
     dlg.DoModal();
   });
@@ -39,8 +39,8 @@ bool CRptFmtDlg::OnInitDialog() {
 }
 
 void CRptFmtDlg::EnableBands() {
-  Enable(ctl::FirstHeader, work_.bands[RptFormat::kFirstHeader].count != -1);
-  Enable(ctl::LastFooter, work_.bands[RptFormat::kLastFooter].count != -1);
+  Enable(rpt_fmt::FirstHeader, work_.bands[RptFormat::kFirstHeader].count != -1);
+  Enable(rpt_fmt::LastFooter, work_.bands[RptFormat::kLastFooter].count != -1);
 }
 
 // Checked: an empty band of its own; unchecked: the band is dropped, after

@@ -8,30 +8,30 @@
 
 namespace printing {
 
-namespace ctl = dlgid::rpt_type;
+namespace rpt_type = dlgid::rpt_type;
 
 CRptTypeDlg::CRptTypeDlg(const std::string& reportText, RptTypeAsk ask, ui::WindowHandle parent)
-    : CBaseDlg(ctl::kDialog, parent, "DLG_RPTTYPE.HTM"),
+    : CBaseDlg(rpt_type::kDialog, parent, "DLG_RPTTYPE.HTM"),
       text_(reportText),
       selected_(ask.selectedVoucher),
       all_(ask.allVouchers) {}
 
 bool CRptTypeDlg::OnInitDialog() {
   CBaseDlg::OnInitDialog();
-  SetText(ctl::Report, text_);
-  CheckRadio(ctl::Report, ctl::All, ctl::Report);
-  Enable(ctl::Selected, selected_);
-  Enable(ctl::All, all_);
+  SetText(rpt_type::Report, text_);
+  CheckRadio(rpt_type::Report, rpt_type::All, rpt_type::Report);
+  Enable(rpt_type::Selected, selected_);
+  Enable(rpt_type::All, all_);
   // The voucher formats open through the menu's command runner (which checks
   // the user may) and the choice stays open.
-  Enable(ctl::VoucherFormats, dialogs::HasMenuCommandRunner());
-  OnClick(ctl::VoucherFormats, [] { dialogs::RunMenuCommand(cmdid::VouPrintFormats); });
+  Enable(rpt_type::VoucherFormats, dialogs::HasMenuCommandRunner());
+  OnClick(rpt_type::VoucherFormats, [] { dialogs::RunMenuCommand(cmdid::VouPrintFormats); });
   return true;
 }
 
 void CRptTypeDlg::OnOK() {
-  const int checked = GetCheckedRadio(ctl::Report, ctl::All);
-  result_ = checked == ctl::Selected || checked == ctl::All ? checked : ctl::Report;
+  const int checked = GetCheckedRadio(rpt_type::Report, rpt_type::All);
+  result_ = checked == rpt_type::Selected || checked == rpt_type::All ? checked : rpt_type::Report;
   EndDialog(ui::kIdOk);
 }
 

@@ -11,7 +11,7 @@
 
 namespace script {
 
-namespace ctl = dlgid::script_panel;
+namespace script_panel = dlgid::script_panel;
 
 namespace {
 
@@ -74,7 +74,7 @@ void PaintPanel(CScript& s, ui::DC& dc, const ui::Rect& r, uint32_t background, 
 }
 
 CScriptPanelDlg::CScriptPanelDlg(CScript& script, int panel)
-    : CBaseDlg(ctl::kDialog, nullptr, "DLG_PANEL.HTM"), script_(script), panel_(panel) {}
+    : CBaseDlg(script_panel::kDialog, nullptr, "DLG_PANEL.HTM"), script_(script), panel_(panel) {}
 
 uint8_t* CScriptPanelDlg::Record() const { return script_.File().Rec(kTabDrawPanels, panel_); }
 
@@ -94,7 +94,7 @@ bool CScriptPanelDlg::OnInitDialog() {
   CenterOnParent();
   const int count = std::clamp(GetWord(rec, dpanel::kButtonCount), 0, kButtons);
   for (int k = 0; k < kButtons; ++k) {
-    const int id = ctl::Button1 + k;
+    const int id = script_panel::Button1 + k;
     if (k >= count) {
       Show(id, false);
       continue;

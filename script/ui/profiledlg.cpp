@@ -6,21 +6,21 @@
 
 namespace script {
 
-namespace prof = dlgid::profile;
-namespace ins = dlgid::ins_var;
+namespace profile = dlgid::profile;
+namespace ins_var = dlgid::ins_var;
 
 namespace {
 
 // The category buttons in category order.
-constexpr int kCategory[5] = {ins::Common, ins::Vouchers, ins::AccountingEntry, ins::ItemEntries, ins::Advanced};
+constexpr int kCategory[5] = {ins_var::Common, ins_var::Vouchers, ins_var::AccountingEntry, ins_var::ItemEntries, ins_var::Advanced};
 
 }  // namespace
 
-CProfileDlg::CProfileDlg(const CScript& script) : CBaseDlg(prof::kDialog, nullptr, "DLG_PROFILE.HTM"), script_(script) {}
+CProfileDlg::CProfileDlg(const CScript& script) : CBaseDlg(profile::kDialog, nullptr, "DLG_PROFILE.HTM"), script_(script) {}
 
 bool CProfileDlg::OnInitDialog() {
   CBaseDlg::OnInitDialog();
-  for (const std::string& line : script_.ProfileLines()) AddString(prof::List, line);
+  for (const std::string& line : script_.ProfileLines()) AddString(profile::List, line);
   return true;
 }
 
@@ -30,7 +30,7 @@ std::function<std::vector<PrintVarRow>()>& PrintVarTable() {
 }
 
 CInsVarDlg::CInsVarDlg(int32_t advancedMask)
-    : CBaseDlg(ins::kDialog, nullptr, "DLG_LST_VAR.HTM"), advancedMask_(advancedMask) {}
+    : CBaseDlg(ins_var::kDialog, nullptr, "DLG_LST_VAR.HTM"), advancedMask_(advancedMask) {}
 
 bool CInsVarDlg::OnInitDialog() {
   CBaseDlg::OnInitDialog();
@@ -46,19 +46,19 @@ void CInsVarDlg::Choose(int category) {
   static constexpr int32_t kMasks[4] = {1, 2, 4, 8};
   const bool advanced = category == 4;
   const int32_t mask = advanced ? advancedMask_ : kMasks[category];
-  ResetContent(ins::List);
+  ResetContent(ins_var::List);
   for (size_t i = 0; i < rows_.size(); ++i) {
     const PrintVarRow& r = rows_[i];
     if ((r.mask & mask) == 0 || r.advanced != advanced) continue;
-    SetItemData(ins::List, AddString(ins::List, r.name), int64_t(i));
+    SetItemData(ins_var::List, AddString(ins_var::List, r.name), int64_t(i));
   }
-  SetFocus(ins::List);
+  SetFocus(ins_var::List);
 }
 
 void CInsVarDlg::OnOK() {
-  const int sel = GetCurSel(ins::List);
+  const int sel = GetCurSel(ins_var::List);
   if (sel < 0) return;
-  chosen_ = int(GetItemData(ins::List, sel));
+  chosen_ = int(GetItemData(ins_var::List, sel));
   EndDialog(ui::kIdOk);
 }
 

@@ -14,27 +14,27 @@
 
 namespace script {
 
-namespace ctl = dlgid::script_form;
+namespace script_form = dlgid::script_form;
 
 const std::array<int, CScriptForm::kLabels> CScriptForm::kLabelIds = {
-    ctl::Label1, ctl::Label2, ctl::Label3, ctl::Label4, ctl::Label5, ctl::Label6, ctl::Label7, ctl::Label8,
-    ctl::Label9, ctl::Label10, ctl::Label11, ctl::Label12, ctl::Label13, ctl::Label14, ctl::Label15, ctl::Label16,
-    ctl::Label17, ctl::Label18, ctl::Label19, ctl::Label20, ctl::Label21, ctl::Label22, ctl::Label23, ctl::Label24,
-    ctl::Label25, ctl::Label26, ctl::Label27, ctl::Label28, ctl::Label29, ctl::Label30, ctl::Label31, ctl::Label32,
-    ctl::Label33, ctl::Label34, ctl::Label35, ctl::Label36, ctl::Label37, ctl::Label38, ctl::Label39, ctl::Label40,
-    ctl::Label41, ctl::Label42, ctl::Label43, ctl::Label44, ctl::Label45, ctl::Label46, ctl::Label47, ctl::Label48,
-    ctl::Label49, ctl::Label50, ctl::Label51, ctl::Label52, ctl::Label53, ctl::Label54, ctl::Label55, ctl::Label56,
-    ctl::Label57, ctl::Label58, ctl::Label59, ctl::Label60, ctl::Label61, ctl::Label62, ctl::Label63, ctl::Label64};
+    script_form::Label1, script_form::Label2, script_form::Label3, script_form::Label4, script_form::Label5, script_form::Label6, script_form::Label7, script_form::Label8,
+    script_form::Label9, script_form::Label10, script_form::Label11, script_form::Label12, script_form::Label13, script_form::Label14, script_form::Label15, script_form::Label16,
+    script_form::Label17, script_form::Label18, script_form::Label19, script_form::Label20, script_form::Label21, script_form::Label22, script_form::Label23, script_form::Label24,
+    script_form::Label25, script_form::Label26, script_form::Label27, script_form::Label28, script_form::Label29, script_form::Label30, script_form::Label31, script_form::Label32,
+    script_form::Label33, script_form::Label34, script_form::Label35, script_form::Label36, script_form::Label37, script_form::Label38, script_form::Label39, script_form::Label40,
+    script_form::Label41, script_form::Label42, script_form::Label43, script_form::Label44, script_form::Label45, script_form::Label46, script_form::Label47, script_form::Label48,
+    script_form::Label49, script_form::Label50, script_form::Label51, script_form::Label52, script_form::Label53, script_form::Label54, script_form::Label55, script_form::Label56,
+    script_form::Label57, script_form::Label58, script_form::Label59, script_form::Label60, script_form::Label61, script_form::Label62, script_form::Label63, script_form::Label64};
 const std::array<int, CScriptForm::kEdits> CScriptForm::kEditIds = {
-    ctl::Edit1, ctl::Edit2, ctl::Edit3, ctl::Edit4, ctl::Edit5, ctl::Edit6, ctl::Edit7, ctl::Edit8, ctl::Edit9,
-    ctl::Edit10, ctl::Edit11, ctl::Edit12, ctl::Edit13, ctl::Edit14, ctl::Edit15, ctl::Edit16, ctl::Edit17,
-    ctl::Edit18, ctl::Edit19, ctl::Edit20, ctl::Edit21, ctl::Edit22, ctl::Edit23, ctl::Edit24, ctl::Edit25,
-    ctl::Edit26, ctl::Edit27, ctl::Edit28, ctl::Edit29, ctl::Edit30, ctl::Edit31, ctl::Edit32};
+    script_form::Edit1, script_form::Edit2, script_form::Edit3, script_form::Edit4, script_form::Edit5, script_form::Edit6, script_form::Edit7, script_form::Edit8, script_form::Edit9,
+    script_form::Edit10, script_form::Edit11, script_form::Edit12, script_form::Edit13, script_form::Edit14, script_form::Edit15, script_form::Edit16, script_form::Edit17,
+    script_form::Edit18, script_form::Edit19, script_form::Edit20, script_form::Edit21, script_form::Edit22, script_form::Edit23, script_form::Edit24, script_form::Edit25,
+    script_form::Edit26, script_form::Edit27, script_form::Edit28, script_form::Edit29, script_form::Edit30, script_form::Edit31, script_form::Edit32};
 const std::array<int, CScriptForm::kCombos> CScriptForm::kComboIds = {
-    ctl::Combo1, ctl::Combo2, ctl::Combo3, ctl::Combo4, ctl::Combo5, ctl::Combo6, ctl::Combo7, ctl::Combo8};
+    script_form::Combo1, script_form::Combo2, script_form::Combo3, script_form::Combo4, script_form::Combo5, script_form::Combo6, script_form::Combo7, script_form::Combo8};
 
 CScriptForm::CScriptForm(CScript& script, int form, int focusField)
-    : CBaseDlg(ctl::kDialog, nullptr, "DLG_FORM.HTM"), script_(script), form_(form), focusField_(focusField) {}
+    : CBaseDlg(script_form::kDialog, nullptr, "DLG_FORM.HTM"), script_(script), form_(form), focusField_(focusField) {}
 
 const uint8_t* CScriptForm::Record() const { return script_.File().Rec(kTabForms, form_); }
 
@@ -167,7 +167,7 @@ void CScriptForm::Layout() {
   const ui::Rect strip = DialogUnitsToPixels(ui::Rect{0, 0, 62, 4});
   const ui::Rect button = DialogUnitsToPixels(ui::Rect{0, 0, 50, 14});
   const int left = client.Width() - strip.Width();
-  MoveCtrl(ctl::Frame, ui::Rect{strip.Height(), 0, left - strip.Height(), client.Height() - strip.Height()});
+  MoveCtrl(script_form::Frame, ui::Rect{strip.Height(), 0, left - strip.Height(), client.Height() - strip.Height()});
   const int bx = left + (strip.Width() - button.Width()) / 2;
   MoveCtrl(ui::kIdOk, ui::Rect{bx, 2 * strip.Height(), bx + button.Width(), 2 * strip.Height() + button.Height()});
   const int cy = 3 * strip.Height() + button.Height();

@@ -23,14 +23,14 @@
 
 namespace vouentry {
 
-namespace ctl = dlgid::cb_vou;
+namespace cb_vou = dlgid::cb_vou;
 
 namespace {
 std::string Trimmed(const char* text) { return core::Trim(std::string(text)); }
 }  // namespace
 
 CCbVou::CCbVou(int account, ui::WindowHandle parent)
-    : CBaseDlg(ctl::kDialog, parent, "DLG_CBVOU.HTM", {.arrowList = &view_}), account_(account), hidden_(account) {
+    : CBaseDlg(cb_vou::kDialog, parent, "DLG_CBVOU.HTM", {.arrowList = &view_}), account_(account), hidden_(account) {
   cash_ = model::AccList().IsUnder(account, model::kGrpCash) != 0;
   // The accounts are kept as picked: a section that takes up another
   // computer's changes records what is not recorded yet first.
@@ -48,18 +48,18 @@ bool CCbVou::OnInitDialog() {
   CBaseDlg::OnInitDialog();
   SetDefId(dialogs::ReturnForNextField() ? dialogs::kNextFieldId : ui::kIdOk);
   date_ = core::Company().hdr.curDate;
-  SetText(ctl::Date, core::DateText(date_));
-  SetText(ctl::WeekDay, core::WeekDayName(core::WeekDay(date_)));
-  SetLimit(ctl::Num, 25);
-  SetLimit(ctl::Ref, 24);
-  SetLimit(ctl::Remark, 500);
+  SetText(cb_vou::Date, core::DateText(date_));
+  SetText(cb_vou::WeekDay, core::WeekDayName(core::WeekDay(date_)));
+  SetLimit(cb_vou::Num, 25);
+  SetLimit(cb_vou::Ref, 24);
+  SetLimit(cb_vou::Remark, 500);
   mask_ = 0x3f;
-  SetCheck(ctl::BoxDate, 1);
-  SetCheck(ctl::BoxNum, 1);
-  SetCheck(ctl::BoxRef, 1);
-  SetCheck(ctl::BoxOut, 1);
-  SetCheck(ctl::BoxIn, 1);
-  SetCheck(ctl::BoxRemark, 1);
+  SetCheck(cb_vou::BoxDate, 1);
+  SetCheck(cb_vou::BoxNum, 1);
+  SetCheck(cb_vou::BoxRef, 1);
+  SetCheck(cb_vou::BoxOut, 1);
+  SetCheck(cb_vou::BoxIn, 1);
+  SetCheck(cb_vou::BoxRemark, 1);
   // The labels carry the amount fields' access keys; the field boxes show
   // the same words without them (one key reaches one field) nor the colon.
   const std::string outText = cash_ ? "&Given :" : "&Withdrawn :";
@@ -68,30 +68,30 @@ bool CCbVou::OnInitDialog() {
     t.erase(std::remove(t.begin(), t.end(), '&'), t.end());
     return t.substr(0, t.find(" :"));
   };
-  SetText(ctl::OutLabel, outText);
-  SetText(ctl::BoxOut, plain(outText));
-  SetText(ctl::InLabel, inText);
-  SetText(ctl::BoxIn, plain(inText));
+  SetText(cb_vou::OutLabel, outText);
+  SetText(cb_vou::BoxOut, plain(outText));
+  SetText(cb_vou::InLabel, inText);
+  SetText(cb_vou::BoxIn, plain(inText));
 
-  accCombo_.Attach(*this, ctl::Acc);
-  On(ctl::Acc, ui::kCbnSelEndOk, [this] { model::Repick(comboPick_, accCombo_.TakenId()); });
+  accCombo_.Attach(*this, cb_vou::Acc);
+  On(cb_vou::Acc, ui::kCbnSelEndOk, [this] { model::Repick(comboPick_, accCombo_.TakenId()); });
   watch_ = std::make_unique<model::PickWatch>([this] {
     model::NotePicks(ownPick_, {account_});
     model::NotePicks(comboPick_, {accCombo_.GetSelId()});
     for (CbEntry& r : rows_) model::NotePicks(r.picks, {r.account});
   });
-  accCombo_.Init(&model::AccList().NameIndex(), -1, ctl::NewAcc, ctl::FindAcc, true, [this] { Refilter(-1); });
+  accCombo_.Init(&model::AccList().NameIndex(), -1, cb_vou::NewAcc, cb_vou::FindAcc, true, [this] { Refilter(-1); });
   HiddenAccountTeller::OnLeave(*this, accCombo_, [this] { hidden_.Tell(accCombo_, model::kVtContra, false); });
   Refilter(-1);
-  out_.Attach(*this, ctl::Out);
+  out_.Attach(*this, cb_vou::Out);
   out_.Setup(-1, Dec());
   out_.SetAmount(0);
-  in_.Attach(*this, ctl::In);
+  in_.Attach(*this, cb_vou::In);
   in_.Setup(-1, Dec());
   in_.SetAmount(0);
-  remark_.Attach(*this, ctl::Remark);
+  remark_.Attach(*this, cb_vou::Remark);
 
-  view_.Attach(*this, ctl::List);
+  view_.Attach(*this, cb_vou::List);
   view_.SetCellText([this](int row, int, int col) -> std::string {
     if (row < 0 || row >= RowCount()) return {};
     const CbEntry& r = rows_[size_t(row)];
@@ -112,36 +112,36 @@ bool CCbVou::OnInitDialog() {
   core::DateRange year;
   core::CurYearRange(year);
   balance_ = model::AccList().GetPeriodBal(account_, year.to, year.from);
-  SetText(ctl::BalBefore, Trimmed(core::AmtTextDrCr(balance_, Dec())));
+  SetText(cb_vou::BalBefore, Trimmed(core::AmtTextDrCr(balance_, Dec())));
   ShowBalance();
-  SetText(ctl::SelInfo, "");
+  SetText(cb_vou::SelInfo, "");
   SetWindowText("Vouchers for '" + model::AccList().GetAccName(account_) + "'");
 
-  for (int id : {ctl::BoxDate, ctl::BoxNum, ctl::BoxRef, ctl::BoxOut, ctl::BoxIn, ctl::BoxRemark})
+  for (int id : {cb_vou::BoxDate, cb_vou::BoxNum, cb_vou::BoxRef, cb_vou::BoxOut, cb_vou::BoxIn, cb_vou::BoxRemark})
     OnClick(id, [this, id] { OnFieldBox(id); });
-  On(ctl::Date, ui::kEnKillFocus, [this] { OnDateLeft(); });
-  On(ctl::Remark, ui::kCbnSetFocus, [this] { OnRemarkFocus(); });
-  On(ctl::List, ui::kSelChange, [this] { ShowSelected(); });
-  On(ctl::List, ui::kDblClick, [this] { EditRow(); });
-  OnClick(ctl::Add, [this] { AddRow(); });
-  OnClick(ctl::Edit, [this] { EditRow(); });
-  OnClick(ctl::Delete, [this] { DeleteRow(); });
+  On(cb_vou::Date, ui::kEnKillFocus, [this] { OnDateLeft(); });
+  On(cb_vou::Remark, ui::kCbnSetFocus, [this] { OnRemarkFocus(); });
+  On(cb_vou::List, ui::kSelChange, [this] { ShowSelected(); });
+  On(cb_vou::List, ui::kDblClick, [this] { EditRow(); });
+  OnClick(cb_vou::Add, [this] { AddRow(); });
+  OnClick(cb_vou::Edit, [this] { EditRow(); });
+  OnClick(cb_vou::Delete, [this] { DeleteRow(); });
   OnClick(dialogs::kNextFieldId, [this] { OnEnter(); });
-  OnClick(ctl::NewAcc, [this] {
+  OnClick(cb_vou::NewAcc, [this] {
     const int made = model::AccList().NewAccDlg(model::kKindAccount);
     Refilter(made);
   });
-  OnClick(ctl::FindAcc, [this] {
+  OnClick(cb_vou::FindAcc, [this] {
     masters::CFindAccDlg dlg({.pick = true}, Handle());
     Refilter(dlg.DoModal() == ui::kIdOk ? dlg.ResultId() : -1);
   });
-  OnClick(ctl::RemarkBtn, [this] {
+  OnClick(cb_vou::RemarkBtn, [this] {
     if (lastType_ < 0) return;
-    model::StdRem().Add(lastType_, GetText(ctl::Remark));
-    FillRemarkCombo(*this, ctl::Remark, lastType_);
+    model::StdRem().Add(lastType_, GetText(cb_vou::Remark));
+    FillRemarkCombo(*this, cb_vou::Remark, lastType_);
   });
-  SetFocus(ctl::Date);
-  SetEditSel(ctl::Date, 0, -1);
+  SetFocus(cb_vou::Date);
+  SetEditSel(cb_vou::Date, 0, -1);
   return false;
 }
 
@@ -160,38 +160,38 @@ void CCbVou::Refilter(int select) {
 
 void CCbVou::SetFieldMask() {
   mask_ = 0;
-  const int boxes[] = {ctl::BoxDate, ctl::BoxNum, ctl::BoxRef, ctl::BoxOut, ctl::BoxIn, ctl::BoxRemark};
+  const int boxes[] = {cb_vou::BoxDate, cb_vou::BoxNum, cb_vou::BoxRef, cb_vou::BoxOut, cb_vou::BoxIn, cb_vou::BoxRemark};
   for (int i = 0; i < 6; ++i)
     if (GetCheck(boxes[i])) mask_ |= 1 << i;
 }
 
 void CCbVou::ApplyFieldMask() {
-  const std::pair<int, int> fields[] = {{kFNum, ctl::Num}, {kFRef, ctl::Ref}, {kFOut, ctl::Out}, {kFIn, ctl::In},
-                                        {kFRemark, ctl::Remark}};
+  const std::pair<int, int> fields[] = {{kFNum, cb_vou::Num}, {kFRef, cb_vou::Ref}, {kFOut, cb_vou::Out}, {kFIn, cb_vou::In},
+                                        {kFRemark, cb_vou::Remark}};
   for (auto [bit, id] : fields) {
     const bool on = (mask_ & bit) != 0;
     Enable(id, on);
-    if (!on) SetText(id, id == ctl::Out || id == ctl::In ? Trimmed(core::AmtPlain(0, Dec())) : "");
+    if (!on) SetText(id, id == cb_vou::Out || id == cb_vou::In ? Trimmed(core::AmtPlain(0, Dec())) : "");
   }
 }
 
 void CCbVou::OnFieldBox(int id) {
   // At least one amount field stays in use.
-  if (id == ctl::BoxOut && !GetCheck(ctl::BoxOut)) SetCheck(ctl::BoxIn, 1);
-  if (id == ctl::BoxIn && !GetCheck(ctl::BoxIn)) SetCheck(ctl::BoxOut, 1);
+  if (id == cb_vou::BoxOut && !GetCheck(cb_vou::BoxOut)) SetCheck(cb_vou::BoxIn, 1);
+  if (id == cb_vou::BoxIn && !GetCheck(cb_vou::BoxIn)) SetCheck(cb_vou::BoxOut, 1);
   SetFieldMask();
   ApplyFieldMask();
 }
 
 void CCbVou::OnDateLeft() {
   core::PackedDate d = date_;
-  if (!core::ParseDate(GetText(ctl::Date).substr(0, 29).c_str(), d, 0)) {
-    SetText(ctl::WeekDay, "???");
+  if (!core::ParseDate(GetText(cb_vou::Date).substr(0, 29).c_str(), d, 0)) {
+    SetText(cb_vou::WeekDay, "???");
     return;
   }
   date_ = d;
-  SetText(ctl::Date, core::DateText(d));
-  SetText(ctl::WeekDay, core::WeekDayName(core::WeekDay(d)));
+  SetText(cb_vou::Date, core::DateText(d));
+  SetText(cb_vou::WeekDay, core::WeekDayName(core::WeekDay(d)));
 }
 
 int CCbVou::ReadRow(bool withDate, CbEntry& row) {
@@ -212,17 +212,17 @@ int CCbVou::ReadRow(bool withDate, CbEntry& row) {
   row.account = accCombo_.GetSelId();
   if (withDate) {
     core::PackedDate d = date_;
-    if (!core::ParseDate(GetText(ctl::Date).substr(0, 29).c_str(), d, 1) || !core::CheckVouDate(d)) {
-      SetFocus(ctl::Date);
-      SetEditSel(ctl::Date, 0, -1);
+    if (!core::ParseDate(GetText(cb_vou::Date).substr(0, 29).c_str(), d, 1) || !core::CheckVouDate(d)) {
+      SetFocus(cb_vou::Date);
+      SetEditSel(cb_vou::Date, 0, -1);
       return 0;
     }
     date_ = d;
     row.date = d;
   }
-  row.vNum = GetText(ctl::Num).substr(0, 25);
-  row.ref = GetText(ctl::Ref).substr(0, 24);
-  row.remark = GetText(ctl::Remark).substr(0, 500);
+  row.vNum = GetText(cb_vou::Num).substr(0, 25);
+  row.ref = GetText(cb_vou::Ref).substr(0, 24);
+  row.remark = GetText(cb_vou::Remark).substr(0, 500);
   row.type = CbRowType(row.account, row.amount);
   lastType_ = row.type;
   return 1;
@@ -230,7 +230,7 @@ int CCbVou::ReadRow(bool withDate, CbEntry& row) {
 
 void CCbVou::AddRow() {
   if (RowCount() >= kMaxRows) return;
-  const int first = (mask_ & kFDate) ? ctl::Date : (mask_ & kFNum) ? ctl::Num : (mask_ & kFRef) ? ctl::Ref : ctl::Acc;
+  const int first = (mask_ & kFDate) ? cb_vou::Date : (mask_ & kFNum) ? cb_vou::Num : (mask_ & kFRef) ? cb_vou::Ref : cb_vou::Acc;
   SetFocus(first);
   SetEditSel(first, 0, -1);
   CbEntry row;
@@ -238,17 +238,17 @@ void CCbVou::AddRow() {
   // Every voucher line names an account: a row without one is not taken.
   if (row.account < 0) {
     if (!hidden_.Tell(accCombo_, model::kVtContra, true)) core::MsgBoxIdWarn(57743);
-    SetFocus(ctl::Acc);
+    SetFocus(cb_vou::Acc);
     return;
   }
   if (!core::Company().CanAddVou(row.type, row.date, 1)) {
-    SetFocus(ctl::Date);
-    SetEditSel(ctl::Date, 0, -1);
+    SetFocus(cb_vou::Date);
+    SetEditSel(cb_vou::Date, 0, -1);
     return;
   }
   if (model::AccList().IsLocked(row.account)) {
     core::MsgBoxId(1283);
-    SetFocus(ctl::Acc);
+    SetFocus(cb_vou::Acc);
     return;
   }
   out_.SetAmount(0);
@@ -269,20 +269,20 @@ void CCbVou::OnEnter() {
     return;
   }
   int focus = FocusId();
-  if (focus == ctl::Out) {
+  if (focus == cb_vou::Out) {
     if (core::AmtEq(out_.GetAmount(), 0, Dec()) && (mask_ & kFIn)) {
-      SetFocus(ctl::In);
-      SetEditSel(ctl::In, 0, -1);
+      SetFocus(cb_vou::In);
+      SetEditSel(cb_vou::In, 0, -1);
       return;
     }
-    focus = ctl::In;
+    focus = cb_vou::In;
   }
-  if (focus == ctl::In) {
-    if (mask_ & kFRemark) SetFocus(ctl::Remark);
+  if (focus == cb_vou::In) {
+    if (mask_ & kFRemark) SetFocus(cb_vou::Remark);
     else AddRow();
     return;
   }
-  if (focus == ctl::Remark) {
+  if (focus == cb_vou::Remark) {
     AddRow();
     return;
   }
@@ -291,17 +291,17 @@ void CCbVou::OnEnter() {
 
 void CCbVou::OnRemarkFocus() {
   CbEntry row;
-  if (ReadRow(false, row)) FillRemarkCombo(*this, ctl::Remark, row.type);
+  if (ReadRow(false, row)) FillRemarkCombo(*this, cb_vou::Remark, row.type);
 }
 
 void CCbVou::ShowSelected() {
   const int sel = view_.GetSelRow();
   if (sel < 0 || sel >= RowCount()) {
-    SetText(ctl::SelInfo, "");
+    SetText(cb_vou::SelInfo, "");
     return;
   }
   const CbEntry& r = rows_[size_t(sel)];
-  SetText(ctl::SelInfo, "Ref.: " + r.ref + ", Rem: " + r.remark);
+  SetText(cb_vou::SelInfo, "Ref.: " + r.ref + ", Rem: " + r.remark);
 }
 
 void CCbVou::EditRow() {
@@ -333,10 +333,10 @@ void CCbVou::Refresh() {
   const int sel = view_.GetSelRow();
   view_.SetRowCount(RowCount());
   if (sel >= 0 && sel < RowCount()) view_.SelectRow(sel);
-  SetText(ctl::Count, std::to_string(RowCount()) + " vouchers");
+  SetText(cb_vou::Count, std::to_string(RowCount()) + " vouchers");
 }
 
-void CCbVou::ShowBalance() { SetText(ctl::BalAfter, Trimmed(core::AmtTextDrCr(balance_, Dec()))); }
+void CCbVou::ShowBalance() { SetText(cb_vou::BalAfter, Trimmed(core::AmtTextDrCr(balance_, Dec()))); }
 
 void CCbVou::OnOK() {
   if (!core::MsgBoxIdYesNo(57700)) return;
@@ -365,7 +365,7 @@ void CCbVou::OnOK() {
   core::DateRange year;
   core::CurYearRange(year);
   const double before = model::AccList().GetPeriodBal(account_, year.to, year.from);
-  SetText(ctl::BalBefore, Trimmed(core::AmtTextDrCr(before, Dec())));
+  SetText(cb_vou::BalBefore, Trimmed(core::AmtTextDrCr(before, Dec())));
   balance_ = before;
   for (const CbEntry& r : rows_) balance_ += r.amount;
   ShowBalance();

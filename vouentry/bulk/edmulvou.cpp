@@ -9,27 +9,27 @@
 
 namespace vouentry {
 
-namespace ctl = dlgid::ed_mul_vou;
+namespace ed_mul_vou = dlgid::ed_mul_vou;
 
 CEdMulVou::CEdMulVou(MulVouRow& row, ui::WindowHandle parent)
-    : CBaseDlg(ctl::kDialog, parent, "DLG_ED_MULVOU.HTM"), row_(row) {}
+    : CBaseDlg(ed_mul_vou::kDialog, parent, "DLG_ED_MULVOU.HTM"), row_(row) {}
 
 bool CEdMulVou::OnInitDialog() {
   CBaseDlg::OnInitDialog();
   SetDefId(dialogs::ReturnForNextField() ? dialogs::kNextFieldId : ui::kIdOk);
-  amount_.Attach(*this, ctl::Amount);
+  amount_.Attach(*this, ed_mul_vou::Amount);
   amount_.Setup(-1, core::Company().hdr.digits);
   amount_.SetAmount(row_.amount);
-  SetText(ctl::Date, core::DateText(row_.date));
-  SetText(ctl::WeekDay, core::WeekDayName(core::WeekDay(row_.date)));
-  On(ctl::Date, ui::kEnKillFocus, [this] {
+  SetText(ed_mul_vou::Date, core::DateText(row_.date));
+  SetText(ed_mul_vou::WeekDay, core::WeekDayName(core::WeekDay(row_.date)));
+  On(ed_mul_vou::Date, ui::kEnKillFocus, [this] {
     core::PackedDate d = row_.date;
-    if (!core::ParseDate(GetText(ctl::Date).substr(0, 29).c_str(), d, 0)) {
-      SetText(ctl::WeekDay, "???");
+    if (!core::ParseDate(GetText(ed_mul_vou::Date).substr(0, 29).c_str(), d, 0)) {
+      SetText(ed_mul_vou::WeekDay, "???");
       return;
     }
-    SetText(ctl::Date, core::DateText(d));
-    SetText(ctl::WeekDay, core::WeekDayName(core::WeekDay(d)));
+    SetText(ed_mul_vou::Date, core::DateText(d));
+    SetText(ed_mul_vou::WeekDay, core::WeekDayName(core::WeekDay(d)));
   });
   OnClick(dialogs::kNextFieldId, [this] {
     if (ui::CurrentKeyMods().ctrl || FocusId() == ui::kIdOk) OnOK();
@@ -40,16 +40,16 @@ bool CEdMulVou::OnInitDialog() {
 
 void CEdMulVou::OnOK() {
   core::PackedDate d = row_.date;
-  if (!core::ParseDate(GetText(ctl::Date).substr(0, 29).c_str(), d, 1)) {
-    SetFocus(ctl::Date);
-    SetEditSel(ctl::Date, 0, -1);
+  if (!core::ParseDate(GetText(ed_mul_vou::Date).substr(0, 29).c_str(), d, 1)) {
+    SetFocus(ed_mul_vou::Date);
+    SetEditSel(ed_mul_vou::Date, 0, -1);
     return;
   }
   const double amount = amount_.GetAmount();
   if (core::AmtEq(amount, 0, core::Company().hdr.digits)) {
     core::MsgBoxId(57682, "Amount");
-    SetFocus(ctl::Amount);
-    SetEditSel(ctl::Amount, 0, -1);
+    SetFocus(ed_mul_vou::Amount);
+    SetEditSel(ed_mul_vou::Amount, 0, -1);
     return;
   }
   row_.date = d;

@@ -10,15 +10,15 @@
 
 namespace vouentry {
 
-namespace ctl = dlgid::paste_vou;
-namespace mrk = dlgid::mrk_del;
+namespace paste_vou = dlgid::paste_vou;
+namespace mrk_del = dlgid::mrk_del;
 
 CPasteVou::CPasteVou(ui::WindowHandle parent)
-    : CBaseDlg(ctl::kDialog, parent, "DLG_PASTEVOU.HTM", {.arrowList = &view_}) {}
+    : CBaseDlg(paste_vou::kDialog, parent, "DLG_PASTEVOU.HTM", {.arrowList = &view_}) {}
 
 bool CPasteVou::OnInitDialog() {
   CBaseDlg::OnInitDialog();
-  view_.Attach(*this, ctl::List);
+  view_.Attach(*this, paste_vou::List);
   view_.SetCellText([this](int, int entry, int col) -> std::string {
     const int32_t id = list_.IdOfEntry(entry);
     if (col == 0) return model::CpVou().GetName(id);
@@ -28,20 +28,20 @@ bool CPasteVou::OnInitDialog() {
   view_.Init(&list_, chosen_, {{"Copied Voucher Name", 60, false}, {"Type", 40, false}});
   Reload();
   view_.SelectId(chosen_);
-  OnClick(ctl::Delete, [this] {
+  OnClick(paste_vou::Delete, [this] {
     const int id = view_.GetSelId();
     if (id < 0) return;
     model::CpVou().Delete(id, 1);
     Reload();
   });
-  OnClick(ctl::Rename, [this] {
+  OnClick(paste_vou::Rename, [this] {
     const int id = view_.GetSelId();
     if (id < 0) return;
     model::CpVou().Rename(id);
     Reload();
   });
-  On(ctl::List, ui::kDblClick, [this] { OnOK(); });
-  SetFocus(ctl::List);
+  On(paste_vou::List, ui::kDblClick, [this] { OnOK(); });
+  SetFocus(paste_vou::List);
   return false;
 }
 
@@ -58,15 +58,15 @@ void CPasteVou::OnOK() {
   EndDialog(ui::kIdOk);
 }
 
-CMrkDel::CMrkDel(ui::WindowHandle parent) : CBaseDlg(mrk::kDialog, parent, "DLG_MRKDEL.HTM") {}
+CMrkDel::CMrkDel(ui::WindowHandle parent) : CBaseDlg(mrk_del::kDialog, parent, "DLG_MRKDEL.HTM") {}
 
 bool CMrkDel::OnInitDialog() {
   CBaseDlg::OnInitDialog();
-  CheckRadio(mrk::Selected, mrk::AllMarked, mrk::Selected);
+  CheckRadio(mrk_del::Selected, mrk_del::AllMarked, mrk_del::Selected);
   return true;
 }
 
-void CMrkDel::OnOK() { EndDialog(GetCheck(mrk::Selected) ? mrk::Selected : mrk::AllMarked); }
+void CMrkDel::OnOK() { EndDialog(GetCheck(mrk_del::Selected) ? mrk_del::Selected : mrk_del::AllMarked); }
 
 void MakePasteCopy(model::CVoucher& v) {
   model::VouHdr& h = v.hdr;

@@ -20,9 +20,9 @@
 
 namespace vouentry {
 
-namespace ctl = dlgid::cash_ctr;
+namespace cash_ctr = dlgid::cash_ctr;
 
-CCashCtr::CCashCtr(ui::WindowHandle parent) : CBaseDlg(ctl::kDialog, parent, "DLG_CASHCTR.HTM") {}
+CCashCtr::CCashCtr(ui::WindowHandle parent) : CBaseDlg(cash_ctr::kDialog, parent, "DLG_CASHCTR.HTM") {}
 
 bool CCashCtr::OnInitDialog() {
   CBaseDlg::OnInitDialog();
@@ -39,29 +39,29 @@ bool CCashCtr::OnInitDialog() {
   m_pendQty = 1.0;
   m_pendRate = 0.0;
   const int d = core::CompanyCtx().decimals;
-  m_qtyEdit.Attach(*this, ctl::Qty);
+  m_qtyEdit.Attach(*this, cash_ctr::Qty);
   m_qtyEdit.Setup(-1, d);
-  m_rateEdit.Attach(*this, ctl::Rate);
+  m_rateEdit.Attach(*this, cash_ctr::Rate);
   m_rateEdit.Setup(-1, d);
-  m_discEdit.Attach(*this, ctl::Disc);
+  m_discEdit.Attach(*this, cash_ctr::Disc);
   m_discEdit.Setup(-1, d);
   m_curCfg = m_defCfg;
   m_cfg = cc.Get(m_curCfg);
-  SetLimit(ctl::Date, 29);
-  SetText(ctl::Date, core::DateText(m_date));
-  m_cfgCombo.Attach(*this, ctl::CfgCombo);
+  SetLimit(cash_ctr::Date, 29);
+  SetText(cash_ctr::Date, core::DateText(m_date));
+  m_cfgCombo.Attach(*this, cash_ctr::CfgCombo);
   m_cfgCombo.Init(m_cfgList.get(), m_defCfg);
   m_cfgCombo.Fill();
-  RegisterCombo(&m_cfgCombo, ctl::CfgCombo);
-  m_itemCombo.Attach(*this, ctl::NameCombo);
+  RegisterCombo(&m_cfgCombo, cash_ctr::CfgCombo);
+  m_itemCombo.Attach(*this, cash_ctr::NameCombo);
   m_itemCombo.Init(&model::AccList().NameIndex(), -1, -1, -1, true, [] { model::AccList().FilterByKind(1); });
   model::AccList().FilterByKind(1);
   m_itemCombo.Fill();
-  SetCurSel(ctl::NameCombo, -1);
-  RegisterCombo(&m_itemCombo, ctl::NameCombo);
-  SetLimit(ctl::Code, 50);
+  SetCurSel(cash_ctr::NameCombo, -1);
+  RegisterCombo(&m_itemCombo, cash_ctr::NameCombo);
+  SetLimit(cash_ctr::Code, 50);
 
-  m_lineList.Attach(*this, ctl::List);
+  m_lineList.Attach(*this, cash_ctr::List);
   m_lineList.SetCellText([this](int row, int, int col) { return Cell(row, col); });
   m_lineList.Init(nullptr, -1,
                   {{"Item", 35, false}, {"Quantity", 15, true}, {"Unit", 15, false}, {"Rate", 15, true},
@@ -71,40 +71,40 @@ bool CCashCtr::OnInitDialog() {
   m_discount = 0;
   m_discEdit.SetAmount(0);
   if (!dialogs::Metrics().largeFont.IsNull())
-    for (int id : {ctl::Total, ctl::Change}) SetCtrlFont(id, dialogs::Metrics().largeFont);
+    for (int id : {cash_ctr::Total, cash_ctr::Change}) SetCtrlFont(id, dialogs::Metrics().largeFont);
   dialogs::Keys().Activate(dialogs::kKeyCounterSale, this, Handle());
 
-  On(ctl::CfgCombo, ui::kSelChange, [this] {
+  On(cash_ctr::CfgCombo, ui::kSelChange, [this] {
     const int slot = m_cfgCombo.GetSelId();
     if (!model::CcConfig().Get(slot)) return;
     m_curCfg = slot;
     ApplyConfig();
   });
-  On(ctl::Date, ui::kEnKillFocus, [this] { OnDateLeft(); });
-  On(ctl::Disc, ui::kEnKillFocus, [this] { OnDiscountLeft(); });
-  On(ctl::Code, ui::kEnKillFocus, [this] { OnCodeLeave(); });
-  On(ctl::NameCombo, ui::kSelChange, [this] { OnNameChosen(); });
-  On(ctl::Rate, ui::kEnSetFocus, [this] { OnRateEnter(); });
-  On(ctl::Disc, ui::kEnChange, [this] {
+  On(cash_ctr::Date, ui::kEnKillFocus, [this] { OnDateLeft(); });
+  On(cash_ctr::Disc, ui::kEnKillFocus, [this] { OnDiscountLeft(); });
+  On(cash_ctr::Code, ui::kEnKillFocus, [this] { OnCodeLeave(); });
+  On(cash_ctr::NameCombo, ui::kSelChange, [this] { OnNameChosen(); });
+  On(cash_ctr::Rate, ui::kEnSetFocus, [this] { OnRateEnter(); });
+  On(cash_ctr::Disc, ui::kEnChange, [this] {
     const double v = m_discEdit.GetAmount();
     m_discount = v > 0 ? v : 0;
     ShowTotals();
   });
-  On(ctl::CashGiven, ui::kEnChange, [this] { ShowTotals(); });
-  OnClick(ctl::CodeBtn, [this] { SetMode(1); });
-  OnClick(ctl::NameBtn, [this] { SetMode(0); });
-  OnClick(ctl::PlusOne, [this] { StepSelected(1); });
-  OnClick(ctl::MinusOne, [this] { StepSelected(0); });
-  OnClick(ctl::EditLine, [this] { EditSelected(); });
-  OnClick(ctl::DeleteLine, [this] { DeleteSelected(); });
-  OnClick(ctl::Clear, [this] {
+  On(cash_ctr::CashGiven, ui::kEnChange, [this] { ShowTotals(); });
+  OnClick(cash_ctr::CodeBtn, [this] { SetMode(1); });
+  OnClick(cash_ctr::NameBtn, [this] { SetMode(0); });
+  OnClick(cash_ctr::PlusOne, [this] { StepSelected(1); });
+  OnClick(cash_ctr::MinusOne, [this] { StepSelected(0); });
+  OnClick(cash_ctr::EditLine, [this] { EditSelected(); });
+  OnClick(cash_ctr::DeleteLine, [this] { DeleteSelected(); });
+  OnClick(cash_ctr::Clear, [this] {
     if (!core::MsgBoxIdYesNo(57701)) return;
     ClearSale();
     BackToDefault();
   });
-  OnClick(ctl::History, [this] { ShowHistory(); });
-  OnClick(ctl::Custom, [this] { EditVoucherCustom(); });
-  OnClick(ctl::AddInfo, [this] { EditPartyInfo(); });
+  OnClick(cash_ctr::History, [this] { ShowHistory(); });
+  OnClick(cash_ctr::Custom, [this] { EditVoucherCustom(); });
+  OnClick(cash_ctr::AddInfo, [this] { EditPartyInfo(); });
   OnClick(dialogs::kNextFieldId, [this] { OnEnter(); });
 
   ApplyConfig();
@@ -137,9 +137,9 @@ void CCashCtr::OnDestroy() {
 void CCashCtr::ApplyConfig() {
   m_cfg = model::CcConfig().Get(m_curCfg);
   if (!m_cfg) return;
-  SetText(ctl::DebitTo, model::AccList().GetAccName(m_cfg->drAcc));
+  SetText(cash_ctr::DebitTo, model::AccList().GetAccName(m_cfg->drAcc));
   if (m_date == -1) m_date = core::CompanyCtx().curDate;
-  SetText(ctl::Date, core::DateText(m_date));
+  SetText(cash_ctr::Date, core::DateText(m_date));
   OnDateLeave();
   EnableByConfig();
   m_pendQty = 1.0;
@@ -150,36 +150,36 @@ void CCashCtr::ApplyConfig() {
   m_discEdit.SetAmount(m_discount);
   m_codeMode = m_cfg->Has(model::kCcUseCode) || m_cfg->Has(model::kCcUseGun) ? 1 : 0;
   ShowMode();
-  SetCheck(ctl::Return, 0);
-  Show(ctl::Return, m_cfg->Has(model::kCcAcceptReturn));
+  SetCheck(cash_ctr::Return, 0);
+  Show(cash_ctr::Return, m_cfg->Has(model::kCcAcceptReturn));
   ShowTotals();
 }
 
 void CCashCtr::EnableByConfig() {
   if (!m_cfg) return;
   const bool gun = m_cfg->Has(model::kCcUseGun);
-  Enable(ctl::Date, m_cfg->Has(model::kCcEditDate));
+  Enable(cash_ctr::Date, m_cfg->Has(model::kCcEditDate));
   const bool qty = m_cfg->Has(model::kCcEditQty) && !gun;
   const bool rate = m_cfg->Has(model::kCcEditRate) && !gun;
-  Enable(ctl::Qty, qty);
-  Enable(ctl::QtyLabel, qty);
-  Enable(ctl::Rate, rate);
-  Enable(ctl::RateLabel, rate);
+  Enable(cash_ctr::Qty, qty);
+  Enable(cash_ctr::QtyLabel, qty);
+  Enable(cash_ctr::Rate, rate);
+  Enable(cash_ctr::RateLabel, rate);
   const bool disc = m_cfg->accDiscount != -1;
-  Enable(ctl::Disc, disc);
-  Enable(ctl::DiscLabel, disc);
-  Enable(ctl::EditLine, m_cfg->Has(model::kCcEditQty) || m_cfg->Has(model::kCcEditRate));
+  Enable(cash_ctr::Disc, disc);
+  Enable(cash_ctr::DiscLabel, disc);
+  Enable(cash_ctr::EditLine, m_cfg->Has(model::kCcEditQty) || m_cfg->Has(model::kCcEditRate));
 }
 
 // ---- Item entry --------------------------------------------------------------------
 
 void CCashCtr::ShowMode() {
-  Show(ctl::Code, m_codeMode != 0);
-  Show(ctl::NameCombo, m_codeMode == 0);
-  SetText(ctl::ItemLabel, m_codeMode ? "&Item Code : " : "&Item Name : ");
-  SetCheck(ctl::CodeBtn, m_codeMode ? 1 : 0);
-  SetCheck(ctl::NameBtn, m_codeMode ? 0 : 1);
-  SetFocus(m_codeMode ? ctl::Code : ctl::NameCombo);
+  Show(cash_ctr::Code, m_codeMode != 0);
+  Show(cash_ctr::NameCombo, m_codeMode == 0);
+  SetText(cash_ctr::ItemLabel, m_codeMode ? "&Item Code : " : "&Item Name : ");
+  SetCheck(cash_ctr::CodeBtn, m_codeMode ? 1 : 0);
+  SetCheck(cash_ctr::NameBtn, m_codeMode ? 0 : 1);
+  SetFocus(m_codeMode ? cash_ctr::Code : cash_ctr::NameCombo);
   EnableByConfig();
 }
 
@@ -189,17 +189,17 @@ void CCashCtr::SetMode(int codeMode) {
 }
 
 void CCashCtr::OnDateLeave() {
-  const std::string text = GetText(ctl::Date).substr(0, 29);
+  const std::string text = GetText(cash_ctr::Date).substr(0, 29);
   core::PackedDate d = -1;
   if (!core::ParseDate(text.c_str(), d, 0)) {
     m_date = -1;
-    SetText(ctl::WeekDay, "???");
+    SetText(cash_ctr::WeekDay, "???");
     return;
   }
   m_date = d;
   std::string number;
-  if (m_cfg && model::VNum().PeekNumberFor(m_cfg->vNum, -1, m_curCfg, d, number)) SetText(ctl::VouNum, number);
-  SetText(ctl::WeekDay, core::WeekDayName(core::WeekDay(d)));
+  if (m_cfg && model::VNum().PeekNumberFor(m_cfg->vNum, -1, m_curCfg, d, number)) SetText(cash_ctr::VouNum, number);
+  SetText(cash_ctr::WeekDay, core::WeekDayName(core::WeekDay(d)));
 }
 
 bool CCashCtr::LeftForAnotherField() const {
@@ -214,9 +214,9 @@ void CCashCtr::OnDateLeft() {
   if (!LeftForAnotherField()) return;
   // A date that is no date is named and kept in its field, as Enter does.
   core::PackedDate d = -1;
-  if (core::ParseDate(GetText(ctl::Date).substr(0, 29).c_str(), d, 1)) return;
-  SetFocus(ctl::Date);
-  SetEditSel(ctl::Date, 0, -1);
+  if (core::ParseDate(GetText(cash_ctr::Date).substr(0, 29).c_str(), d, 1)) return;
+  SetFocus(cash_ctr::Date);
+  SetEditSel(cash_ctr::Date, 0, -1);
 }
 
 void CCashCtr::OnDiscountLeft() {
@@ -231,16 +231,16 @@ void CCashCtr::ShowItem(int32_t item) {
   model::AccRec rec;
   if (!model::AccList().GetAcc(item, rec)) return;
   const model::ItemInfo info = rec.Item();
-  SetText(ctl::Unit, info.unit[0].name);
+  SetText(cash_ctr::Unit, info.unit[0].name);
   m_pendRate = ItemPrice(item);
   m_qtyEdit.SetDecimals(info.unit[0].digits);
   m_rateEdit.SetAmount(m_pendRate);
 }
 
 void CCashCtr::OnCodeLeave() {
-  const std::string code = GetText(ctl::Code).substr(0, 50);
+  const std::string code = GetText(cash_ctr::Code).substr(0, 50);
   const int item = model::AccList().FindByCode(code, model::kKindItem);
-  SetText(ctl::ItemInfo, item >= 0 ? model::AccList().GetAccName(item) : code);
+  SetText(cash_ctr::ItemInfo, item >= 0 ? model::AccList().GetAccName(item) : code);
   if (code.empty() || item < 0) return;
   ShowItem(item);
 }
@@ -249,12 +249,12 @@ void CCashCtr::OnNameChosen() {
   const int item = m_itemCombo.GetSelId();
   if (item < 0) return;
   model::AccRec rec;
-  if (model::AccList().GetAcc(item, rec)) SetText(ctl::ItemInfo, rec.code);
+  if (model::AccList().GetAcc(item, rec)) SetText(cash_ctr::ItemInfo, rec.code);
   ShowItem(item);
 }
 
 int CCashCtr::ChosenItem() const {
-  if (m_codeMode) return model::AccList().FindByCode(GetText(ctl::Code).substr(0, 50), model::kKindItem);
+  if (m_codeMode) return model::AccList().FindByCode(GetText(cash_ctr::Code).substr(0, 50), model::kKindItem);
   return m_itemCombo.GetSelId();
 }
 
@@ -265,11 +265,11 @@ void CCashCtr::OnRateEnter() {
     m_pendRate = ItemPrice(item);
     m_rateEdit.SetAmount(m_pendRate);
   }
-  SetEditSel(ctl::Rate, 0, -1);
+  SetEditSel(cash_ctr::Rate, 0, -1);
 }
 
 void CCashCtr::ResetPending() {
-  SetText(ctl::Unit, "");
+  SetText(cash_ctr::Unit, "");
   m_qtyEdit.SetAmount(1.0);
   m_rateEdit.SetAmount(0.0);
   m_pendQty = 1.0;
@@ -278,10 +278,10 @@ void CCashCtr::ResetPending() {
 
 void CCashCtr::ReturnToEntry() {
   if (m_codeMode) {
-    SetText(ctl::Code, "");
-    SetFocus(ctl::Code);
+    SetText(cash_ctr::Code, "");
+    SetFocus(cash_ctr::Code);
   } else {
-    SetFocus(ctl::NameCombo);
+    SetFocus(cash_ctr::NameCombo);
   }
 }
 
@@ -296,7 +296,7 @@ void CCashCtr::OnEnter() {
   if (!m_cfg) return;
   const bool gun = m_cfg->Has(model::kCcUseGun);
   const bool quick = gun || (!m_cfg->Has(model::kCcEditQty) && !m_cfg->Has(model::kCcEditRate));
-  if (focus == ctl::Code || focus == ctl::NameCombo) {
+  if (focus == cash_ctr::Code || focus == cash_ctr::NameCombo) {
     if (!quick) {
       NextDlgCtrl();
       return;
@@ -305,36 +305,36 @@ void CCashCtr::OnEnter() {
     m_pendRate = 0.0;
     // A refused date keeps the focus there (and the scan in its field).
     if (!AddLine(1.0, 0.0) && m_dateRefused) return;
-    if (focus == ctl::Code) {
-      SetText(ctl::Code, "");
-      SetFocus(ctl::Code);
+    if (focus == cash_ctr::Code) {
+      SetText(cash_ctr::Code, "");
+      SetFocus(cash_ctr::Code);
     } else {
-      SetFocus(ctl::NameCombo);
+      SetFocus(cash_ctr::NameCombo);
     }
     ResetPending();
     return;
   }
-  if (focus == ctl::Qty) {
+  if (focus == cash_ctr::Qty) {
     if (!CheckPending(0)) return;
     if (m_cfg->Has(model::kCcEditRate) && !gun) {
       NextDlgCtrl();
       return;
     }
-    AfterLineFromEdit(ctl::Qty, AddLine(m_qtyEdit.GetAmount(), 0.0));
+    AfterLineFromEdit(cash_ctr::Qty, AddLine(m_qtyEdit.GetAmount(), 0.0));
     return;
   }
-  if (focus == ctl::Rate) {
+  if (focus == cash_ctr::Rate) {
     if (!CheckPending(1)) return;
-    AfterLineFromEdit(ctl::Rate, AddLine(m_qtyEdit.GetAmount(), m_rateEdit.GetAmount()));
+    AfterLineFromEdit(cash_ctr::Rate, AddLine(m_qtyEdit.GetAmount(), m_rateEdit.GetAmount()));
     return;
   }
-  if (focus == ctl::Disc && !CheckDiscount()) return;
-  if (focus == ctl::Date) {
+  if (focus == cash_ctr::Disc && !CheckDiscount()) return;
+  if (focus == cash_ctr::Date) {
     // A date that is no date is named here, not left to Add Voucher.
     core::PackedDate d = -1;
-    if (!core::ParseDate(GetText(ctl::Date).substr(0, 29).c_str(), d, 1)) {
-      SetFocus(ctl::Date);
-      SetEditSel(ctl::Date, 0, -1);
+    if (!core::ParseDate(GetText(cash_ctr::Date).substr(0, 29).c_str(), d, 1)) {
+      SetFocus(cash_ctr::Date);
+      SetEditSel(cash_ctr::Date, 0, -1);
       return;
     }
   }
@@ -369,15 +369,15 @@ int CCashCtr::OnKey(int key) {
     // The edits that take typed characters keep them (the date edit too:
     // a date is typed in digits).
     const int focus = FocusId();
-    if (focus == ctl::Disc || focus == ctl::Qty || focus == ctl::Rate || focus == ctl::Code ||
-        focus == ctl::CashGiven || focus == ctl::Date)
+    if (focus == cash_ctr::Disc || focus == cash_ctr::Qty || focus == cash_ctr::Rate || focus == cash_ctr::Code ||
+        focus == cash_ctr::CashGiven || focus == cash_ctr::Date)
       return 0;
-    SetText(ctl::Code, std::string(1, char(key)));
-    SetFocus(ctl::Code);
-    SetEditSel(ctl::Code, 0, -1);
+    SetText(cash_ctr::Code, std::string(1, char(key)));
+    SetFocus(cash_ctr::Code);
+    SetEditSel(cash_ctr::Code, 0, -1);
     return 1;
   }
-  if ((key == ui::kVkUp || key == ui::kVkDown) && !m_codeMode && FocusId() != ctl::NameCombo) {
+  if ((key == ui::kVkUp || key == ui::kVkDown) && !m_codeMode && FocusId() != cash_ctr::NameCombo) {
     const int row = m_lineList.GetSelRow();
     const int rows = m_lineList.GetRowCount();
     if (key == ui::kVkUp && row > 0) m_lineList.SelectRow(row - 1);

@@ -16,7 +16,7 @@
 
 namespace vouentry {
 
-namespace ctl = dlgid::cash_ctr;
+namespace cash_ctr = dlgid::cash_ctr;
 
 namespace {
 constexpr int kMsgInvalid = 57689, kMsgNoCode = 57730, kMsgSelectItem = 1366;
@@ -59,24 +59,24 @@ int CheckTypedAmount(ui::Dialog& dlg, int id, const char* what, int decimals) {
 }
 
 int CCashCtr::CheckPending(int withRate) {
-  if (!CheckTypedAmount(*this, ctl::Qty, "quantity", m_qtyEdit.Decimals())) return 0;
-  return !withRate || CheckTypedAmount(*this, ctl::Rate, "rate", m_rateEdit.Decimals());
+  if (!CheckTypedAmount(*this, cash_ctr::Qty, "quantity", m_qtyEdit.Decimals())) return 0;
+  return !withRate || CheckTypedAmount(*this, cash_ctr::Rate, "rate", m_rateEdit.Decimals());
 }
 
 // The discount as typed: refused at its field when the sale would not use
 // it as shown (decimals past the company's, or too big for a voucher).
 int CCashCtr::CheckDiscount() {
-  return CheckTypedAmount(*this, ctl::Disc, "discount", core::CompanyCtx().decimals);
+  return CheckTypedAmount(*this, cash_ctr::Disc, "discount", core::CompanyCtx().decimals);
 }
 
 // A line is rung up only under a date that is one: a date that does not
 // parse is named with its reason and the focus goes back to it.
 int CCashCtr::CheckDate() {
   core::PackedDate d = -1;
-  m_dateRefused = !core::ParseDate(GetText(ctl::Date).substr(0, 29).c_str(), d, 1);
+  m_dateRefused = !core::ParseDate(GetText(cash_ctr::Date).substr(0, 29).c_str(), d, 1);
   if (!m_dateRefused) return 1;
-  SetFocus(ctl::Date);
-  SetEditSel(ctl::Date, 0, -1);
+  SetFocus(cash_ctr::Date);
+  SetEditSel(cash_ctr::Date, 0, -1);
   return 0;
 }
 
@@ -89,10 +89,10 @@ int CCashCtr::AddLine(double qty, double rate) {
     core::MsgBoxIdWarn(kMsgInvalid, "quantity");
     return 0;
   }
-  if (GetCheck(ctl::Return)) qty = -qty;
+  if (GetCheck(cash_ctr::Return)) qty = -qty;
   int32_t item = -1;
   if (m_codeMode) {
-    const std::string code = GetText(ctl::Code).substr(0, 50);
+    const std::string code = GetText(cash_ctr::Code).substr(0, 50);
     item = model::AccList().FindByCode(code, model::kKindItem);
     if (item < 0) {
       core::MsgBoxIdWarn(kMsgNoCode, code);
@@ -141,20 +141,20 @@ void CCashCtr::ShowTotals() {
   const std::string& curr = core::CompanyCtx().currHigh;
   // No total from a discount the sale would not take as typed (the field
   // refuses it when it is left).
-  if (IsEnabled(ctl::Disc) && !TypedAmountKept(GetText(ctl::Disc), d)) {
-    SetText(ctl::Total, "");
-    SetText(ctl::Change, "");
+  if (IsEnabled(cash_ctr::Disc) && !TypedAmountKept(GetText(cash_ctr::Disc), d)) {
+    SetText(cash_ctr::Total, "");
+    SetText(cash_ctr::Change, "");
     return;
   }
   const double total = m_sale.Gross() - m_discount;
-  SetText(ctl::Total, curr + " " + Trimmed(core::AmtTextSigned(total, d)));
+  SetText(cash_ctr::Total, curr + " " + Trimmed(core::AmtTextSigned(total, d)));
   double given = 0;
-  const std::string text = GetText(ctl::CashGiven);
+  const std::string text = GetText(cash_ctr::CashGiven);
   core::TextToAmt(text.c_str(), given, d);
   if (core::AmtGt(total, 0, d) && core::AmtGt(given, total, d))
-    SetText(ctl::Change, curr + " " + Trimmed(core::AmtTextSigned(given - total, d)));
+    SetText(cash_ctr::Change, curr + " " + Trimmed(core::AmtTextSigned(given - total, d)));
   else
-    SetText(ctl::Change, "");
+    SetText(cash_ctr::Change, "");
 }
 
 std::string CCashCtr::Cell(int row, int col) const {

@@ -19,7 +19,7 @@
 
 namespace vouentry {
 
-namespace ctl = dlgid::cash_ctr;
+namespace cash_ctr = dlgid::cash_ctr;
 
 namespace {
 constexpr int kMsgDiscountAboveSale = 1409, kMsgAccept = 57700, kMsgDiscard = 57701, kMsgClose = 32773;
@@ -45,8 +45,8 @@ int CCashCtr::HoldMaxDiscount(double sale) {
   ShowTotals();
   core::MsgBoxIdWarn(kMsgDiscountCut, core::Trim(std::string(core::AmtText(max, 2))),
                      core::Trim(std::string(core::AmtText(m_discount, dec))));
-  SetFocus(ctl::Disc);
-  SetEditSel(ctl::Disc, 0, -1);
+  SetFocus(cash_ctr::Disc);
+  SetEditSel(cash_ctr::Disc, 0, -1);
   return 0;
 }
 
@@ -59,14 +59,14 @@ void CCashCtr::OnCancel() {
 void CCashCtr::AddVoucher() {
   if (m_sale.Count() == 0 || !m_cfg) return;
   if (!CheckDiscount() || !HoldMaxDiscount(m_sale.Sale())) return;
-  const std::string text = GetText(ctl::Date).substr(0, 29);
+  const std::string text = GetText(cash_ctr::Date).substr(0, 29);
   core::PackedDate d = -1;
   m_date = core::ParseDate(text.c_str(), d, 1) ? d : -1;
   // A date that does not parse (shown as "???") is refused with the reason
   // ParseDate gave: the date test would take -1 for a date of another year.
   if (m_date == -1 || !core::CheckVouDate(m_date)) {
-    SetFocus(ctl::Date);
-    SetEditSel(ctl::Date, 0, -1);
+    SetFocus(cash_ctr::Date);
+    SetEditSel(cash_ctr::Date, 0, -1);
     return;
   }
   core::CCompany& co = core::Company();
@@ -103,7 +103,7 @@ void CCashCtr::ClearSale() {
   m_partyText.clear();
   m_vouCusText.clear();
   // Each sale starts clean: the last customer's money is not the next one's.
-  SetText(ctl::CashGiven, "");
+  SetText(cash_ctr::CashGiven, "");
   Refresh();
 }
 

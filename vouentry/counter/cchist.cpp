@@ -15,7 +15,7 @@
 
 namespace vouentry {
 
-namespace ctl = dlgid::cc_hist;
+namespace cc_hist = dlgid::cc_hist;
 
 namespace {
 constexpr size_t kItemsTextMax = 99;
@@ -50,33 +50,33 @@ std::string CounterItemsText(const model::CVoucher& v) {
 }
 
 CCcHist::CCcHist(core::ListboxServer& cfgList, int curCfg, ui::WindowHandle parent)
-    : CBaseDlg(ctl::kDialog, parent, "DLG_CCHIST.htm", {.arrowList = &m_list}), m_cfgList(cfgList), m_cfg(curCfg) {}
+    : CBaseDlg(cc_hist::kDialog, parent, "DLG_CCHIST.htm", {.arrowList = &m_list}), m_cfgList(cfgList), m_cfg(curCfg) {}
 
 bool CCcHist::OnInitDialog() {
   CBaseDlg::OnInitDialog();
   m_date = core::CompanyCtx().curDate;
-  SetText(ctl::Date, core::DateText(m_date));
-  m_cfgCombo.Attach(*this, ctl::CfgCombo);
+  SetText(cc_hist::Date, core::DateText(m_date));
+  m_cfgCombo.Attach(*this, cc_hist::CfgCombo);
   m_cfgCombo.Init(&m_cfgList, m_cfg);
   m_cfgCombo.Fill();
-  RegisterCombo(&m_cfgCombo, ctl::CfgCombo);
-  CheckRadio(ctl::OneRadio, ctl::AllRadio, ctl::AllRadio);
+  RegisterCombo(&m_cfgCombo, cc_hist::CfgCombo);
+  CheckRadio(cc_hist::OneRadio, cc_hist::AllRadio, cc_hist::AllRadio);
   m_all = true;
-  m_list.Attach(*this, ctl::List);
+  m_list.Attach(*this, cc_hist::List);
   m_list.SetCellText([this](int row, int, int col) { return Cell(row, col); });
   m_list.Init(nullptr, -1, {{"", 15, false}, {"Bill No.", 13, false}, {"Items", 57, false}, {"Amount", 15, true}});
   ApplyRadio();
   m_list.SelectRow(int(m_ids.size()) - 1);
-  for (int id : {ctl::AllRadio, ctl::OneRadio}) OnClick(id, [this] { ApplyRadio(); });
-  On(ctl::CfgCombo, ui::kSelChange, [this] { ApplyRadio(); });
-  OnClick(ctl::Open, [this] { Open(); });
-  On(ctl::List, ui::kDblClick, [this] { Open(); });
-  OnClick(ctl::Print, [this] {
+  for (int id : {cc_hist::AllRadio, cc_hist::OneRadio}) OnClick(id, [this] { ApplyRadio(); });
+  On(cc_hist::CfgCombo, ui::kSelChange, [this] { ApplyRadio(); });
+  OnClick(cc_hist::Open, [this] { Open(); });
+  On(cc_hist::List, ui::kDblClick, [this] { Open(); });
+  OnClick(cc_hist::Print, [this] {
     const int row = m_list.GetSelRow();
     if (row >= 0 && row < int(m_ids.size())) PrintCounterSale(m_ids[size_t(row)]);
   });
   OnClick(dialogs::kNextFieldId, [this] { OnOK(); });
-  SetFocus(ctl::List);
+  SetFocus(cc_hist::List);
   return false;
 }
 
@@ -95,13 +95,13 @@ void CCcHist::Load() {
     m_total += v.hdr.amtParty;
   }
   const core::CompanyContext& ctx = core::CompanyCtx();
-  SetText(ctl::Total, "Total: " + ctx.currHigh + " " + core::Trim(std::string(core::AmtText(m_total, ctx.decimals))));
+  SetText(cc_hist::Total, "Total: " + ctx.currHigh + " " + core::Trim(std::string(core::AmtText(m_total, ctx.decimals))));
   m_list.SetRowCount(int(m_ids.size()));
 }
 
 void CCcHist::ApplyRadio() {
-  m_all = GetCheckedRadio(ctl::OneRadio, ctl::AllRadio) != ctl::OneRadio;
-  Enable(ctl::CfgCombo, !m_all);
+  m_all = GetCheckedRadio(cc_hist::OneRadio, cc_hist::AllRadio) != cc_hist::OneRadio;
+  Enable(cc_hist::CfgCombo, !m_all);
   if (!m_all) {
     const int slot = m_cfgCombo.GetSelId();
     if (slot >= 0) m_cfg = slot;

@@ -13,7 +13,7 @@
 
 namespace vouentry {
 
-namespace ctl = dlgid::cc_view_vou;
+namespace cc_view_vou = dlgid::cc_view_vou;
 
 namespace {
 
@@ -21,12 +21,12 @@ std::string Trimmed(const char* text) { return core::Trim(std::string(text)); }
 }  // namespace
 
 CCcViewVou::CCcViewVou(const std::vector<int32_t>& ids, int start, model::CVoucher& buffer, ui::WindowHandle parent)
-    : CBaseDlg(ctl::kDialog, parent, "DLG_CCVIEWVOU.HTM", {.arrowList = &m_list}),
+    : CBaseDlg(cc_view_vou::kDialog, parent, "DLG_CCVIEWVOU.HTM", {.arrowList = &m_list}),
       m_ids(ids), m_pos(start), m_vou(buffer) {}
 
 bool CCcViewVou::OnInitDialog() {
   CBaseDlg::OnInitDialog();
-  m_list.Attach(*this, ctl::List);
+  m_list.Attach(*this, cc_view_vou::List);
   m_list.SetCellText([this](int row, int, int col) { return Cell(row, col); });
   m_list.Init(nullptr, -1,
               {{"Item", 35, false}, {"Quantity", 15, true}, {"Unit", 15, false}, {"Rate", 15, true},
@@ -34,21 +34,21 @@ bool CCcViewVou::OnInitDialog() {
   const int n = int(m_ids.size());
   m_pos = n ? std::clamp(m_pos, 0, n - 1) : 0;
   ShowVoucher();
-  OnClick(ctl::First, [this] { MoveTo(0); });
-  OnClick(ctl::Last, [this] { MoveTo(int(m_ids.size()) - 1); });
-  OnClick(ctl::Prev, [this] {
+  OnClick(cc_view_vou::First, [this] { MoveTo(0); });
+  OnClick(cc_view_vou::Last, [this] { MoveTo(int(m_ids.size()) - 1); });
+  OnClick(cc_view_vou::Prev, [this] {
     if (m_pos > 0) MoveTo(m_pos - 1);
   });
-  OnClick(ctl::Next, [this] {
+  OnClick(cc_view_vou::Next, [this] {
     if (m_pos < int(m_ids.size()) - 1) MoveTo(m_pos + 1);
   });
-  OnClick(ctl::TenBack, [this] {
+  OnClick(cc_view_vou::TenBack, [this] {
     if (m_pos > 0) MoveTo(std::max(0, m_pos - 10));
   });
-  OnClick(ctl::TenOn, [this] {
+  OnClick(cc_view_vou::TenOn, [this] {
     if (m_pos < int(m_ids.size()) - 1) MoveTo(std::min(int(m_ids.size()) - 1, m_pos + 10));
   });
-  OnClick(ctl::Print, [this] {
+  OnClick(cc_view_vou::Print, [this] {
     if (m_pos >= 0 && m_pos < int(m_ids.size())) PrintCounterSale(m_ids[size_t(m_pos)]);
   });
   OnClick(dialogs::kNextFieldId, [this] { OnOK(); });
@@ -66,30 +66,30 @@ void CCcViewVou::ShowVoucher() {
   model::CVouList::InitVoucher(m_vou);
   m_read = m_pos < int(m_ids.size()) && model::VouList().Read(m_ids[size_t(m_pos)], m_vou, model::kVpAll);
   if (m_read) {
-    SetText(ctl::Number, m_vou.hdr.vNum);
-    SetText(ctl::Date, core::DateText(m_vou.hdr.date));
+    SetText(cc_view_vou::Number, m_vou.hdr.vNum);
+    SetText(cc_view_vou::Date, core::DateText(m_vou.hdr.date));
     // The first value is the name, the second the first address line.
     const std::string& info = m_vou.addInfo;
     const size_t tab1 = info.find('\t');
     const size_t tab2 = tab1 == std::string::npos ? std::string::npos : info.find('\t', tab1 + 1);
-    SetText(ctl::Name, info.substr(0, tab1));
-    SetText(ctl::Address, tab1 == std::string::npos
+    SetText(cc_view_vou::Name, info.substr(0, tab1));
+    SetText(cc_view_vou::Address, tab1 == std::string::npos
                           ? std::string()
                           : info.substr(tab1 + 1, tab2 == std::string::npos ? std::string::npos : tab2 - tab1 - 1));
   } else {
     // A sale deleted since the list was made shows nothing: a failed read
     // leaves its header (counts, amount) over the lines of the sale before.
     model::CVouList::InitVoucher(m_vou);
-    for (int id : {ctl::Number, ctl::Date, ctl::Name, ctl::Address}) SetText(id, "");
+    for (int id : {cc_view_vou::Number, cc_view_vou::Date, cc_view_vou::Name, cc_view_vou::Address}) SetText(id, "");
   }
   m_list.SetRowCount(m_vou.hdr.cISplit);
-  SetText(ctl::Position, std::to_string(m_pos + 1) + " / " + std::to_string(m_ids.size()));
+  SetText(cc_view_vou::Position, std::to_string(m_pos + 1) + " / " + std::to_string(m_ids.size()));
   double discount = 0;
   for (int n = 1; n < m_vou.hdr.cASplit; ++n)
     if (!m_vou.lines[size_t(n)].isCoocked) discount += m_vou.lines[size_t(n)].amt;
   const int d = core::CompanyCtx().decimals;
-  SetText(ctl::Total, Trimmed(core::AmtText(m_vou.hdr.amtParty, d)));
-  SetText(ctl::Discount, Trimmed(core::AmtText(discount, d)));
+  SetText(cc_view_vou::Total, Trimmed(core::AmtText(m_vou.hdr.amtParty, d)));
+  SetText(cc_view_vou::Discount, Trimmed(core::AmtText(discount, d)));
 }
 
 std::string CCcViewVou::Cell(int row, int col) const {

@@ -14,12 +14,12 @@
 
 namespace vouentry {
 
-namespace ctl = dlgid::ed_ccnf;
-namespace addinf = dlgid::ed_add_inf;
+namespace ed_ccnf = dlgid::ed_ccnf;
+namespace ed_add_inf = dlgid::ed_add_inf;
 
 namespace {
-constexpr int kAccCombos[3] = {ctl::Sale, ctl::Debit, ctl::Disc};
-constexpr int kNewButtons[3] = {ctl::NewSale, ctl::NewDebit, ctl::NewDisc};
+constexpr int kAccCombos[3] = {ed_ccnf::Sale, ed_ccnf::Debit, ed_ccnf::Disc};
+constexpr int kNewButtons[3] = {ed_ccnf::NewSale, ed_ccnf::NewDebit, ed_ccnf::NewDisc};
 constexpr int kMsgNoDiscount = 57738;
 
 // The check boxes that edit one bit each.
@@ -27,16 +27,16 @@ constexpr struct {
   int id;
   uint32_t bit;
 } kFlagBoxes[] = {
-    {ctl::AllowDateChange, model::kCcEditDate},  {ctl::DefaultType, model::kCcDefault},
-    {ctl::AllowRateChange, model::kCcEditRate},  {ctl::UseItemCodes, model::kCcUseCode},
-    {ctl::AllowQtyChange, model::kCcEditQty},    {ctl::UseBarcodeGun, model::kCcUseGun},
-    {ctl::AcceptReturn, model::kCcAcceptReturn}, {ctl::CusFld, model::kCcEditCusFld},
-    {ctl::CusFldSale, model::kCcEditCusFldSale}, {ctl::CusFldItem, model::kCcEditCusFldItem},
+    {ed_ccnf::AllowDateChange, model::kCcEditDate},  {ed_ccnf::DefaultType, model::kCcDefault},
+    {ed_ccnf::AllowRateChange, model::kCcEditRate},  {ed_ccnf::UseItemCodes, model::kCcUseCode},
+    {ed_ccnf::AllowQtyChange, model::kCcEditQty},    {ed_ccnf::UseBarcodeGun, model::kCcUseGun},
+    {ed_ccnf::AcceptReturn, model::kCcAcceptReturn}, {ed_ccnf::CusFld, model::kCcEditCusFld},
+    {ed_ccnf::CusFldSale, model::kCcEditCusFldSale}, {ed_ccnf::CusFldItem, model::kCcEditCusFldItem},
 };
 }  // namespace
 
 CEdCcnf::CEdCcnf(model::CcConfigRec& rec, int ownSlot, ui::WindowHandle parent)
-    : CBaseDlg(ctl::kDialog, parent, "DLG_ED_CCNF.HTM"), m_rec(rec), m_copy(rec), m_own(ownSlot) {}
+    : CBaseDlg(ed_ccnf::kDialog, parent, "DLG_ED_CCNF.HTM"), m_rec(rec), m_copy(rec), m_own(ownSlot) {}
 
 void CEdCcnf::FilterFor(int which) {
   model::CAccList& acc = model::AccList();
@@ -60,8 +60,8 @@ void CEdCcnf::FillSeries(int32_t select) {
 
 bool CEdCcnf::OnInitDialog() {
   CBaseDlg::OnInitDialog();
-  SetLimit(ctl::Name, int(model::kCcNameMax));
-  SetText(ctl::Name, m_copy.name);
+  SetLimit(ed_ccnf::Name, int(model::kCcNameMax));
+  SetText(ed_ccnf::Name, m_copy.name);
   const int32_t current[3] = {m_copy.accSale, m_copy.drAcc, m_copy.accDiscount};
   for (int w = 0; w < 3; ++w) {
     m_acc[w].Attach(*this, kAccCombos[w]);
@@ -71,49 +71,49 @@ bool CEdCcnf::OnInitDialog() {
     On(kAccCombos[w], ui::kSelChange, [this, w] { m_acc[w].SetCurId(m_acc[w].GetSelId()); });
     OnClick(kNewButtons[w], [this, w] { NewAccount(w); });
   }
-  SetCheck(ctl::DiscOn, m_copy.accDiscount != -1 ? 1 : 0);
+  SetCheck(ed_ccnf::DiscOn, m_copy.accDiscount != -1 ? 1 : 0);
   for (const auto& box : kFlagBoxes) SetCheck(box.id, m_copy.Has(box.bit) ? 1 : 0);
-  SetLimit(ctl::HotKey, 1);
-  if (m_copy.hotKey >= 'A' && m_copy.hotKey <= 'Z') SetText(ctl::HotKey, std::string(1, char(m_copy.hotKey)));
-  m_seriesCombo.Attach(*this, ctl::Series);
+  SetLimit(ed_ccnf::HotKey, 1);
+  if (m_copy.hotKey >= 'A' && m_copy.hotKey <= 'Z') SetText(ed_ccnf::HotKey, std::string(1, char(m_copy.hotKey)));
+  m_seriesCombo.Attach(*this, ed_ccnf::Series);
   FillSeries(m_copy.vNum);
-  RegisterCombo(&m_seriesCombo, ctl::Series);
+  RegisterCombo(&m_seriesCombo, ed_ccnf::Series);
   std::vector<std::pair<std::string, int32_t>> lists;
   model::PrList().FillCombo(lists);
   for (const auto& [name, index] : lists) {
-    const int item = AddString(ctl::PriceList, name);
-    SetItemData(ctl::PriceList, item, index);
-    if (index == m_copy.prList) SetCurSel(ctl::PriceList, item);
+    const int item = AddString(ed_ccnf::PriceList, name);
+    SetItemData(ed_ccnf::PriceList, item, index);
+    if (index == m_copy.prList) SetCurSel(ed_ccnf::PriceList, item);
   }
-  OnClick(ctl::NewSeries, [this] {
+  OnClick(ed_ccnf::NewSeries, [this] {
     const int slot = model::VNum().AddSeries(model::kVtSales);
     if (slot >= 0) FillSeries(slot);
   });
-  OnClick(ctl::EditSeries, [this] {
+  OnClick(ed_ccnf::EditSeries, [this] {
     const int slot = m_seriesCombo.GetSelId();
     if (slot >= 0 && model::VNum().EditSeries(slot)) FillSeries(slot);
   });
-  OnClick(ctl::AddInfo, [this] {
+  OnClick(ed_ccnf::AddInfo, [this] {
     CEdAddInf dlg(m_copy.addInfo, Handle());
     dlg.DoModal();
   });
-  OnClick(ctl::DiscOn, [this] { UpdateEnabling(); });
-  OnClick(ctl::CusFld, [this] { UpdateEnabling(); });
+  OnClick(ed_ccnf::DiscOn, [this] { UpdateEnabling(); });
+  OnClick(ed_ccnf::CusFld, [this] { UpdateEnabling(); });
   OnClick(dialogs::kNextFieldId, [this] {
     if (masters::NextFieldMeansOk(*this)) OnOK();
     else NextDlgCtrl();
   });
   UpdateEnabling();
-  SetFocus(ctl::Name);
+  SetFocus(ed_ccnf::Name);
   return false;
 }
 
 void CEdCcnf::UpdateEnabling() {
-  const bool cusFld = GetCheck(ctl::CusFld) != 0;
-  if (!cusFld) SetCheck(ctl::CusFldSale, 0);
-  Enable(ctl::CusFldSale, cusFld);
-  const bool disc = GetCheck(ctl::DiscOn) != 0;
-  for (int id : {ctl::Disc, ctl::DiscLabel, ctl::NewDisc}) Enable(id, disc);
+  const bool cusFld = GetCheck(ed_ccnf::CusFld) != 0;
+  if (!cusFld) SetCheck(ed_ccnf::CusFldSale, 0);
+  Enable(ed_ccnf::CusFldSale, cusFld);
+  const bool disc = GetCheck(ed_ccnf::DiscOn) != 0;
+  for (int id : {ed_ccnf::Disc, ed_ccnf::DiscLabel, ed_ccnf::NewDisc}) Enable(id, disc);
 }
 
 void CEdCcnf::NewAccount(int which) {
@@ -122,11 +122,11 @@ void CEdCcnf::NewAccount(int which) {
 }
 
 void CEdCcnf::OnOK() {
-  const std::string name = GetText(ctl::Name).substr(0, model::kCcNameMax);
+  const std::string name = GetText(ed_ccnf::Name).substr(0, model::kCcNameMax);
   if (!model::CcConfig().IsNameFree(name, m_own)) return;
   m_copy.name = name;
   m_copy.vNum = m_seriesCombo.GetSelId() >= 0 ? m_seriesCombo.GetSelId() : m_copy.vNum;
-  const std::string hot = GetText(ctl::HotKey);
+  const std::string hot = GetText(ed_ccnf::HotKey);
   int letter = 0;
   if (!hot.empty()) {
     letter = std::toupper(static_cast<unsigned char>(hot[0]));
@@ -134,17 +134,17 @@ void CEdCcnf::OnOK() {
   }
   m_copy.hotKey = letter;
   for (const auto& box : kFlagBoxes) m_copy.Set(box.bit, GetCheck(box.id) != 0);
-  const int pl = GetCurSel(ctl::PriceList);
-  if (pl >= 0) m_copy.prList = int32_t(GetItemData(ctl::PriceList, pl));
+  const int pl = GetCurSel(ed_ccnf::PriceList);
+  if (pl >= 0) m_copy.prList = int32_t(GetItemData(ed_ccnf::PriceList, pl));
   m_copy.accSale = m_acc[kSaleCombo].GetSelId();
   m_copy.drAcc = m_acc[kDebitCombo].GetSelId();
-  if (!GetCheck(ctl::DiscOn)) {
+  if (!GetCheck(ed_ccnf::DiscOn)) {
     m_copy.accDiscount = -1;
   } else {
     m_copy.accDiscount = m_acc[kDiscCombo].GetSelId();
     if (m_copy.accDiscount < 0) {
       core::MsgBoxIdWarn(kMsgNoDiscount);
-      SetFocus(ctl::Disc);
+      SetFocus(ed_ccnf::Disc);
       return;
     }
   }
@@ -161,16 +161,16 @@ constexpr struct {
   int id;
   int32_t bits;
 } kInfoBoxes[] = {
-    {addinf::Name, 0x1},         {addinf::Address, 0x2 | 0x4 | 0x8 | 0x10},
-    {addinf::Phone, 0x20},       {addinf::ChequeNumber, 0x40},
-    {addinf::DrawnOnBank, 0x80}, {addinf::ChequeDated, 0x100},
-    {addinf::CardNumber, 0x200}, {addinf::CardExpiry, 0x400},
-    {addinf::ReferredBy, 0x800},
+    {ed_add_inf::Name, 0x1},         {ed_add_inf::Address, 0x2 | 0x4 | 0x8 | 0x10},
+    {ed_add_inf::Phone, 0x20},       {ed_add_inf::ChequeNumber, 0x40},
+    {ed_add_inf::DrawnOnBank, 0x80}, {ed_add_inf::ChequeDated, 0x100},
+    {ed_add_inf::CardNumber, 0x200}, {ed_add_inf::CardExpiry, 0x400},
+    {ed_add_inf::ReferredBy, 0x800},
 };
 }  // namespace
 
 CEdAddInf::CEdAddInf(int32_t& mask, ui::WindowHandle parent)
-    : CBaseDlg(addinf::kDialog, parent, "DLG_EDADDINF.HTM"), m_mask(mask) {}
+    : CBaseDlg(ed_add_inf::kDialog, parent, "DLG_EDADDINF.HTM"), m_mask(mask) {}
 
 bool CEdAddInf::OnInitDialog() {
   CBaseDlg::OnInitDialog();

@@ -6,41 +6,41 @@
 
 namespace vouentry {
 
-namespace ctl = dlgid::lst_ccnf;
+namespace lst_ccnf = dlgid::lst_ccnf;
 
 CLstCcnf::CLstCcnf(model::CCcConfig& cfg, ui::WindowHandle parent)
-    : CBaseDlg(ctl::kDialog, parent, "DLG_LST_CCNF.HTM", {.arrowList = &m_view}), m_cfg(cfg) {}
+    : CBaseDlg(lst_ccnf::kDialog, parent, "DLG_LST_CCNF.HTM", {.arrowList = &m_view}), m_cfg(cfg) {}
 
 bool CLstCcnf::OnInitDialog() {
   CBaseDlg::OnInitDialog();
   m_names = m_cfg.GetUserList();
-  m_view.Attach(*this, ctl::List);
+  m_view.Attach(*this, lst_ccnf::List);
   m_view.SetCellText([this](int, int entry, int) -> std::string {
     return entry >= 0 && entry < m_names->Count() ? m_names->EntryName(entry) : std::string();
   });
-  m_view.Init(m_names.get(), -1, {{"Name", 100, false}}, ctl::Add, ctl::Edit, ctl::Delete);
+  m_view.Init(m_names.get(), -1, {{"Name", 100, false}}, lst_ccnf::Add, lst_ccnf::Edit, lst_ccnf::Delete);
   m_view.Reload();
   m_view.SelectRow(0);
-  OnClick(ctl::Add, [this] { Run(m_cfg.Add(), -1); });
-  OnClick(ctl::Edit, [this] {
+  OnClick(lst_ccnf::Add, [this] { Run(m_cfg.Add(), -1); });
+  OnClick(lst_ccnf::Edit, [this] {
     const int slot = m_view.GetSelId();
     Run(m_cfg.Edit(slot), slot);
   });
-  On(ctl::List, ui::kDblClick, [this] {
+  On(lst_ccnf::List, ui::kDblClick, [this] {
     const int slot = m_view.GetSelId();
     Run(m_cfg.Edit(slot), slot);
   });
-  OnClick(ctl::Delete, [this] { Run(m_cfg.Delete(m_view.GetSelId()), -1); });
+  OnClick(lst_ccnf::Delete, [this] { Run(m_cfg.Delete(m_view.GetSelId()), -1); });
   OnClick(dialogs::kNextFieldId, [this] {
     if (masters::NextFieldMeansOk(*this)) OnOK();
-    else if (FocusId() != ctl::List) NextDlgCtrl();
+    else if (FocusId() != lst_ccnf::List) NextDlgCtrl();
     else if (m_view.GetRowCount() > 0) Run(m_cfg.Edit(m_view.GetSelId()), m_view.GetSelId());
     else {
       Run(m_cfg.Add(), -1);
       NextDlgCtrl();
     }
   });
-  SetFocus(ctl::List);
+  SetFocus(lst_ccnf::List);
   return false;
 }
 
@@ -48,7 +48,7 @@ bool CLstCcnf::OnInitDialog() {
 // selected, else the row that was selected.
 void CLstCcnf::Run(int result, int slot) {
   if (result == 1) Refill(slot);
-  SetFocus(ctl::List);
+  SetFocus(lst_ccnf::List);
 }
 
 void CLstCcnf::Refill(int slot) {

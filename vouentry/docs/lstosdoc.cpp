@@ -23,8 +23,8 @@
 
 namespace vouentry {
 
-namespace ctl = dlgid::os_picker;
-namespace osi = dlgid::lst_os_item;
+namespace os_picker = dlgid::os_picker;
+namespace lst_os_item = dlgid::lst_os_item;
 
 namespace {
 
@@ -113,7 +113,7 @@ int CompareBy(bool items, int col, const OsPickRow& a, const OsPickRow& b) {
 
 COsPicker::COsPicker(bool items, int party, int type, int32_t mask, model::CVoucher& vou, model::CVoucher* orig,
                      ui::WindowHandle parent)
-    : CRowPickDlg(items ? osi::kDialog : ctl::kDialog, parent, items ? "DLG_LST_OSITEM.HTM" : "DLG_LST_OSDOC.HTM"),
+    : CRowPickDlg(items ? lst_os_item::kDialog : os_picker::kDialog, parent, items ? "DLG_LST_OSITEM.HTM" : "DLG_LST_OSDOC.HTM"),
       items_(items),
       party_(party),
       type_(type),
@@ -155,25 +155,25 @@ bool COsPicker::OnInitDialog() {
   std::vector<std::string> titles;
   for (const dialogs::ListColDef& d : defs_) titles.push_back(d.title);
   InitOrderControls(titles);
-  list_.Attach(*this, ctl::List);
+  list_.Attach(*this, os_picker::List);
   list_.SetLayoutId(items_ ? type_ : type_ + 24);
   list_.LoadLayout(defs_, layout_, columns_);
   list_.SetCellText([this](int, int entry, int col) { return Cell(Row(quick_.IdOfEntry(entry)), col); });
   list_.Init(&quick_, -1, columns_);
   Resort();
   if (quick_.VisibleCount() > 0) list_.SelectRow(0);
-  SetText(ctl::Party, model::AccList().GetAccName(party_));
+  SetText(os_picker::Party, model::AccList().GetAccName(party_));
   const bool quotes = (mask_ >> 9 & 1) || (mask_ >> 10 & 1), orders = (mask_ >> 11 & 1) || (mask_ >> 12 & 1);
-  Enable(ctl::Quotes, quotes);
-  SetCheck(ctl::Quotes, quotes ? 1 : 0);
-  Enable(ctl::Orders, orders);
-  SetCheck(ctl::Orders, orders ? 1 : 0);
+  Enable(os_picker::Quotes, quotes);
+  SetCheck(os_picker::Quotes, quotes ? 1 : 0);
+  Enable(os_picker::Orders, orders);
+  SetCheck(os_picker::Orders, orders ? 1 : 0);
   WireListControls();
-  OnClick(ctl::Quotes, [this] { OnTypeBox(ctl::Quotes, 9, 10); });
-  OnClick(ctl::Orders, [this] { OnTypeBox(ctl::Orders, 11, 12); });
-  OnClick(ctl::Columns, [this] { OnColumns(); });
+  OnClick(os_picker::Quotes, [this] { OnTypeBox(os_picker::Quotes, 9, 10); });
+  OnClick(os_picker::Orders, [this] { OnTypeBox(os_picker::Orders, 11, 12); });
+  OnClick(os_picker::Columns, [this] { OnColumns(); });
   CBaseDlg::OnInitDialog();
-  SetFocus(ctl::List);
+  SetFocus(os_picker::List);
   return false;
 }
 
@@ -234,7 +234,7 @@ void COsPicker::Resort() {
     quick_.Add(text, n);
   }
   ShowRows();
-  SetFocus(ctl::List);
+  SetFocus(os_picker::List);
 }
 
 void COsPicker::OnTypeBox(int box, int bitA, int bitB) {
@@ -268,9 +268,9 @@ bool CLstOsDoc::OnInitDialog() {
     SaveLayout();
     EndDialog(kShowItems);
   });
-  On(ctl::List, ui::kDblClick, [this] { OnOK(); });
+  On(os_picker::List, ui::kDblClick, [this] { OnOK(); });
   OnClick(dialogs::kNextFieldId, [this] {
-    if (ui::CurrentKeyMods().ctrl || FocusId() == ui::kIdOk || FocusId() == ctl::List) OnOK();
+    if (ui::CurrentKeyMods().ctrl || FocusId() == ui::kIdOk || FocusId() == os_picker::List) OnOK();
     else NextDlgCtrl();
   });
   return r;
@@ -297,11 +297,11 @@ bool CLstOsItem::OnInitDialog() {
     SaveLayout();
     EndDialog(kShowVouchers);
   });
-  OnClick(osi::EditQty, [this] { OnEditQty(); });
-  On(ctl::List, ui::kDblClick, [this] { OnEditQty(); });
+  OnClick(lst_os_item::EditQty, [this] { OnEditQty(); });
+  On(os_picker::List, ui::kDblClick, [this] { OnEditQty(); });
   OnClick(dialogs::kNextFieldId, [this] {
     if (ui::CurrentKeyMods().ctrl || FocusId() == ui::kIdOk) OnOK();
-    else if (FocusId() == ctl::List) OnEditQty();
+    else if (FocusId() == os_picker::List) OnEditQty();
     else NextDlgCtrl();
   });
   return r;

@@ -19,7 +19,7 @@
 
 namespace vouentry {
 
-namespace ctl = dlgid::stock_line;
+namespace stock_line = dlgid::stock_line;
 
 CStockLineDlg::CStockLineDlg(int templateId, const char* help, const Ids& ids, model::CVoucher& vou,
                              const model::CVoucher* orig, const model::CusVouRec* cusVou, int lineIndex,
@@ -39,32 +39,32 @@ CStockLineDlg::CStockLineDlg(int templateId, const char* help, const Ids& ids, m
 
 bool CStockLineDlg::OnInitDialog() {
   CBaseDlg::OnInitDialog();
-  SetLimit(ctl::Descr, model::kMaxDescr);
-  SetText(ctl::Descr, m_vou.itemDescr[size_t(m_line)]);
+  SetLimit(stock_line::Descr, model::kMaxDescr);
+  SetText(stock_line::Descr, m_vou.itemDescr[size_t(m_line)]);
   m_qtyEdit.Attach(*this, m_ids.qty);
   m_qtyEdit.Setup(-1, 4);
   m_qtyEdit.SetAmount(std::fabs(m_work.qty));
   m_itemCombo.Attach(*this, m_ids.item);
-  m_batchCombo.Attach(*this, ctl::Batch);
+  m_batchCombo.Attach(*this, stock_line::Batch);
   FillItems();
   if (m_work.item < 0) SetCurSel(m_ids.item, -1);
   ItemChanged();
   SetFocus(m_ids.item);
   if (m_readOnly) {
-    Show(ctl::Lock, true);
-    for (int id : {m_ids.itemLabel, m_ids.item, m_ids.qtyLabel, m_ids.qty, ctl::BatchLabel, ctl::Batch, ctl::NewBatch,
-                   ctl::DescrLabel, ctl::Descr, int(ui::kIdOk)})
+    Show(stock_line::Lock, true);
+    for (int id : {m_ids.itemLabel, m_ids.item, m_ids.qtyLabel, m_ids.qty, stock_line::BatchLabel, stock_line::Batch, stock_line::NewBatch,
+                   stock_line::DescrLabel, stock_line::Descr, int(ui::kIdOk)})
       Enable(id, false);
     SetFocus(ui::kIdCancel);
   }
   On(m_ids.item, ui::kSelChange, [this] { ItemChanged(); });
   On(m_ids.item, ui::kCbnSelEndOk, [this] { m_chosen.Chose(m_itemCombo.TakenId()); });
-  OnClick(ctl::NewBatch, [this] { OnNewBatch(); });
-  OnClick(ctl::Custom, [this] {
+  OnClick(stock_line::NewBatch, [this] { OnNewBatch(); });
+  OnClick(stock_line::Custom, [this] {
     OnCustomData();
     NextDlgCtrl();
   });
-  OnClick(ctl::EditDescr, [this] { OnEditDescr(); });
+  OnClick(stock_line::EditDescr, [this] { OnEditDescr(); });
   OnClick(dialogs::kNextFieldId, [this] { NextDlgCtrl(); });
   return false;
 }
@@ -77,17 +77,17 @@ bool CStockLineDlg::BatchesFor(int item) const {
 void CStockLineDlg::ItemChanged() {
   const int item = CurItem();
   const bool batches = BatchesFor(item);
-  for (int id : {ctl::BatchLabel, ctl::Batch, ctl::NewBatch}) Enable(id, batches && !m_readOnly);
+  for (int id : {stock_line::BatchLabel, stock_line::Batch, stock_line::NewBatch}) Enable(id, batches && !m_readOnly);
   if (batches) m_batchCombo.Fill(item, m_newBatch, m_batch.name, m_work.batchId);
   else m_batchCombo.Fill(-1, 0, "", -1);
   model::AccRec rec;
   model::ItemInfo info;
   if (item >= 0 && model::AccList().GetAcc(item, rec)) info = rec.Item();
-  SetText(ctl::Unit, item >= 0 ? info.unit[0].name : "");
+  SetText(stock_line::Unit, item >= 0 ? info.unit[0].name : "");
   m_qtyEdit.SetDecimals(item >= 0 ? info.unit[0].digits : 4);
   std::string closing;
   StockWithVoucher(item, m_vou, m_orig, m_line, &closing);
-  SetText(ctl::Stock, closing);
+  SetText(stock_line::Stock, closing);
 }
 
 void CStockLineDlg::OnNewBatch() {
@@ -107,10 +107,10 @@ void CStockLineDlg::OnCustomData() {
 }
 
 void CStockLineDlg::OnEditDescr() {
-  std::string text = GetText(ctl::Descr);
+  std::string text = GetText(stock_line::Descr);
   if (Services().editRemark && Services().editRemark(text, m_readOnly != 0)) {
     if (text.size() > size_t(model::kMaxDescr)) text.resize(size_t(model::kMaxDescr));
-    SetText(ctl::Descr, text);
+    SetText(stock_line::Descr, text);
   }
 }
 
@@ -135,7 +135,7 @@ void CStockLineDlg::OnOK() {
   m_work.batchId = BatchesFor(item) ? m_batchCombo.GetSelBatch() : -1;
   m_newBatch = m_work.batchId == -2 ? 1 : 0;
   m_batch.item = item;
-  std::string descr = core::Trim(GetText(ctl::Descr));
+  std::string descr = core::Trim(GetText(stock_line::Descr));
   if (descr.size() > size_t(model::kMaxDescr)) descr.resize(size_t(model::kMaxDescr));
   const size_t i = size_t(m_line);
   m_vou.items[i] = m_work;

@@ -8,14 +8,14 @@
 
 namespace vouentry {
 
-namespace pkg = dlgid::vou_pkg_item;
-namespace ctl = dlgid::vou_prod_item;
+namespace vou_pkg_item = dlgid::vou_pkg_item;
+namespace vou_prod_item = dlgid::vou_prod_item;
 
 // ---- Packaging Item
 
 CVouPkgItem::CVouPkgItem(model::CVoucher& vou, const model::CVoucher* orig, const model::CusVouRec* cusVou,
                          const PkgLineAsk& ask, ui::WindowHandle parent)
-    : CStockLineDlg(pkg::kDialog, "DLG_VOUPKGITEM.HTM", {pkg::ItemLabel, pkg::Item, pkg::QtyLabel, pkg::Qty}, vou, orig,
+    : CStockLineDlg(vou_pkg_item::kDialog, "DLG_VOUPKGITEM.HTM", {vou_pkg_item::ItemLabel, vou_pkg_item::Item, vou_pkg_item::QtyLabel, vou_pkg_item::Qty}, vou, orig,
                     cusVou, ask.line, ask.unpack, ask.readOnly ? 1 : 0, parent),
       m_looseItem(ask.looseItem) {}
 
@@ -30,18 +30,18 @@ void CVouPkgItem::FillItems() {
 
 CVouProdItem::CVouProdItem(model::CVoucher& vou, const model::CVoucher* orig, const model::CusVouRec* cusVou,
                            const ProdLineAsk& ask, ui::WindowHandle parent)
-    : CStockLineDlg(ctl::kDialog, "DLG_VOU_PRODITEM.HTM", {ctl::ItemLabel, ctl::Item, ctl::QtyLabel, ctl::Qty}, vou,
+    : CStockLineDlg(vou_prod_item::kDialog, "DLG_VOU_PRODITEM.HTM", {vou_prod_item::ItemLabel, vou_prod_item::Item, vou_prod_item::QtyLabel, vou_prod_item::Qty}, vou,
                     orig, cusVou, ask.line, ask.consume, ask.readOnly ? 1 : 0, parent),
       m_consume(ask.consume ? 1 : 0) {}
 
 bool CVouProdItem::OnInitDialog() {
   const bool focus = CStockLineDlg::OnInitDialog();
-  SetStrings(ctl::Kind, {"Produce", "Consume"});
-  SetCurSel(ctl::Kind, m_consume ? 1 : 0);
-  Enable(ctl::Kind, false);
+  SetStrings(vou_prod_item::Kind, {"Produce", "Consume"});
+  SetCurSel(vou_prod_item::Kind, m_consume ? 1 : 0);
+  Enable(vou_prod_item::Kind, false);
   if (m_work.basedOnVou >= 0 || m_readOnly)
-    for (int id : {m_ids.item, ctl::NewItem, ctl::FindItem}) Enable(id, false);
-  OnClick(ctl::NewItem, [this] {
+    for (int id : {m_ids.item, vou_prod_item::NewItem, vou_prod_item::FindItem}) Enable(id, false);
+  OnClick(vou_prod_item::NewItem, [this] {
     const int made = model::AccList().NewAccDlg(model::kKindItem);
     if (made < 0) return;
     m_work.item = made;
@@ -49,7 +49,7 @@ bool CVouProdItem::OnInitDialog() {
     m_chosen.Chose(made);
     ItemChanged();
   });
-  OnClick(ctl::FindItem, [this] {
+  OnClick(vou_prod_item::FindItem, [this] {
     masters::CFindAccDlg dlg({.items = true, .pick = true}, Handle());
     const bool found = dlg.DoModal() == ui::kIdOk && dlg.ResultId() >= 0;
     // The search left only what it found visible: the line's own list back,
@@ -75,7 +75,7 @@ void CVouProdItem::FilterItems() {
 void CVouProdItem::FillItems() {
   FilterItems();
   model::CAccList& acc = model::AccList();
-  m_itemCombo.Init(&acc.NameIndex(), m_work.item, ctl::NewItem, ctl::FindItem);
+  m_itemCombo.Init(&acc.NameIndex(), m_work.item, vou_prod_item::NewItem, vou_prod_item::FindItem);
   m_itemCombo.Fill();
 }
 

@@ -19,12 +19,12 @@
 
 namespace vouentry {
 
-namespace ctl = dlgid::vou_sp_ent;
+namespace vou_sp_ent = dlgid::vou_sp_ent;
 
 CVouSPEnt::CVouSPEnt(model::CVoucher& vou, const model::CVoucher* orig, int lineIndex, const int* sideInfo,
                      int party, int readOnly, int isReturn, const model::CusVouRec* cusVou, const int* icusUsed,
                      double otherTotal, ui::WindowHandle parent)
-    : CBaseDlg(ctl::kDialog, parent, "DLG_VOUSPENT.HTM", {.scriptPanel = true}),
+    : CBaseDlg(vou_sp_ent::kDialog, parent, "DLG_VOUSPENT.HTM", {.scriptPanel = true}),
       m_vou(vou),
       m_orig(orig),
       m_lineIndex(lineIndex),
@@ -45,8 +45,8 @@ CVouSPEnt::CVouSPEnt(model::CVoucher& vou, const model::CVoucher* orig, int line
   m_cusText = vou.itemCusData[i];
   m_descr = vou.itemDescr[i];
   if (vou.hdr.type == model::kVtSalesReturn || vou.hdr.type == model::kVtPurchaseReturn) m_priceSide = model::SideOf(!m_side);
-  RegisterCombo(&m_accCombo, ctl::Acc);
-  RegisterCombo(&m_nameCombo, ctl::Name);
+  RegisterCombo(&m_accCombo, vou_sp_ent::Acc);
+  RegisterCombo(&m_nameCombo, vou_sp_ent::Name);
   m_scriptLine = lineIndex;
   m_scriptData.Add(m_work.item);
   m_scriptData.Add(m_work.qty);
@@ -71,8 +71,8 @@ bool CVouSPEnt::TypePostsStock() const {
 }
 
 bool CVouSPEnt::OnInitDialog() {
-  SetText(ctl::BasedText, "");
-  SetText(ctl::AdjText, "");
+  SetText(vou_sp_ent::BasedText, "");
+  SetText(vou_sp_ent::AdjText, "");
   m_skipRecalc = 0;
   CBaseDlg::OnInitDialog();
   PrepareWork();
@@ -80,16 +80,16 @@ bool CVouSPEnt::OnInitDialog() {
   InitItemFields();
   const core::CompHdr& h = core::Company().hdr;
   if (m_work.item >= 0 || h.isInv) {
-    SetCheck(ctl::UseItem, (m_isNewLine || m_work.item >= 0) ? 1 : 0);
+    SetCheck(vou_sp_ent::UseItem, (m_isNewLine || m_work.item >= 0) ? 1 : 0);
   } else {
-    SetCheck(ctl::UseItem, 0);
-    Enable(ctl::UseItem, false);
+    SetCheck(vou_sp_ent::UseItem, 0);
+    Enable(vou_sp_ent::UseItem, false);
     HideItemPart();
   }
   ApplyUseItem();
   UnitQuantities();
   m_cfPlace = (Outgoing() ? 156 : 132) + m_vou.hdr.type;
-  Enable(ctl::Custom, model::CusData().CountVisible(m_cfPlace) > 0);
+  Enable(vou_sp_ent::Custom, model::CusData().CountVisible(m_cfPlace) > 0);
   DisableWhatIsFixed();
   WireFields();
   ShowBill();
@@ -120,17 +120,17 @@ void CVouSPEnt::PrepareWork() {
 
 void CVouSPEnt::InitAmountFields() {
   const int d = Decimals();
-  m_qtyEdit.Attach(*this, ctl::Qty);
+  m_qtyEdit.Attach(*this, vou_sp_ent::Qty);
   m_qtyEdit.Setup(-1, 4);
-  m_priQtyEdit.Attach(*this, ctl::PriQty);
+  m_priQtyEdit.Attach(*this, vou_sp_ent::PriQty);
   m_priQtyEdit.Setup(-1, 4);
-  m_rateEdit.Attach(*this, ctl::Rate);
+  m_rateEdit.Attach(*this, vou_sp_ent::Rate);
   m_rateEdit.Setup(-1, d);
-  m_amtEdit.Attach(*this, ctl::Amt);
+  m_amtEdit.Attach(*this, vou_sp_ent::Amt);
   m_amtEdit.Setup(-1, d);
-  m_discAmtEdit.Attach(*this, ctl::DiscAmt);
+  m_discAmtEdit.Attach(*this, vou_sp_ent::DiscAmt);
   m_discAmtEdit.Setup(-1, d);
-  m_discPctEdit.Attach(*this, ctl::DiscPct);
+  m_discPctEdit.Attach(*this, vou_sp_ent::DiscPct);
   m_discPctEdit.Setup(-1, 4);
   m_qtyEdit.SetAmount(m_work.secQty);
   m_priQtyEdit.SetAmount(m_work.qty);
@@ -138,49 +138,49 @@ void CVouSPEnt::InitAmountFields() {
   m_amtEdit.SetAmount(m_work.amt);
   m_discAmtEdit.SetAmount(m_calc.discAmt);
   m_discPctEdit.SetAmount(m_calc.discPct);
-  SetLimit(ctl::Descr, model::kMaxDescr);
-  SetText(ctl::Descr, m_descr);
-  SetStrings(ctl::DiscKind, {"Less Discount", "Add"});
-  SetCurSel(ctl::DiscKind, m_calc.discAdd);
+  SetLimit(vou_sp_ent::Descr, model::kMaxDescr);
+  SetText(vou_sp_ent::Descr, m_descr);
+  SetStrings(vou_sp_ent::DiscKind, {"Less Discount", "Add"});
+  SetCurSel(vou_sp_ent::DiscKind, m_calc.discAdd);
 }
 
 void CVouSPEnt::InitItemFields() {
-  m_accCombo.Attach(*this, ctl::Acc);
-  m_nameCombo.Attach(*this, ctl::Name);
-  m_codeCombo.Attach(*this, ctl::Code);
-  m_batchCombo.Attach(*this, ctl::Batch);
+  m_accCombo.Attach(*this, vou_sp_ent::Acc);
+  m_nameCombo.Attach(*this, vou_sp_ent::Name);
+  m_codeCombo.Attach(*this, vou_sp_ent::Code);
+  m_batchCombo.Attach(*this, vou_sp_ent::Batch);
   FillAccounts();
   FillItems();
   if (m_work.basedOnVou >= 0) {
-    for (int id : {ctl::Name, ctl::Code, ctl::UseItem, ctl::NewItem, ctl::FindItem}) Enable(id, false);
+    for (int id : {vou_sp_ent::Name, vou_sp_ent::Code, vou_sp_ent::UseItem, vou_sp_ent::NewItem, vou_sp_ent::FindItem}) Enable(id, false);
     model::VouHdr bh;
     if (model::VouList().GetHdr(m_work.basedOnVou, bh))
-      SetText(ctl::BasedText, "Based on voucher '" + bh.vNum + "'");
+      SetText(vou_sp_ent::BasedText, "Based on voucher '" + bh.vNum + "'");
   }
   SetCodeView(m_useCode != 0);
 }
 
 void CVouSPEnt::HideItemPart() {
-  for (int id : {ctl::UseItem,  ctl::ItemLabel, ctl::Name,     ctl::Code,      ctl::OtherLabel, ctl::Other,
-                 ctl::UseCodes, ctl::NewItem,   ctl::FindItem, ctl::Stock,     ctl::BatchLabel, ctl::Batch,
-                 ctl::NewBatch, ctl::QtyLabel,  ctl::Qty,      ctl::UnitLabel, ctl::Unit,       ctl::OneUnit,
-                 ctl::PriLabel, ctl::PriQty,    ctl::PriUnit,  ctl::RateLabel, ctl::Rate,       ctl::Per,
-                 ctl::RateUnit, ctl::DiscKind,  ctl::DiscAmt,  ctl::DiscPct,   ctl::PctSign,    ctl::Clear})
+  for (int id : {vou_sp_ent::UseItem,  vou_sp_ent::ItemLabel, vou_sp_ent::Name,     vou_sp_ent::Code,      vou_sp_ent::OtherLabel, vou_sp_ent::Other,
+                 vou_sp_ent::UseCodes, vou_sp_ent::NewItem,   vou_sp_ent::FindItem, vou_sp_ent::Stock,     vou_sp_ent::BatchLabel, vou_sp_ent::Batch,
+                 vou_sp_ent::NewBatch, vou_sp_ent::QtyLabel,  vou_sp_ent::Qty,      vou_sp_ent::UnitLabel, vou_sp_ent::Unit,       vou_sp_ent::OneUnit,
+                 vou_sp_ent::PriLabel, vou_sp_ent::PriQty,    vou_sp_ent::PriUnit,  vou_sp_ent::RateLabel, vou_sp_ent::Rate,       vou_sp_ent::Per,
+                 vou_sp_ent::RateUnit, vou_sp_ent::DiscKind,  vou_sp_ent::DiscAmt,  vou_sp_ent::DiscPct,   vou_sp_ent::PctSign,    vou_sp_ent::Clear})
     Show(id, false);
   // The rows below the item part move up under the account.
-  const ui::Rect top = CtrlRect(ctl::UseItem);
-  const int shift = CtrlRect(ctl::AmtLabel).top - top.top;
-  for (int id : {ctl::AmtLabel, ctl::Amt, ctl::DescrLabel, ctl::Descr, ctl::EditDescr, ctl::Custom, ctl::BillLabel,
-                 ctl::Bill, ctl::BasedText, ctl::AdjText}) {
+  const ui::Rect top = CtrlRect(vou_sp_ent::UseItem);
+  const int shift = CtrlRect(vou_sp_ent::AmtLabel).top - top.top;
+  for (int id : {vou_sp_ent::AmtLabel, vou_sp_ent::Amt, vou_sp_ent::DescrLabel, vou_sp_ent::Descr, vou_sp_ent::EditDescr, vou_sp_ent::Custom, vou_sp_ent::BillLabel,
+                 vou_sp_ent::Bill, vou_sp_ent::BasedText, vou_sp_ent::AdjText}) {
     ui::Rect r = CtrlRect(id);
     r.top -= shift;
     r.bottom -= shift;
     MoveCtrl(id, r);
   }
   // The frame and the window lose the same height.
-  ui::Rect g = CtrlRect(ctl::Group);
+  ui::Rect g = CtrlRect(vou_sp_ent::Group);
   g.bottom -= shift;
-  MoveCtrl(ctl::Group, g);
+  MoveCtrl(vou_sp_ent::Group, g);
   ui::Rect w = WindowRect();
   w.bottom -= shift;
   MoveWindow(w);
@@ -189,65 +189,65 @@ void CVouSPEnt::HideItemPart() {
 
 void CVouSPEnt::DisableWhatIsFixed() {
   if (m_readOnly) {
-    Show(ctl::Lock, true);
-    for (int id : {ctl::Acc,      ctl::NewAcc,  ctl::FindAcc,  ctl::UseItem,  ctl::Name,     ctl::Code,
-                   ctl::UseCodes, ctl::NewItem, ctl::FindItem, ctl::Batch,    ctl::NewBatch, ctl::Qty,
-                   ctl::Unit,     ctl::PriQty,  ctl::Rate,     ctl::DiscKind, ctl::DiscAmt,  ctl::DiscPct,
-                   ctl::Clear,    ctl::Amt,     ctl::Descr,    int(ui::kIdOk)})
+    Show(vou_sp_ent::Lock, true);
+    for (int id : {vou_sp_ent::Acc,      vou_sp_ent::NewAcc,  vou_sp_ent::FindAcc,  vou_sp_ent::UseItem,  vou_sp_ent::Name,     vou_sp_ent::Code,
+                   vou_sp_ent::UseCodes, vou_sp_ent::NewItem, vou_sp_ent::FindItem, vou_sp_ent::Batch,    vou_sp_ent::NewBatch, vou_sp_ent::Qty,
+                   vou_sp_ent::Unit,     vou_sp_ent::PriQty,  vou_sp_ent::Rate,     vou_sp_ent::DiscKind, vou_sp_ent::DiscAmt,  vou_sp_ent::DiscPct,
+                   vou_sp_ent::Clear,    vou_sp_ent::Amt,     vou_sp_ent::Descr,    int(ui::kIdOk)})
       Enable(id, false);
-    SetReadOnly(ctl::Descr, true);
+    SetReadOnly(vou_sp_ent::Descr, true);
   }
   if (m_cusVou && !(m_cusVou->sale.flags & 1))
-    for (int id : {ctl::AccLabel, ctl::Acc, ctl::FindAcc, ctl::NewAcc}) Enable(id, false);
+    for (int id : {vou_sp_ent::AccLabel, vou_sp_ent::Acc, vou_sp_ent::FindAcc, vou_sp_ent::NewAcc}) Enable(id, false);
   if (!core::Company().hdr.askDiscount)
-    for (int id : {ctl::DiscKind, ctl::DiscAmt, ctl::DiscPct}) Enable(id, false);
+    for (int id : {vou_sp_ent::DiscKind, vou_sp_ent::DiscAmt, vou_sp_ent::DiscPct}) Enable(id, false);
   // A quantity other vouchers adjust keeps its item.
   if (!core::AmtEq(m_work.adjQty, 0, 4)) {
-    for (int id : {ctl::Name, ctl::Code, ctl::NewItem, ctl::FindItem, ctl::UseCodes, ctl::UseItem}) Enable(id, false);
+    for (int id : {vou_sp_ent::Name, vou_sp_ent::Code, vou_sp_ent::NewItem, vou_sp_ent::FindItem, vou_sp_ent::UseCodes, vou_sp_ent::UseItem}) Enable(id, false);
     model::AccRec rec;
     model::AccList().GetAcc(m_work.item, rec);
     const model::ItemInfo info = rec.Item();
-    SetText(ctl::AdjText, "Quantity '" +
+    SetText(vou_sp_ent::AdjText, "Quantity '" +
                               core::Trim(std::string(core::AmtText(std::fabs(m_work.adjQty), info.unit[0].digits))) +
                               " " + info.unit[0].name + "' is adjusted by other vouchers");
   }
 }
 
 void CVouSPEnt::WireFields() {
-  On(ctl::Name, ui::kSelChange, [this] { OnItemChosen(ctl::Name); });
-  On(ctl::Code, ui::kSelChange, [this] { OnItemChosen(ctl::Code); });
-  On(ctl::Name, ui::kCbnSelEndOk, [this] { OnItemTaken(ctl::Name); });
-  On(ctl::Code, ui::kCbnSelEndOk, [this] { OnItemTaken(ctl::Code); });
-  On(ctl::Acc, ui::kCbnSelEndOk, [this] { m_chosen.Chose(m_accCombo.TakenId()); });
-  On(ctl::Unit, ui::kSelChange, [this] { OnUnitChosen(); });
-  On(ctl::UseItem, ui::kBnClicked, [this] { ApplyUseItem(); });
-  On(ctl::Qty, ui::kEnKillFocus, [this] {
+  On(vou_sp_ent::Name, ui::kSelChange, [this] { OnItemChosen(vou_sp_ent::Name); });
+  On(vou_sp_ent::Code, ui::kSelChange, [this] { OnItemChosen(vou_sp_ent::Code); });
+  On(vou_sp_ent::Name, ui::kCbnSelEndOk, [this] { OnItemTaken(vou_sp_ent::Name); });
+  On(vou_sp_ent::Code, ui::kCbnSelEndOk, [this] { OnItemTaken(vou_sp_ent::Code); });
+  On(vou_sp_ent::Acc, ui::kCbnSelEndOk, [this] { m_chosen.Chose(m_accCombo.TakenId()); });
+  On(vou_sp_ent::Unit, ui::kSelChange, [this] { OnUnitChosen(); });
+  On(vou_sp_ent::UseItem, ui::kBnClicked, [this] { ApplyUseItem(); });
+  On(vou_sp_ent::Qty, ui::kEnKillFocus, [this] {
     UnitQuantities();
     Recalc(kRecalcQuantity);
     StockWarnings();
   });
-  On(ctl::Rate, ui::kEnKillFocus, [this] { Recalc(kRecalcQuantity); });
-  On(ctl::DiscAmt, ui::kEnKillFocus, [this] { Recalc(kRecalcDiscAmount); });
-  On(ctl::DiscPct, ui::kEnKillFocus, [this] { Recalc(kRecalcDiscPercent); });
-  On(ctl::DiscKind, ui::kSelChange, [this] { Recalc(kRecalcDiscAmount); });
-  On(ctl::DiscAmt, ui::kEnSetFocus, [this] { SetEditSel(ctl::DiscAmt, 0, -1); });
-  On(ctl::DiscPct, ui::kEnSetFocus, [this] { SetEditSel(ctl::DiscPct, 0, -1); });
-  OnClick(ctl::Clear, [this] {
+  On(vou_sp_ent::Rate, ui::kEnKillFocus, [this] { Recalc(kRecalcQuantity); });
+  On(vou_sp_ent::DiscAmt, ui::kEnKillFocus, [this] { Recalc(kRecalcDiscAmount); });
+  On(vou_sp_ent::DiscPct, ui::kEnKillFocus, [this] { Recalc(kRecalcDiscPercent); });
+  On(vou_sp_ent::DiscKind, ui::kSelChange, [this] { Recalc(kRecalcDiscAmount); });
+  On(vou_sp_ent::DiscAmt, ui::kEnSetFocus, [this] { SetEditSel(vou_sp_ent::DiscAmt, 0, -1); });
+  On(vou_sp_ent::DiscPct, ui::kEnSetFocus, [this] { SetEditSel(vou_sp_ent::DiscPct, 0, -1); });
+  OnClick(vou_sp_ent::Clear, [this] {
     m_discAmtEdit.SetAmount(0);
     Recalc(kRecalcDiscAmount);
   });
-  On(ctl::Amt, ui::kEnKillFocus, [this] {
-    if (GetCheck(ctl::UseItem)) Recalc(kRecalcAmount);
+  On(vou_sp_ent::Amt, ui::kEnKillFocus, [this] {
+    if (GetCheck(vou_sp_ent::UseItem)) Recalc(kRecalcAmount);
     else ShowBill();
   });
-  OnClick(ctl::UseCodes, [this] { OnUseCodes(); });
-  OnClick(ctl::NewBatch, [this] { OnNewBatch(); });
-  OnClick(ctl::Custom, [this] { OnCustomData(); });
-  OnClick(ctl::EditDescr, [this] { OnEditDescr(); });
-  OnClick(ctl::NewAcc, [this] { OnNewAccount(); });
-  OnClick(ctl::NewItem, [this] { OnNewItem(); });
-  OnClick(ctl::FindAcc, [this] { OnFindAccount(); });
-  OnClick(ctl::FindItem, [this] { OnFindItem(); });
+  OnClick(vou_sp_ent::UseCodes, [this] { OnUseCodes(); });
+  OnClick(vou_sp_ent::NewBatch, [this] { OnNewBatch(); });
+  OnClick(vou_sp_ent::Custom, [this] { OnCustomData(); });
+  OnClick(vou_sp_ent::EditDescr, [this] { OnEditDescr(); });
+  OnClick(vou_sp_ent::NewAcc, [this] { OnNewAccount(); });
+  OnClick(vou_sp_ent::NewItem, [this] { OnNewItem(); });
+  OnClick(vou_sp_ent::FindAcc, [this] { OnFindAccount(); });
+  OnClick(vou_sp_ent::FindItem, [this] { OnFindItem(); });
   OnClick(dialogs::kNextFieldId, [this] { OnNextField(); });
 }
 
@@ -259,13 +259,13 @@ void CVouSPEnt::FilterAccounts() {
 
 void CVouSPEnt::FillAccounts() {
   if (!TypeHasAccount()) {
-    for (int id : {ctl::Acc, ctl::AccLabel, ctl::NewAcc, ctl::FindAcc}) Show(id, false);
-    Enable(ctl::UseItem, false);
+    for (int id : {vou_sp_ent::Acc, vou_sp_ent::AccLabel, vou_sp_ent::NewAcc, vou_sp_ent::FindAcc}) Show(id, false);
+    Enable(vou_sp_ent::UseItem, false);
     return;
   }
   const model::VouType* vt = model::GetVouType(m_vou.hdr.type);
-  if (vt->accGroup == model::kGrpPurchase) SetText(ctl::AccLabel, "&Purchase Account :");
-  if (m_vou.hdr.type == model::kVtCreditExpense) SetText(ctl::AccLabel, "E&xpense Account :");
+  if (vt->accGroup == model::kGrpPurchase) SetText(vou_sp_ent::AccLabel, "&Purchase Account :");
+  if (m_vou.hdr.type == model::kVtCreditExpense) SetText(vou_sp_ent::AccLabel, "E&xpense Account :");
   FilterAccounts();
   if (m_cusVou && m_isNewLine && m_cusVou->sale.acc >= 0 && m_work.acc < 0) m_work.acc = m_cusVou->sale.acc;
   // A line without an account the list offers starts with the first account
@@ -273,7 +273,7 @@ void CVouSPEnt::FillAccounts() {
   // for a purchase), not the first allowed account by name.
   if (m_work.acc < 0 || (m_isNewLine && !model::AccList().NameIndex().IsVisible(m_work.acc)))
     m_work.acc = FirstShownUnder(vt->accGroup);
-  m_accCombo.Init(&model::AccList().NameIndex(), m_work.acc, ctl::NewAcc, ctl::FindAcc, true,
+  m_accCombo.Init(&model::AccList().NameIndex(), m_work.acc, vou_sp_ent::NewAcc, vou_sp_ent::FindAcc, true,
                   [this] { FilterAccounts(); });
   m_accCombo.Fill();
 }
@@ -300,9 +300,9 @@ int32_t CVouSPEnt::FirstShownUnder(int group) const {
 void CVouSPEnt::FillItems() {
   model::CAccList& acc = model::AccList();
   FilterItems();
-  m_nameCombo.Init(&acc.NameIndex(), m_work.item, ctl::NewItem, ctl::FindItem);
+  m_nameCombo.Init(&acc.NameIndex(), m_work.item, vou_sp_ent::NewItem, vou_sp_ent::FindItem);
   m_nameCombo.Fill();
-  m_codeCombo.Init(&acc.CodeIndex(), m_work.item, ctl::NewItem, ctl::FindItem);
+  m_codeCombo.Init(&acc.CodeIndex(), m_work.item, vou_sp_ent::NewItem, vou_sp_ent::FindItem);
   m_codeCombo.Fill();
 }
 
@@ -311,10 +311,10 @@ void CVouSPEnt::OnOK() {
   m_work.acc = TypeHasAccount() ? m_accCombo.GetSelId() : -1;
   int item = CurItem();
   m_work.secQty = m_qtyEdit.GetAmount();
-  m_work.qty = IsVisible(ctl::PriQty) ? m_priQtyEdit.GetAmount() : m_work.secQty;
+  m_work.qty = IsVisible(vou_sp_ent::PriQty) ? m_priQtyEdit.GetAmount() : m_work.secQty;
   m_work.rate = m_rateEdit.GetAmount();
   m_work.amt = m_amtEdit.GetAmount();
-  std::string descr = GetText(ctl::Descr);
+  std::string descr = GetText(vou_sp_ent::Descr);
   // 2-5. The checks, each with its message and the focus on the field.
   if (!CheckFormulaFields(item)) return;
   if (!CheckItem(item)) return;
@@ -368,18 +368,18 @@ bool CVouSPEnt::CheckFormulaFields(int item) {
 }
 
 bool CVouSPEnt::CheckItem(int& item) {
-  if (!GetCheck(ctl::UseItem)) {
+  if (!GetCheck(vou_sp_ent::UseItem)) {
     item = -1;
     return true;
   }
   if (item < 0) {
     core::MsgBoxIdWarn(57716);
-    SetFocus(m_useCode ? ctl::Code : ctl::Name);
+    SetFocus(m_useCode ? vou_sp_ent::Code : vou_sp_ent::Name);
     return false;
   }
   if (core::AmtEq(m_work.qty, 0, 4)) {
     core::MsgBoxIdWarn(57689, "quantity");
-    SetFocus(ctl::Qty);
+    SetFocus(vou_sp_ent::Qty);
     return false;
   }
   if (core::AmtLt(m_work.qty, std::fabs(m_work.adjQty), 4)) {
@@ -387,7 +387,7 @@ bool CVouSPEnt::CheckItem(int& item) {
     model::AccList().GetAcc(item, rec);
     core::MsgBoxIdWarn(61225, core::Trim(std::string(core::AmtText(std::fabs(m_work.adjQty), Decimals()))),
                        rec.Item().unit[0].name);
-    SetFocus(ctl::Qty);
+    SetFocus(vou_sp_ent::Qty);
     return false;
   }
   return true;
@@ -396,12 +396,12 @@ bool CVouSPEnt::CheckItem(int& item) {
 bool CVouSPEnt::CheckAmountAndAccount() {
   // Free goods.
   if (core::AmtEq(m_work.amt, 0, Decimals()) && !core::MsgBoxIdYesNo(57690)) {
-    SetFocus(ctl::Amt);
+    SetFocus(vou_sp_ent::Amt);
     return false;
   }
   if (TypeHasAccount() && m_work.acc < 0) {
     core::MsgBoxIdWarn(57639);
-    SetFocus(ctl::Acc);
+    SetFocus(vou_sp_ent::Acc);
     return false;
   }
   return true;
@@ -409,7 +409,7 @@ bool CVouSPEnt::CheckAmountAndAccount() {
 
 void CVouSPEnt::SettleLine(int item) {
   if (Outgoing()) FlipSigns();
-  if (IsVisible(ctl::Batch) && item >= 0) {
+  if (IsVisible(vou_sp_ent::Batch) && item >= 0) {
     m_work.batchId = m_batchCombo.GetSelBatch();
   } else {
     m_work.batchId = -1;

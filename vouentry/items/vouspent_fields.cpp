@@ -22,14 +22,14 @@
 
 namespace vouentry {
 
-namespace ctl = dlgid::vou_sp_ent;
+namespace vou_sp_ent = dlgid::vou_sp_ent;
 
 int CVouSPEnt::CurItem() const {
   return m_useCode ? m_codeCombo.GetSelId() : m_nameCombo.GetSelId();
 }
 
 int CVouSPEnt::CurUnit() const {
-  int sel = GetCurSel(ctl::Unit);
+  int sel = GetCurSel(vou_sp_ent::Unit);
   return sel < 0 ? 0 : sel;
 }
 
@@ -44,31 +44,31 @@ void CVouSPEnt::SelectItem(int item) {
 
 void CVouSPEnt::SetCodeView(bool codes) {
   m_useCode = codes ? 1 : 0;
-  Show(ctl::Code, codes);
-  Show(ctl::Name, !codes);
-  SetText(ctl::ItemLabel, codes ? "&Code :" : "&Name :");
-  SetText(ctl::OtherLabel, codes ? "Name :" : "Code :");
-  SetText(ctl::UseCodes, codes ? "&Use Names" : "&Use Codes");
+  Show(vou_sp_ent::Code, codes);
+  Show(vou_sp_ent::Name, !codes);
+  SetText(vou_sp_ent::ItemLabel, codes ? "&Code :" : "&Name :");
+  SetText(vou_sp_ent::OtherLabel, codes ? "Name :" : "Code :");
+  SetText(vou_sp_ent::UseCodes, codes ? "&Use Names" : "&Use Codes");
   SelectItem(m_work.item);
   ItemRefresh();
-  if (IsEnabled(codes ? ctl::Code : ctl::Name)) SetFocus(codes ? ctl::Code : ctl::Name);
+  if (IsEnabled(codes ? vou_sp_ent::Code : vou_sp_ent::Name)) SetFocus(codes ? vou_sp_ent::Code : vou_sp_ent::Name);
 }
 
 void CVouSPEnt::ApplyUseItem() {
-  const bool on = GetCheck(ctl::UseItem) != 0;
-  for (int id : {ctl::Name, ctl::Code, ctl::UseCodes, ctl::NewItem, ctl::FindItem})
+  const bool on = GetCheck(vou_sp_ent::UseItem) != 0;
+  for (int id : {vou_sp_ent::Name, vou_sp_ent::Code, vou_sp_ent::UseCodes, vou_sp_ent::NewItem, vou_sp_ent::FindItem})
     if (!m_readOnly && m_work.basedOnVou < 0 && core::AmtEq(m_work.adjQty, 0, 4)) Enable(id, on);
   ItemRefresh();
 }
 
 void CVouSPEnt::ItemRefresh() {
-  const int item = GetCheck(ctl::UseItem) ? CurItem() : -1;
+  const int item = GetCheck(vou_sp_ent::UseItem) ? CurItem() : -1;
   const bool has = item >= 0;
-  for (int id : {ctl::Batch, ctl::NewBatch, ctl::Qty, ctl::Rate, ctl::Unit, ctl::PriQty, ctl::DiscKind, ctl::DiscAmt,
-                 ctl::DiscPct, ctl::Clear})
+  for (int id : {vou_sp_ent::Batch, vou_sp_ent::NewBatch, vou_sp_ent::Qty, vou_sp_ent::Rate, vou_sp_ent::Unit, vou_sp_ent::PriQty, vou_sp_ent::DiscKind, vou_sp_ent::DiscAmt,
+                 vou_sp_ent::DiscPct, vou_sp_ent::Clear})
     if (!m_readOnly) Enable(id, has);
   if (has && !core::Company().hdr.askDiscount)
-    for (int id : {ctl::DiscKind, ctl::DiscAmt, ctl::DiscPct}) Enable(id, false);
+    for (int id : {vou_sp_ent::DiscKind, vou_sp_ent::DiscAmt, vou_sp_ent::DiscPct}) Enable(id, false);
   model::AccRec rec;
   model::ItemInfo info;
   if (has && model::AccList().GetAcc(item, rec)) info = rec.Item();
@@ -77,30 +77,30 @@ void CVouSPEnt::ItemRefresh() {
   const int extra = has ? std::clamp(info.secUnitCount, 0, 3) : 0;
   for (int u = 0; u <= extra; ++u) units.push_back(info.unit[size_t(u)].name);
   const int keep = std::min(int(m_work.secUnit), extra);
-  SetStrings(ctl::Unit, units);
-  SetCurSel(ctl::Unit, has ? keep : -1);
-  Show(ctl::Unit, extra > 0);
-  Show(ctl::OneUnit, has && extra == 0);
+  SetStrings(vou_sp_ent::Unit, units);
+  SetCurSel(vou_sp_ent::Unit, has ? keep : -1);
+  Show(vou_sp_ent::Unit, extra > 0);
+  Show(vou_sp_ent::OneUnit, has && extra == 0);
   // The access key only while there is a unit to choose: a single unit is
   // shown as text.
-  SetText(ctl::UnitLabel, extra > 0 ? "Uni&t :" : "Unit :");
-  SetText(ctl::OneUnit, has ? info.unit[0].name : "");
+  SetText(vou_sp_ent::UnitLabel, extra > 0 ? "Uni&t :" : "Unit :");
+  SetText(vou_sp_ent::OneUnit, has ? info.unit[0].name : "");
   m_batchCombo.Fill(item, m_newBatch, m_batch.name, m_work.batchId);
-  SetText(ctl::Other, has ? (m_useCode ? rec.name : rec.code) : "");
+  SetText(vou_sp_ent::Other, has ? (m_useCode ? rec.name : rec.code) : "");
   const bool batches = has && m_stockAffected && core::Company().hdr.isBatch && info.isBatch;
-  for (int id : {ctl::BatchLabel, ctl::Batch, ctl::NewBatch}) Show(id, batches);
+  for (int id : {vou_sp_ent::BatchLabel, vou_sp_ent::Batch, vou_sp_ent::NewBatch}) Show(id, batches);
   if (has && TypePostsStock()) {
     std::string closing;
     m_stock = StockWithVoucher(item, m_vou, m_orig, m_lineIndex, &closing);
-    SetText(ctl::Stock, closing);
+    SetText(vou_sp_ent::Stock, closing);
   } else {
     m_stock = ItemStock{};
-    SetText(ctl::Stock, "");
+    SetText(vou_sp_ent::Stock, "");
   }
 }
 
 void CVouSPEnt::OnItemChosen(int comboId) {
-  if (comboId != (m_useCode ? ctl::Code : ctl::Name)) return;  // the hidden combo follows only
+  if (comboId != (m_useCode ? vou_sp_ent::Code : vou_sp_ent::Name)) return;  // the hidden combo follows only
   const int item = CurItem();
   m_work.item = item;
   m_work.secUnit = 0;
@@ -115,7 +115,7 @@ void CVouSPEnt::OnItemChosen(int comboId) {
 }
 
 void CVouSPEnt::OnItemTaken(int comboId) {
-  if (comboId == (m_useCode ? ctl::Code : ctl::Name)) m_chosen.Chose((m_useCode ? m_codeCombo : m_nameCombo).TakenId());
+  if (comboId == (m_useCode ? vou_sp_ent::Code : vou_sp_ent::Name)) m_chosen.Chose((m_useCode ? m_codeCombo : m_nameCombo).TakenId());
 }
 
 void CVouSPEnt::OnUnitChosen() {
@@ -135,13 +135,13 @@ void CVouSPEnt::UnitQuantities() {
   const model::ItemUnit& unit = info.unit[size_t(u)];
   m_qtyEdit.SetDecimals(unit.digits);
   double qty = 0;
-  core::TextToAmt(GetText(ctl::Qty).substr(0, 79).c_str(), qty, unit.digits);
+  core::TextToAmt(GetText(vou_sp_ent::Qty).substr(0, 79).c_str(), qty, unit.digits);
   const bool other = u > 0;
-  for (int id : {ctl::PriLabel, ctl::PriQty, ctl::PriUnit}) Show(id, other);
+  for (int id : {vou_sp_ent::PriLabel, vou_sp_ent::PriQty, vou_sp_ent::PriUnit}) Show(id, other);
   m_priQtyEdit.SetDecimals(info.unit[0].digits);
   m_priQtyEdit.SetAmount(other ? qty * unit.ratio : qty);
-  SetText(ctl::PriUnit, info.unit[0].name);
-  SetText(ctl::RateUnit, unit.name);
+  SetText(vou_sp_ent::PriUnit, info.unit[0].name);
+  SetText(vou_sp_ent::RateUnit, unit.name);
 }
 
 void CVouSPEnt::Recalc(int kind) {
@@ -156,18 +156,18 @@ void CVouSPEnt::Recalc(int kind) {
     core::TextToAmt(GetText(id).c_str(), v, decimals);
     return v;
   };
-  m_calc.qty = read(ctl::Qty, 4);
-  m_calc.rate = read(ctl::Rate, d);
-  m_calc.discAmt = read(ctl::DiscAmt, d);
-  m_calc.discPct = read(ctl::DiscPct, 4);
-  m_calc.amount = read(ctl::Amt, d);
-  m_calc.discAdd = GetCurSel(ctl::DiscKind) == 1 ? 1 : 0;
+  m_calc.qty = read(vou_sp_ent::Qty, 4);
+  m_calc.rate = read(vou_sp_ent::Rate, d);
+  m_calc.discAmt = read(vou_sp_ent::DiscAmt, d);
+  m_calc.discPct = read(vou_sp_ent::DiscPct, 4);
+  m_calc.amount = read(vou_sp_ent::Amt, d);
+  m_calc.discAdd = GetCurSel(vou_sp_ent::DiscKind) == 1 ? 1 : 0;
   RecalcRules rules;
   rules.decimals = d;
   rules.askPercent = c.hdr.discountPercent != 0;
   rules.maxDiscount = c.CurUser().maxDiscount;
   Recalculate(m_calc, kind, rules);
-  SetCurSel(ctl::DiscKind, m_calc.discAdd);
+  SetCurSel(vou_sp_ent::DiscKind, m_calc.discAdd);
   m_discPctEdit.SetAmount(m_calc.discPct);
   m_discAmtEdit.SetAmount(m_calc.discAmt);
   m_amtEdit.SetAmount(m_calc.amount);
@@ -176,16 +176,16 @@ void CVouSPEnt::Recalc(int kind) {
 
 void CVouSPEnt::ShowBill() {
   double amount = 0;
-  core::TextToAmt(GetText(ctl::Amt).c_str(), amount, Decimals());
+  core::TextToAmt(GetText(vou_sp_ent::Amt).c_str(), amount, Decimals());
   const double bill = Outgoing() ? amount - m_otherTotal : amount + m_otherTotal;
-  SetText(ctl::Bill, core::Trim(std::string(core::AmtText(bill, Decimals()))));
+  SetText(vou_sp_ent::Bill, core::Trim(std::string(core::AmtText(bill, Decimals()))));
 }
 
 void CVouSPEnt::StockWarnings() {
-  const int item = GetCheck(ctl::UseItem) ? CurItem() : -1;
+  const int item = GetCheck(vou_sp_ent::UseItem) ? CurItem() : -1;
   if (item < 0 || !TypePostsStock()) return;
   double first = 0;
-  core::TextToAmt(GetText(ctl::PriQty).c_str(), first, 4);
+  core::TextToAmt(GetText(vou_sp_ent::PriQty).c_str(), first, 4);
   WarnStockLimits(item, Outgoing() ? -first : first, m_stock);
 }
 
@@ -216,10 +216,10 @@ void CVouSPEnt::OnCustomData() {
 }
 
 void CVouSPEnt::OnEditDescr() {
-  std::string text = GetText(ctl::Descr);
+  std::string text = GetText(vou_sp_ent::Descr);
   if (Services().editRemark && Services().editRemark(text, m_readOnly != 0)) {
     if (text.size() > size_t(model::kMaxDescr)) text.resize(size_t(model::kMaxDescr));
-    SetText(ctl::Descr, text);
+    SetText(vou_sp_ent::Descr, text);
   }
 }
 
@@ -241,7 +241,7 @@ void CVouSPEnt::OnNewItem() {
   if (made < 0) return;
   FillItems();
   SelectItem(made);
-  OnItemChosen(m_useCode ? ctl::Code : ctl::Name);
+  OnItemChosen(m_useCode ? vou_sp_ent::Code : vou_sp_ent::Name);
   m_chosen.Chose(made);
   m_work.acc = account;
   FillAccounts();
@@ -268,20 +268,20 @@ void CVouSPEnt::OnFindItem() {
     return;
   }
   SelectItem(dlg.ResultId());
-  OnItemChosen(m_useCode ? ctl::Code : ctl::Name);
+  OnItemChosen(m_useCode ? vou_sp_ent::Code : vou_sp_ent::Name);
   m_chosen.Chose(dlg.ResultId());
 }
 
 void CVouSPEnt::OnNextField() {
   if (ui::CurrentKeyMods().ctrl || FocusId() == ui::kIdOk) {
-    SetFocus(ctl::Acc);  // the field left runs its recalculation first
+    SetFocus(vou_sp_ent::Acc);  // the field left runs its recalculation first
     OnOK();
     return;
   }
   const int from = FocusId();
   const bool ask = core::Company().hdr.askDiscount != 0, percent = core::Company().hdr.discountPercent != 0;
   NextDlgCtrl();
-  if (ask && ((from == ctl::Rate && percent) || (from == ctl::DiscAmt && !percent))) {
+  if (ask && ((from == vou_sp_ent::Rate && percent) || (from == vou_sp_ent::DiscAmt && !percent))) {
     // Skip the field the default does not ask, without its recalculation.
     m_skipRecalc = 1;
     NextDlgCtrl();

@@ -20,12 +20,12 @@
 
 namespace vouentry {
 
-namespace ctl = dlgid::vou_sp_snd;
+namespace vou_sp_snd = dlgid::vou_sp_snd;
 
 CVouSPSnd::CVouSPSnd(const int* side, model::CVoucher& vou, const model::CVoucher* orig, int lineIndex,
                      double itemsTotal, int readOnly, int newLine, const model::CusVouRec* cusVou, double billWithout,
                      ui::WindowHandle parent)
-    : CBaseDlg(ctl::kDialog, parent, "DLG_VOUSPSND.HTM"),
+    : CBaseDlg(vou_sp_snd::kDialog, parent, "DLG_VOUSPSND.HTM"),
       m_side(side),
       m_vou(vou),
       m_orig(orig),
@@ -40,48 +40,48 @@ CVouSPSnd::CVouSPSnd(const int* side, model::CVoucher& vou, const model::CVouche
 
 int CVouSPSnd::Decimals() const { return core::Company().hdr.digits; }
 
-bool CVouSPSnd::IsCredit() const { return SundryIsCredit(GetCurSel(ctl::Kind) == 1 ? 1 : 0, m_side ? *m_side : 0); }
+bool CVouSPSnd::IsCredit() const { return SundryIsCredit(GetCurSel(vou_sp_snd::Kind) == 1 ? 1 : 0, m_side ? *m_side : 0); }
 
 bool CVouSPSnd::OnInitDialog() {
   CBaseDlg::OnInitDialog();
   const model::ASplit& l = m_vou.lines[size_t(m_line)];
-  SetLimit(ctl::Descr, model::kMaxDescr);
-  SetText(ctl::Descr, m_vou.lineDescr[size_t(m_line)]);
-  m_accCombo.Attach(*this, ctl::Acc);
-  m_accCombo.Init(&model::AccList().NameIndex(), l.acc, ctl::NewAcc, ctl::FindAcc, true, [this] { OnKindChange(); });
-  m_amtEdit.Attach(*this, ctl::Amt);
+  SetLimit(vou_sp_snd::Descr, model::kMaxDescr);
+  SetText(vou_sp_snd::Descr, m_vou.lineDescr[size_t(m_line)]);
+  m_accCombo.Attach(*this, vou_sp_snd::Acc);
+  m_accCombo.Init(&model::AccList().NameIndex(), l.acc, vou_sp_snd::NewAcc, vou_sp_snd::FindAcc, true, [this] { OnKindChange(); });
+  m_amtEdit.Attach(*this, vou_sp_snd::Amt);
   m_amtEdit.Setup(-1, Decimals());
   m_amtEdit.SetAmount(std::fabs(l.amt));
-  m_pctEdit.Attach(*this, ctl::Pct);
+  m_pctEdit.Attach(*this, vou_sp_snd::Pct);
   m_pctEdit.Setup(-1, 4);
   m_pctEdit.SetAmount(0);
-  SetStrings(ctl::Kind, {"Add", "Less"});
+  SetStrings(vou_sp_snd::Kind, {"Add", "Less"});
   // The choice that with the side gives the stored sign (zero counts as positive).
   const int side = m_side ? *m_side : 0;
   const bool credit = core::AmtLt(l.amt, 0, Decimals());
-  SetCurSel(ctl::Kind, m_newLine ? 0 : (credit == SundryIsCredit(0, side) ? 0 : 1));
+  SetCurSel(vou_sp_snd::Kind, m_newLine ? 0 : (credit == SundryIsCredit(0, side) ? 0 : 1));
   OnKindChange();
-  SetFocus(ctl::Acc);
+  SetFocus(vou_sp_snd::Acc);
   if (m_readOnly) {
-    Show(ctl::Lock, true);
-    for (int id : {ctl::Kind, ctl::Acc, ctl::Pct, ctl::Amt, int(ui::kIdOk)}) Enable(id, false);
+    Show(vou_sp_snd::Lock, true);
+    for (int id : {vou_sp_snd::Kind, vou_sp_snd::Acc, vou_sp_snd::Pct, vou_sp_snd::Amt, int(ui::kIdOk)}) Enable(id, false);
     SetFocus(ui::kIdCancel);
   }
-  SetText(ctl::Bill, core::Trim(std::string(core::AmtText(l.amt + m_billWithout, Decimals()))));
+  SetText(vou_sp_snd::Bill, core::Trim(std::string(core::AmtText(l.amt + m_billWithout, Decimals()))));
 
-  On(ctl::Kind, ui::kSelChange, [this] { OnKindChange(); });
-  On(ctl::Acc, ui::kCbnSelEndOk, [this] { m_chosen.Chose(m_accCombo.TakenId()); });
-  On(ctl::Amt, ui::kEnKillFocus, [this] { ShowBillAmount(); });
-  On(ctl::Acc, ui::kCbnKillFocus, [this] { OnAccountLeft(); });
-  On(ctl::Pct, ui::kEnKillFocus, [this] { OnPercentLeft(); });
-  OnClick(ctl::NewAcc, [this] {
+  On(vou_sp_snd::Kind, ui::kSelChange, [this] { OnKindChange(); });
+  On(vou_sp_snd::Acc, ui::kCbnSelEndOk, [this] { m_chosen.Chose(m_accCombo.TakenId()); });
+  On(vou_sp_snd::Amt, ui::kEnKillFocus, [this] { ShowBillAmount(); });
+  On(vou_sp_snd::Acc, ui::kCbnKillFocus, [this] { OnAccountLeft(); });
+  On(vou_sp_snd::Pct, ui::kEnKillFocus, [this] { OnPercentLeft(); });
+  OnClick(vou_sp_snd::NewAcc, [this] {
     const int made = model::AccList().NewAccDlg(model::kKindAccount);
     if (made < 0) return;
     m_acc = made;
     Refilter();
     m_chosen.Chose(made);
   });
-  OnClick(ctl::FindAcc, [this] {
+  OnClick(vou_sp_snd::FindAcc, [this] {
     masters::CFindAccDlg dlg({.pick = true}, Handle());
     if (dlg.DoModal() != ui::kIdOk || dlg.ResultId() < 0) return;
     OnKindChange();
@@ -91,15 +91,15 @@ bool CVouSPSnd::OnInitDialog() {
       m_chosen.Chose(m_acc);
     }
   });
-  OnClick(ctl::Custom, [this] {
+  OnClick(vou_sp_snd::Custom, [this] {
     OnCustomData();
     NextDlgCtrl();
   });
-  OnClick(ctl::EditDescr, [this] {
-    std::string text = GetText(ctl::Descr);
+  OnClick(vou_sp_snd::EditDescr, [this] {
+    std::string text = GetText(vou_sp_snd::Descr);
     if (Services().editRemark && Services().editRemark(text, m_readOnly != 0)) {
       if (text.size() > size_t(model::kMaxDescr)) text.resize(size_t(model::kMaxDescr));
-      SetText(ctl::Descr, text);
+      SetText(vou_sp_snd::Descr, text);
     }
   });
   OnClick(dialogs::kNextFieldId, [this] {
@@ -119,14 +119,14 @@ void CVouSPSnd::Refilter() {
   m_accCombo.SetCurId(m_acc);
   m_accCombo.Fill();
   // An account the other side does not allow is not kept.
-  if (m_acc < 0 || !model::AccList().NameIndex().IsVisible(m_acc)) SetCurSel(ctl::Acc, -1);
+  if (m_acc < 0 || !model::AccList().NameIndex().IsVisible(m_acc)) SetCurSel(vou_sp_snd::Acc, -1);
   ShowBillAmount();
 }
 
 void CVouSPSnd::ShowBillAmount() {
   double amt = m_amtEdit.GetAmount();
   if (IsCredit()) amt = -amt;
-  SetText(ctl::Bill, core::Trim(std::string(core::AmtText(amt + m_billWithout, Decimals()))));
+  SetText(vou_sp_snd::Bill, core::Trim(std::string(core::AmtText(amt + m_billWithout, Decimals()))));
 }
 
 void CVouSPSnd::OnAccountLeft() {
@@ -150,7 +150,7 @@ void CVouSPSnd::OnPercentLeft() {
       const model::TaxInfo tax = rec.Tax();
       amt = core::RoundAmt(tax.roundType, amt, tax.roundTo);
     }
-    SetText(ctl::Amt, core::AmtPlain(amt, Decimals()));
+    SetText(vou_sp_snd::Amt, core::AmtPlain(amt, Decimals()));
   }
   ShowBillAmount();
 }
@@ -168,20 +168,20 @@ void CVouSPSnd::OnOK() {
   const int acc = m_accCombo.GetSelId();
   double amt = m_amtEdit.GetAmount();
   if (core::AmtEq(amt, 0, Decimals())) {
-    SetFocus(ctl::Amt);
-    SetEditSel(ctl::Amt, 0, -1);
+    SetFocus(vou_sp_snd::Amt);
+    SetEditSel(vou_sp_snd::Amt, 0, -1);
     return;
   }
   if (acc < 0) {  // a sundry line without an account would only be refused by the store
     core::MsgBoxIdWarn(57743);
-    SetFocus(ctl::Acc);
+    SetFocus(vou_sp_snd::Acc);
     return;
   }
   if (IsCredit()) amt = -amt;
   model::ASplit& l = m_vou.lines[size_t(m_line)];
   l.acc = acc;
   l.amt = amt;
-  std::string descr = core::Trim(GetText(ctl::Descr));
+  std::string descr = core::Trim(GetText(vou_sp_snd::Descr));
   if (descr.size() > size_t(model::kMaxDescr)) descr.resize(size_t(model::kMaxDescr));
   m_vou.lineDescr[size_t(m_line)] = descr;
   m_vou.lineCusData[size_t(m_line)] = m_cusText;

@@ -24,7 +24,7 @@
 
 namespace vouentry {
 
-namespace ctl = dlgid::vou_job;
+namespace vou_job = dlgid::vou_job;
 
 namespace {
 constexpr int kItemLimit = model::kMaxISplit - 1;
@@ -34,48 +34,48 @@ void InstallJobwork(core::Joins& joins) {
   JoinEntryDialog(model::kUiJobWork, [](const EntryArgs& a) { return std::make_unique<CVouJob>(a); }, joins);
 }
 
-CVouJob::CVouJob(const EntryArgs& args) : CVouDlg(ctl::kDialog, "DLG_VOUJOB.HTM", args) {}
+CVouJob::CVouJob(const EntryArgs& args) : CVouDlg(vou_job::kDialog, "DLG_VOUJOB.HTM", args) {}
 
 bool CVouJob::OnInitDialog() {
   CVouDlg::OnInitDialog();
   model::CVoucher& v = *vouBuf;
-  if (v.hdr.type == model::kVtPrincipalProd) SetText(ctl::ProducedLbl, "Items Sent (Produced) :");
+  if (v.hdr.type == model::kVtPrincipalProd) SetText(vou_job::ProducedLbl, "Items Sent (Produced) :");
   const std::vector<dialogs::ListCol> cols = {{"Item", 50}, {"Produce", 25, true}, {"Consume", 25, true}};
-  producedList_.Attach(*this, ctl::Produced);
+  producedList_.Attach(*this, vou_job::Produced);
   producedList_.Init(nullptr, -1, cols);
   producedList_.SetCellText([this](int row, int, int col) { return Cell(produced_, row, col); });
-  consumedList_.Attach(*this, ctl::Consumed);
+  consumedList_.Attach(*this, vou_job::Consumed);
   consumedList_.Init(nullptr, -1, cols);
   consumedList_.SetCellText([this](int row, int, int col) { return Cell(consumed_, row, col); });
   SetWindowText(model::kVouType[v.hdr.type].name);
   partyId_ = v.hdr.party;
-  party_.Attach(*this, ctl::Party);
-  party_.Init(&model::AccList().NameIndex(), partyId_, ctl::NewAcc, ctl::FindAcc, true, [this] { FilterParties(); });
+  party_.Attach(*this, vou_job::Party);
+  party_.Init(&model::AccList().NameIndex(), partyId_, vou_job::NewAcc, vou_job::FindAcc, true, [this] { FilterParties(); });
   FilterParties();
-  SetCheck(ctl::Closed, (v.hdr.flags & model::kVfNeverPending) ? 1 : 0);
-  On(ctl::Party, ui::kSelChange, [this] { partyId_ = party_.GetSelId(); });
-  On(ctl::Party, ui::kCbnSelEndOk, [this] {
+  SetCheck(vou_job::Closed, (v.hdr.flags & model::kVfNeverPending) ? 1 : 0);
+  On(vou_job::Party, ui::kSelChange, [this] { partyId_ = party_.GetSelId(); });
+  On(vou_job::Party, ui::kCbnSelEndOk, [this] {
     partyId_ = party_.GetSelId();
     Chose(party_.TakenId());
   });
-  OnClick(ctl::AddProduced, [this] { OnAddProduced(); });
-  OnClick(ctl::ModProduced, [this] { OnModify(false); });
-  OnClick(ctl::ModConsumed, [this] { OnModify(true); });
-  On(ctl::Produced, ui::kDblClick, [this] { OnModify(false); });
-  On(ctl::Consumed, ui::kDblClick, [this] { OnModify(true); });
-  OnClick(ctl::DelProduced, [this] { OnDelete(false); });
-  OnClick(ctl::DelConsumed, [this] { OnDelete(true); });
-  OnClick(ctl::AddConsumed, [this] { OnAddConsumed(); });
-  OnClick(ctl::Production, [this] { OnProduction(); });
-  OnClick(ctl::Same, [this] { OnSame(); });
-  OnClick(ctl::NewAcc, [this] {
+  OnClick(vou_job::AddProduced, [this] { OnAddProduced(); });
+  OnClick(vou_job::ModProduced, [this] { OnModify(false); });
+  OnClick(vou_job::ModConsumed, [this] { OnModify(true); });
+  On(vou_job::Produced, ui::kDblClick, [this] { OnModify(false); });
+  On(vou_job::Consumed, ui::kDblClick, [this] { OnModify(true); });
+  OnClick(vou_job::DelProduced, [this] { OnDelete(false); });
+  OnClick(vou_job::DelConsumed, [this] { OnDelete(true); });
+  OnClick(vou_job::AddConsumed, [this] { OnAddConsumed(); });
+  OnClick(vou_job::Production, [this] { OnProduction(); });
+  OnClick(vou_job::Same, [this] { OnSame(); });
+  OnClick(vou_job::NewAcc, [this] {
     const int made = model::AccList().NewAccDlg(model::kKindAccount);
     if (made < 0) return;
     partyId_ = made;
     FilterParties();
     Chose(made);
   });
-  OnClick(ctl::FindAcc, [this] {
+  OnClick(vou_job::FindAcc, [this] {
     masters::CFindAccDlg dlg({.pick = true}, Handle());
     if (dlg.DoModal() != ui::kIdOk || dlg.ResultId() < 0) return;
     FilterParties();
@@ -99,7 +99,7 @@ void CVouJob::FilterParties() {
   acc.FilterUnderGroup(model::UnderGroup::kAlso, model::kGrpCreditors);
   party_.SetCurId(partyId_);
   party_.Fill();
-  if (partyId_ < 0 || !acc.NameIndex().IsVisible(partyId_)) SetCurSel(ctl::Party, -1);
+  if (partyId_ < 0 || !acc.NameIndex().IsVisible(partyId_)) SetCurSel(vou_job::Party, -1);
 }
 
 std::string CVouJob::Cell(const std::vector<int>& rows, int row, int col) const {
@@ -112,7 +112,7 @@ std::string CVouJob::Cell(const std::vector<int>& rows, int row, int col) const 
 
 void CVouJob::Refresh() {
   model::CVoucher& v = *vouBuf;
-  if (GetCheck(ctl::Same)) MirrorConsumed(v);
+  if (GetCheck(vou_job::Same)) MirrorConsumed(v);
   produced_.clear();
   consumed_.clear();
   for (int i = 0; i < v.hdr.cISplit; ++i) (v.items[size_t(i)].basedOnVou < 0 ? produced_ : consumed_).push_back(i);
@@ -130,11 +130,11 @@ void CVouJob::EnableControls() {
   const bool adjusted = model::VouChecks::HasAdjustedItems(v) != 0;
   bool based = false;
   for (int i = 0; i < v.hdr.cISplit; ++i) based |= v.items[size_t(i)].basedOnVou >= 0;
-  const bool same = GetCheck(ctl::Same) != 0;
-  for (int id : {ctl::PartyLbl, ctl::Party, ctl::FindAcc, ctl::NewAcc}) Enable(id, !frozen && !adjusted && !based);
-  for (int id : {ctl::Closed, ctl::AddConsumed, ctl::DelConsumed, ctl::Same}) Enable(id, !frozen);
-  for (int id : {ctl::AddProduced, ctl::DelProduced, ctl::Production}) Enable(id, !frozen && !same);
-  Enable(ctl::ModProduced, !same);
+  const bool same = GetCheck(vou_job::Same) != 0;
+  for (int id : {vou_job::PartyLbl, vou_job::Party, vou_job::FindAcc, vou_job::NewAcc}) Enable(id, !frozen && !adjusted && !based);
+  for (int id : {vou_job::Closed, vou_job::AddConsumed, vou_job::DelConsumed, vou_job::Same}) Enable(id, !frozen);
+  for (int id : {vou_job::AddProduced, vou_job::DelProduced, vou_job::Production}) Enable(id, !frozen && !same);
+  Enable(vou_job::ModProduced, !same);
 }
 
 int CVouJob::LineOf(bool consumed) const {
@@ -251,7 +251,7 @@ void CVouJob::OnProduction() {
 }
 
 void CVouJob::OnSame() {
-  if (GetCheck(ctl::Same) && !core::MsgBoxIdYesNo(1362)) SetCheck(ctl::Same, 0);
+  if (GetCheck(vou_job::Same) && !core::MsgBoxIdYesNo(1362)) SetCheck(vou_job::Same, 0);
   UpdateAll();
   Refresh();
 }
@@ -262,7 +262,7 @@ int CVouJob::ReadHeader(bool silent) {
   const int party = party_.GetSelId();
   if (party < 0) {
     if (!silent) core::MsgBoxIdWarn(57728);
-    SetFocus(ctl::Party);
+    SetFocus(vou_job::Party);
     return 0;
   }
   v.hdr.party = party;
@@ -271,7 +271,7 @@ int CVouJob::ReadHeader(bool silent) {
   v.hdr.cASplit = 1;
   if (!ReadItemVoucherHeader(*this, v, silent)) return 0;
   uint32_t& f = v.hdr.flags;
-  f = GetCheck(ctl::Closed) ? (f | model::kVfNeverPending) : (f & ~uint32_t(model::kVfNeverPending));
+  f = GetCheck(vou_job::Closed) ? (f | model::kVfNeverPending) : (f & ~uint32_t(model::kVfNeverPending));
   // The first line's base decides whether the items post, as the store checks it.
   model::VouHdr base;
   if (v.hdr.cISplit > 0 && v.items[0].basedOnVou >= 0 && model::VouList().GetHdr(v.items[0].basedOnVou, base))

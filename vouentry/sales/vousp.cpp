@@ -25,8 +25,8 @@
 
 namespace vouentry {
 
-namespace ctl = dlgid::vou_sp;
-namespace hdr = dlgid::vou;
+namespace vou_sp = dlgid::vou_sp;
+namespace vou = dlgid::vou;
 
 namespace {
 
@@ -43,7 +43,7 @@ void InstallSalesPurchase(core::Joins& joins) {
   JoinEntryDialog(model::kUiSalesPurc, [](const EntryArgs& a) { return std::make_unique<CVouSP>(a); }, joins);
 }
 
-CVouSP::CVouSP(const EntryArgs& args) : CVouDlg(ctl::kDialog, "DLG_VOUSP.HTM", args) {}
+CVouSP::CVouSP(const EntryArgs& args) : CVouDlg(vou_sp::kDialog, "DLG_VOUSP.HTM", args) {}
 
 bool CVouSP::UsesItemAccount() const { return model::kVouType[vouBuf->hdr.type].accGroup != -1; }
 
@@ -51,8 +51,8 @@ bool CVouSP::OnInitDialog() {
   CVouDlg::OnInitDialog();
   sundriesChanged_ = 0;
   if (cusVou) {
-    Show(ctl::SundAdd, false);
-    Show(ctl::SundDel, false);
+    Show(vou_sp::SundAdd, false);
+    Show(vou_sp::SundDel, false);
   }
   if (!isNew) SettleFromLines();
   FindFormulaItemFields();
@@ -61,9 +61,9 @@ bool CVouSP::OnInitDialog() {
   InitLists();
   InitParty();
   if (!model::kVouType[vouBuf->hdr.type].hasSundry)
-    for (int id : {ctl::SundLbl, ctl::Sundries, ctl::SundAdd, ctl::SundDel, ctl::SundMod, ctl::GrandTotal})
+    for (int id : {vou_sp::SundLbl, vou_sp::Sundries, vou_sp::SundAdd, vou_sp::SundDel, vou_sp::SundMod, vou_sp::GrandTotal})
       Show(id, false);
-  SetCheck(ctl::Closed, (vouBuf->hdr.flags & model::kVfNeverPending) ? 1 : 0);
+  SetCheck(vou_sp::Closed, (vouBuf->hdr.flags & model::kVfNeverPending) ? 1 : 0);
   WireControls();
   RefreshSundries();
   RefreshItems();
@@ -109,24 +109,24 @@ void CVouSP::InitTypeControls() {
   const model::VouType& vt = model::kVouType[v.hdr.type];
   const core::CompHdr& h = core::Company().hdr;
   if (!h.isInv) {
-    Show(ctl::CumChallan, false);
-    Show(ctl::NoInventory, false);
+    Show(vou_sp::CumChallan, false);
+    Show(vou_sp::NoInventory, false);
   }
   const bool always = (vt.classBits & model::kVcStock) != 0;
   const bool post = always || (v.hdr.flags & model::kVfPostItems);
-  SetCheck(ctl::PostItems, post ? 1 : 0);
-  Enable(ctl::PostItems, false);
-  SetCheck(post ? ctl::CumChallan : ctl::NoInventory, 1);
+  SetCheck(vou_sp::PostItems, post ? 1 : 0);
+  Enable(vou_sp::PostItems, false);
+  SetCheck(post ? vou_sp::CumChallan : vou_sp::NoInventory, 1);
   side_[0] = vt.side;
   lineAcc_ = vt.side == 1 ? h.itemAccSide1 : h.itemAccSide0;
   const int type = v.hdr.type;
   const bool trade = type == model::kVtSales || type == model::kVtPurchase;
-  Show(ctl::Return, trade && h.isInv);
+  Show(vou_sp::Return, trade && h.isInv);
   if (!(trade || type == model::kVtCreditExpense)) {
-    Show(ctl::BillBox, false);
-    SetCheck(ctl::BillBox, 0);
+    Show(vou_sp::BillBox, false);
+    SetCheck(vou_sp::BillBox, 0);
   } else {
-    Show(ctl::BillBox, true);
+    Show(vou_sp::BillBox, true);
   }
 }
 
@@ -145,13 +145,13 @@ void CVouSP::FindGeneratedLines() {
 
 void CVouSP::InitLists() {
   const model::CVoucher& v = *vouBuf;
-  sundryList_.Attach(*this, ctl::Sundries);
+  sundryList_.Attach(*this, vou_sp::Sundries);
   sundryList_.Init(nullptr, -1, {{"", 10}, {"Account", 60}, {"Amount", 30, true}});
   sundryList_.SetCellText([this](int row, int, int col) { return SundryCell(row, col); });
   bool anyItem = false;
   for (int i = 0; i < v.hdr.cISplit; ++i) anyItem |= v.items[size_t(i)].item >= 0;
   shortColumns_ = !core::Company().hdr.isInv && !anyItem;
-  itemList_.Attach(*this, ctl::Items);
+  itemList_.Attach(*this, vou_sp::Items);
   if (shortColumns_)
     itemList_.Init(nullptr, -1, {{"", 5}, {"SrNo", 8, true}, {"Account", 57}, {"Amount", 30, true}});
   else
@@ -168,43 +168,43 @@ void CVouSP::InitParty() {
   const int type = v.hdr.type;
   if (isNew && v.hdr.party < 0) v.hdr.party = h.firstAccs[size_t(type)][0] >= 0 ? h.firstAccs[size_t(type)][0] : -1;
   if (isNew && cusVou && cusVou->party.acc >= 0) v.hdr.party = cusVou->party.acc;
-  partyCombo_.Attach(*this, ctl::Party);
+  partyCombo_.Attach(*this, vou_sp::Party);
   if (v.hdr.cASplit == 0) {
     model::CVouList::InitASplit(v.lines[0]);
     v.hdr.cASplit = 1;
   }
   if (v.lines[0].acc < 0) v.lines[0].acc = v.hdr.party;
-  partyCombo_.Init(&model::AccList().NameIndex(), v.hdr.party, ctl::NewAcc, ctl::FindAcc, true,
+  partyCombo_.Init(&model::AccList().NameIndex(), v.hdr.party, vou_sp::NewAcc, vou_sp::FindAcc, true,
                    [this] { FilterParties(); });
   FilterParties();
   partyCombo_.Fill();
-  if (v.hdr.party < 0) SetCurSel(ctl::Party, -1);
+  if (v.hdr.party < 0) SetCurSel(vou_sp::Party, -1);
   OnPartyChange();
 }
 
 void CVouSP::WireControls() {
-  On(ctl::Party, ui::kSelChange, [this] { OnPartyChange(); });
-  On(ctl::Party, ui::kCbnSelEndOk, [this] { Chose(partyCombo_.TakenId()); });
-  OnClick(ctl::ItemAdd, [this] { OnItemAdd(0); });
-  OnClick(ctl::Return, [this] { OnItemAdd(1); });
-  OnClick(ctl::ItemMod, [this] { OnItemModify(); });
-  OnClick(ctl::ItemDel, [this] { OnItemDelete(); });
-  On(ctl::Items, ui::kDblClick, [this] {
+  On(vou_sp::Party, ui::kSelChange, [this] { OnPartyChange(); });
+  On(vou_sp::Party, ui::kCbnSelEndOk, [this] { Chose(partyCombo_.TakenId()); });
+  OnClick(vou_sp::ItemAdd, [this] { OnItemAdd(0); });
+  OnClick(vou_sp::Return, [this] { OnItemAdd(1); });
+  OnClick(vou_sp::ItemMod, [this] { OnItemModify(); });
+  OnClick(vou_sp::ItemDel, [this] { OnItemDelete(); });
+  On(vou_sp::Items, ui::kDblClick, [this] {
     if (vouBuf->hdr.cISplit == 0) OnItemAdd(0);
     else OnItemModify();
   });
-  OnClick(ctl::SundAdd, [this] { OnSundryAdd(); });
-  OnClick(ctl::SundMod, [this] { OnSundryModify(); });
-  OnClick(ctl::SundDel, [this] { OnSundryDelete(); });
-  On(ctl::Sundries, ui::kDblClick, [this] {
+  OnClick(vou_sp::SundAdd, [this] { OnSundryAdd(); });
+  OnClick(vou_sp::SundMod, [this] { OnSundryModify(); });
+  OnClick(vou_sp::SundDel, [this] { OnSundryDelete(); });
+  On(vou_sp::Sundries, ui::kDblClick, [this] {
     if (vouBuf->hdr.cASplit - genFirst_ - genCount_ <= 0) OnSundryAdd();
     else OnSundryModify();
   });
-  OnClick(ctl::CostCenters, [this] { OnCostCenters(); });
-  OnClick(ctl::BasedOn, [this] { OnBasedOn(); });
-  OnClick(ctl::PartyInfo, [this] { OnPartyInfo(); });
-  OnClick(ctl::NewAcc, [this] { OnNewAccount(); });
-  OnClick(ctl::FindAcc, [this] { OnFindAccount(); });
+  OnClick(vou_sp::CostCenters, [this] { OnCostCenters(); });
+  OnClick(vou_sp::BasedOn, [this] { OnBasedOn(); });
+  OnClick(vou_sp::PartyInfo, [this] { OnPartyInfo(); });
+  OnClick(vou_sp::NewAcc, [this] { OnNewAccount(); });
+  OnClick(vou_sp::FindAcc, [this] { OnFindAccount(); });
   OnClick(dialogs::kNextFieldId, [this] { OnReturnKey(); });
 }
 
@@ -240,7 +240,7 @@ void CVouSP::OnPartyChange() {
     if (isNew || !origVou || party != origVou->hdr.party) tick = model::AccList().IsBillByBill(party);
     else tick = (origVou->hdr.flags & model::kVfCreateOsb) ? 1 : 0;
   }
-  SetCheck(ctl::BillBox, tick);
+  SetCheck(vou_sp::BillBox, tick);
   if (party >= 0) v.hdr.party = party;
   UpdateAll();
   ShowPartyLine();
@@ -249,7 +249,7 @@ void CVouSP::OnPartyChange() {
 void CVouSP::ShowPartyLine() {
   const int party = partyCombo_.GetSelId();
   if (model::kVouType[vouBuf->hdr.type].classBits & model::kVcPostAcc)
-    SetText(ctl::Closing, party >= 0 ? model::CVouList::PartyClosingText(party, *vouBuf, origVou) : "");
+    SetText(vou_sp::Closing, party >= 0 ? model::CVouList::PartyClosingText(party, *vouBuf, origVou) : "");
 }
 
 void CVouSP::OnDateChange() { ShowPartyLine(); }
@@ -312,8 +312,8 @@ void CVouSP::RefreshItems() {
   for (int i = 0; i < v.hdr.cISplit; ++i) units += core::AmtUnits(v.items[size_t(i)].amt, Dec());
   itemTotal_ = core::UnitsAmt(units, Dec());
   KeepCursorRow(itemList_, v.hdr.cISplit);
-  SetText(ctl::ItemTotal, Amt(itemTotal_));
-  SetText(ctl::GrandTotal, Amt(itemTotal_ + sundryTotal_));
+  SetText(vou_sp::ItemTotal, Amt(itemTotal_));
+  SetText(vou_sp::GrandTotal, Amt(itemTotal_ + sundryTotal_));
   std::string name = model::kVouType[type].name, mode;
   if (type == model::kVtPurchase || (type == model::kVtSales && h.isInv)) {
     if (v.hdr.cISplit > 0) {
@@ -343,7 +343,7 @@ void CVouSP::RefreshItems() {
   const int cls = model::kVouType[type].classBits;
   side_[1] = (invModeFixed_ && !(v.hdr.flags & model::kVfPostItems)) ? ((cls & model::kVcStock) ? 1 : 0) : 1;
   const bool post = (cls & model::kVcStock) || (v.hdr.flags & model::kVfPostItems);
-  SetCheck(ctl::PostItems, post ? 1 : 0);
+  SetCheck(vou_sp::PostItems, post ? 1 : 0);
   UpdateAll();
 }
 
@@ -354,7 +354,7 @@ void CVouSP::RefreshSundries() {
   for (int i = first; i < v.hdr.cASplit; ++i) units += core::AmtUnits(v.lines[size_t(i)].amt, Dec());
   sundryTotal_ = core::UnitsAmt(units, Dec());
   KeepCursorRow(sundryList_, std::max(0, v.hdr.cASplit - first));
-  SetText(ctl::GrandTotal, Amt(itemTotal_ + sundryTotal_));
+  SetText(vou_sp::GrandTotal, Amt(itemTotal_ + sundryTotal_));
 }
 
 void CVouSP::EnableControls() {
@@ -365,41 +365,41 @@ void CVouSP::EnableControls() {
   bool based = false;
   for (int i = 0; i < v.hdr.cISplit; ++i) based |= v.items[size_t(i)].basedOnVou >= 0;
   const bool bill = BillParty();
-  Enable(ctl::Closed, !frozen && free);
-  Enable(hdr::Posted, !frozen && free && !adjusted);
-  Enable(hdr::Canceled, !frozen && free && !adjusted);
-  for (int id : {ctl::ItemAdd, ctl::Return, ctl::SundAdd, ctl::SundDel, ctl::BasedOn}) Enable(id, !frozen);
+  Enable(vou_sp::Closed, !frozen && free);
+  Enable(vou::Posted, !frozen && free && !adjusted);
+  Enable(vou::Canceled, !frozen && free && !adjusted);
+  for (int id : {vou_sp::ItemAdd, vou_sp::Return, vou_sp::SundAdd, vou_sp::SundDel, vou_sp::BasedOn}) Enable(id, !frozen);
   bool party = !frozen && free && !adjusted && !based;
   if (cusVou && !(cusVou->party.flags & 1)) party = false;
-  for (int id : {ctl::PartyLbl, ctl::Party, ctl::FindAcc, ctl::NewAcc}) Enable(id, party);
-  Enable(ctl::BillBox, !frozen && free && bill);
-  Enable(ctl::PartyInfo, !frozen && !bill && core::Company().CurUser().askPartyInfo);
-  Enable(ctl::ItemDel, !frozen && !adjusted);
+  for (int id : {vou_sp::PartyLbl, vou_sp::Party, vou_sp::FindAcc, vou_sp::NewAcc}) Enable(id, party);
+  Enable(vou_sp::BillBox, !frozen && free && bill);
+  Enable(vou_sp::PartyInfo, !frozen && !bill && core::Company().CurUser().askPartyInfo);
+  Enable(vou_sp::ItemDel, !frozen && !adjusted);
   const bool modeBit = (model::kVouType[v.hdr.type].classBits & model::kVcStockIfFlag) != 0;
-  Enable(ctl::CumChallan, !frozen && modeBit);
-  Enable(ctl::NoInventory, !frozen && modeBit);
+  Enable(vou_sp::CumChallan, !frozen && modeBit);
+  Enable(vou_sp::NoInventory, !frozen && modeBit);
 }
 
 int CVouSP::ReadHeader(bool quiet) {
   model::CVoucher& v = *vouBuf;
   GetHeaderFields();
   core::PackedDate d = v.hdr.date;
-  if (!core::ParseDate(GetText(hdr::Date).substr(0, 29).c_str(), d, quiet ? 0 : 1)) {
-    SetFocus(hdr::Date);
+  if (!core::ParseDate(GetText(vou::Date).substr(0, 29).c_str(), d, quiet ? 0 : 1)) {
+    SetFocus(vou::Date);
     return 0;
   }
   v.hdr.date = d;
   if (!quiet && !core::CheckVouDate(v.hdr.date, DateAction())) {
-    SetFocus(hdr::Date);
+    SetFocus(vou::Date);
     return 0;
   }
   if (core::Trim(v.hdr.vNum).empty() && !model::VNum().AllowBlank(v)) {
     if (!quiet) core::MsgBoxIdWarn(1263);
-    SetFocus(hdr::Num);
+    SetFocus(vou::Num);
     return 0;
   }
   uint32_t& f = v.hdr.flags;
-  f = GetCheck(ctl::Closed) ? (f | model::kVfNeverPending) : (f & ~uint32_t(model::kVfNeverPending));
+  f = GetCheck(vou_sp::Closed) ? (f | model::kVfNeverPending) : (f & ~uint32_t(model::kVfNeverPending));
   ReadStatusBoxes();
   return 1;
 }
@@ -410,7 +410,7 @@ int CVouSP::BuildAccountLines(bool quiet) {
   const int party = partyCombo_.GetSelId();
   if (party < 0) {
     if (!quiet) core::MsgBoxIdWarn(57728);
-    SetFocus(ctl::Party);
+    SetFocus(vou_sp::Party);
     return 0;
   }
   v.hdr.party = party;
@@ -422,7 +422,7 @@ int CVouSP::BuildAccountLines(bool quiet) {
   const int type = v.hdr.type;
   const bool billType = type == model::kVtSales || type == model::kVtPurchase || type == model::kVtCreditExpense;
   uint32_t& f = v.hdr.flags;
-  f = (billType && GetCheck(ctl::BillBox)) ? (f | model::kVfCreateOsb) : (f & ~uint32_t(model::kVfCreateOsb));
+  f = (billType && GetCheck(vou_sp::BillBox)) ? (f | model::kVfCreateOsb) : (f & ~uint32_t(model::kVfCreateOsb));
   return UpdateGenerated(quiet);
 }
 
@@ -497,7 +497,7 @@ void CVouSP::OnOK() {
     return;
   }
   RefreshSundries();
-  if (!CheckCanAccept() || !CheckAdjustedBill(ctl::Items, ctl::Party)) return;
+  if (!CheckCanAccept() || !CheckAdjustedBill(vou_sp::Items, vou_sp::Party)) return;
   if (AcceptOk() && UsesItemAccount() && lineAcc_ >= 0) {
     core::CompHdr& h = core::Company().hdr;
     (side_[0] == 1 ? h.itemAccSide1 : h.itemAccSide0) = lineAcc_;

@@ -21,7 +21,7 @@
 
 namespace vouentry {
 
-namespace ctl = dlgid::vou_sp;
+namespace vou_sp = dlgid::vou_sp;
 
 namespace {
 // The store refuses a voucher at kMaxASplit account lines, so entry stops
@@ -212,14 +212,14 @@ void CVouSP::OnFindAccount() {
 void CVouSP::OnReturnKey() {
   int focused = -1;
   if (OnEnterKey(focused)) return;
-  if (focused == ctl::Items) {
+  if (focused == vou_sp::Items) {
     if (vouBuf->hdr.cISplit > 0) {
       OnItemModify();
       return;
     }
     stopAdding_ = 0;
     while (!stopAdding_) OnItemAdd(0);
-  } else if (focused == ctl::Sundries) {
+  } else if (focused == vou_sp::Sundries) {
     if (vouBuf->hdr.cASplit - genFirst_ - genCount_ > 0) {
       OnSundryModify();
       return;

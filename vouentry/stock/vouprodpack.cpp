@@ -21,9 +21,9 @@
 
 namespace vouentry {
 
-namespace hdr = dlgid::vou;
-namespace ctl = dlgid::vou_pack;
-namespace prod = dlgid::vou_prod;
+namespace vou = dlgid::vou;
+namespace vou_pack = dlgid::vou_pack;
+namespace vou_prod = dlgid::vou_prod;
 
 namespace {
 // A quantity of `item` with its unit's decimals and " Dr" or " Cr".
@@ -48,17 +48,17 @@ void ScaleOtherLines(model::CVoucher& v, int changed, double factor) {
 
 int ReadItemVoucherHeader(CVouDlg& dlg, model::CVoucher& v, bool silent) {
   core::PackedDate d = v.hdr.date;
-  if (!core::ParseDate(dlg.GetText(hdr::Date).substr(0, 30).c_str(), d, silent ? 0 : 1) ||
+  if (!core::ParseDate(dlg.GetText(vou::Date).substr(0, 30).c_str(), d, silent ? 0 : 1) ||
       (!silent && !core::CheckVouDate(d, dlg.DateAction()))) {
-    dlg.SetFocus(hdr::Date);
-    dlg.SetEditSel(hdr::Date, 0, -1);
+    dlg.SetFocus(vou::Date);
+    dlg.SetEditSel(vou::Date, 0, -1);
     return 0;
   }
   v.hdr.date = d;
   if (core::Trim(v.hdr.vNum).empty() && !model::VNum().AllowBlank(v)) {
     if (!silent) core::MsgBoxIdWarn(1263);
-    dlg.SetFocus(hdr::Num);
-    dlg.SetEditSel(hdr::Num, 0, -1);
+    dlg.SetFocus(vou::Num);
+    dlg.SetEditSel(vou::Num, 0, -1);
     return 0;
   }
   return 1;
@@ -66,7 +66,7 @@ int ReadItemVoucherHeader(CVouDlg& dlg, model::CVoucher& v, bool silent) {
 
 // ---- Packaging
 
-CVouPack::CVouPack(const EntryArgs& args) : CVouDlg(ctl::kDialog, "DLG_VOUPACK.HTM", args) {}
+CVouPack::CVouPack(const EntryArgs& args) : CVouDlg(vou_pack::kDialog, "DLG_VOUPACK.HTM", args) {}
 
 bool CVouPack::Batches() const {
   return core::Company().hdr.isBatch && model::AccList().IsBatchItem(vouBuf->items[0].item);
@@ -77,16 +77,16 @@ bool CVouPack::OnInitDialog() {
   model::CVoucher& v = *vouBuf;
   if (v.hdr.cISplit < 1) v.hdr.cISplit = 1;
   unpack_ = v.hdr.type == model::kVtUnPackage;
-  if (unpack_) SetText(ctl::LessLbl, "Add :");
+  if (unpack_) SetText(vou_pack::LessLbl, "Add :");
   items_.clear();
   const int def = model::Pack().FindByLooseItem(v.items[0].item);
   if (def >= 0) model::Pack().GetItems(def, items_);
-  batch_.Attach(*this, ctl::Batch);
+  batch_.Attach(*this, vou_pack::Batch);
   v.newBatch[0] = 0;
   batch_.Fill(v.items[0].item, v.newBatch[0], v.batches[0].name, v.items[0].batchId);
-  SetText(ctl::Loose, model::AccList().GetAccName(v.items[0].item));
+  SetText(vou_pack::Loose, model::AccList().GetAccName(v.items[0].item));
   ReadStock();
-  list_.Attach(*this, ctl::List);
+  list_.Attach(*this, vou_pack::List);
   list_.Init(nullptr, -1, {{"Item", 70}, {"Qty.", 30, true}});
   list_.SetCellText([this](int row, int, int col) -> std::string {
     const model::CVoucher& b = *vouBuf;
@@ -94,11 +94,11 @@ bool CVouPack::OnInitDialog() {
     const model::ISplit& l = b.items[size_t(row + 1)];
     return col == 0 ? model::AccList().GetAccName(l.item) : model::ItemQtyText(l.qty, l.item);
   });
-  OnClick(ctl::Add, [this] { OnAdd(); });
-  OnClick(ctl::Modify, [this] { OnModify(); });
-  On(ctl::List, ui::kDblClick, [this] { OnModify(); });
-  OnClick(ctl::Delete, [this] { OnDelete(); });
-  OnClick(ctl::NewBatch, [this] { OnNewBatch(); });
+  OnClick(vou_pack::Add, [this] { OnAdd(); });
+  OnClick(vou_pack::Modify, [this] { OnModify(); });
+  On(vou_pack::List, ui::kDblClick, [this] { OnModify(); });
+  OnClick(vou_pack::Delete, [this] { OnDelete(); });
+  OnClick(vou_pack::NewBatch, [this] { OnNewBatch(); });
   OnClick(dialogs::kNextFieldId, [this] { OnReturnKey(); });
   Refresh();
   UpdateAll();
@@ -123,9 +123,9 @@ void CVouPack::Refresh() {
       if (p.item == v.items[size_t(i)].item) total_ += v.items[size_t(i)].qty * p.ratio;
   if (v.hdr.cISplit > 1) list_.SelectRow(std::clamp(sel, 0, v.hdr.cISplit - 2));
   const int32_t loose = v.hdr.cISplit > 0 ? v.items[0].item : -1;
-  SetText(ctl::Stock, QtyDrCr(stock_, loose));
-  SetText(ctl::Total, QtyDrCr(total_, loose));
-  SetText(ctl::Closing, QtyDrCr(stock_ - total_, loose));
+  SetText(vou_pack::Stock, QtyDrCr(stock_, loose));
+  SetText(vou_pack::Total, QtyDrCr(total_, loose));
+  SetText(vou_pack::Closing, QtyDrCr(stock_ - total_, loose));
 }
 
 void CVouPack::OnDateChange() {
@@ -135,9 +135,9 @@ void CVouPack::OnDateChange() {
 
 void CVouPack::EnableControls() {
   const bool frozen = locked || audited;
-  for (int id : {ctl::BatchLbl, ctl::Batch, ctl::NewBatch}) Enable(id, !frozen && Batches());
-  Enable(ctl::Add, !frozen);
-  Enable(ctl::Delete, !frozen);
+  for (int id : {vou_pack::BatchLbl, vou_pack::Batch, vou_pack::NewBatch}) Enable(id, !frozen && Batches());
+  Enable(vou_pack::Add, !frozen);
+  Enable(vou_pack::Delete, !frozen);
 }
 
 void CVouPack::OnAdd() {
@@ -187,7 +187,7 @@ void CVouPack::OnNewBatch() {
 void CVouPack::OnReturnKey() {
   int focused = -1;
   if (OnEnterKey(focused)) return;
-  if (focused == ctl::List) {
+  if (focused == vou_pack::List) {
     if (vouBuf->hdr.cISplit > 1) {
       OnModify();
       return;
@@ -229,7 +229,7 @@ void CVouPack::OnCancel() {
 
 // ---- Production
 
-CVouProd::CVouProd(const EntryArgs& args) : CVouDlg(prod::kDialog, "DLG_VOUPROD.HTM", args) {}
+CVouProd::CVouProd(const EntryArgs& args) : CVouDlg(vou_prod::kDialog, "DLG_VOUPROD.HTM", args) {}
 
 std::string CVouProd::Cell(int row, int col) const {
   const model::CVoucher& v = *vouBuf;
@@ -242,20 +242,20 @@ std::string CVouProd::Cell(int row, int col) const {
 
 bool CVouProd::OnInitDialog() {
   CVouDlg::OnInitDialog();
-  list_.Attach(*this, prod::List);
+  list_.Attach(*this, vou_prod::List);
   list_.Init(nullptr, -1, {{"Item", 50}, {"Produce", 25, true}, {"Consume", 25, true}});
   list_.SetCellText([this](int row, int, int col) { return Cell(row, col); });
   const std::string name = model::kVouType[vouBuf->hdr.type].name;
   SetWindowText(cusVou ? cusVou->name + " (" + name + ")" : name);
-  OnClick(prod::Produce, [this] { OnAdd(0); });
-  OnClick(prod::Consume, [this] { OnAdd(1); });
-  OnClick(prod::Modify, [this] { OnModify(); });
-  On(prod::List, ui::kDblClick, [this] { OnModify(); });
-  OnClick(prod::Delete, [this] { OnDelete(); });
+  OnClick(vou_prod::Produce, [this] { OnAdd(0); });
+  OnClick(vou_prod::Consume, [this] { OnAdd(1); });
+  OnClick(vou_prod::Modify, [this] { OnModify(); });
+  On(vou_prod::List, ui::kDblClick, [this] { OnModify(); });
+  OnClick(vou_prod::Delete, [this] { OnDelete(); });
   OnClick(dialogs::kNextFieldId, [this] {
     int focused = -1;
     if (OnEnterKey(focused)) return;
-    if (focused == prod::List) OnModify();
+    if (focused == vou_prod::List) OnModify();
     NextDlgCtrl();
   });
   Refresh();
@@ -271,7 +271,7 @@ void CVouProd::Refresh() {
 
 void CVouProd::EnableControls() {
   const bool frozen = locked || audited;
-  for (int id : {prod::Produce, prod::Consume, prod::Delete}) Enable(id, !frozen);
+  for (int id : {vou_prod::Produce, vou_prod::Consume, vou_prod::Delete}) Enable(id, !frozen);
 }
 
 void CVouProd::OnAdd(int consume) {

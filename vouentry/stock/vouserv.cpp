@@ -17,7 +17,7 @@
 
 namespace vouentry {
 
-namespace ctl = dlgid::vou_serv;
+namespace vou_serv = dlgid::vou_serv;
 
 namespace {
 int RecentAcc(int type, int n) {
@@ -26,12 +26,12 @@ int RecentAcc(int type, int n) {
 }
 }  // namespace
 
-CVouServ::CVouServ(const EntryArgs& args) : CVouDlg(ctl::kDialog, "DLG_VOUSERV.HTM", args) {}
+CVouServ::CVouServ(const EntryArgs& args) : CVouDlg(vou_serv::kDialog, "DLG_VOUSERV.HTM", args) {}
 
 bool CVouServ::OnInitDialog() {
   CVouDlg::OnInitDialog();
   model::CVoucher& v = *vouBuf;
-  amount_.Attach(*this, ctl::Amt);
+  amount_.Attach(*this, vou_serv::Amt);
   amount_.Setup(-1, core::Company().hdr.digits);
   amount_.SetAmount(v.lines[0].amt);
   if (isNew && v.hdr.cASplit == 0) {
@@ -39,25 +39,25 @@ bool CVouServ::OnInitDialog() {
     v.lines[1].acc = RecentAcc(v.hdr.type, 1);
     v.hdr.cASplit = 2;
   }
-  head_.Attach(*this, ctl::Head);
+  head_.Attach(*this, vou_serv::Head);
   headId_ = v.lines[0].acc;
   partyId_ = v.hdr.cASplit > 1 ? v.lines[1].acc : -1;
-  head_.Init(&model::AccList().NameIndex(), headId_, ctl::NewHead);
+  head_.Init(&model::AccList().NameIndex(), headId_, vou_serv::NewHead);
   FillHeads();
-  party_.Attach(*this, ctl::Party);
-  party_.Init(&model::AccList().NameIndex(), partyId_, ctl::NewParty, ctl::FindParty);
+  party_.Attach(*this, vou_serv::Party);
+  party_.Init(&model::AccList().NameIndex(), partyId_, vou_serv::NewParty, vou_serv::FindParty);
   FillParties();
   const bool none = v.hdr.cASplit == 1;
-  SetCheck(ctl::NoParty, none ? 1 : 0);
-  SetLimit(ctl::Note, model::kMaxNote);
-  SetText(ctl::Note, v.note);
-  On(ctl::Head, ui::kCbnSelEndOk, [this] { Chose(head_.TakenId()); });
-  On(ctl::Party, ui::kCbnSelEndOk, [this] { Chose(party_.TakenId()); });
-  OnClick(ctl::NoParty, [this] { Enable(ctl::Party, !GetCheck(ctl::NoParty) && !(locked || audited)); });
-  OnClick(ctl::NewHead, [this] { OnNewHead(); });
-  OnClick(ctl::NewParty, [this] { OnNewParty(); });
-  OnClick(ctl::FindParty, [this] { OnFindParty(); });
-  On(ctl::Note, ui::kEnSetFocus, [this] { SetEditSel(ctl::Note, 0, 0); });
+  SetCheck(vou_serv::NoParty, none ? 1 : 0);
+  SetLimit(vou_serv::Note, model::kMaxNote);
+  SetText(vou_serv::Note, v.note);
+  On(vou_serv::Head, ui::kCbnSelEndOk, [this] { Chose(head_.TakenId()); });
+  On(vou_serv::Party, ui::kCbnSelEndOk, [this] { Chose(party_.TakenId()); });
+  OnClick(vou_serv::NoParty, [this] { Enable(vou_serv::Party, !GetCheck(vou_serv::NoParty) && !(locked || audited)); });
+  OnClick(vou_serv::NewHead, [this] { OnNewHead(); });
+  OnClick(vou_serv::NewParty, [this] { OnNewParty(); });
+  OnClick(vou_serv::FindParty, [this] { OnFindParty(); });
+  On(vou_serv::Note, ui::kEnSetFocus, [this] { SetEditSel(vou_serv::Note, 0, 0); });
   OnClick(dialogs::kNextFieldId, [this] {
     int focused = -1;
     if (!OnEnterKey(focused)) NextDlgCtrl();
@@ -71,7 +71,7 @@ void CVouServ::FillHeads() {
   head_.SetCurId(headId_);
   head_.Fill();
   // No head chosen yet (or a recent account that is no head): no selection.
-  if (headId_ < 0 || !model::AccList().NameIndex().IsVisible(headId_)) SetCurSel(ctl::Head, -1);
+  if (headId_ < 0 || !model::AccList().NameIndex().IsVisible(headId_)) SetCurSel(vou_serv::Head, -1);
 }
 
 void CVouServ::FillParties() {
@@ -80,16 +80,16 @@ void CVouServ::FillParties() {
   acc.FilterUnderGroup(model::UnderGroup::kAlso, model::kGrpDebtors);
   party_.SetCurId(partyId_);
   party_.Fill();
-  if (partyId_ < 0 || !acc.NameIndex().IsVisible(partyId_)) SetCurSel(ctl::Party, -1);
+  if (partyId_ < 0 || !acc.NameIndex().IsVisible(partyId_)) SetCurSel(vou_serv::Party, -1);
 }
 
 void CVouServ::EnableControls() {
   const bool frozen = locked || audited;
-  for (int id : {ctl::PartyLbl, ctl::NoParty, ctl::HeadLbl, ctl::Head, ctl::NewHead, ctl::NewParty, ctl::FindParty,
-                 ctl::AmtLbl, ctl::Amt, ctl::Note})
+  for (int id : {vou_serv::PartyLbl, vou_serv::NoParty, vou_serv::HeadLbl, vou_serv::Head, vou_serv::NewHead, vou_serv::NewParty, vou_serv::FindParty,
+                 vou_serv::AmtLbl, vou_serv::Amt, vou_serv::Note})
     Enable(id, !frozen);
   // The box decides: it is what the user sees.
-  Enable(ctl::Party, !frozen && !GetCheck(ctl::NoParty));
+  Enable(vou_serv::Party, !frozen && !GetCheck(vou_serv::NoParty));
 }
 
 void CVouServ::OnNewHead() {
@@ -152,7 +152,7 @@ int CVouServ::ReadHeader(bool silent) {
       core::MsgBoxIdWarn(1377, model::AccList().GetAccName(acc), "accept", v.hdr.vNum);
       return 0;
     }
-    const int party = GetCheck(ctl::NoParty) ? -1 : party_.GetSelId();
+    const int party = GetCheck(vou_serv::NoParty) ? -1 : party_.GetSelId();
     if (party < 0) {
       v.hdr.cASplit = 1;
     } else {
@@ -162,7 +162,7 @@ int CVouServ::ReadHeader(bool silent) {
     }
     v.hdr.party = party;
   }
-  v.note = GetText(ctl::Note).substr(0, size_t(model::kMaxNote));
+  v.note = GetText(vou_serv::Note).substr(0, size_t(model::kMaxNote));
   return 1;
 }
 

@@ -10,17 +10,17 @@
 
 namespace vouprint {
 
-namespace ctl = dlgid::copies;
+namespace copies = dlgid::copies;
 
 CCopiesDlg::CCopiesDlg(VPrnFmt& format, ui::WindowHandle parent)
-    : CBaseDlg(ctl::kDialog, parent, "DLG_COPIES.HTM"), fmt_(format), count_(format.nCopies), names_(format.copyName) {}
+    : CBaseDlg(copies::kDialog, parent, "DLG_COPIES.HTM"), fmt_(format), count_(format.nCopies), names_(format.copyName) {}
 
 bool CCopiesDlg::OnInitDialog() {
   CBaseDlg::OnInitDialog();
   count_ = std::clamp<int32_t>(count_, 1, VPrnFmt::kMaxCopies);
   Fill();
-  On(ctl::List, ui::kSelChange, [this] { UpdateButtons(); });
-  OnClick(ctl::Add, [this] {
+  On(copies::List, ui::kSelChange, [this] { UpdateButtons(); });
+  OnClick(copies::Add, [this] {
     if (count_ + 1 >= VPrnFmt::kMaxCopies) return;
     std::string name = "Copy " + std::to_string(count_ + 1);
     if (!dialogs::AskText("Enter name for copy", name, int(kNameMax) + 1)) return;
@@ -32,8 +32,8 @@ bool CCopiesDlg::OnInitDialog() {
     ++count_;
     Fill();
   });
-  OnClick(ctl::Delete, [this] {
-    const int sel = GetCurSel(ctl::List);
+  OnClick(copies::Delete, [this] {
+    const int sel = GetCurSel(copies::List);
     if (count_ < 2 || sel < 0 || sel >= count_) return;
     for (int i = sel; i + 1 < count_; ++i) names_[size_t(i)] = names_[size_t(i + 1)];
     names_[size_t(count_ - 1)].clear();
@@ -44,15 +44,15 @@ bool CCopiesDlg::OnInitDialog() {
 }
 
 void CCopiesDlg::Fill() {
-  ResetContent(ctl::List);
-  for (int i = 0; i < count_; ++i) AddString(ctl::List, names_[size_t(i)]);
-  SetText(ctl::Count, std::to_string(count_) + " Copies");
+  ResetContent(copies::List);
+  for (int i = 0; i < count_; ++i) AddString(copies::List, names_[size_t(i)]);
+  SetText(copies::Count, std::to_string(count_) + " Copies");
   UpdateButtons();
 }
 
 void CCopiesDlg::UpdateButtons() {
-  Enable(ctl::Delete, GetCurSel(ctl::List) >= 0);
-  Enable(ctl::Add, count_ + 1 < VPrnFmt::kMaxCopies);
+  Enable(copies::Delete, GetCurSel(copies::List) >= 0);
+  Enable(copies::Add, count_ + 1 < VPrnFmt::kMaxCopies);
 }
 
 void CCopiesDlg::OnOK() {

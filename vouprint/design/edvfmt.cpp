@@ -15,14 +15,14 @@
 
 namespace vouprint {
 
-namespace ctl = dlgid::ed_v_fmt;
+namespace ed_v_fmt = dlgid::ed_v_fmt;
 
 namespace {
 
-constexpr int kButtons[] = {ui::kIdOk,          ui::kIdCancel,       ctl::ZoomIn,    ctl::ZoomOut,
-                            ctl::Columns,  ctl::Options,   ctl::AddField,  ctl::DeleteField,
-                            ctl::EditField, ctl::AddLoop,  ctl::EditLoop,  ctl::DeleteLoop,
-                            ctl::MoveUp,   ctl::MoveDown,  ctl::Copies,    ctl::Variables};
+constexpr int kButtons[] = {ui::kIdOk,          ui::kIdCancel,       ed_v_fmt::ZoomIn,    ed_v_fmt::ZoomOut,
+                            ed_v_fmt::Columns,  ed_v_fmt::Options,   ed_v_fmt::AddField,  ed_v_fmt::DeleteField,
+                            ed_v_fmt::EditField, ed_v_fmt::AddLoop,  ed_v_fmt::EditLoop,  ed_v_fmt::DeleteLoop,
+                            ed_v_fmt::MoveUp,   ed_v_fmt::MoveDown,  ed_v_fmt::Copies,    ed_v_fmt::Variables};
 
 VFmtView::ScrollCode CodeOf(int sb) {
   switch (sb) {
@@ -36,49 +36,49 @@ VFmtView::ScrollCode CodeOf(int sb) {
 }  // namespace
 
 CEdVFmt::CEdVFmt(VPrnFmt& format, const DesignHooks& hooks, ui::WindowHandle parent)
-    : CBaseDlg(ctl::kDialog, parent, "DLG_ED_VFMT.HTM"), fmt_(format), hooks_(hooks), view_(work_) {
+    : CBaseDlg(ed_v_fmt::kDialog, parent, "DLG_ED_VFMT.HTM"), fmt_(format), hooks_(hooks), view_(work_) {
   CVouPrn::CopyFormat(work_, format, 1);
 }
 
 bool CEdVFmt::OnInitDialog() {
   CBaseDlg::OnInitDialog();
   PlaceControls();
-  SetOwnerDraw(ctl::Page, [this](ui::DC& dc, const ui::Rect& client) { PaintPage(dc, client, view_, work_); });
-  SetOwnerMouse(ctl::Page, [this](const ui::MouseEvent& e) { OnMouse(e); });
+  SetOwnerDraw(ed_v_fmt::Page, [this](ui::DC& dc, const ui::Rect& client) { PaintPage(dc, client, view_, work_); });
+  SetOwnerMouse(ed_v_fmt::Page, [this](const ui::MouseEvent& e) { OnMouse(e); });
   for (int code : {ui::kSbLineUp, ui::kSbLineDown, ui::kSbPageUp, ui::kSbPageDown}) {
-    On(ctl::HScroll, code, [this, code] {
+    On(ed_v_fmt::HScroll, code, [this, code] {
       view_.ScrollH(CodeOf(code));
       DrawPage();
     });
-    On(ctl::VScroll, code, [this, code] {
+    On(ed_v_fmt::VScroll, code, [this, code] {
       view_.ScrollV(CodeOf(code));
       DrawPage();
     });
   }
-  SetCheck(ctl::DiffHdr, work_.isDiffHdr ? 1 : 0);
-  SetCheck(ctl::DiffFtr, work_.isDiffFtr ? 1 : 0);
-  OnClick(ctl::DiffHdr, [this] { UpdateHdrFtrView(), DrawPage(); });
-  OnClick(ctl::DiffFtr, [this] { UpdateHdrFtrView(), DrawPage(); });
+  SetCheck(ed_v_fmt::DiffHdr, work_.isDiffHdr ? 1 : 0);
+  SetCheck(ed_v_fmt::DiffFtr, work_.isDiffFtr ? 1 : 0);
+  OnClick(ed_v_fmt::DiffHdr, [this] { UpdateHdrFtrView(), DrawPage(); });
+  OnClick(ed_v_fmt::DiffFtr, [this] { UpdateHdrFtrView(), DrawPage(); });
   struct Radio {
     int id;
     bool* flag;
     bool value;
   };
-  for (Radio r : {Radio{ctl::FirstHdr, &view_.showFirstHeader, true}, Radio{ctl::RestHdr, &view_.showFirstHeader, false},
-                  Radio{ctl::LastFtr, &view_.showLastFooter, true}, Radio{ctl::RestFtr, &view_.showLastFooter, false}}) {
+  for (Radio r : {Radio{ed_v_fmt::FirstHdr, &view_.showFirstHeader, true}, Radio{ed_v_fmt::RestHdr, &view_.showFirstHeader, false},
+                  Radio{ed_v_fmt::LastFtr, &view_.showLastFooter, true}, Radio{ed_v_fmt::RestFtr, &view_.showLastFooter, false}}) {
     OnClick(r.id, [this, r] {
       *r.flag = r.value;
       DrawPage();
     });
   }
-  OnClick(ctl::ZoomIn, [this] { view_.ZoomIn(), DrawPage(); });
-  OnClick(ctl::ZoomOut, [this] { view_.ZoomOut(), DrawPage(); });
-  OnClick(ctl::Columns, [this] {
+  OnClick(ed_v_fmt::ZoomIn, [this] { view_.ZoomIn(), DrawPage(); });
+  OnClick(ed_v_fmt::ZoomOut, [this] { view_.ZoomOut(), DrawPage(); });
+  OnClick(ed_v_fmt::Columns, [this] {
     CLstVFmtCol dlg(work_, hooks_);
     if (dlg.DoModal() == ui::kIdOk) DrawPage();
   });
-  OnClick(ctl::Options, [this] { EditOptions(); });
-  OnClick(ctl::AddField, [this] {
+  OnClick(ed_v_fmt::Options, [this] { EditOptions(); });
+  OnClick(ed_v_fmt::AddField, [this] {
     const VFmtHit* h = view_.Selected();
     if (!h || !h->section) return;
     VPrnSection* s = h->section;
@@ -88,7 +88,7 @@ bool CEdVFmt::OnInitDialog() {
     }
     DrawPage(s, int(s->texts.size()) - 1);
   });
-  OnClick(ctl::DeleteField, [this] {
+  OnClick(ed_v_fmt::DeleteField, [this] {
     const VFmtHit* h = view_.Selected();
     if (!h || (h->kind != VFmtHit::kHdrFtrText && h->kind != VFmtHit::kBodyText)) return;
     const VFmtHit hit = *h;
@@ -96,12 +96,12 @@ bool CEdVFmt::OnInitDialog() {
     DeleteField(*hit.section, hit.item);
     DrawPage();
   });
-  OnClick(ctl::EditField, [this] { EditField(); });
-  OnClick(ctl::AddLoop, [this] {
+  OnClick(ed_v_fmt::EditField, [this] { EditField(); });
+  OnClick(ed_v_fmt::AddLoop, [this] {
     if (AddLoop(work_)) DrawPage();
   });
-  OnClick(ctl::EditLoop, [this] { EditLoop(); });
-  OnClick(ctl::DeleteLoop, [this] {
+  OnClick(ed_v_fmt::EditLoop, [this] { EditLoop(); });
+  OnClick(ed_v_fmt::DeleteLoop, [this] {
     const VFmtHit* h = view_.Selected();
     if (!h || h->body < 0 || work_.surface.size() < 2) return;
     const int body = h->body;
@@ -114,21 +114,21 @@ bool CEdVFmt::OnInitDialog() {
     if (!h || h->body < 0) return;
     if (MoveLoop(work_, h->body, dir)) DrawPage();
   };
-  OnClick(ctl::MoveUp, [move] { move(-1); });
-  OnClick(ctl::MoveDown, [move] { move(1); });
-  OnClick(ctl::Copies, [this] {
+  OnClick(ed_v_fmt::MoveUp, [move] { move(-1); });
+  OnClick(ed_v_fmt::MoveDown, [move] { move(1); });
+  OnClick(ed_v_fmt::Copies, [this] {
     CCopiesDlg dlg(work_);
     dlg.DoModal();
   });
-  OnClick(ctl::Variables, [this] {
+  OnClick(ed_v_fmt::Variables, [this] {
     if (!hooks_.editNotes) return;
     std::string text = work_.expr;
     if (hooks_.editNotes(text, kNotesVariables)) work_.expr = text.substr(0, VPrnFmt::kExprWidth - 1);
   });
 
   view_.showFirstHeader = work_.isDiffHdr != 0;
-  CheckRadio(ctl::FirstHdr, ctl::RestHdr, work_.isDiffHdr ? ctl::FirstHdr : ctl::RestHdr);
-  CheckRadio(ctl::LastFtr, ctl::RestFtr, ctl::RestFtr);
+  CheckRadio(ed_v_fmt::FirstHdr, ed_v_fmt::RestHdr, work_.isDiffHdr ? ed_v_fmt::FirstHdr : ed_v_fmt::RestHdr);
+  CheckRadio(ed_v_fmt::LastFtr, ed_v_fmt::RestFtr, ed_v_fmt::RestFtr);
   UpdateHdrFtrView();
   DrawPage();
   UpdateButtons();
@@ -138,34 +138,34 @@ bool CEdVFmt::OnInitDialog() {
 
 void CEdVFmt::PlaceControls() {
   if (!dialogs::FitDlgToView(*this, 1, -1, kButtons, int(std::size(kButtons)), nullptr)) return;
-  for (int id : {ctl::DiffFtr, ctl::LastFtr, ctl::RestFtr}) dialogs::MoveCtrlBottom(*this, id, ctl::Group, true);
-  for (int id : {ctl::DiffHdr, ctl::FirstHdr, ctl::RestHdr}) dialogs::MoveCtrlBottom(*this, id, ctl::DiffFtr, false);
-  dialogs::MoveCtrlBottom(*this, ctl::HScroll, ctl::DiffHdr, false);
-  dialogs::MoveCtrlRight(*this, ctl::VScroll, ctl::Group, true);
-  dialogs::StretchCtrlBottom(*this, ctl::VScroll, ctl::HScroll, false);
-  dialogs::StretchCtrlRight(*this, ctl::HScroll, ctl::VScroll, false);
-  dialogs::StretchCtrlRight(*this, ctl::Page, ctl::VScroll, false);
-  dialogs::StretchCtrlBottom(*this, ctl::Page, ctl::HScroll, false);
+  for (int id : {ed_v_fmt::DiffFtr, ed_v_fmt::LastFtr, ed_v_fmt::RestFtr}) dialogs::MoveCtrlBottom(*this, id, ed_v_fmt::Group, true);
+  for (int id : {ed_v_fmt::DiffHdr, ed_v_fmt::FirstHdr, ed_v_fmt::RestHdr}) dialogs::MoveCtrlBottom(*this, id, ed_v_fmt::DiffFtr, false);
+  dialogs::MoveCtrlBottom(*this, ed_v_fmt::HScroll, ed_v_fmt::DiffHdr, false);
+  dialogs::MoveCtrlRight(*this, ed_v_fmt::VScroll, ed_v_fmt::Group, true);
+  dialogs::StretchCtrlBottom(*this, ed_v_fmt::VScroll, ed_v_fmt::HScroll, false);
+  dialogs::StretchCtrlRight(*this, ed_v_fmt::HScroll, ed_v_fmt::VScroll, false);
+  dialogs::StretchCtrlRight(*this, ed_v_fmt::Page, ed_v_fmt::VScroll, false);
+  dialogs::StretchCtrlBottom(*this, ed_v_fmt::Page, ed_v_fmt::HScroll, false);
 }
 
 void CEdVFmt::UpdateHdrFtrView() {
-  const bool hdr = GetCheck(ctl::DiffHdr) != 0, ftr = GetCheck(ctl::DiffFtr) != 0;
-  for (int id : {ctl::FirstHdr, ctl::RestHdr}) Show(id, hdr);
-  for (int id : {ctl::LastFtr, ctl::RestFtr}) Show(id, ftr);
-  if (hdr) CheckRadio(ctl::FirstHdr, ctl::RestHdr, ctl::FirstHdr);
-  if (ftr) CheckRadio(ctl::LastFtr, ctl::RestFtr, ctl::LastFtr);
+  const bool hdr = GetCheck(ed_v_fmt::DiffHdr) != 0, ftr = GetCheck(ed_v_fmt::DiffFtr) != 0;
+  for (int id : {ed_v_fmt::FirstHdr, ed_v_fmt::RestHdr}) Show(id, hdr);
+  for (int id : {ed_v_fmt::LastFtr, ed_v_fmt::RestFtr}) Show(id, ftr);
+  if (hdr) CheckRadio(ed_v_fmt::FirstHdr, ed_v_fmt::RestHdr, ed_v_fmt::FirstHdr);
+  if (ftr) CheckRadio(ed_v_fmt::LastFtr, ed_v_fmt::RestFtr, ed_v_fmt::LastFtr);
   view_.showFirstHeader = hdr;
   view_.showLastFooter = ftr;
 }
 
 void CEdVFmt::DrawPage(const VPrnSection* section, int item) {
-  const ui::Rect r = CtrlRect(ctl::Page);
+  const ui::Rect r = CtrlRect(ed_v_fmt::Page);
   view_.Redraw(r.Width(), r.Height(), section, item);
   // The bars: shown with the overflow as their range, hidden without one.
   struct Bar {
     int id, min, pos;
   };
-  for (Bar b : {Bar{ctl::VScroll, view_.VScrollMin(), view_.VScroll()}, Bar{ctl::HScroll, view_.HScrollMin(), view_.HScroll()}}) {
+  for (Bar b : {Bar{ed_v_fmt::VScroll, view_.VScrollMin(), view_.VScroll()}, Bar{ed_v_fmt::HScroll, view_.HScrollMin(), view_.HScroll()}}) {
     Show(b.id, b.min < 0);
     if (b.min < 0) {
       SetRange(b.id, 0, -b.min);
@@ -184,7 +184,7 @@ void CEdVFmt::UpdateButtons() {
       {true, false, false, true, false, false, false}, {false, false, false, false, false, false, false},
       {true, true, true, true, false, false, false},   {false, false, false, false, false, false, false},
       {true, false, false, true, true, true, true},    {true, true, true, true, true, true, true}};
-  const int ids[] = {ctl::AddField, ctl::DeleteField, ctl::EditField, ctl::EditLoop, ctl::DeleteLoop, ctl::MoveUp, ctl::MoveDown};
+  const int ids[] = {ed_v_fmt::AddField, ed_v_fmt::DeleteField, ed_v_fmt::EditField, ed_v_fmt::EditLoop, ed_v_fmt::DeleteLoop, ed_v_fmt::MoveUp, ed_v_fmt::MoveDown};
   for (int i = 0; i < 7; ++i) Enable(ids[i], kTable[kind][i]);
 }
 
@@ -210,7 +210,7 @@ void CEdVFmt::OnMouse(const ui::MouseEvent& e) {
         Invalidate();
       } else {
         const int handle = view_.HandleAt(e.x, e.y);
-        SetOwnerCursor(ctl::Page, handle == 1 ? ui::CursorKind::kSizeNWSE
+        SetOwnerCursor(ed_v_fmt::Page, handle == 1 ? ui::CursorKind::kSizeNWSE
                               : handle == 2 ? ui::CursorKind::kSizeAll : ui::CursorKind::kArrow);
       }
       break;
@@ -280,8 +280,8 @@ void CEdVFmt::EditOptions() {
 }
 
 void CEdVFmt::OnOK() {
-  work_.isDiffHdr = GetCheck(ctl::DiffHdr) ? 1 : 0;
-  work_.isDiffFtr = GetCheck(ctl::DiffFtr) ? 1 : 0;
+  work_.isDiffHdr = GetCheck(ed_v_fmt::DiffHdr) ? 1 : 0;
+  work_.isDiffFtr = GetCheck(ed_v_fmt::DiffFtr) ? 1 : 0;
   CVouPrn::CopyFormat(fmt_, work_, 0);
   EndDialog(ui::kIdOk);
 }

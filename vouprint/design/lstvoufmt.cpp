@@ -7,28 +7,28 @@
 
 namespace vouprint {
 
-namespace ctl = dlgid::lst_vou_fmt;
+namespace lst_vou_fmt = dlgid::lst_vou_fmt;
 
 CLstVouFmt::CLstVouFmt(CVouPrn& store, const DesignHooks& hooks, ui::WindowHandle parent)
-    : CBaseDlg(ctl::kDialog, parent, "DLG_LST_VOUFMT.HTM", {.arrowList = &view_}), store_(store), hooks_(hooks) {}
+    : CBaseDlg(lst_vou_fmt::kDialog, parent, "DLG_LST_VOUFMT.HTM", {.arrowList = &view_}), store_(store), hooks_(hooks) {}
 
 bool CLstVouFmt::OnInitDialog() {
   CBaseDlg::OnInitDialog();
   SetDefId(core::Company().UseReturnForNext() ? dialogs::kNextFieldId : ui::kIdOk);
-  view_.Attach(*this, ctl::List);
+  view_.Attach(*this, lst_vou_fmt::List);
   view_.SetCellText([this](int, int entry, int col) -> std::string {
     if (!list_ || entry < 0) return {};
     const int slot = list_->IdOfEntry(entry);
     if (col == 0) return slot >= 0 && slot < CVouPrn::kSlots && store_.Slot(slot).inUse ? store_.Slot(slot).name : "";
     return store_.GetLinkName(slot);
   });
-  view_.Init(nullptr, 0, {{"Name", 60, false}, {"Voucher Type", 40, false}}, ctl::Add, ctl::Design, ctl::Delete, CVouPrn::kSlots,
-             ctl::Counter, "Voucher printing format");
+  view_.Init(nullptr, 0, {{"Name", 60, false}, {"Voucher Type", 40, false}}, lst_vou_fmt::Add, lst_vou_fmt::Design, lst_vou_fmt::Delete, CVouPrn::kSlots,
+             lst_vou_fmt::Counter, "Voucher printing format");
   Refresh();
   // Every operation reads "vprn" again, also one that ends refused or
   // cancelled, so the rows are rebuilt after each: the list shows what
   // other computers changed meanwhile.
-  OnClick(ctl::Add, [this] {
+  OnClick(lst_vou_fmt::Add, [this] {
     NewFormat(store_, hooks_);
     Refresh();
   });
@@ -38,13 +38,13 @@ bool CLstVouFmt::OnInitDialog() {
     EditLayout(store_, slot, hooks_);
     Refresh();
   };
-  OnClick(ctl::Design, design);
-  On(ctl::List, ui::kDblClick, design);
-  OnClick(ctl::Delete, [this] { OnSelected(DeleteFormat); });
-  OnClick(ctl::AppliesTo, [this] { OnSelected(EditProperties); });
-  OnClick(ctl::Copy, [this] { OnSelected(CopyToNew); });
+  OnClick(lst_vou_fmt::Design, design);
+  On(lst_vou_fmt::List, ui::kDblClick, design);
+  OnClick(lst_vou_fmt::Delete, [this] { OnSelected(DeleteFormat); });
+  OnClick(lst_vou_fmt::AppliesTo, [this] { OnSelected(EditProperties); });
+  OnClick(lst_vou_fmt::Copy, [this] { OnSelected(CopyToNew); });
   OnClick(dialogs::kNextFieldId, [this] { OnEnter(); });
-  SetFocus(ctl::List);
+  SetFocus(lst_vou_fmt::List);
   return false;
 }
 
@@ -72,13 +72,13 @@ void CLstVouFmt::Refresh() {
 void CLstVouFmt::OnEnter() {
   if (FocusId() == ui::kIdOk) {
     SendCommand(ui::kIdOk);
-  } else if (FocusId() != ctl::List) {
+  } else if (FocusId() != lst_vou_fmt::List) {
     NextDlgCtrl();
   } else if (view_.GetRowCount() == 0) {
-    SendCommand(ctl::Add);
+    SendCommand(lst_vou_fmt::Add);
     NextDlgCtrl();
   } else {
-    SendCommand(ctl::Design);
+    SendCommand(lst_vou_fmt::Design);
   }
 }
 

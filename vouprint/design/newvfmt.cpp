@@ -10,39 +10,39 @@
 
 namespace vouprint {
 
-namespace ctl = dlgid::new_v_fmt;
+namespace new_v_fmt = dlgid::new_v_fmt;
 
 CNewVFmt::CNewVFmt(const CVouPrn& store, int slot, NewFmtChoice& choice, int mode, ui::WindowHandle parent)
-    : CBaseDlg(ctl::kDialog, parent, "DLG_NEWVFMT.HTM"), store_(store), slot_(slot), choice_(choice), mode_(mode) {}
+    : CBaseDlg(new_v_fmt::kDialog, parent, "DLG_NEWVFMT.HTM"), store_(store), slot_(slot), choice_(choice), mode_(mode) {}
 
 bool CNewVFmt::OnInitDialog() {
   CBaseDlg::OnInitDialog();
   counters_ = model::CcConfig().GetUserList();
   customs_ = model::CusVou().FillList();
-  SetLimit(ctl::Name, int(kNameMax));
-  SetText(ctl::Name, choice_.name.substr(0, kNameMax));
+  SetLimit(new_v_fmt::Name, int(kNameMax));
+  SetText(new_v_fmt::Name, choice_.name.substr(0, kNameMax));
   struct ComboOf {
     dialogs::CListCombo& combo;
     int id;
     core::ListboxServer* list;
   };
-  for (ComboOf c : {ComboOf{typeCombo_, ctl::TypeCombo, &const_cast<core::ListboxServer&>(model::VouTypeList())},
-                    ComboOf{customCombo_, ctl::CustomCombo, customs_.get()},
-                    ComboOf{counterCombo_, ctl::CounterCombo, counters_.get()}}) {
+  for (ComboOf c : {ComboOf{typeCombo_, new_v_fmt::TypeCombo, &const_cast<core::ListboxServer&>(model::VouTypeList())},
+                    ComboOf{customCombo_, new_v_fmt::CustomCombo, customs_.get()},
+                    ComboOf{counterCombo_, new_v_fmt::CounterCombo, counters_.get()}}) {
     c.combo.Attach(*this, c.id);
     c.combo.Init(c.list, choice_.applId);
     c.combo.Fill();
   }
-  const int radios[] = {ctl::Standard, ctl::Custom, ctl::Counter};
+  const int radios[] = {new_v_fmt::Standard, new_v_fmt::Custom, new_v_fmt::Counter};
   const int checked = radios[choice_.appliesType >= 0 && choice_.appliesType <= 2 ? choice_.appliesType : 0];
   for (int id : radios) SetCheck(id, id == checked ? 1 : 0);
-  Enable(ctl::Custom, customs_ && customs_->Count() > 0);
-  Enable(ctl::Counter, counters_ && counters_->Count() > 0);
-  SetCheck(ctl::Html, choice_.html ? 1 : 0);
-  SetCheck(ctl::Deo, choice_.deo ? 1 : 0);
+  Enable(new_v_fmt::Custom, customs_ && customs_->Count() > 0);
+  Enable(new_v_fmt::Counter, counters_ && counters_->Count() > 0);
+  SetCheck(new_v_fmt::Html, choice_.html ? 1 : 0);
+  SetCheck(new_v_fmt::Deo, choice_.deo ? 1 : 0);
   if (mode_ == 0) {
-    Enable(ctl::Html, false);
-    Enable(ctl::Deo, false);
+    Enable(new_v_fmt::Html, false);
+    Enable(new_v_fmt::Deo, false);
     SetWindowText("Voucher Format Applies To");
   }
   for (int id : radios) OnClick(id, [this] { EnableCombos(); });
@@ -52,29 +52,29 @@ bool CNewVFmt::OnInitDialog() {
 
 // The radios' ids are not a range (1608, 1699, 1610): each is asked.
 int CNewVFmt::CheckedRadio() const {
-  for (int id : {ctl::Custom, ctl::Counter})
+  for (int id : {new_v_fmt::Custom, new_v_fmt::Counter})
     if (GetCheck(id)) return id;
-  return ctl::Standard;
+  return new_v_fmt::Standard;
 }
 
 void CNewVFmt::EnableCombos() {
   const int r = CheckedRadio();
-  Enable(ctl::TypeCombo, r == ctl::Standard);
-  Enable(ctl::CustomCombo, r == ctl::Custom);
-  Enable(ctl::CounterCombo, r == ctl::Counter);
+  Enable(new_v_fmt::TypeCombo, r == new_v_fmt::Standard);
+  Enable(new_v_fmt::CustomCombo, r == new_v_fmt::Custom);
+  Enable(new_v_fmt::CounterCombo, r == new_v_fmt::Counter);
 }
 
 void CNewVFmt::OnOK() {
   NewFmtChoice c = choice_;
-  c.name = GetText(ctl::Name).substr(0, kNameMax);
-  c.html = GetCheck(ctl::Html) ? 1 : 0;
-  c.deo = GetCheck(ctl::Deo) ? 1 : 0;
+  c.name = GetText(new_v_fmt::Name).substr(0, kNameMax);
+  c.html = GetCheck(new_v_fmt::Html) ? 1 : 0;
+  c.deo = GetCheck(new_v_fmt::Deo) ? 1 : 0;
   switch (CheckedRadio()) {
-    case ctl::Custom:
+    case new_v_fmt::Custom:
       c.appliesType = 1;
       c.applId = customCombo_.GetSelId();
       break;
-    case ctl::Counter:
+    case new_v_fmt::Counter:
       c.appliesType = 2;
       c.applId = counterCombo_.GetSelId();
       break;

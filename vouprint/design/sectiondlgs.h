@@ -24,8 +24,8 @@ class CEdVFmtText : public dialogs::CBaseDlg {
 
  private:
   void EnableEdit() {
-    namespace ctl = dlgid::ed_v_fmt_text;
-    Enable(ctl::Edit, GetCheckedRadio(ctl::Text, ctl::Logo3) == ctl::Text);
+    namespace ed_v_fmt_text = dlgid::ed_v_fmt_text;
+    Enable(ed_v_fmt_text::Edit, GetCheckedRadio(ed_v_fmt_text::Text, ed_v_fmt_text::Logo3) == ed_v_fmt_text::Text);
   }
 
   VPrnText& text_;

@@ -10,22 +10,22 @@
 
 namespace vouprint {
 
-namespace ctl = dlgid::vf_html;
+namespace vf_html = dlgid::vf_html;
 
 CVfHtml::CVfHtml(VPrnFmt& format, const DesignHooks& hooks, ui::WindowHandle parent)
-    : CBaseDlg(ctl::kDialog, parent, "DLG_VFHTML.HTM"), fmt_(format), hooks_(hooks) {}
+    : CBaseDlg(vf_html::kDialog, parent, "DLG_VFHTML.HTM"), fmt_(format), hooks_(hooks) {}
 
 bool CVfHtml::OnInitDialog() {
   CBaseDlg::OnInitDialog();
   if (fmt_.nHtmlDet < kMinDetLines) fmt_.nHtmlDet = kMinDetLines;
-  SetLimit(ctl::DetLines, 3);
-  SetText(ctl::DetLines, std::to_string(fmt_.nHtmlDet));
-  if (fmt_.htmLoopType >= 0 && fmt_.htmLoopType <= 2) CheckRadio(ctl::AccDetails, ctl::SundryItems, ctl::AccDetails + fmt_.htmLoopType);
+  SetLimit(vf_html::DetLines, 3);
+  SetText(vf_html::DetLines, std::to_string(fmt_.nHtmlDet));
+  if (fmt_.htmLoopType >= 0 && fmt_.htmLoopType <= 2) CheckRadio(vf_html::AccDetails, vf_html::SundryItems, vf_html::AccDetails + fmt_.htmLoopType);
   struct Part {
     int id, part;
   };
-  for (Part p : {Part{ctl::Header, VPrnFmt::kHtmlHdr}, Part{ctl::Footer, VPrnFmt::kHtmlFtr}, Part{ctl::Account, VPrnFmt::kHtmlAcc},
-                 Part{ctl::Item, VPrnFmt::kHtmlItem}, Part{ctl::Blank, VPrnFmt::kHtmlBlank}})
+  for (Part p : {Part{vf_html::Header, VPrnFmt::kHtmlHdr}, Part{vf_html::Footer, VPrnFmt::kHtmlFtr}, Part{vf_html::Account, VPrnFmt::kHtmlAcc},
+                 Part{vf_html::Item, VPrnFmt::kHtmlItem}, Part{vf_html::Blank, VPrnFmt::kHtmlBlank}})
     OnClick(p.id, [this, p] { EditPart(p.part); });
   return true;
 }
@@ -38,10 +38,10 @@ void CVfHtml::EditPart(int part) {
 
 void CVfHtml::OnOK() {
   // The count sizes the page's detail rows: kept to what a page can hold.
-  const long typed = std::strtol(GetText(ctl::DetLines).substr(0, 19).c_str(), nullptr, 10);
+  const long typed = std::strtol(GetText(vf_html::DetLines).substr(0, 19).c_str(), nullptr, 10);
   fmt_.nHtmlDet = int32_t(std::clamp<long>(typed, 0, kMaxDetLines));
-  const int r = GetCheckedRadio(ctl::AccDetails, ctl::SundryItems);
-  if (r) fmt_.htmLoopType = r - ctl::AccDetails;
+  const int r = GetCheckedRadio(vf_html::AccDetails, vf_html::SundryItems);
+  if (r) fmt_.htmLoopType = r - vf_html::AccDetails;
   EndDialog(ui::kIdOk);
 }
 

@@ -13,8 +13,8 @@
 
 namespace vouprint {
 
-namespace lines_ctl = dlgid::deo_lines;
-namespace fmt_ctl = dlgid::deo_fmt;
+namespace deo_lines = dlgid::deo_lines;
+namespace deo_fmt = dlgid::deo_fmt;
 
 namespace {
 
@@ -23,29 +23,29 @@ constexpr size_t kPromptMax = 51;
 }  // namespace
 
 CDeoLinesDlg::CDeoLinesDlg(Lines& lines, int32_t& count, ui::WindowHandle parent)
-    : CBaseDlg(lines_ctl::kDialog, parent, "DLG_DEOHDRFTR.HTM"), lines_(lines), count_(count) {}
+    : CBaseDlg(deo_lines::kDialog, parent, "DLG_DEOHDRFTR.HTM"), lines_(lines), count_(count) {}
 
 bool CDeoLinesDlg::OnInitDialog() {
   CBaseDlg::OnInitDialog();
-  SetCtrlFont(lines_ctl::List, DeoFont());
-  OnClick(lines_ctl::Add, [this] { Add(); });
-  OnClick(lines_ctl::Edit, [this] { Edit(); });
-  OnClick(lines_ctl::Delete, [this] { Delete(); });
-  On(lines_ctl::List, ui::kDblClick, [this] { Edit(); });
+  SetCtrlFont(deo_lines::List, DeoFont());
+  OnClick(deo_lines::Add, [this] { Add(); });
+  OnClick(deo_lines::Edit, [this] { Edit(); });
+  OnClick(deo_lines::Delete, [this] { Delete(); });
+  On(deo_lines::List, ui::kDblClick, [this] { Edit(); });
   Fill();
   return true;
 }
 
 void CDeoLinesDlg::Fill() {
-  const int sel = GetCurSel(lines_ctl::List);
-  ResetContent(lines_ctl::List);
+  const int sel = GetCurSel(deo_lines::List);
+  ResetContent(deo_lines::List);
   for (int i = 0; i < count_ && i < DeoPart::kMaxLines; ++i) {
     const DeoLine& l = lines_[size_t(i)];
     const std::string row = l.left + " : " + l.centre + " : " + l.right;
-    AddStringUtf8(lines_ctl::List, l.roman ? ui::ToUtf8(row) : DeoToUnicode(row));
+    AddStringUtf8(deo_lines::List, l.roman ? ui::ToUtf8(row) : DeoToUnicode(row));
   }
-  if (sel >= 0 && GetCount(lines_ctl::List) > 0)
-    SetCurSel(lines_ctl::List, std::min(sel, GetCount(lines_ctl::List) - 1));
+  if (sel >= 0 && GetCount(deo_lines::List) > 0)
+    SetCurSel(deo_lines::List, std::min(sel, GetCount(deo_lines::List) - 1));
 }
 
 void CDeoLinesDlg::Add() {
@@ -60,14 +60,14 @@ void CDeoLinesDlg::Add() {
 }
 
 void CDeoLinesDlg::Edit() {
-  const int sel = GetCurSel(lines_ctl::List);
+  const int sel = GetCurSel(deo_lines::List);
   if (sel < 0 || sel >= count_) return;
   CDeoLineDlg dlg(lines_[size_t(sel)], Handle());
   if (dlg.DoModal() == ui::kIdOk) Fill();
 }
 
 void CDeoLinesDlg::Delete() {
-  const int sel = GetCurSel(lines_ctl::List);
+  const int sel = GetCurSel(deo_lines::List);
   if (sel < 0 || sel >= count_) return;
   for (int i = sel; i + 1 < count_; ++i) lines_[size_t(i)] = lines_[size_t(i) + 1];
   --count_;
@@ -76,7 +76,7 @@ void CDeoLinesDlg::Delete() {
 }
 
 CDeoFmtDlg::CDeoFmtDlg(VPrnFmt& fmt, ui::WindowHandle parent)
-    : CBaseDlg(fmt_ctl::kDialog, parent, "DLG_ED_DEOFMT.HTM"), fmt_(fmt), work_(fmt.deo) {}
+    : CBaseDlg(deo_fmt::kDialog, parent, "DLG_ED_DEOFMT.HTM"), fmt_(fmt), work_(fmt.deo) {}
 
 bool CDeoFmtDlg::OnInitDialog() {
   CBaseDlg::OnInitDialog();
@@ -91,26 +91,26 @@ bool CDeoFmtDlg::OnInitDialog() {
     widths_[c].Setup(-1, 2);
     widths_[c].SetHundredths(col.width);
   }
-  SetCtrlFont(fmt_ctl::TotalTitle, font);
-  ShowDeoText(*this, fmt_ctl::TotalTitle, work_.totalTitle, false);
-  pageWidth_.Attach(*this, fmt_ctl::PageWidth);
+  SetCtrlFont(deo_fmt::TotalTitle, font);
+  ShowDeoText(*this, deo_fmt::TotalTitle, work_.totalTitle, false);
+  pageWidth_.Attach(*this, deo_fmt::PageWidth);
   pageWidth_.Setup(-1, 2);
   pageWidth_.SetHundredths(work_.pageWidth);
-  SetLimit(fmt_ctl::Prompt, int(kPromptMax));
-  SetText(fmt_ctl::Prompt, fmt_.prompt.substr(0, kPromptMax));
-  SetCheck(fmt_ctl::Jit, fmt_.isJit ? 1 : 0);
-  SetCheck(fmt_ctl::Ask, fmt_.isAsk ? 1 : 0);
-  SetCheck(fmt_ctl::QtyTotal, work_.qtyTotal ? 1 : 0);
-  SetRange(fmt_ctl::Density, 0, 7);
-  SetPos(fmt_ctl::Density, DeoPositionOf(work_.tableDensity));
+  SetLimit(deo_fmt::Prompt, int(kPromptMax));
+  SetText(deo_fmt::Prompt, fmt_.prompt.substr(0, kPromptMax));
+  SetCheck(deo_fmt::Jit, fmt_.isJit ? 1 : 0);
+  SetCheck(deo_fmt::Ask, fmt_.isAsk ? 1 : 0);
+  SetCheck(deo_fmt::QtyTotal, work_.qtyTotal ? 1 : 0);
+  SetRange(deo_fmt::Density, 0, 7);
+  SetPos(deo_fmt::Density, DeoPositionOf(work_.tableDensity));
   ShowDeoMode(*this, work_.tableMode);
-  for (int id : {fmt_ctl::Jit, fmt_ctl::Ask, fmt_ctl::DoubleHeight, fmt_ctl::DoubleWidth})
+  for (int id : {deo_fmt::Jit, deo_fmt::Ask, deo_fmt::DoubleHeight, deo_fmt::DoubleWidth})
     OnClick(id, [this] { ApplyEnabling(); });
-  OnClick(fmt_ctl::Header, [this] {
+  OnClick(deo_fmt::Header, [this] {
     CDeoLinesDlg dlg(work_.header, work_.nHeader, Handle());
     dlg.DoModal();
   });
-  OnClick(fmt_ctl::Footer, [this] {
+  OnClick(deo_fmt::Footer, [this] {
     CDeoLinesDlg dlg(work_.footer, work_.nFooter, Handle());
     dlg.DoModal();
   });
@@ -119,16 +119,16 @@ bool CDeoFmtDlg::OnInitDialog() {
 }
 
 void CDeoFmtDlg::ApplyEnabling() {
-  if (GetCheck(fmt_ctl::Jit)) {
-    Enable(fmt_ctl::Ask, true);
-    const bool ask = GetCheck(fmt_ctl::Ask) != 0;
-    Enable(fmt_ctl::Prompt, ask);
-    Enable(fmt_ctl::PromptLabel, ask);
+  if (GetCheck(deo_fmt::Jit)) {
+    Enable(deo_fmt::Ask, true);
+    const bool ask = GetCheck(deo_fmt::Ask) != 0;
+    Enable(deo_fmt::Prompt, ask);
+    Enable(deo_fmt::PromptLabel, ask);
   } else {
-    SetCheck(fmt_ctl::Ask, 0);
-    Enable(fmt_ctl::Ask, false);
-    Enable(fmt_ctl::Prompt, false);
-    Enable(fmt_ctl::PromptLabel, false);
+    SetCheck(deo_fmt::Ask, 0);
+    Enable(deo_fmt::Ask, false);
+    Enable(deo_fmt::Prompt, false);
+    Enable(deo_fmt::PromptLabel, false);
   }
   ApplyDoubleWidthRule(*this);
 }
@@ -141,15 +141,15 @@ void CDeoFmtDlg::OnOK() {
     col.title = TakeDeoText(*this, ids.title, false, col.title);
     col.width = widths_[c].GetHundredths();
   }
-  work_.totalTitle = TakeDeoText(*this, fmt_ctl::TotalTitle, false, work_.totalTitle);
+  work_.totalTitle = TakeDeoText(*this, deo_fmt::TotalTitle, false, work_.totalTitle);
   work_.pageWidth = pageWidth_.GetHundredths();
-  work_.qtyTotal = GetCheck(fmt_ctl::QtyTotal) ? 1 : 0;
-  work_.tableDensity = DeoDensityOf(GetPos(fmt_ctl::Density));
+  work_.qtyTotal = GetCheck(deo_fmt::QtyTotal) ? 1 : 0;
+  work_.tableDensity = DeoDensityOf(GetPos(deo_fmt::Density));
   work_.tableMode = DeoModeOf(*this);
   fmt_.deo = work_;
-  fmt_.prompt = GetText(fmt_ctl::Prompt).substr(0, kPromptMax);
-  fmt_.isJit = GetCheck(fmt_ctl::Jit) ? 1 : 0;
-  fmt_.isAsk = GetCheck(fmt_ctl::Ask) ? 1 : 0;
+  fmt_.prompt = GetText(deo_fmt::Prompt).substr(0, kPromptMax);
+  fmt_.isJit = GetCheck(deo_fmt::Jit) ? 1 : 0;
+  fmt_.isAsk = GetCheck(deo_fmt::Ask) ? 1 : 0;
   EndDialog(ui::kIdOk);
 }
 

@@ -10,16 +10,16 @@
 
 namespace vouprint {
 
-namespace ctl = dlgid::deo_line;
+namespace deo_line = dlgid::deo_line;
 // The bill controls the helpers below set on either dialog have one id in both layouts.
-static_assert(dlgid::deo_fmt::DoubleHeight == ctl::DoubleHeight && dlgid::deo_fmt::DoubleWidth == ctl::DoubleWidth &&
-              dlgid::deo_fmt::Density == ctl::Density && dlgid::deo_fmt::Narrow == ctl::Narrow &&
-              dlgid::deo_fmt::Wide == ctl::Wide);
+static_assert(dlgid::deo_fmt::DoubleHeight == deo_line::DoubleHeight && dlgid::deo_fmt::DoubleWidth == deo_line::DoubleWidth &&
+              dlgid::deo_fmt::Density == deo_line::Density && dlgid::deo_fmt::Narrow == deo_line::Narrow &&
+              dlgid::deo_fmt::Wide == deo_line::Wide);
 
 namespace {
 
 constexpr int kDensityOfPosition[8] = {3, 7, 2, 1, 6, 4, 5, 0};
-constexpr int kEdits[3] = {ctl::Left, ctl::Centre, ctl::Right};
+constexpr int kEdits[3] = {deo_line::Left, deo_line::Centre, deo_line::Right};
 
 // Byte offset of the `n`th character of UTF-8 text `s` (its size past the end).
 size_t Utf8Offset(const std::string& s, int n) {
@@ -42,22 +42,22 @@ int DeoPositionOf(int m) {
 }
 
 void ShowDeoMode(ui::Dialog& d, int mode) {
-  d.SetCheck(ctl::DoubleHeight, mode == 1 ? 1 : 0);
-  d.SetCheck(ctl::DoubleWidth, mode == 2 || mode == 3 ? 1 : 0);
+  d.SetCheck(deo_line::DoubleHeight, mode == 1 ? 1 : 0);
+  d.SetCheck(deo_line::DoubleWidth, mode == 2 || mode == 3 ? 1 : 0);
   ApplyDoubleWidthRule(d);
 }
 
 int DeoModeOf(const ui::Dialog& d) {
-  if (d.GetCheck(ctl::DoubleWidth)) return 3;
-  return d.GetCheck(ctl::DoubleHeight) ? 1 : 0;
+  if (d.GetCheck(deo_line::DoubleWidth)) return 3;
+  return d.GetCheck(deo_line::DoubleHeight) ? 1 : 0;
 }
 
 void ApplyDoubleWidthRule(ui::Dialog& d) {
-  if (d.GetCheck(ctl::DoubleWidth)) {
-    d.SetCheck(ctl::DoubleHeight, 1);
-    d.Enable(ctl::DoubleHeight, false);
+  if (d.GetCheck(deo_line::DoubleWidth)) {
+    d.SetCheck(deo_line::DoubleHeight, 1);
+    d.Enable(deo_line::DoubleHeight, false);
   } else {
-    d.Enable(ctl::DoubleHeight, true);
+    d.Enable(deo_line::DoubleHeight, true);
   }
 }
 
@@ -86,7 +86,7 @@ std::string TakeDeoText(const ui::Dialog& d, int id, bool roman, const std::stri
 ui::Font DeoFont() { return ui::Font(kDeoFontFace, 18); }
 
 CDeoLineDlg::CDeoLineDlg(DeoLine& line, ui::WindowHandle parent)
-    : CBaseDlg(ctl::kDialog, parent, "DLG_ED_DEOLINE.HTM"), line_(line), work_(line) {}
+    : CBaseDlg(deo_line::kDialog, parent, "DLG_ED_DEOLINE.HTM"), line_(line), work_(line) {}
 
 bool CDeoLineDlg::OnInitDialog() {
   CBaseDlg::OnInitDialog();
@@ -94,21 +94,21 @@ bool CDeoLineDlg::OnInitDialog() {
   codes_[0] = work_.left, codes_[1] = work_.centre, codes_[2] = work_.right;
   for (int k = 0; k < 3; ++k) ShowDeoText(*this, kEdits[k], codes_[k], roman_);
   // "Date" and "Receipt No." in the assignment's codes.
-  SetCtrlFont(ctl::DateButton, DeoFont());
-  SetCtrlFont(ctl::NumberButton, DeoFont());
-  SetTextUtf8(ctl::DateButton, DeoToUnicode("idnaaMk"));
-  SetTextUtf8(ctl::NumberButton, DeoToUnicode("pavatI \xCB"
+  SetCtrlFont(deo_line::DateButton, DeoFont());
+  SetCtrlFont(deo_line::NumberButton, DeoFont());
+  SetTextUtf8(deo_line::DateButton, DeoToUnicode("idnaaMk"));
+  SetTextUtf8(deo_line::NumberButton, DeoToUnicode("pavatI \xCB"
                                               "maaMk"));
-  SetCheck(ctl::Roman, roman_ ? 1 : 0);
-  SetRange(ctl::Density, 0, 7);
-  SetPos(ctl::Density, DeoPositionOf(work_.density));
+  SetCheck(deo_line::Roman, roman_ ? 1 : 0);
+  SetRange(deo_line::Density, 0, 7);
+  SetPos(deo_line::Density, DeoPositionOf(work_.density));
   ShowDeoMode(*this, work_.mode);
   lastEdit_ = -1;
-  for (int id : {ctl::Left, ctl::Centre, ctl::Right}) On(id, ui::kEnSetFocus, [this, id] { lastEdit_ = id; });
-  OnClick(ctl::Roman, [this] { ApplyRomanRule(); });
-  OnClick(ctl::DoubleWidth, [this] { ApplyDoubleWidthRule(*this); });
-  OnClick(ctl::DateButton, [this] { Insert(kDateCode); });
-  OnClick(ctl::NumberButton, [this] { Insert(kNumberCode); });
+  for (int id : {deo_line::Left, deo_line::Centre, deo_line::Right}) On(id, ui::kEnSetFocus, [this, id] { lastEdit_ = id; });
+  OnClick(deo_line::Roman, [this] { ApplyRomanRule(); });
+  OnClick(deo_line::DoubleWidth, [this] { ApplyDoubleWidthRule(*this); });
+  OnClick(deo_line::DateButton, [this] { Insert(kDateCode); });
+  OnClick(deo_line::NumberButton, [this] { Insert(kNumberCode); });
   ApplyRomanRule();
   return true;
 }
@@ -116,9 +116,9 @@ bool CDeoLineDlg::OnInitDialog() {
 // Roman script: the edits show the codes as they stand in the dialog's font,
 // and only the left text prints; the centred and right texts are kept.
 void CDeoLineDlg::ApplyRomanRule() {
-  const bool roman = GetCheck(ctl::Roman) != 0;
+  const bool roman = GetCheck(deo_line::Roman) != 0;
   const ui::Font font = roman ? ui::Font::DialogFont() : DeoFont();
-  for (int id : {ctl::Left, ctl::Centre, ctl::Right}) SetCtrlFont(id, font);
+  for (int id : {deo_line::Left, deo_line::Centre, deo_line::Right}) SetCtrlFont(id, font);
   if (roman != roman_) {
     for (int k = 0; k < 3; ++k) {
       codes_[k] = TakeDeoText(*this, kEdits[k], roman_, codes_[k]);
@@ -126,7 +126,7 @@ void CDeoLineDlg::ApplyRomanRule() {
     }
     roman_ = roman;
   }
-  for (int id : {ctl::Density, ctl::Narrow, ctl::Wide, ctl::DoubleHeight, ctl::DoubleWidth, ctl::Centre, ctl::Right})
+  for (int id : {deo_line::Density, deo_line::Narrow, deo_line::Wide, deo_line::DoubleHeight, deo_line::DoubleWidth, deo_line::Centre, deo_line::Right})
     Enable(id, !roman);
   if (!roman) ApplyDoubleWidthRule(*this);
 }
@@ -151,11 +151,11 @@ void CDeoLineDlg::Insert(char code) {
 }
 
 void CDeoLineDlg::OnOK() {
-  work_.left = TakeDeoText(*this, ctl::Left, roman_, codes_[0]);
-  work_.centre = TakeDeoText(*this, ctl::Centre, roman_, codes_[1]);
-  work_.right = TakeDeoText(*this, ctl::Right, roman_, codes_[2]);
-  work_.roman = GetCheck(ctl::Roman) ? 1 : 0;
-  work_.density = DeoDensityOf(GetPos(ctl::Density));
+  work_.left = TakeDeoText(*this, deo_line::Left, roman_, codes_[0]);
+  work_.centre = TakeDeoText(*this, deo_line::Centre, roman_, codes_[1]);
+  work_.right = TakeDeoText(*this, deo_line::Right, roman_, codes_[2]);
+  work_.roman = GetCheck(deo_line::Roman) ? 1 : 0;
+  work_.density = DeoDensityOf(GetPos(deo_line::Density));
   work_.mode = DeoModeOf(*this);
   line_ = work_;
   EndDialog(ui::kIdOk);

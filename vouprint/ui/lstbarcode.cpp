@@ -28,7 +28,7 @@
 
 namespace vouprint {
 
-namespace ctl = dlgid::lst_bar_code;
+namespace lst_bar_code = dlgid::lst_bar_code;
 
 namespace {
 
@@ -50,24 +50,24 @@ StickerItem StickerItemOf(int item) {
 }
 
 CLstBarCode::CLstBarCode(ui::WindowHandle parent)
-    : CBaseDlg(ctl::kDialog, parent, "DLG_LST_BARCODE.HTM", {.arrowList = &view_}) {}
+    : CBaseDlg(lst_bar_code::kDialog, parent, "DLG_LST_BARCODE.HTM", {.arrowList = &view_}) {}
 
 bool CLstBarCode::OnInitDialog() {
   CBaseDlg::OnInitDialog();
-  SetLimit(ctl::FirstPage, 5);
-  SetText(ctl::FirstPage, "1");
-  view_.Attach(*this, ctl::List);
+  SetLimit(lst_bar_code::FirstPage, 5);
+  SetText(lst_bar_code::FirstPage, "1");
+  view_.Attach(*this, lst_bar_code::List);
   view_.SetCellText([](int, int entry, int col) -> std::string {
     model::CAccList& accs = model::AccList();
     const int item = accs.NameIndex().IdOfEntry(entry);
     return col == 0 ? accs.GetAccName(item) : std::to_string(accs.GetWork(item));
   });
-  view_.Init(&model::AccList().NameIndex(), -1, {{"Item", 75, false}, {"Stickers", 25, true}}, -1, ctl::EditQty,
-             ctl::Delete, -1, ctl::Counter, "Item");
-  OnClick(ctl::Add, [this] { Add(); });
-  OnClick(ctl::EditQty, [this] { EditQuantity(); });
-  OnClick(ctl::Delete, [this] { Delete(); });
-  OnClick(ctl::Format, [this] {
+  view_.Init(&model::AccList().NameIndex(), -1, {{"Item", 75, false}, {"Stickers", 25, true}}, -1, lst_bar_code::EditQty,
+             lst_bar_code::Delete, -1, lst_bar_code::Counter, "Item");
+  OnClick(lst_bar_code::Add, [this] { Add(); });
+  OnClick(lst_bar_code::EditQty, [this] { EditQuantity(); });
+  OnClick(lst_bar_code::Delete, [this] { Delete(); });
+  OnClick(lst_bar_code::Format, [this] {
     if (editFormat)
       editFormat();
     else
@@ -124,7 +124,7 @@ void CLstBarCode::Delete() {
 
 // "&Print": the dialog stays open, so the same list can be printed again.
 void CLstBarCode::OnOK() {
-  const int firstPage = std::atoi(GetText(ctl::FirstPage).substr(0, 6).c_str());
+  const int firstPage = std::atoi(GetText(lst_bar_code::FirstPage).substr(0, 6).c_str());
   printer_ = std::make_unique<CStickerPrinter>(StickerItemOf, jobMaker);
   if (!printer_->StartPrint(firstPage)) return;
   model::CAccList& accs = model::AccList();

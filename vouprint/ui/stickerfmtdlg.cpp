@@ -15,7 +15,7 @@
 
 namespace vouprint {
 
-namespace ctl = dlgid::sticker_fmt;
+namespace sticker_fmt = dlgid::sticker_fmt;
 
 namespace {
 
@@ -66,15 +66,15 @@ bool PageOfPrinter(const std::string& printer, int& dpi, ui::Size& page) {
 }  // namespace
 
 const CStickerFmtDlg::Measure CStickerFmtDlg::kMeasures[12] = {
-    {ctl::Width, &StickerFmt::width},         {ctl::Height, &StickerFmt::height},
-    {ctl::HSpacing, &StickerFmt::hSpacing},   {ctl::VSpacing, &StickerFmt::vSpacing},
-    {ctl::PageLeft, &StickerFmt::pageLeft},   {ctl::PageRight, &StickerFmt::pageRight},
-    {ctl::PageTop, &StickerFmt::pageTop},     {ctl::PageBottom, &StickerFmt::pageBottom},
-    {ctl::StickLeft, &StickerFmt::stickLeft}, {ctl::StickRight, &StickerFmt::stickRight},
-    {ctl::StickTop, &StickerFmt::stickTop},   {ctl::StickBottom, &StickerFmt::stickBottom}};
+    {sticker_fmt::Width, &StickerFmt::width},         {sticker_fmt::Height, &StickerFmt::height},
+    {sticker_fmt::HSpacing, &StickerFmt::hSpacing},   {sticker_fmt::VSpacing, &StickerFmt::vSpacing},
+    {sticker_fmt::PageLeft, &StickerFmt::pageLeft},   {sticker_fmt::PageRight, &StickerFmt::pageRight},
+    {sticker_fmt::PageTop, &StickerFmt::pageTop},     {sticker_fmt::PageBottom, &StickerFmt::pageBottom},
+    {sticker_fmt::StickLeft, &StickerFmt::stickLeft}, {sticker_fmt::StickRight, &StickerFmt::stickRight},
+    {sticker_fmt::StickTop, &StickerFmt::stickTop},   {sticker_fmt::StickBottom, &StickerFmt::stickBottom}};
 
 CStickerFmtDlg::CStickerFmtDlg(StickerFmt& fmt, ui::WindowHandle parent)
-    : CBaseDlg(ctl::kDialog, parent, "DLG_BRCOPT.HTM"), fmt_(fmt), work_(fmt) {}
+    : CBaseDlg(sticker_fmt::kDialog, parent, "DLG_BRCOPT.HTM"), fmt_(fmt), work_(fmt) {}
 
 bool CStickerFmtDlg::OnInitDialog() {
   CBaseDlg::OnInitDialog();
@@ -85,29 +85,29 @@ bool CStickerFmtDlg::OnInitDialog() {
     edits_[k].Setup(-1, 2);
     edits_[k].SetHundredths(work_.*kMeasures[k].field);
   }
-  SetCheck(ctl::Border, work_.border ? 1 : 0);
-  SetCheck(ctl::CutLines, work_.cutLines ? 1 : 0);
+  SetCheck(sticker_fmt::Border, work_.border ? 1 : 0);
+  SetCheck(sticker_fmt::CutLines, work_.cutLines ? 1 : 0);
   const std::vector<std::string> printers = printerNames ? printerNames() : print::PrinterNames();
-  for (const std::string& p : printers) AddString(ctl::Printer, p);
+  for (const std::string& p : printers) AddString(sticker_fmt::Printer, p);
   if (!work_.printer.empty()) {
-    const int at = FindStringPrefix(ctl::Printer, -1, work_.printer);
-    if (at >= 0) SetCurSel(ctl::Printer, at);
+    const int at = FindStringPrefix(sticker_fmt::Printer, -1, work_.printer);
+    if (at >= 0) SetCurSel(sticker_fmt::Printer, at);
   }
   sel_ = first_ = 0;
-  SetOwnerDraw(ctl::Preview, [this](ui::DC& dc, const ui::Rect& client) { Paint(dc, client); });
-  SetOwnerMouse(ctl::Preview, [this](const ui::MouseEvent& e) {
+  SetOwnerDraw(sticker_fmt::Preview, [this](ui::DC& dc, const ui::Rect& client) { Paint(dc, client); });
+  SetOwnerMouse(sticker_fmt::Preview, [this](const ui::MouseEvent& e) {
     if (e.kind == ui::MouseEvent::kLeftDown) Click(e.y);
   });
-  On(ctl::Width, ui::kEnChange, [this] {
+  On(sticker_fmt::Width, ui::kEnChange, [this] {
     if (!ready_) return;
     work_.width = edits_[0].GetHundredths();
     Refresh();
   });
-  OnClick(ctl::Add, [this] { AddLine(); });
-  OnClick(ctl::Edit, [this] { EditLine(); });
-  OnClick(ctl::Delete, [this] { DeleteLine(); });
-  OnClick(ctl::MoveUp, [this] { MoveLine(-1); });
-  OnClick(ctl::MoveDown, [this] { MoveLine(1); });
+  OnClick(sticker_fmt::Add, [this] { AddLine(); });
+  OnClick(sticker_fmt::Edit, [this] { EditLine(); });
+  OnClick(sticker_fmt::Delete, [this] { DeleteLine(); });
+  OnClick(sticker_fmt::MoveUp, [this] { MoveLine(-1); });
+  OnClick(sticker_fmt::MoveDown, [this] { MoveLine(1); });
   // Enter's hidden button: OK with Ctrl held or from OK itself, else the next field.
   OnClick(dialogs::kNextFieldId, [this] {
     if (ui::CurrentKeyMods().ctrl || FocusId() == ui::kIdOk) OnOK();
@@ -147,7 +147,7 @@ void CStickerFmtDlg::Refresh() {
 }
 
 void CStickerFmtDlg::LayOut() {
-  const ui::Rect area = CtrlRect(ctl::Preview);
+  const ui::Rect area = CtrlRect(sticker_fmt::Preview);
   const int w = area.Width(), h = area.Height();
   const int tm = TextHeightOf(ui::Font("Arial", -72));
   // The sticker's width fills the preview's width.
@@ -254,13 +254,13 @@ void CStickerFmtDlg::MoveLine(int by) {
 
 bool CStickerFmtDlg::ReadControls() {
   for (int k = 0; k < 12; ++k) work_.*kMeasures[k].field = edits_[k].GetHundredths();
-  const int printer = GetCurSel(ctl::Printer);
-  if (printer >= 0) work_.printer = GetItemText(ctl::Printer, printer).substr(0, 299);
-  work_.border = GetCheck(ctl::Border) ? 1 : 0;
-  work_.cutLines = GetCheck(ctl::CutLines) ? 1 : 0;
+  const int printer = GetCurSel(sticker_fmt::Printer);
+  if (printer >= 0) work_.printer = GetItemText(sticker_fmt::Printer, printer).substr(0, 299);
+  work_.border = GetCheck(sticker_fmt::Border) ? 1 : 0;
+  work_.cutLines = GetCheck(sticker_fmt::CutLines) ? 1 : 0;
   if (!StickerSizeValid(work_)) {
     core::MsgBoxIdWarn(kMsgSizeNotPositive);
-    SetFocus(work_.width <= 0 ? ctl::Width : ctl::Height);
+    SetFocus(work_.width <= 0 ? sticker_fmt::Width : sticker_fmt::Height);
     return false;
   }
   return StickerFits();
@@ -275,7 +275,7 @@ bool CStickerFmtDlg::StickerFits() {
   StickerGrid grid;
   if (!measured || ComputeStickerGrid(work_, dpi, dpi, page.cx, page.cy, grid)) return true;
   core::MsgBoxIdWarn(kMsgNoStickerFits, work_.printer);
-  SetFocus(ctl::Width);
+  SetFocus(sticker_fmt::Width);
   return false;
 }
 

@@ -9,7 +9,7 @@
 
 namespace vouprint {
 
-namespace ctl = dlgid::sticker_line;
+namespace sticker_line = dlgid::sticker_line;
 
 namespace {
 
@@ -20,7 +20,7 @@ const char* const kFields[] = {"ItemCode", "ItemName", "ItemDescription", "SaleP
 }  // namespace
 
 CStickerLineDlg::CStickerLineDlg(Line& line, ui::WindowHandle parent)
-    : CBaseDlg(ctl::kDialog, parent, "DLG_ED_BARLINE.HTM"), line_(line), work_(line) {}
+    : CBaseDlg(sticker_line::kDialog, parent, "DLG_ED_BARLINE.HTM"), line_(line), work_(line) {}
 
 bool CStickerLineDlg::OnInitDialog() {
   CBaseDlg::OnInitDialog();

@@ -43,10 +43,10 @@ constexpr int kMsgFileWontOpen = 61270;
 constexpr int kMsgNotPlainFile = 61310;
 // A damaged file of a company closed to writing: read as its defaults and
 // left as it is (nothing set aside, nothing made again); names the file.
-constexpr int kMsgDamagedLeftAlone = 65117;
+constexpr int kMsgDamagedLeftAlone = 65125;
 // Today's month has no books and the company is closed to writing: the
 // current date is not moved to today and no books are offered (57732).
-constexpr int kMsgNoBooksMadeClosed = 65116;
+constexpr int kMsgNoBooksMadeClosed = 65124;
 
 // How a company is opened: from the data folder `dataPath` ("" the
 // program's); the company open now closed with its backup; the user

@@ -3,7 +3,7 @@
 // opened read-only or logged in as a user with Read Only Access, was asked
 // 57732 and on Yes got posting files, statistics and numbering made and its
 // header rewritten (books count and current year moved). Now nothing is
-// offered or made: the date stays within the books, 65116 says why once,
+// offered or made: the date stays within the books, 65124 says why once,
 // and every file of the folder stays as it was but the lock files, the
 // usage audit and the user's own files. A member opened read-only by the
 // reconsolidation is read past its books without their being made.
@@ -26,7 +26,7 @@ namespace closed_login_test {
 using testing_support::ReadFileBytes;
 
 constexpr int kAuditor = 1;
-constexpr int kToldWhy = 65116;
+constexpr int kToldWhy = 65124;
 
 // How the company is closed to writing.
 struct Closure {

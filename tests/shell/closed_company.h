@@ -42,7 +42,7 @@ using namespace testing_support;
 inline constexpr int kMessageBox = 188, kMessageText = 1008;
 inline constexpr int kAuditor = 1;
 // The date is not set to today: no books are made in a closed company.
-inline constexpr int kNoBooksToldMsg = 65116;
+inline constexpr int kNoBooksToldMsg = 65124;
 
 // How the company is closed to writing, as the person opens it.
 struct Closure {

@@ -14,6 +14,7 @@
 #include "model/vouchers/buffer/voucher.h"
 #include "model/vouchers/store/vouleave.h"
 #include "model/vouchers/store/voulist.h"
+#include "platform/sys/write_gate.h"
 
 namespace browsers {
 
@@ -80,7 +81,7 @@ bool MayViewAny(const std::vector<int32_t>& ids, int leftOut) {
 }
 
 int ExportListedVouchers(const BrRun& run, int keyCol, const std::string& path, bool withMasters) {
-  std::FILE* f = std::fopen(path.c_str(), "wb");
+  std::FILE* f = plat::OpenStdioToWrite(path, "wb");
   if (!f) {
     core::MsgBoxId(57756, path, std::strerror(errno));
     return 0;

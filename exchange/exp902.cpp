@@ -16,6 +16,7 @@
 #include "model/stock/prlist.h"
 #include "model/vouchers/numbering/vnum.h"
 #include "model/vouchers/buffer/voutype.h"
+#include "platform/sys/write_gate.h"
 
 namespace exchange {
 
@@ -113,7 +114,7 @@ int CExp902::Begin(const std::function<bool(const std::string&, std::string&)>& 
 
 int CExp902::Open(const std::string& path) {
   if (file_) std::fclose(file_);
-  file_ = std::fopen(path.c_str(), "w");
+  file_ = plat::OpenStdioToWrite(path, "w");
   if (!file_) return 0;
   path_ = path;
   indent_ = 0;

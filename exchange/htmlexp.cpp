@@ -12,6 +12,7 @@
 #include "core/host/host.h"
 #include "core/host/msgbox.h"
 #include "core/values/textutil.h"
+#include "platform/sys/write_gate.h"
 
 namespace exchange {
 
@@ -80,7 +81,7 @@ int CHtmlExp::Begin(const std::string& title1, const std::string& title2) {
       std::fclose(f);
       if (!core::MsgBoxIdYesNo(57757, param_.path)) continue;
     }
-    file_ = std::fopen(param_.path.c_str(), "w");
+    file_ = plat::OpenStdioToWrite(param_.path, "w");
     if (file_) break;
     core::MsgBoxId(57756, param_.path, "Cannot export to HTML");
   }

@@ -15,6 +15,7 @@
 #include "exchange/txtimport.h"
 #include "model/vouchers/store/vouleave.h"
 #include "platform/sys/fs.h"
+#include "platform/sys/write_gate.h"
 
 namespace exchange {
 
@@ -123,7 +124,7 @@ int ExportTxtCmdFile(int kind, int method, const std::string& path) {
   if (!MayExportKind(kind)) return 0;
   // An export only reads the books: a read-only open may make one.
   if (!core::Sync().BeginExclusive(core::CSync::ExclusiveFor::kRead)) return 0;
-  FILE* f = fopen(path.c_str(), "wb");
+  FILE* f = plat::OpenStdioToWrite(path, "wb");
   if (!f) {
     core::MsgBoxId(57756, path, strerror(errno));
     core::Sync().EndExclusive();

@@ -7,8 +7,10 @@
 #include <cstdlib>
 #include <vector>
 
+#include "core/company/company.h"
 #include "core/host/msgbox.h"
 #include "platform/sys/fs.h"
+#include "platform/sys/write_gate.h"
 #include "printing/band_text.h"
 #include "printing/report_page.h"
 #include "printing/textprn.h"
@@ -64,17 +66,24 @@ int CReport::Save() {
 int CReport::Load(const std::string& companyFolder) {
   companyFolder_ = companyFolder;
   std::string path = plat::JoinPath(companyFolder, "rptopt");
+  // A company closed to writing makes none, sets none aside.
+  const bool closed = plat::IsClosedToWriting(path);
   std::FILE* f = std::fopen(path.c_str(), "rb");
   if (!f) {
     // A missing file is made with the defaults; the formats are the
     // defaults even when it cannot be written.
-    if (!CreateDefaults(companyFolder)) SetDefaults();
+    if (closed || !CreateDefaults(companyFolder)) SetDefaults();
     return 1;
   }
   std::vector<uint8_t> bytes(kRptOptSize + 1);
   size_t got = std::fread(bytes.data(), 1, bytes.size(), f);
   std::fclose(f);
   if (got != kRptOptSize) {
+    if (closed) {
+      SetDefaults();
+      core::MsgBoxIdWarn(core::kMsgDamagedLeftAlone, path);
+      return 1;
+    }
     // A file of another size is kept for inspection, never half-read over
     // the previous company's formats.
     std::string aside = path + ".bad";

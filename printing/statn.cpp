@@ -108,13 +108,13 @@ void CStatn::SetDefaults() {
 }
 
 int CStatn::Load() {
-  // No company, or one opened read-only whose file is missing or damaged:
-  // the defaults in memory, no file written.
+  // No company, or one closed to writing whose file is missing or damaged:
+  // the defaults in memory, no file written (a damaged one named).
   if (core::Global().CompanyPath().empty()) {
     SetDefaults();
     return 1;
   }
-  const bool mayWrite = !core::Company().OpensReadOnly();
+  const bool mayWrite = !core::Company().ClosedToWriting();
   core::CRecFile file("statnopt", int32_t(kStatnRecord));
   if (file.Open()) {
     if (file.IsSizeWhole() && file.GetCount() == 1) {
@@ -129,6 +129,7 @@ int CStatn::Load() {
     file.Close();
     if (!mayWrite) {
       SetDefaults();
+      core::MsgBoxIdWarn(core::kMsgDamagedLeftAlone, file.DataPath());
       return 1;
     }
     // Another record count: kept for inspection and reported, never read

@@ -101,6 +101,9 @@ exchange::TxtFilePicker TxtFilePickers() {
 // Logo Bitmap n: a bitmap file copied over the company's "LOGO<n>.BMP",
 // then the logos loaded again.
 void ReplaceLogo(int n) {
+  // The logo is a file of the company: refused, before a file is asked
+  // for, in a company closed to writing.
+  if (core::RefuseIfBooksClosed()) return;
   std::string chosen;
   if (!ui::PickOpenFile("Open", "Bitmaps (*.bmp)", chosen)) return;
   if (!plat::FileExists(chosen)) return;  // the picker asks for an existing file
@@ -294,9 +297,15 @@ void CKorvoApp::OnDateIsToday() {
     } else if (core::MonthOf(today) >= c.hdr.booksCount) {
       std::string todayText = std::to_string(core::DayOf(today)) + " " + core::MonthName(core::MonthOf(today), 1);
       std::string last = core::MonthName(c.hdr.booksCount - 1, 1);
-      if (!core::MsgBoxIdYesNo(57732, todayText, last, last, core::MonthName(core::MonthOf(today), 1))) u.dateToday = 0;
+      if (c.ClosedToWriting()) {
+        // No books are offered where nothing may be written: the date stays.
+        core::MsgBoxId(core::kMsgNoBooksMadeClosed, todayText, last, core::DateText(c.hdr.curDate));
+        today = core::kNoDate;
+      } else if (!core::MsgBoxIdYesNo(57732, todayText, last, last, core::MonthName(core::MonthOf(today), 1))) {
+        u.dateToday = 0;
+      }
     }
-    if (u.dateToday) {
+    if (u.dateToday && today != core::kNoDate) {
       c.hdr.curDate = today;
       c.SetYearFromDate();
     }

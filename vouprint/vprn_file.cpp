@@ -8,6 +8,7 @@
 // renamed aside first and the user told, then an empty store is written.
 #include <cstring>
 
+#include "core/company/company.h"
 #include "core/company/global.h"
 #include "core/host/msgbox.h"
 #include "core/store/recfile.h"
@@ -15,6 +16,7 @@
 #include "core/store/sync.h"
 #include "platform/sys/codec.h"
 #include "platform/sys/fs.h"
+#include "platform/sys/write_gate.h"
 #include "vouprint/vouprn.h"
 
 namespace vouprint {
@@ -156,7 +158,10 @@ int CVouPrn::Load() {
   writable_ = true;
   core::CRecFile table(kFileName, 0);
   const std::string path = table.DataPath();
-  if (!plat::FileExists(path)) return Create();
+  // A company closed to writing makes none and sets none aside: it prints
+  // from no saved formats.
+  const bool closed = plat::IsClosedToWriting(path);
+  if (!plat::FileExists(path)) return closed ? 1 : Create();
   if (!table.Open()) {
     // Held by another computer or unreadable: it stays as it is.
     writable_ = false;
@@ -169,6 +174,11 @@ int CVouPrn::Load() {
   const bool read = size >= 0 && f.ReadAt(bytes.data(), bytes.size(), 0) == bytes.size();
   table.Close();
   if (read && Parse(bytes)) return 1;
+  if (closed) {
+    FreeAll();
+    core::MsgBoxIdWarn(core::kMsgDamagedLeftAlone, path.c_str());
+    return 1;
+  }
   // Damaged: kept aside under the first free name "vprn.bad", "vprn.bad2", ...
   std::string aside = path + ".bad";
   for (int n = 2; plat::FileExists(aside) && n < 1000; ++n) aside = path + ".bad" + std::to_string(n);

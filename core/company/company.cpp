@@ -21,6 +21,7 @@
 #include "core/values/textutil.h"
 #include "platform/sys/codec.h"
 #include "platform/sys/fs.h"
+#include "platform/sys/write_gate.h"
 
 namespace core {
 namespace {
@@ -175,6 +176,7 @@ void CCompany::UpdateContext() {
   ctx.createBooks = [this](int32_t lastMonth) { return CreateBooksTo(lastMonth) != 0; };
   ctx.takeUpBooks = [this] { TakeUpBooksOnDisk(); };
   ctx.takeUpGuards = [this] { WriteSectionStarted(); };
+  GateWrites();
 }
 
 void CCompany::SectionEnded() {
@@ -361,9 +363,11 @@ void CCompany::Abandon(bool tablesOpen, SectionSlot* section) {
   CAccVer::Close();
   isOpen = false;
   openingReadOnly_ = false;
+  readOnlyUser_ = false;
   hdr.folder.clear();
   hdrBase_.clear();
   hdrDiskRaw_.clear();
+  GateWrites();
   Global().SetCompanyPath("");
   Global().networkFlag = 0;
 }
@@ -413,7 +417,13 @@ int CCompany::OpenSteps(const std::string& folder, const OpenAsk& ask) {
   std::vector<uint8_t> buf(CompHdr::kSize, 0);
   if (!ReadHdrForOpen(dir, dataPath, ask.backupClosed ? 1 : 0, buf)) return 0;
   const int32_t version = plat::GetI32(buf.data(), 0);
-  if (!TakeHdrOver(folder, dir, buf, version)) return 0;
+  // A read-only open is closed to writing from here, before its locks and
+  // tables are opened.
+  openingReadOnly_ = ask.readOnly;
+  if (!TakeHdrOver(folder, dir, buf, version)) {
+    openingReadOnly_ = false;
+    return 0;
+  }
   Global().SetFilesReadOnly(onlyRead);
 
   // 8. Locks.
@@ -430,7 +440,6 @@ int CCompany::OpenSteps(const std::string& folder, const OpenAsk& ask) {
     Abandon(false);
     return 0;
   }
-  openingReadOnly_ = ask.readOnly;
   if (!OpenTablesAndRebuild(section)) return 0;
   if (!SettleUser(section, dir, ask.askLogin ? 1 : 0, ask.user, ask.readOnly ? 1 : 0)) return 0;
   if (!FinishOpen(section, ask.addInternal ? 1 : 0)) return 0;
@@ -605,8 +614,12 @@ int CCompany::OpenTablesAndRebuild(SectionSlot& section) {
       LoadMembers();
     else if (!Global().reconsolidating)
       members.count = 0;
-    // 13.
-    if (hooks.checkGroupTree && !hooks.checkGroupTree()) RepairGroups();
+    // 13. A repair the open needs before the tree can be read: made in a
+    // company closed to writing too (its list, company_closed.cpp).
+    if (hooks.checkGroupTree && !hooks.checkGroupTree()) {
+      plat::WriteGatePass recovery;
+      RepairGroups();
+    }
     // 14.
     SetYearFromDate();
     // 15. A pending rebuild runs on the server computer only.
@@ -620,11 +633,16 @@ int CCompany::OpenTablesAndRebuild(SectionSlot& section) {
     // waits on the box.
     section.reset();
     Global().ShowRebuildReason();
-    if (!RebuildBooks()) {
-      Abandon(true);
-      return 0;
+    {
+      // The books a stopped writer left are derived again from the
+      // vouchers before anything is read, in a read-only open too.
+      plat::WriteGatePass recovery;
+      if (!RebuildBooks()) {
+        Abandon(true);
+        return 0;
+      }
+      Global().ClearRebuild();
     }
-    Global().ClearRebuild();
     // The subsystems open their rebuilt files afresh.
     CloseTables(true);
     if (!EnterOpenSection(section, SectionId::kOpenRepair)) {
@@ -640,6 +658,7 @@ int CCompany::SettleUser(SectionSlot& section, const std::string& dir, int askLo
   for (const std::string& name : plat::ListFolder(dir, "compopen.*")) plat::DeleteIfUnheld(plat::JoinPath(dir, name));
   if (!askLogin) {
     curUser = (user >= 0 && user < kMaxUsers) ? user : 0;
+    readOnlyUser_ = (CurUser().maskA & kRightReadOnly) != 0;
     UpdateContext();
     CAudit::Begin(CurUser().name);
   } else if (!Login(section)) {
@@ -648,6 +667,7 @@ int CCompany::SettleUser(SectionSlot& section, const std::string& dir, int askLo
   }
   readOnly = readOnlyArg != 0;
   openingReadOnly_ = false;
+  UpdateContext();
   if (hooks.loadWatches) hooks.loadWatches(curUser);
   if (!SettleWorkingDate(section)) {
     Abandon(true, &section);
@@ -662,8 +682,8 @@ int CCompany::SettleUser(SectionSlot& section, const std::string& dir, int askLo
 // (their load and company-open handlers may wait on the person: no other
 // computer's write waits on them). 0 when the scripts do not load.
 int CCompany::FinishOpen(SectionSlot& section, int refresh) {
-  // A read-only open writes nothing.
-  if (!readOnly) ExtendBooks(hdr.firstMonth + 11);
+  // Nothing is made in a company closed to writing (ExtendBooks).
+  ExtendBooks(hdr.firstMonth + 11);
   if (hooks.countYearVouchers) hooks.countYearVouchers();
   if (hooks.refreshMasks) hooks.refreshMasks();
   isOpen = true;
@@ -704,6 +724,9 @@ void CCompany::ShowCompanyNote() {
 
 void CCompany::Close(int backup) {
   if (!isOpen) {
+    // No folder stays closed at the file layer past its company (a header
+    // emptied in place leaves no company to close).
+    GateWrites();
     // An open cut short (the fatal stop refused by a test host) leaves its
     // files and read sections behind (its write section ended as the stop
     // unwound it).
@@ -751,6 +774,8 @@ void CCompany::Close(int backup) {
   yearMovedHere_ = false;
   readOnly = false;
   checkOnly_ = false;
+  readOnlyUser_ = false;
+  GateWrites();
   Global().SetCompanyPath("");
   Global().networkFlag = 0;
 }

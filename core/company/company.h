@@ -49,6 +49,12 @@ constexpr int kMsgReadOnlyDisk = 65115;
 // The open put back the books a reconsolidation stopped on a computer
 // (named) had kept before it emptied them.
 constexpr int kMsgReconPutBack = 65113;
+// A damaged file of a company closed to writing: read as its defaults and
+// left as it is (nothing set aside, nothing made again); names the file.
+constexpr int kMsgDamagedLeftAlone = 65125;
+// Today's month has no books and the company is closed to writing: the
+// current date is not moved to today and no books are offered (57732).
+constexpr int kMsgNoBooksMadeClosed = 65124;
 
 // How a company is opened: from the data folder `dataPath` ("" the
 // program's); the company open now closed with its backup; the user
@@ -291,6 +297,13 @@ class CCompany {
   // Mode": the open's joins then work from defaults in memory where a file
   // of theirs is missing or damaged, and write nothing.
   bool OpensReadOnly() const { return readOnly || openingReadOnly_; }
+  // Whether the company is closed to writing: a read-only open (from the
+  // start of its open), or a user with Read Only Access once logged in.
+  // Its folder is then closed at the file layer but for MayWriteClosed.
+  bool ClosedToWriting() const;
+  // The one list of files a company closed to writing may still write
+  // (`name` below its folder); core/company/company_closed.cpp.
+  bool MayWriteClosed(const std::string& name) const;
   int CanAddVou(int type, int32_t date, int show);
   int CanEditVou(int type, int32_t date, int show, std::string* reason = nullptr);
   int CanDeleteVou(int type, int32_t date, int show);
@@ -340,6 +353,20 @@ class CCompany {
   bool autoImporting_ = false;  // AutoImport is running
   bool openingReadOnly_ = false;  // the open's ask, until SettleUser sets readOnly
   bool checkOnly_ = false;      // opened by OpenForCheck: no user, nothing closed to writing
+  // The user the open settled (logged in, or given) has Read Only Access:
+  // his rights as he logged in, so an edit of them in memory does not close
+  // the company under the header save that is to write it.
+  bool readOnlyUser_ = false;
+  bool savingOwn_ = false;      // SaveOwnSettings writes the header
+  std::string gatedFolder_;     // the folder closed at the file layer, or none
+  // Closes the folder at the file layer while the company is closed to
+  // writing, and opens it again once it is not (called wherever the state
+  // it depends on changes: UpdateContext, the close).
+  void GateWrites();
+  // The header save of a user with Read Only Access: his own options and
+  // password over the header as it is on disk, nothing else; nothing is
+  // written when none of them changed. 1 saved (or nothing to save).
+  int SaveOwnSettings();
   // The header (encoded) as this program last read it from disk or wrote it;
   // empty when there is none (no company, one being created).
   std::vector<uint8_t> hdrBase_;

@@ -205,8 +205,10 @@ int CCompany::SaveHdr() {
   std::string path = plat::JoinPath(folder, "company");
   std::string temp = plat::JoinPath(folder, "company.$$$");
   UpdateContext();  // the words that amounts and dates read may have changed
-  // A read-only open keeps its changes in memory and never writes the header.
-  if (readOnly) return 0;
+  // A read-only open keeps its changes in memory and never writes the
+  // header; a user with Read Only Access writes his own options only.
+  if (OpensReadOnly()) return 0;
+  if (ClosedToWriting()) return SaveOwnSettings();
   // Refused section, no save: written without the lock, another computer
   // could read the header half-made.
   const bool locked = Sync().IsOpen();

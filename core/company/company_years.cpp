@@ -13,12 +13,14 @@
 namespace core {
 namespace {
 
-constexpr int kMsgReadOnly = 57726;
 constexpr int kLockEarlierRefusedMsg = 61780;
 
 }  // namespace
 
 void CCompany::ExtendBooks(int32_t lastMonth) {
+  // A company closed to writing makes no books: a month past them reads as
+  // a month with nothing posted.
+  if (ClosedToWriting()) return;
   if (hooks.extendPostings) hooks.extendPostings(lastMonth);
   if (hooks.extendVoucherStats) hooks.extendVoucherStats(lastMonth);
   if (hooks.extendNumbering) hooks.extendNumbering(lastMonth);
@@ -30,8 +32,8 @@ void CCompany::SetBooksEnd(int32_t count) {
 }
 
 int CCompany::CreateBooksTo(int32_t lastMonth) {
-  if (readOnly) {
-    MsgBoxId(kMsgReadOnly);
+  if (ClosedToWriting()) {
+    MsgBoxId(OpensReadOnly() ? 57726 : 57727);
     return 0;
   }
   // Inside the section no other computer grows the books; one that grew
@@ -82,11 +84,13 @@ void CCompany::NextYear() {
     std::string label = YearLabel(hdr.bookStart + FloorDiv(f + 12, 12), FloorMod(f, 12) != 0);
     if (!MsgBoxIdYesNo(57741, label)) return;
   }
-  if (hooks.extendPostings) hooks.extendPostings(f + 23);
+  // A company closed to writing moves into books it has, making nothing.
+  const bool grow = !ClosedToWriting();
+  if (grow && hooks.extendPostings) hooks.extendPostings(f + 23);
   hdr.firstMonth = f + 12;
   ClampCurrentDate();
-  if (hooks.extendVoucherStats) hooks.extendVoucherStats(hdr.firstMonth + 11);
-  if (hooks.extendNumbering) hooks.extendNumbering(hdr.firstMonth + 11);
+  if (grow && hooks.extendVoucherStats) hooks.extendVoucherStats(hdr.firstMonth + 11);
+  if (grow && hooks.extendNumbering) hooks.extendNumbering(hdr.firstMonth + 11);
   if (hooks.countYearVouchers) hooks.countYearVouchers();
   if (hooks.refreshUi) hooks.refreshUi();
   SaveHdr();
@@ -120,6 +124,13 @@ int CCompany::SettleWorkingDate(SectionSlot& section) {
     char todayText[48];
     snprintf(todayText, sizeof todayText, "%d %s", DayOf(today), MonthNameShort(MonthOf(today), 1));
     std::string lastBooks = MonthNameShort(hdr.booksCount - 1, 1);
+    if (ClosedToWriting()) {
+      // No books are offered where nothing may be written (57732 would make
+      // them): the date stays within the books, and the person is told why
+      // once the open's section is over.
+      MsgBoxId(kMsgNoBooksMadeClosed, todayText, lastBooks, DateText(hdr.curDate));
+      return 1;
+    }
     std::string todayMonth = MonthNameShort(MonthOf(today), 1);
     // No other computer's write waits on the question.
     section.reset();

@@ -169,6 +169,7 @@ void CCompany::SetOsItemView(int type, int on) {
 int CCompany::Login(SectionSlot& section) {
   if (LoginNeedsNoDialog(hdr)) {
     curUser = 0;
+    readOnlyUser_ = (CurUser().maskA & kRightReadOnly) != 0;
     CAudit::Begin(hdr.users[0].name);
     hdr.lastUser = 0;
     UpdateContext();
@@ -212,12 +213,15 @@ int CCompany::Login(SectionSlot& section) {
     }
     UserRec& u = hdr.users[size_t(i)];
     curUser = i;
+    readOnlyUser_ = (CurUser().maskA & kRightReadOnly) != 0;
     CAudit::Begin(u.name);
     // The user to offer next is a change of the header: a user with Read
     // Only Access writes nothing of the company, so leaves it as it was.
     if (!(u.maskA & kRightReadOnly)) hdr.lastUser = i;
     UpdateContext();
-    if (upgraded) SaveHdr();
+    // The login writes nothing of a company closed to writing: an old-style
+    // hash stays as it is there (it still matches).
+    if (upgraded && !ClosedToWriting()) SaveHdr();
     return 1;
   }
 }

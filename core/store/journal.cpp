@@ -16,6 +16,7 @@
 #include "core/store/sync.h"
 #include "platform/sys/codec.h"
 #include "platform/sys/fs.h"
+#include "platform/sys/write_gate.h"
 
 namespace core {
 namespace {
@@ -303,6 +304,9 @@ void CJournal::ForEachEntry(const OnEntry& onEntry) {
 }
 
 void CJournal::Replay() {
+  // Brings the files to what was last committed: the crash recovery an
+  // open needs, in a company closed to writing too.
+  plat::WriteGatePass recovery;
   busy_ = true;
   std::map<std::string, plat::File> files;
   bool failed = false;

@@ -5,6 +5,7 @@
 #include "core/store/recfile_commit.h"
 #include "platform/sys/codec.h"
 #include "platform/sys/fs.h"
+#include "platform/sys/write_gate.h"
 
 namespace core {
 
@@ -181,6 +182,13 @@ int CRecFile::CheckCount(plat::Share share) {
     if (action != CountAction::kRecreate) StoreCtx().SetRebuild(StoreContext::kRebuildCounterMismatch, name_);
     return 1;
   }
+  // A missing or damaged counter is no crash's trace: a company closed to
+  // writing makes none (its records are counted by the data file's size).
+  if (action == CountAction::kRecreate && plat::IsClosedToWriting(FilePath(kExtCounter))) return 1;
+  // A counter a crash left behind its data, or ahead of it, is settled as
+  // part of the crash recovery a table's open needs, in a company closed
+  // to writing too (core/company/company_closed.cpp).
+  plat::WriteGatePass recovery;
   if (action == CountAction::kCut) {
     StoreCtx().SetRebuild(StoreContext::kRebuildCounterMismatch, name_);
     // Records past the declared count were never committed: cut them.

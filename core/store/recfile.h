@@ -137,6 +137,9 @@ class CRecFile {
   // Writes `bytes` from `src` at `at`: held in memory during batch work in
   // a write section, else written at once. True when held or all written.
   bool WriteData(const void* src, size_t bytes, int64_t at);
+  // True (told, counted as refused) when the table lies in a company closed
+  // to writing and its list does not name it.
+  bool WriteClosed();
   bool HoldWrite(const void* src, size_t bytes, int64_t at);
   // The counter raised to `count`: held like the records, or written.
   void RaiseCount(int32_t count);

@@ -60,12 +60,14 @@
 #include "core/store/recfile_first.h"
 #include "core/store/sync.h"
 #include "platform/sys/hugemem.h"
+#include "platform/sys/write_gate.h"
 
 namespace core {
 
 // What the held writes need of the tables that wrote them.
 struct HeldWriteAccess {
   static int Fd(const CRecFile& t) { return t.data_.Fd(); }
+  static const std::string& Path(const CRecFile& t) { return t.data_.Path(); }
   static void Refuse(CRecFile& t) { t.rewriteRefused_ = true; }
   // False when the disk refused the counter write.
   static bool WriteHeldCount(CRecFile& t) {
@@ -319,7 +321,10 @@ void WriteBackFile(Known& k) {
       index = order[i];
       b = next;
     }
-    if (!WriteRun(fd, iov.data(), int(iov.size()), at)) {
+    // Held before its folder was closed to writing (the open's own work
+    // before a Read Only Access login): refused with the rest.
+    const bool closed = plat::AnyClosedToWriting() && plat::RefuseChange(HeldWriteAccess::Path(*first->owner), "write");
+    if (closed || !WriteRun(fd, iov.data(), int(iov.size()), at)) {
       failed = true;
       c.lost = true;
       NoteRefusedWrite();

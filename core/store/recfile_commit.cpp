@@ -35,6 +35,7 @@
 #include "core/store/recfile.h"
 #include "core/store/section.h"
 #include "platform/sys/fs.h"
+#include "platform/sys/write_gate.h"
 
 namespace core {
 namespace {
@@ -127,6 +128,9 @@ int CRecFile::Recover() {
     readsNewFiles_ = value != kFlagPreparing && plat::FileExists(FilePath(kExtNewData));
     return 1;
   }
+  // The crash recovery a table's open needs to be read right, in a company
+  // closed to writing too (core/company/company_closed.cpp).
+  plat::WriteGatePass recovery;
   if (value != kFlagPreparing) {
     if (CopyOver(FilePath(kExtNewData), DataPath()) == CopyResult::kFailed) return 0;
     if (CopyOver(FilePath(kExtNewCounter), FilePath(kExtCounter)) == CopyResult::kFailed) return 0;

@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "core/store/recfile.h"
+#include "core/store/section.h"
+#include "platform/sys/write_gate.h"
 
 namespace core {
 namespace {
@@ -24,6 +26,18 @@ std::string PartRemark(int64_t size, int32_t recSize) {
 }
 
 }  // namespace
+
+// A record write into a company closed to writing, made outside any section
+// that the store refuses first (a door that writes records directly): it is
+// refused here with the closure's words, before the counter or the file is
+// touched, as the file layer would refuse it without a word.
+bool CRecFile::WriteClosed() {
+  if (!plat::AnyClosedToWriting() || !plat::IsClosedToWriting(DataPath())) return false;
+  TellBooksClosed();
+  NoteRefusedWrite();
+  rewriteRefused_ = true;
+  return true;
+}
 
 int64_t CRecFile::CheckSize(int32_t index, int32_t count, int32_t extendTo, const char* op, const SrcLoc& loc) {
   const int64_t size = Length();
@@ -106,6 +120,7 @@ int CRecFile::GetP(uint8_t* buf, int32_t index, int32_t value, int32_t length, i
 }
 
 int CRecFile::Put(const uint8_t* buf, int32_t index, int32_t value, SrcLoc loc) {
+  if (WriteClosed()) return 0;
   int64_t at = CheckSize(index, 0, index + 1, "Put", loc);
   Validate(buf, index, value, 1, "Put", loc);
   if (!WriteData(buf, size_t(recSize_), at)) return 0;
@@ -117,6 +132,7 @@ int CRecFile::PutN(const uint8_t* buf, int32_t index, int32_t count, int32_t val
   // A count of 0 writes nothing: a rewrite of a table that lost its last
   // record leaves it empty.
   if (count == 0) return 1;
+  if (WriteClosed()) return 0;
   int64_t at = CheckSize(index, count < 0 ? count : 0, index + count, "PutN", loc);
   if (validator_) {
     for (int32_t i = 0; i < count; ++i) Validate(buf + size_t(i) * size_t(recSize_), index + i, value, 1, "PutN", loc);
@@ -128,6 +144,7 @@ int CRecFile::PutN(const uint8_t* buf, int32_t index, int32_t count, int32_t val
 }
 
 int CRecFile::PutPBeg(const uint8_t* buf, int32_t index, int32_t value, int32_t length, SrcLoc loc) {
+  if (WriteClosed()) return 0;
   if (length < 0 || length > recSize_) CheckSizeP(index, 0, 0, length, "PutPBeg", loc);
   int64_t at = CheckSize(index, 0, index + 1, "PutPBeg", loc);
   Validate(buf, index, value, 1, "PutPBeg", loc);
@@ -137,6 +154,7 @@ int CRecFile::PutPBeg(const uint8_t* buf, int32_t index, int32_t value, int32_t 
 }
 
 int CRecFile::PutP(const uint8_t* buf, int32_t index, int32_t value, int32_t length, int32_t offset, SrcLoc loc) {
+  if (WriteClosed()) return 0;
   int64_t at = CheckSizeP(index, 0, offset, length, "PutP", loc);
   Validate(buf, index, value, 1, "PutP", loc);
   if (!WriteData(buf, size_t(length), at)) return 0;
@@ -146,6 +164,7 @@ int CRecFile::PutP(const uint8_t* buf, int32_t index, int32_t value, int32_t len
 
 int CRecFile::InitData(const uint8_t* rec, int32_t index, int32_t count, SrcLoc loc) {
   if (count == 0) return 1;
+  if (WriteClosed()) return 0;
   int64_t at = CheckSize(index, count < 0 ? count : 0, index + count, "InitData", loc);
   // Copies of the template, written a block at a time.
   const size_t rs = size_t(recSize_);
@@ -173,6 +192,7 @@ int CRecFile::GetNRaw(uint8_t* buf, int32_t index, int32_t count) {
 }
 
 int CRecFile::PutRaw(const uint8_t* buf, int32_t index) {
+  if (WriteClosed()) return 0;
   if (!WriteData(buf, size_t(recSize_), int64_t(index) * recSize_)) return 0;
   Written();  // not flushed, but still made durable at the next commit point
   return 1;

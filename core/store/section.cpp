@@ -20,27 +20,16 @@ namespace {
 // (a read-only open, a user with Read Only Access) a section that writes
 // them is refused at its start, whatever door it came through.
 //
-// What may still be written then is only this, and nothing else:
-//  - the open's own bookkeeping and the login (open, open repair, login,
-//    change user): the lock and the header taken up, a login's upgraded
-//    password hash, and a rebuild it asks for noted ("rebuild.pending",
-//    error reports); in a read-only open its joins work from defaults in
-//    memory and write no file of the books (CCompany::OpensReadOnly), and
-//    a user with Read Only Access leaves the user offered next as it was;
-//  - the usage audit ("audInfo"), which records every period of work;
-//  - the person's own settings: saved browsers (kept per user) and the
-//    files named after the user ("U%02d" and a name: browser settings,
-//    watches);
-//  - the header save, which a read-only open never makes and whose words
-//    are guarded by the rights of the commands that change them
-//    (core::CCompany::SaveHdr);
-//  - outside any section, the files of the locking protocol ("sync",
-//    "access", "commits", "qlock", "exUser", the commit journal), the
-//    open-company marker ("compopen.%03d") and a report's working file
-//    (the account matrix, "amat%04d").
-// Every other write that is no section of its own asks the same guard
-// first (RefuseIfBooksClosed): every whole-table save, at its
-// CRecFile::BeginRewrite.
+// The sections that do not write the books are the open's own work and
+// the login (open, open repair, login, change user), the usage audit, the
+// person's own settings (saved browsers, the header save) and nothing else.
+// What a closed company may still write is one list, and the file layer
+// refuses everything else in its folder whatever wrote it
+// (core/company/company_closed.cpp); here the store refuses first, with
+// the closure's words. A write of the books that is no section of its own
+// asks the same guard first (RefuseIfBooksClosed): every whole-table save
+// at its CRecFile::BeginRewrite, and a record written outside any section
+// (CRecFile::WriteClosed, TellBooksClosed).
 struct Named {
   SectionId id;
   const char* name;
@@ -116,6 +105,19 @@ int RefuseIfBooksClosed() {
   const int msg = BooksClosedRefusal();
   if (msg) TellRefusal(msg);
   return msg;
+}
+
+void TellBooksClosed() {
+  const int msg = StoreCtx().booksRefusal ? StoreCtx().booksRefusal() : 0;
+  if (!msg) return;
+  // One box for every write a held section had refused.
+  static bool kept = false;
+  if (kept) return;
+  kept = true;
+  TellAfterSection([msg] {
+    kept = false;
+    MsgBoxId(msg);
+  });
 }
 
 namespace {

@@ -78,6 +78,13 @@ int RefuseIfBooksClosed();
 // that tells it its own way (a script tells it once per run).
 int BooksClosedRefusal();
 
+// A write of the books that reached the store in a company closed to
+// writing with no refused section before it (a record written outside any
+// section): the closure's words (57726, 57727), told once when the
+// outermost section ends, at once outside one. Nothing while the company
+// is still opening (it has no closure yet to name).
+void TellBooksClosed();
+
 // What a section refused at its start does with the refusal: tells it (at
 // once when no section is held, else when the outermost one ends), or
 // leaves it to the caller (refusal()), who keeps it for later.

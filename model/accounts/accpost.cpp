@@ -20,6 +20,7 @@
 #include "model/accounts/accstore.h"
 #include "platform/sys/codec.h"
 #include "platform/sys/fs.h"
+#include "platform/sys/write_gate.h"
 
 namespace model {
 
@@ -174,6 +175,10 @@ void CAccList::PostVoucher(int32_t date) {
   env::TakeUpBooksCount();
   books = env::BooksCount();
   if (m < books) return;
+  // A company closed to writing grows no books (the file layer would refuse
+  // the months, and a month that cannot be made stops the program): months
+  // past them read as months with nothing posted.
+  if (plat::AnyClosedToWriting() && plat::IsClosedToWriting(PostFileName(books))) return;
   for (int r = 0; r < count_; ++r) mem1_[size_t(r)] = IsLive(r) ? GetBal(r, -1) : 0.0;
   std::vector<uint8_t> buf(size_t(count_) * kPostRowSize);
   PostFilesWritten();

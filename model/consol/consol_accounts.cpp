@@ -5,6 +5,7 @@
 
 #include "core/values/date.h"
 #include "model/accounts/acc.h"
+#include "model/books_env.h"
 #include "model/consol/consol_file.h"
 #include "model/consol/consol_scan.h"
 #include "model/consol/consolrec.h"
@@ -22,7 +23,10 @@ int CAccList::ExportConsol(const std::string& path, core::DateRange range) {
   const int months = ConsolMonths(range);
   if (!months) return 0;
   const int first = core::MonthOf(range.from);
-  PostVoucher(core::MakeDate(first + months - 1, 1));
+  // The member is open only to read: no books are made for the range. A
+  // month past its books is read as one with nothing posted, brought
+  // forward the balance at their end (as the books would be grown).
+  const int books = env::BooksCount();
   ConsolWriter out(path, ExpAccRow::kSize);
   if (!out.ok()) return 0;
   std::vector<uint8_t> buf(ExpAccRow::kSize);
@@ -40,7 +44,13 @@ int CAccList::ExportConsol(const std::string& path, core::DateRange range) {
     row.groupPredef = CGrpList::IsPredefined(g) ? 1 : 0;
     row.kind = grp.GetKind(g);
     row.opening = GetBalAtStart(r, range.from);
-    for (int m = 0; m < months; ++m) ReadPostRow(first + m, r, row.rows[size_t(m)]);
+    for (int m = 0; m < months; ++m) {
+      PostRow& month = row.rows[size_t(m)];
+      if (first + m < books)
+        ReadPostRow(first + m, r, month);
+      else
+        month = PostRow{.opening = GetBal(r, -1)};
+    }
     row.Store(buf.data());
     if (!out.Put(buf.data())) break;
   }

@@ -14,6 +14,7 @@
 #include "model/custom/cusfiles.h"
 #include "platform/sys/codec.h"
 #include "platform/sys/fs.h"
+#include "platform/sys/write_gate.h"
 
 namespace model {
 
@@ -49,7 +50,8 @@ int CCcConfig::Open() {
 int CCcConfig::ReadRecs() {
   core::CRecFile table(kTableName, int32_t(CcConfigRec::kSize));
   const std::string path = table.DataPath();
-  if (!plat::FileExists(path)) return Save();
+  // A company closed to writing makes none: no configurations.
+  if (!plat::FileExists(path)) return plat::IsClosedToWriting(path) ? 1 : Save();
   if (!OpenOrCreate(table)) return 0;
   const int32_t count = table.GetCount();
   const bool whole = table.IsSizeWhole() && count == kCcSlots;
@@ -66,6 +68,12 @@ int CCcConfig::ReadRecs() {
 // Copies the damaged table aside, notes it, tells the user, and writes the
 // 30 slots (the whole records read, the rest free) in its place.
 void CCcConfig::KeepDamaged(const std::string& path) {
+  // A company closed to writing keeps nothing aside and mends nothing: the
+  // whole records read stay for this run.
+  if (plat::IsClosedToWriting(path)) {
+    core::MsgBoxIdWarn(core::kMsgDamagedLeftAlone, path.c_str());
+    return;
+  }
   std::string aside = path + ".bad";
   for (int n = 2; plat::FileExists(aside) && n < 1000; ++n) aside = path + ".bad" + std::to_string(n);
   const bool copied = plat::CopyWholeFile(path, aside, true);

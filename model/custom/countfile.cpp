@@ -10,6 +10,7 @@
 #include "core/store/recfile.h"
 #include "core/store/sync.h"
 #include "platform/sys/fs.h"
+#include "platform/sys/write_gate.h"
 
 namespace model {
 
@@ -37,6 +38,12 @@ int OpenCountFile(plat::File& f, core::WriteTracker& mark, const std::string& pa
     core::MsgBoxIdWarn(core::kMsgFileWontOpen, name);
     return 0;
   };
+  // A company closed to writing remakes none: a lost file's counts read as
+  // none, a cut one's missing counts too (only writes use them).
+  if (plat::IsClosedToWriting(path)) {
+    if (plat::FileExists(path) && !core::CSync::ShareOpen(f, path, core::CSync::kShareUpdate)) return refuse();
+    return 1;
+  }
   bool recount = false;
   if (!plat::FileExists(path)) {
     if (!CreateCountFile(path, size)) return refuse();

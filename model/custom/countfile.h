@@ -16,8 +16,9 @@ int CreateCountFile(const std::string& path, size_t size);
 int ZeroCountFile(plat::File& f, core::WriteTracker& mark, size_t size);
 // Opens `path` shared for update into `f`. The counts are derived from the
 // posted vouchers: a missing file is made anew and a short one zeroed, and
-// either asks the rebuild to recount (`name` in its reason). 1, or 0 (the
-// caller closes what is open).
+// either asks the rebuild to recount (`name` in its reason); in a company
+// closed to writing neither (a missing file leaves `f` closed, its counts
+// read as none). 1, or 0 (the caller closes what is open).
 int OpenCountFile(plat::File& f, core::WriteTracker& mark, const std::string& path, size_t size, const char* name);
 
 }  // namespace model

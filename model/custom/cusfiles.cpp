@@ -6,6 +6,7 @@
 #include "core/host/msgbox.h"
 #include "platform/sys/file.h"
 #include "platform/sys/fs.h"
+#include "platform/sys/write_gate.h"
 
 namespace model {
 
@@ -22,7 +23,8 @@ void NoteInRebuildLog(const std::string& text) {
     return;
   }
   const std::string folder = core::Global().CompanyPath();
-  if (folder.empty()) return;
+  // A company closed to writing mends nothing on disk: nothing to note.
+  if (folder.empty() || plat::IsClosedToWriting(plat::JoinPath(folder, "rebuild.log"))) return;
   plat::File log = plat::OpenFile(plat::JoinPath(folder, "rebuild.log"), plat::Access::ReadWrite,
                                   plat::Share::DenyNone, plat::Disposition::OpenAlways);
   if (!log.IsOpen()) return;

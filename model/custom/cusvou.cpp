@@ -40,6 +40,8 @@ int CCusVou::Open() {
   }
 
   if (!plat::FileExists(core::CRecFile("cusvou", int32_t(CusVouRec::kSize)).DataPath())) {
+    // A company closed to writing makes none: no custom voucher types.
+    if (core::Company().ClosedToWriting()) return 1;
     if (!Save()) {
       Close();
       return 0;
@@ -49,7 +51,7 @@ int CCusVou::Open() {
     Close();
     return 0;
   }
-  if (DropDeletedAccounts() && !core::Company().readOnly) Save();
+  if (DropDeletedAccounts() && !core::Company().ClosedToWriting()) Save();
   return 1;
 }
 

@@ -84,7 +84,13 @@ std::unique_ptr<core::ListboxServer> CLtr::GetNameList() {
 }
 
 int CLtr::AddLetter() {
-  if (!file_.IsOpen() || !editDialog) return 0;
+  // Not open in a company closed to writing that lacks the file: refused
+  // with the closure's words.
+  if (!file_.IsOpen()) {
+    core::RefuseIfBooksClosed();
+    return 0;
+  }
+  if (!editDialog) return 0;
   const int n = file_.GetCount();
   int id = n;
   for (int i = 0; i < n; ++i) {

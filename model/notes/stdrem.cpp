@@ -2,6 +2,7 @@
 // per-type views shared with the dialog.
 #include "model/notes/stdrem.h"
 
+#include "core/company/company.h"
 #include "core/company/comphdr.h"
 #include "core/store/recfile.h"
 #include "core/store/sync.h"
@@ -46,7 +47,8 @@ int CStdRem::Open() {
   // Only a missing file is created; the company opens without remarks
   // either way. An existing file that cannot be read is never overwritten.
   if (!plat::FileExists(t.DataPath())) {
-    t.Create();
+    // Made by nobody in a company closed to writing: no remarks.
+    if (!core::Company().ClosedToWriting()) t.Create();
     return 1;
   }
   if (!t.Open()) {

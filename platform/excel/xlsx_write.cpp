@@ -14,6 +14,7 @@
 
 #include "platform/excel/xlsx.h"
 #include "platform/excel/xlsx_xml.h"
+#include "platform/sys/write_gate.h"
 
 namespace xl {
 
@@ -325,7 +326,7 @@ bool SaveXlsx(const Workbook& book, const std::string& path, std::string* error)
                                         "</Relationships>");
   parts.emplace_back("[Content_Types].xml", types + "</Types>");
 
-  zipFile zf = zipOpen(path.c_str(), APPEND_STATUS_CREATE);
+  zipFile zf = plat::RefuseChange(path, "create") ? nullptr : zipOpen(path.c_str(), APPEND_STATUS_CREATE);
   if (!zf) {
     if (error) *error = "cannot create " + path;
     return false;

@@ -11,14 +11,18 @@ constexpr int kSharingViolation = -1000;
 // Set when a path names something other than a plain file (a link, a folder,
 // a pipe or a device) where a file is opened.
 constexpr int kNotPlainFile = -1001;
+// Set when the change is refused because the folder is closed to writing
+// (platform/sys/write_gate.h).
+constexpr int kClosedToWriting = -1002;
 
 struct SysError {
-  int code = 0;          // errno, kSharingViolation or kNotPlainFile
+  int code = 0;          // errno, kSharingViolation, kNotPlainFile or kClosedToWriting
   std::string message;   // "<operation> <path>: <reason>"
 
   bool Ok() const { return code == 0; }
   bool SharingViolation() const { return code == kSharingViolation; }
   bool NotPlainFile() const { return code == kNotPlainFile; }
+  bool ClosedToWriting() const { return code == kClosedToWriting; }
 };
 
 // Fills `err` (when given) from `code` and returns false, so callers can

@@ -20,6 +20,7 @@
 
 #include "platform/sys/fs.h"
 #include "platform/sys/range_lock.h"
+#include "platform/sys/write_gate.h"
 
 namespace plat {
 namespace {
@@ -107,6 +108,7 @@ bool Fail(SysError* err, int code, const char* op, const std::string& path) {
     err->message = std::string(op) + " " + path + ": " +
                    (code == kSharingViolation ? std::string("held by another user")
                     : code == kNotPlainFile   ? std::string("not a plain file")
+                    : code == kClosedToWriting ? std::string("the folder is closed to writing")
                                               : std::string(strerror(code)));
   }
   return false;
@@ -324,6 +326,10 @@ bool File::ReadMapped(void* buf, size_t n, int64_t offset) const {
 
 size_t File::WriteAt(const void* buf, size_t n, int64_t offset) {
   if (fd_ < 0) return 0;
+  if (n > 0 && AnyClosedToWriting() && RefuseChange(path_, "write")) {
+    errno = EACCES;
+    return 0;
+  }
   if (beforeWriteObserver && n > 0 && !unobserved_) beforeWriteObserver(*this, offset, n);
   askedGen_ = 0;  // the length asked may move now
   if (writeFault && n > 0 && writeFault(*this, offset, n)) {
@@ -347,6 +353,10 @@ size_t File::WriteAt(const void* buf, size_t n, int64_t offset) {
 
 bool File::Truncate(int64_t length) {
   if (fd_ < 0) return false;
+  if (AnyClosedToWriting() && RefuseChange(path_, "truncate")) {
+    errno = EACCES;
+    return false;
+  }
   NoteChange(path_);
   Unmap();
   askedGen_ = 0;
@@ -398,6 +408,10 @@ static int PlainFileOnly(int fd, const std::string& path, bool followed, SysErro
 }
 
 int OpenPlainFile(const std::string& path, int flags, SysError* err, unsigned mode) {
+  // An open that would make or cut a file of a folder closed to writing.
+  if (AnyClosedToWriting() && ((flags & O_TRUNC) || ((flags & O_CREAT) && !FileExists(path))) &&
+      RefuseChange(path, "create", err))
+    return -1;
   const int fd = ::open(path.c_str(), flags | O_NONBLOCK | O_CLOEXEC, mode);
   return PlainFileOnly(fd, path, (flags & O_NOFOLLOW) == 0, err);
 }
@@ -415,6 +429,12 @@ File OpenFile(const std::string& path, Access access, Share share, Disposition d
     return f;
   }
   if (readOnly) access = Access::Read;
+  // Making or emptying a file of a folder closed to writing is refused
+  // before anything is opened.
+  if (AnyClosedToWriting() &&
+      (disposition == Disposition::CreateAlways || (disposition == Disposition::OpenAlways && !FileExists(path))) &&
+      RefuseChange(path, "create", err))
+    return f;
   // Never through a link: company folders and data roots are shared, and a
   // link planted there would have this user write another's file.
   // Nor anything but a plain file: a pipe planted there would hold the
@@ -560,6 +580,7 @@ bool DeleteIfUnheld(const std::string& path, SysError* err) {
       held.st_dev != named.st_dev) {
     return Fail(err, EBUSY, "delete", path);
   }
+  if (RefuseChange(path, "delete", err)) return false;
   NoteChange(path);
   if (unlink(path.c_str()) != 0) return Fail(err, errno, "delete", path);
   return true;

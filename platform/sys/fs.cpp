@@ -2,6 +2,7 @@
 #include "platform/sys/fs.h"
 #include "platform/sys/file.h"
 #include "platform/sys/text.h"
+#include "platform/sys/write_gate.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -52,6 +53,7 @@ bool IsNonPlainFile(const std::string& path) {
 }
 
 bool MakePath(const std::string& path, SysError* err) {
+  if (AnyClosedToWriting() && !IsFolder(path) && RefuseChange(path, "create folder", err)) return false;
   std::error_code ec;
   std::filesystem::create_directories(path, ec);
   if (IsFolder(path)) return true;
@@ -59,6 +61,7 @@ bool MakePath(const std::string& path, SysError* err) {
 }
 
 bool RemoveTree(const std::string& path, SysError* err) {
+  if (AnyClosedToWriting() && FileExists(path) && RefuseChange(path, "remove", err)) return false;
   NoteChange(path);
   std::error_code ec;
   std::filesystem::remove_all(path, ec);
@@ -67,6 +70,7 @@ bool RemoveTree(const std::string& path, SysError* err) {
 }
 
 bool CreateNewFile(const std::string& path) {
+  if (RefuseChange(path, "create")) return false;
   const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
   if (fd < 0) return false;
   ::close(fd);
@@ -74,12 +78,14 @@ bool CreateNewFile(const std::string& path) {
 }
 
 bool RemoveFile(const std::string& path, SysError* err) {
+  if (AnyClosedToWriting() && FileExists(path) && RefuseChange(path, "delete", err)) return false;
   NoteChange(path);
   if (unlink(path.c_str()) == 0 || errno == ENOENT) return true;
   return Fail(err, errno, "delete", path);
 }
 
 bool RenameFile(const std::string& from, const std::string& to, SysError* err) {
+  if (RefuseChange(from, "rename", err) || RefuseChange(to, "rename", err)) return false;
   NoteChange(from);
   NoteChange(to);
   if (rename(from.c_str(), to.c_str()) == 0) return true;
@@ -87,6 +93,7 @@ bool RenameFile(const std::string& from, const std::string& to, SysError* err) {
 }
 
 bool ExchangePaths(const std::string& a, const std::string& b, SysError* err) {
+  if (RefuseChange(a, "exchange", err) || RefuseChange(b, "exchange", err)) return false;
   NoteChange(a);
   NoteChange(b);
   if (renameat2(AT_FDCWD, a.c_str(), AT_FDCWD, b.c_str(), RENAME_EXCHANGE) == 0) return true;
@@ -156,6 +163,7 @@ bool SyncFolder(const std::string& path) {
 }
 
 bool ReplaceFileContents(const std::string& path, const void* data, size_t size, SysError* err) {
+  if (RefuseChange(path, "replace", err)) return false;
   // The temporary is created as any file is (0666 less the umask), so other
   // users sharing the folder can still read the file; a file that exists
   // hands on its own mode.

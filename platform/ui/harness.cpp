@@ -421,6 +421,29 @@ void InstallDefaultAnswers(std::function<void(const std::string& what)> report) 
   });
 }
 
+void RunEndedEventLoop() {
+  QTimer::singleShot(0, [] { QCoreApplication::exit(0); });
+  QCoreApplication::exec();
+}
+
+AnswerEvery::AnswerEvery(std::function<void(DialogDriver&)> dialog,
+                         std::function<bool(const std::string&, const std::string&, std::string&)> picker) {
+  EnsureApplication();
+  previousModal_ = SetModalHookInternal([dialog = std::move(dialog)](Dialog& d) {
+    DialogDriver driver(d);
+    if (driver.Ended()) return;
+    Activate(d);
+    dialog(driver);
+    if (!driver.Ended()) d.EndDialog(kIdCancel);
+  });
+  previousPicker_ = SetPickerHookInternal(std::move(picker));
+}
+
+AnswerEvery::~AnswerEvery() {
+  SetModalHookInternal(std::move(previousModal_));
+  SetPickerHookInternal(std::move(previousPicker_));
+}
+
 ModalScript::ModalScript() {
   EnsureApplication();
   previousModal_ = SetModalHookInternal([this](Dialog& d) { Run(d); });

@@ -111,6 +111,30 @@ class FileDialogDriver {
   std::vector<std::string>& failures_;
 };
 
+// Answers every modal dialog, system message box and picker shown while it
+// lives with the same actions, whatever comes in whatever order: for a walk
+// through many commands whose dialogs are not known in advance. `dialog`
+// drives a dialog (one it leaves running is ended with IDCANCEL);
+// `picker` answers a picker or system box as ModalScript's announced
+// answers do (kind, caption, value; true = accepted). The answers in place
+// before are back when it ends.
+class AnswerEvery {
+ public:
+  AnswerEvery(std::function<void(DialogDriver&)> dialog,
+              std::function<bool(const std::string& kind, const std::string& caption, std::string& value)> picker);
+  ~AnswerEvery();
+  AnswerEvery(const AnswerEvery&) = delete;
+  AnswerEvery& operator=(const AnswerEvery&) = delete;
+
+ private:
+  std::function<void(Dialog&)> previousModal_;
+  std::function<bool(const std::string&, const std::string&, std::string&)> previousPicker_;
+};
+
+// After the program asked its event loop to end (its Exit command), an
+// event loop run and ended at once, so that the dialogs of what follows run.
+void RunEndedEventLoop();
+
 // The answers while no ModalScript is alive: every modal dialog is ended with
 // IDCANCEL and every picker or system message box is cancelled, each reported
 // through `report` (the test programs' main fails the running test with it).

@@ -8,6 +8,7 @@
 #include <cstdlib>
 
 #include "core/host/msgbox.h"
+#include "core/store/section.h"
 #include "ids/dialogs/printing.h"
 #include "platform/print/printer.h"
 #include "printing/brlayout.h"
@@ -207,7 +208,9 @@ int EditStationery(int n, ui::WindowHandle parent) {
   CStatn& statn = Statn();
   CPrnOptDlg dlg(statn.GetFormat(n), n == 1, parent);
   if (dlg.DoModal() != ui::kIdOk) return 0;
-  // The edit stays in memory for this run; the user learns the file lacks it.
+  // The edit stays in memory for this run; the user learns the file lacks
+  // it: in a company closed to writing by the closure's words alone.
+  if (core::RefuseIfBooksClosed()) return 0;
   if (!statn.Save()) {
     core::MsgBoxIdWarn(kMsgFormatsNotSaved, "statnopt");
     return 0;

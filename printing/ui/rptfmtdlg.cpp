@@ -3,6 +3,7 @@
 #include "printing/ui/rptfmtdlg.h"
 
 #include "core/host/msgbox.h"
+#include "core/store/section.h"
 #include "ids/dialogs/printing.h"
 #include "printing/report.h"
 #include "printing/ui/hdrftrdlg.h"
@@ -74,7 +75,9 @@ void CRptFmtDlg::OnOK() {
 int EditReportFormat(CReport& report, int n, ui::WindowHandle parent) {
   CRptFmtDlg dlg(report.GetFormat(n), n == 1, parent);
   if (dlg.DoModal() != ui::kIdOk) return 0;
-  // The edit stays in memory for this run; the user learns the file lacks it.
+  // The edit stays in memory for this run; the user learns the file lacks
+  // it: in a company closed to writing by the closure's words alone.
+  if (core::RefuseIfBooksClosed()) return 0;
   if (!report.Save()) {
     core::MsgBoxIdWarn(kMsgFormatsNotSaved, "rptopt");
     return 0;

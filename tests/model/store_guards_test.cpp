@@ -1,8 +1,9 @@
 // The books guard themselves: every public write of the model is refused by
 // the store while the company is closed to writing (a read-only open, a
 // user with Read Only Access), whatever called it, with the closure's
-// message, and every file of the company stays byte for byte as it was.
-// One test per write and closure, named by both.
+// message, and every file of the company stays byte for byte as it was;
+// none of them reaches the guard of the file layer (the store refused it
+// first). One test per write and closure, named by both.
 #include <gtest/gtest.h>
 
 #include <map>
@@ -22,11 +23,13 @@
 #include "model/notes/ltr.h"
 #include "model/notes/notes_join.h"
 #include "model/notes/remind.h"
+#include "core/store/recfile.h"
 #include "model/notes/stdrem.h"
 #include "model/stock/valuation.h"
 #include "model/vouchers/numbering/vnum.h"
 #include "model/vouchers/store/cpvou.h"
 #include "platform/sys/fs.h"
+#include "platform/sys/write_gate.h"
 #include "tests/model/stock_fixture.h"
 
 namespace store_guards {
@@ -381,6 +384,19 @@ const BooksWrite kWrites[] = {
        core::Company().NextYear();
      }},
     {"RebuildBooks", [](GuardsTest&, const World&) { core::Company().RebuildBooks(); }},
+    // A door that writes a record straight through its table, outside any
+    // section the store would refuse.
+    {"PutRecordOutsideAnySection", [](GuardsTest&, const World&) {
+       core::CRecFile table("stdrem", int32_t(StdRemRec::kSize));
+       ASSERT_EQ(table.Open(), 1);
+       StdRemRec r;
+       r.type = kVtJournal;
+       r.text = "Written past the store";
+       uint8_t rec[StdRemRec::kSize] = {};
+       r.Store(rec);
+       EXPECT_EQ(table.Put(rec, table.GetCount(), 0), 0);
+       table.Close();
+     }},
     {"Reconsolidate", [](GuardsTest& t, const World&) {
        // The run opens the company again for writing once it has read its
        // members: refused before it reads any.
@@ -404,7 +420,13 @@ TEST_P(GuardsTest, RefusedWithItsMessageAndEveryFileKept) {
   const auto before = Files();
   const size_t shown = host.MessageIds().size();
   host.AllowMessage(closure.message);
+  // The store refuses first: nothing reaches the file layer's guard.
+  std::vector<std::string> reached;
+  plat::RefusalObserver previous = plat::SetRefusalObserver(
+      [&reached](const std::string& path, const char* op) { reached.push_back(std::string(op) + " " + path); });
   write.write(*this, w);
+  plat::SetRefusalObserver(std::move(previous));
+  for (const std::string& r : reached) ADD_FAILURE() << write.name << " reached the file layer unguarded: " << r;
   const std::vector<int> all = host.MessageIds();
   const std::vector<int> told(all.begin() + std::ptrdiff_t(shown), all.end());
   EXPECT_EQ(told, std::vector<int>{closure.message}) << write.name << " in a " << closure.name << " was not refused once";

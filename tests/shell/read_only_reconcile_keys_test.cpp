@@ -198,8 +198,7 @@ class ReadOnlyReconcileKeysTest : public ProgramFixture, public ::testing::WithP
     ASSERT_NE(exitCmd, 0);
     EXPECT_TRUE(App().Commands().Run(exitCmd));
     EXPECT_FALSE(core::Company().isOpen);
-    QTimer::singleShot(0, [] { QCoreApplication::exit(0); });
-    QCoreApplication::exec();
+    ui::testing::RunEndedEventLoop();
   }
 
   ModalScript script;

@@ -70,6 +70,10 @@ int RecoverNumbering() {
   CVNum& vnum = VNum();
   const int32_t books = core::Company().hdr.booksCount;
   if (!vnum.BlocksMissing(books)) return 1;
+  // Only a writer numbers vouchers: a company closed to writing reads its
+  // books without the missing counters and leaves them to an open that may
+  // write (making them would be refused, and the open with it).
+  if (core::Company().ClosedToWriting()) return 1;
   const int32_t intact = vnum.BlockCount();
   if (books > 0 && !vnum.Extend(core::MakeDate(books - 1, 1))) return 0;
   CVouList& store = VouList();

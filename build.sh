@@ -40,10 +40,11 @@ build() {
   stage "${prefix}build"
 }
 
-# Runs ctest with the given arguments, the stage recorded whatever it ends with.
+# Runs ctest with the given arguments, the stage recorded whatever it ends with
+# (the tests run build.sh too: they record nothing).
 tests() {
   local rc=0
-  ctest "$@" || rc=$?
+  env -u KORVO_STAGE_LOG ctest "$@" || rc=$?
   stage "${prefix}tests"
   return $rc
 }

@@ -605,8 +605,18 @@ int CCompany::OpenTablesAndRebuild(SectionSlot& section) {
       LoadMembers();
     else if (!Global().reconsolidating)
       members.count = 0;
-    // 13.
-    if (hooks.checkGroupTree && !hooks.checkGroupTree()) RepairGroups();
+    // 13-15. Where the files can only be read nothing is repaired: books
+    // left unfinished (a stopped writer, kept books not yet put back, counts
+    // that disagree, a broken group tree) are not shown as if whole; an
+    // open that can write repairs them first.
+    const bool treeBroken = hooks.checkGroupTree && !hooks.checkGroupTree();
+    if (Global().FilesReadOnly() && (treeBroken || Global().RebuildPending())) {
+      Abandon(true, &section);
+      Global().ClearRebuild();
+      MsgBoxId(kMsgRepairBeforeReading);
+      return 0;
+    }
+    if (treeBroken) RepairGroups();
     // 14.
     SetYearFromDate();
     // 15. A pending rebuild runs on the server computer only.

@@ -49,6 +49,9 @@ constexpr int kMsgReadOnlyDisk = 65115;
 // The open put back the books a reconsolidation stopped on a computer
 // (named) had kept before it emptied them.
 constexpr int kMsgReconPutBack = 65113;
+// Books that need repairing, in a company whose files this person can only
+// read: an open that can write must repair them first.
+constexpr int kMsgRepairBeforeReading = 65124;
 
 // How a company is opened: from the data folder `dataPath` ("" the
 // program's); the company open now closed with its backup; the user

@@ -9,6 +9,8 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <regex>
 #include <sstream>
@@ -17,8 +19,11 @@
 #include "core/company/company.h"
 #include "core/company/global.h"
 #include "core/host/msgbox.h"
+#include "core/store/kept_books.h"
+#include "core/store/section.h"
 #include "core/store/sync.h"
 #include "model/accounts/acc.h"
+#include "model/accounts/accrec.h"
 #include "model/groups/grprec.h"
 #include "testdata/books_gen.h"
 #include "model/vouchers/buffer/voutype.h"
@@ -249,23 +254,85 @@ using testing_support::ReaderUser;
 
 class ReadOnlyFolderCrashTest : public store_test::StoreTest {};
 
-TEST_F(ReadOnlyFolderCrashTest, AStoppedWritersFlagMadeTheReadOnlyOpenRebuildAFolderItCannotWrite) {
+// What a writer left unfinished in the folder.
+enum class Left { kStoppedFlag, kKeptBooks, kCountsDisagree };
+
+struct LeftCase {
+  const char* name;
+  Left left;
+};
+
+void PrintTo(const LeftCase& c, std::ostream* os) { *os << c.name; }
+
+const LeftCase kLeftCases[] = {
+    {"AStoppedWriter", Left::kStoppedFlag},
+    {"AStoppedReconsolidationsKeptBooks", Left::kKeptBooks},
+    {"CountsThatDisagree", Left::kCountsDisagree},
+};
+
+class ReadOnlyFolderCrashStopTest : public ReadOnlyFolderCrashTest, public ::testing::WithParamInterface<LeftCase> {
+ protected:
+  // The writer stopped inside section `id`: its flag is left in "sync".
+  void LeaveFlag(int id) {
+    core::SyncRec rec;
+    rec.inSection = 1;
+    rec.computer = "ELSEWHERE";
+    rec.id = id;
+    uint8_t bytes[core::SyncRec::kSize] = {};
+    rec.Encode(bytes);
+    const std::string sync = plat::JoinPath(Folder(), "sync");
+    std::string content = testing_support::ReadFileBytes(sync);
+    ASSERT_GE(content.size(), sizeof bytes);
+    content.replace(0, sizeof bytes, reinterpret_cast<const char*>(bytes), sizeof bytes);
+    testing_support::WriteFileBytes(sync, content);
+  }
+
+  // A reconsolidation kept the books, emptied the accounts and stopped:
+  // the keep and its flag are left for the next open that can write.
+  void LeaveKeptBooks() {
+    const std::string dir = Folder();
+    const pid_t pid = fork();
+    if (pid == 0) {
+      core::KeptBooks kept;
+      if (!kept.Keep(dir, int(core::SectionId::kReconsolidate))) _exit(1);
+      testing_support::WriteFileBytes(plat::JoinPath(dir, "accounts"), "");
+      _exit(0);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    ASSERT_TRUE(plat::FileExists(plat::JoinPath(dir, core::KeptBooks::kFolder)));
+    LeaveFlag(int(core::SectionId::kReconsolidate));
+  }
+};
+
+// Where nothing can be written the open offered the rebuild it cannot make
+// (1426, 1443), then blamed another computer (57659) or stopped the
+// program. Sound: no rebuild offered or begun, nor the unfinished books
+// shown as if whole: one refusal that says an open that can write must
+// repair them first.
+TEST_P(ReadOnlyFolderCrashStopTest, AStoppedWritersFlagMadeTheReadOnlyOpenRebuildAFolderItCannotWrite) {
   const int bank = b.banks[0], party = b.customers[0];
   store_test::CVoucher v = Pair(model::kVtReceipt, Day(0, 5), bank, party, 600.50);
   ASSERT_GE(Add(v), 0);
   core::Company().Close(0);
-  // The writer stopped inside a change: its flag is left in "sync".
-  core::SyncRec rec;
-  rec.inSection = 1;
-  rec.computer = "ELSEWHERE";
-  rec.id = 7;
-  uint8_t bytes[core::SyncRec::kSize] = {};
-  rec.Encode(bytes);
-  const std::string sync = plat::JoinPath(Folder(), "sync");
-  std::string content = testing_support::ReadFileBytes(sync);
-  ASSERT_GE(content.size(), sizeof bytes);
-  content.replace(0, sizeof bytes, reinterpret_cast<const char*>(bytes), sizeof bytes);
-  testing_support::WriteFileBytes(sync, content);
+  switch (GetParam().left) {
+    case Left::kStoppedFlag:
+      LeaveFlag(7);
+      break;
+    case Left::kKeptBooks:
+      LeaveKeptBooks();
+      break;
+    case Left::kCountsDisagree: {
+      // The accounts' data ends a whole record before its counter says.
+      const std::string accounts = plat::JoinPath(Folder(), "accounts");
+      const std::string data = testing_support::ReadFileBytes(accounts);
+      ASSERT_GT(data.size(), model::kAccRecSize);
+      testing_support::WriteFileBytes(accounts, data.substr(0, data.size() - model::kAccRecSize));
+      break;
+    }
+  }
+  if (HasFatalFailure()) return;
 
   ReaderUser reader(program.path());
   reader.LockOut(Folder());
@@ -275,7 +342,7 @@ TEST_F(ReadOnlyFolderCrashTest, AStoppedWritersFlagMadeTheReadOnlyOpenRebuildAFo
     if (const int refused = reader.Become()) return refused;
     testing_support::ScriptedHost answers;
     // What the open says is kept, to be judged below.
-    for (int id : {1426, 61254, 1361, 57659, 57726}) answers.AllowMessage(id);
+    for (int id : {1426, 61254, 1361, 57659, 57726, core::kMsgRepairBeforeReading}) answers.AllowMessage(id);
     answers.AllowMessage(1443, core::kIdYes);
     int opened = -9;
     double balance = 0;
@@ -299,16 +366,19 @@ TEST_F(ReadOnlyFolderCrashTest, AStoppedWritersFlagMadeTheReadOnlyOpenRebuildAFo
   });
   EXPECT_EQ(child.Finish(), 0) << "the reader stopped";
   const std::string told = testing_support::ReadFileBytes(said);
-  // Sound: the books read as they are (told once that an open that can
-  // write must rebuild them), or a refusal that says so: never a rebuild
-  // begun where nothing can be written, nor the program stopped.
   EXPECT_EQ(told.find("open -2"), std::string::npos) << told;
   for (const char* id : {"1426:", "1443:", "57659:", "61254:"})
     EXPECT_EQ(told.find(id), std::string::npos) << "a rebuild offered where nothing can be written, or "
                                                    "another computer blamed:\n" << told;
-  EXPECT_TRUE(told.rfind("open 1 balance 600.5", 0) == 0 || told.rfind("open 0", 0) == 0) << told;
+  EXPECT_TRUE(told.rfind("open 0", 0) == 0) << "unfinished books shown as if whole:\n" << told;
+  const std::string repair = std::to_string(core::kMsgRepairBeforeReading) + ":";
+  EXPECT_NE(told.find(repair), std::string::npos) << told;
+  EXPECT_EQ(told.find(repair), told.rfind(repair)) << "told more than once:\n" << told;
   EXPECT_EQ(testing_support::FolderListing(Folder()), before);
 }
+
+INSTANTIATE_TEST_SUITE_P(Cases, ReadOnlyFolderCrashStopTest, ::testing::ValuesIn(kLeftCases),
+                         [](const ::testing::TestParamInfo<LeftCase>& info) { return info.param.name; });
 
 // A rewrite of "accounts" left committed (its new files and flag there):
 // the reader who cannot write reads the new files. The owner then opens the

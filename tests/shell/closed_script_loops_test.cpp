@@ -64,6 +64,8 @@ const LoopsCommand kLoopsCommands[] = {
     {"Keep Matrix", "create m; ok = amOpen(m, 7); amSet(m, party, item, StringToAmt(\"5\")); release m;"},
     {"Read Matrix", "create m; ok = amOpen(m, 7); got = amGet(m, party, item, found); release m;"},
     {"Delete Feed", "ok = DeleteFile(GetCompFname(\"feed.txt\"));"},
+    {"Change Matrix", "create m; ok = amOpen(m, 7); found = amSet(m, party, item, StringToAmt(\"9\"));"
+                      " amPlus(m, party, item, StringToAmt(\"1\")); amClear(m); got = amGet(m, party, item, found); release m;"},
 };
 // clang-format on
 
@@ -216,6 +218,28 @@ TEST_F(ClosedLoopsCompany, AmOpenRefusedReadingAKeptMatrixInAReadOnlyOpen) {
   EXPECT_EQ(s->VarWord(s->FindVar("ok")), 1) << "the kept matrix could not be opened to be read";
   EXPECT_DOUBLE_EQ(s->VarAmount(s->FindVar("got")), 5.0);
   EXPECT_EQ(std::count(said.begin(), said.end(), 57726), 0) << "a read was refused as a write";
+  core::Company().Close(0);
+  for (const std::string& change : FolderChanges(before, KeptFiles(folder))) ADD_FAILURE() << change;
+}
+
+// The kept matrix opened to be read in a read-only open: the calls that
+// would write it are refused with the closure's words, once a run, and
+// the file stays as kept.
+TEST_F(ClosedLoopsCompany, AmSetOnAKeptMatrixInAReadOnlyOpenWasRefusedInTheClosuresWords) {
+  MakeCompany();
+  if (HasFatalFailure()) return;
+  ASSERT_EQ(core::Company().Open(name), 1);
+  Run("Keep Matrix");
+  core::Company().Close(0);
+  const auto before = KeptFiles(folder);
+  ASSERT_EQ(core::Company().Open(name, {.readOnly = true}), 1);
+  host->AllowMessage(57726);
+  const std::vector<int> said = Run("Change Matrix");
+  script::CScript* s = Script();
+  EXPECT_EQ(s->VarWord(s->FindVar("ok")), 1) << "the kept matrix was not opened";
+  EXPECT_EQ(s->VarWord(s->FindVar("found")), 1) << "amGet found the kept pair";
+  EXPECT_DOUBLE_EQ(s->VarAmount(s->FindVar("got")), 5.0) << "a write reached the kept matrix";
+  EXPECT_EQ(std::count(said.begin(), said.end(), 57726), 1);
   core::Company().Close(0);
   for (const std::string& change : FolderChanges(before, KeptFiles(folder))) ADD_FAILURE() << change;
 }

@@ -51,7 +51,7 @@ constexpr int kMsgReadOnlyDisk = 65115;
 constexpr int kMsgReconPutBack = 65113;
 // Books that need repairing, in a company whose files this person can only
 // read: an open that can write must repair them first.
-constexpr int kMsgRepairBeforeReading = 65124;
+constexpr int kMsgRepairBeforeReading = 65126;
 
 // How a company is opened: from the data folder `dataPath` ("" the
 // program's); the company open now closed with its backup; the user

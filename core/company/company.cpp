@@ -614,9 +614,20 @@ int CCompany::OpenTablesAndRebuild(SectionSlot& section) {
       LoadMembers();
     else if (!Global().reconsolidating)
       members.count = 0;
-    // 13. A repair the open needs before the tree can be read: made in a
+    // 13-15. Where the files can only be read nothing is repaired: books
+    // left unfinished (a stopped writer, kept books not yet put back, counts
+    // that disagree, a broken group tree) are not shown as if whole; an
+    // open that can write repairs them first.
+    const bool treeBroken = hooks.checkGroupTree && !hooks.checkGroupTree();
+    if (Global().FilesReadOnly() && (treeBroken || Global().RebuildPending())) {
+      Abandon(true, &section);
+      Global().ClearRebuild();
+      MsgBoxId(kMsgRepairBeforeReading);
+      return 0;
+    }
+    // A repair the open needs before the tree can be read: made in a
     // company closed to writing too (its list, company_closed.cpp).
-    if (hooks.checkGroupTree && !hooks.checkGroupTree()) {
+    if (treeBroken) {
       plat::WriteGatePass recovery;
       RepairGroups();
     }

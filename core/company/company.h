@@ -55,6 +55,9 @@ constexpr int kMsgDamagedLeftAlone = 65125;
 // Today's month has no books and the company is closed to writing: the
 // current date is not moved to today and no books are offered (57732).
 constexpr int kMsgNoBooksMadeClosed = 65124;
+// Books that need repairing, in a company whose files this person can only
+// read: an open that can write must repair them first.
+constexpr int kMsgRepairBeforeReading = 65126;
 
 // How a company is opened: from the data folder `dataPath` ("" the
 // program's); the company open now closed with its backup; the user

@@ -1,6 +1,7 @@
-// A report whose browser has no "on attrib" handler showed nothing and said
+// A report whose handlers make no definition showed nothing and said
 // nothing: the runner says why, naming the report, its browser and its
-// script, and shows no window; a browser with the handler still shows.
+// script and whether the "on attrib" handler is missing or never calls
+// brSetAttrib, and shows no window; a browser with the handler still shows.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -21,6 +22,7 @@ var boolean ok;
 group "Bare" default Bare;
 group "Unnamed" default Unnamed;
 group "Whole" default Whole;
+group "Silent" default Silent;
 browser Bare {
   mode "Party Dues"; group "Bare"; id 1; version 1;
   column "Particulars" 8;
@@ -36,6 +38,13 @@ browser Whole {
   mode "Whole"; group "Whole"; id 3; version 1;
   column "Particulars" 8;
   on attrib { ok = brSetAttrib(""); }
+  on rows { ok = brFlushRecord(true); }
+}
+browser Silent {
+  mode "Stock Aging"; group "Silent"; id 4; version 1;
+  column "Particulars" 8;
+  on attrib { ok = brSetTitle("Stock Aging"); }
+  on setup { ok = brSetTitle("Stock Aging"); }
   on rows { ok = brFlushRecord(true); }
 }
 )";
@@ -73,15 +82,19 @@ class RunnerMissingHandlerTest : public store_test::StoreTest {
   CountingView view;
 };
 
-TEST_F(RunnerMissingHandlerTest, AReportWithoutItsAttribHandlerSaysWhyItShowsNothing) {
+TEST_F(RunnerMissingHandlerTest, AReportWhoseHandlersMakeNoDefinitionSaysWhyItShowsNothing) {
   const struct {
     const char* group;
     const char* told;  // empty: shown, nothing said
   } cases[] = {
       {"Bare", "The report \"Party Dues\" cannot be shown: its browser \"Bare\" in the script \"reports\" has no "
-               "\"on attrib\" handler, where a report sets its attributes."},
+               "\"on attrib\" handler, and no other handler of it calls brSetAttrib, where a report sets its "
+               "attributes."},
       {"Unnamed", "The report \"Unnamed\" cannot be shown: its browser \"Unnamed\" in the script \"reports\" has no "
-                  "\"on attrib\" handler, where a report sets its attributes."},
+                  "\"on attrib\" handler, and no other handler of it calls brSetAttrib, where a report sets its "
+                  "attributes."},
+      {"Silent", "The report \"Stock Aging\" cannot be shown: its browser \"Silent\" in the script \"reports\" has an "
+                 "\"on attrib\" handler, but no handler of it calls brSetAttrib, where a report sets its attributes."},
       {"Whole", ""},
   };
   for (const auto& c : cases) {
@@ -89,7 +102,7 @@ TEST_F(RunnerMissingHandlerTest, AReportWithoutItsAttribHandlerSaysWhyItShowsNot
     const size_t before = host.seen().size();
     const int shown = view.shown;
     const bool told = *c.told != '\0';
-    if (told) host.ExpectMessage(kMsgNoAttribHandler);
+    if (told) host.ExpectMessage(kMsgNoDefinition);
     Runner().OpenBrowser(reports, c.group, 0);
     EXPECT_EQ(view.shown - shown, told ? 0 : 1);
     ASSERT_EQ(host.seen().size() - before, told ? 1u : 0u);

@@ -23,6 +23,7 @@ group "Bare" default Bare;
 group "Unnamed" default Unnamed;
 group "Whole" default Whole;
 group "Silent" default Silent;
+group "Aborted" default Aborted;
 browser Bare {
   mode "Party Dues"; group "Bare"; id 1; version 1;
   column "Particulars" 8;
@@ -45,6 +46,12 @@ browser Silent {
   column "Particulars" 8;
   on attrib { ok = brSetTitle("Stock Aging"); }
   on setup { ok = brSetTitle("Stock Aging"); }
+  on rows { ok = brFlushRecord(true); }
+}
+browser Aborted {
+  mode "Aborted"; group "Aborted"; id 5; version 1;
+  column "Particulars" 8;
+  on attrib { ok = BrAbort(); }
   on rows { ok = brFlushRecord(true); }
 }
 )";
@@ -85,7 +92,8 @@ class RunnerMissingHandlerTest : public store_test::StoreTest {
 TEST_F(RunnerMissingHandlerTest, AReportWhoseHandlersMakeNoDefinitionSaysWhyItShowsNothing) {
   const struct {
     const char* group;
-    const char* told;  // empty: shown, nothing said
+    const char* told;  // empty: nothing said
+    bool shown = false;
   } cases[] = {
       {"Bare", "The report \"Party Dues\" cannot be shown: its browser \"Bare\" in the script \"reports\" has no "
                "\"on attrib\" handler, and no other handler of it calls brSetAttrib, where a report sets its "
@@ -95,7 +103,8 @@ TEST_F(RunnerMissingHandlerTest, AReportWhoseHandlersMakeNoDefinitionSaysWhyItSh
                   "attributes."},
       {"Silent", "The report \"Stock Aging\" cannot be shown: its browser \"Silent\" in the script \"reports\" has an "
                  "\"on attrib\" handler, but no handler of it calls brSetAttrib, where a report sets its attributes."},
-      {"Whole", ""},
+      {"Whole", "", true},
+      {"Aborted", ""},  // its handler stopped it: nothing to say
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.group);
@@ -104,7 +113,7 @@ TEST_F(RunnerMissingHandlerTest, AReportWhoseHandlersMakeNoDefinitionSaysWhyItSh
     const bool told = *c.told != '\0';
     if (told) host.ExpectMessage(kMsgNoDefinition);
     Runner().OpenBrowser(reports, c.group, 0);
-    EXPECT_EQ(view.shown - shown, told ? 0 : 1);
+    EXPECT_EQ(view.shown - shown, c.shown ? 1 : 0);
     ASSERT_EQ(host.seen().size() - before, told ? 1u : 0u);
     if (told) {
       EXPECT_EQ(host.seen().back().text, c.told);

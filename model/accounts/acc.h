@@ -90,8 +90,9 @@ class CAccList final : private core::WriteBack, public GroupMembers {
   void ToggleLock(int index);
   int IsLocked(int index) const;
 
-  // The live master of `kind` (-1 any) named `name` as it would be stored
-  // (cut to its field, without blanks at its end), case ignored; -1 none.
+  // The live master of `kind` (-1 any) whose stored name, kept as a typed
+  // one is (cut to its field, without blanks at its end), is `name` kept so,
+  // case ignored; -1 none.
   int FindByName(const std::string& name, int kind) const;
   int FindByCode(const std::string& code, int kind) const;
   static int FindInternalAcc(const std::string& name);

@@ -1,7 +1,9 @@
 // A report whose handlers make no definition showed nothing and said
 // nothing: the runner says why, naming the report, its browser and its
 // script and whether the "on attrib" handler is missing or never calls
-// brSetAttrib, and shows no window; a browser with the handler still shows.
+// brSetAttrib, and shows no window. Either the attribute or the setup
+// handler may make the definition: a report whose setup handler alone makes
+// it shows without a word.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -24,6 +26,7 @@ group "Unnamed" default Unnamed;
 group "Whole" default Whole;
 group "Silent" default Silent;
 group "Aborted" default Aborted;
+group "Dues" default Dues;
 browser Bare {
   mode "Party Dues"; group "Bare"; id 1; version 1;
   column "Particulars" 8;
@@ -46,6 +49,12 @@ browser Silent {
   column "Particulars" 8;
   on attrib { ok = brSetTitle("Stock Aging"); }
   on setup { ok = brSetTitle("Stock Aging"); }
+  on rows { ok = brFlushRecord(true); }
+}
+browser Dues {
+  mode "Party Dues"; group "Dues"; id 6; version 1;
+  column "Particulars" 8;
+  on setup { ok = brSetAttrib(""); ok = brSetTitle("Party Dues"); }
   on rows { ok = brFlushRecord(true); }
 }
 browser Aborted {
@@ -119,6 +128,14 @@ TEST_F(RunnerMissingHandlerTest, AReportWhoseHandlersMakeNoDefinitionSaysWhyItSh
       EXPECT_EQ(host.seen().back().text, c.told);
     }
   }
+}
+
+// Either handler may make the definition: its setup handler alone did.
+TEST_F(RunnerMissingHandlerTest, AReportWhoseSetupHandlerMakesItsDefinitionIsShown) {
+  const size_t before = host.seen().size();
+  Runner().OpenBrowser(reports, "Dues", 0);
+  EXPECT_EQ(view.shown, 1);
+  EXPECT_EQ(host.seen().size(), before) << "nothing is said of a report that shows";
 }
 
 }  // namespace runner_missing_handler_test

@@ -14,7 +14,7 @@
 #include "core/values/listbox.h"
 #include "core/values/textutil.h"
 #include "model/accounts/acc.h"
-#include "model/accounts/accname.h"
+#include "model/mastername.h"
 #include "model/groups/grp.h"
 #include "model/groups/grprec.h"
 #include "model/stock/prlist.h"

@@ -1,7 +1,7 @@
 // CAccList: the table of accounts, its rows, uniqueness, add/modify/delete,
 // locks and lookups.
 #include "model/accounts/acc.h"
-#include "model/accounts/accname.h"
+#include "model/mastername.h"
 
 #include "core/values/amount.h"
 #include "core/values/textutil.h"

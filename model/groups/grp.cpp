@@ -5,7 +5,7 @@
 
 #include "core/host/msgbox.h"
 #include "core/store/section.h"
-#include "model/accounts/accname.h"
+#include "model/mastername.h"
 #include "model/books_env.h"
 #include "model/text.h"
 

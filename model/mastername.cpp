@@ -1,5 +1,5 @@
-// The master name rules (accname.h).
-#include "model/accounts/accname.h"
+// The master name rules (mastername.h).
+#include "model/mastername.h"
 
 #include "core/values/textutil.h"
 #include "platform/sys/text.h"

@@ -51,8 +51,8 @@ constexpr int kMsgReadOnlyDisk = 65115;
 constexpr int kMsgReconPutBack = 65113;
 // A company an import left unfinished (its mark still in the folder),
 // named: removed by the import that stopped, or offered for removal by an open.
-constexpr int kMsgImportRemoved = 65124;
-constexpr int kMsgImportUnfinished = 65125;
+constexpr int kMsgImportRemoved = 65127;
+constexpr int kMsgImportUnfinished = 65128;
 
 // How a company is opened: from the data folder `dataPath` ("" the
 // program's); the company open now closed with its backup; the user

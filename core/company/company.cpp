@@ -68,7 +68,7 @@ bool IsLetter(unsigned char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c
 std::string CCompany::NonPlainOwnFile(const std::string& folderPath) {
   static const char* const kOwnFiles[] = {"company", "company.$$$", "sync",     "commits",     "access",
                                           "exUser",  "qlock",       "audInfo",  "accver",      "conscomp",
-                                          "rebuild.log", kRebuildMarker};
+                                          "rebuild.log", kRebuildMarker, kImportMarker};
   for (const char* name : kOwnFiles)
     if (plat::IsNonPlainFile(plat::JoinPath(folderPath, name))) return name;
   return std::string();
@@ -431,6 +431,7 @@ int CCompany::OpenSteps(const std::string& folder, const OpenAsk& ask) {
     Abandon(false);
     return 0;
   }
+  if (!RefuseUnfinishedImport(dir)) return 0;
   // 9.
   if (version < kDataVersion) Global().SetRebuild(CGlobal::kRebuildOldVersion);
   NoteRebuildRequest();

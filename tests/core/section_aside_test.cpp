@@ -106,7 +106,9 @@ TEST_F(SectionAsideTest, SectionsAreSetAsideOnlyWhereEveryHolderAllowsIt) {
     EXPECT_EQ(Sync().WriteDepth(), writes);
     EXPECT_EQ(Sync().ReadDepth(), c.reads);
     for (const auto& w : held) EXPECT_TRUE(w->held());
-    if (writes + c.reads > 0) EXPECT_FALSE(AccessFree()) << "not entered again";
+    if (writes + c.reads > 0) {
+      EXPECT_FALSE(AccessFree()) << "not entered again";
+    }
     while (!held.empty()) held.pop_back();
     for (int i = 0; i < c.reads; ++i) EndRead();
     EXPECT_TRUE(AccessFree());

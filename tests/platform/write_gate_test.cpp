@@ -187,3 +187,32 @@ TEST_F(WriteGateTest, OpenedAgainTheFolderTakesEveryChange) {
 }
 
 }  // namespace write_gate_test
+
+namespace write_gate_review_test {
+
+using namespace plat;
+using testing_support::ReadFileBytes;
+using testing_support::TempDir;
+using testing_support::WriteFileBytes;
+
+// An export's file named by the person through a link elsewhere that points
+// at a file of the closed folder: stdio follows the link, so the gate must
+// judge the file the link names, not the link's own folder.
+TEST(WriteGateReviewTest, StdioExportThroughALinkToAFileOfTheClosedFolderIsRefused) {
+  TempDir dir;
+  ASSERT_TRUE(MakePath(dir / "co"));
+  ASSERT_TRUE(MakePath(dir / "out"));
+  WriteFileBytes(dir / "co/books", "old books");
+  ASSERT_EQ(symlink((dir / "co/books").c_str(), (dir / "out/report.htm").c_str()), 0);
+  CloseToWriting(dir / "co", [](const std::string&) { return false; });
+  std::FILE* f = OpenStdioToWrite(dir / "out/report.htm", "w");
+  if (f) {
+    std::fputs("<html>", f);
+    std::fclose(f);
+  }
+  OpenToWriting();
+  EXPECT_EQ(f, nullptr) << "an export through a link was let into the closed folder";
+  EXPECT_EQ(ReadFileBytes(dir / "co/books"), "old books");
+}
+
+}  // namespace write_gate_review_test

@@ -215,4 +215,26 @@ TEST(WriteGateReviewTest, StdioExportThroughALinkToAFileOfTheClosedFolderIsRefus
   EXPECT_EQ(ReadFileBytes(dir / "co/books"), "old books");
 }
 
+// A link to a file outside the closed folder is still followed, and a
+// plain file there written.
+TEST(WriteGateReviewTest, StdioExportThroughALinkOutsideTheClosedFolderIsWritten) {
+  TempDir dir;
+  ASSERT_TRUE(MakePath(dir / "co"));
+  ASSERT_TRUE(MakePath(dir / "out"));
+  WriteFileBytes(dir / "out/target.htm", "old");
+  ASSERT_EQ(symlink((dir / "out/target.htm").c_str(), (dir / "out/report.htm").c_str()), 0);
+  CloseToWriting(dir / "co", [](const std::string&) { return false; });
+  for (const char* name : {"report.htm", "plain.htm"}) {
+    std::FILE* f = OpenStdioToWrite(dir / (std::string("out/") + name), "w");
+    EXPECT_NE(f, nullptr) << name;
+    if (f) {
+      std::fputs("<html>", f);
+      std::fclose(f);
+    }
+  }
+  OpenToWriting();
+  EXPECT_EQ(ReadFileBytes(dir / "out/target.htm"), "<html>");
+  EXPECT_EQ(ReadFileBytes(dir / "out/plain.htm"), "<html>");
+}
+
 }  // namespace write_gate_review_test

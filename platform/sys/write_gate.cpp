@@ -1,7 +1,9 @@
 // The write gate over one closed folder; see write_gate.h.
 #include "platform/sys/write_gate.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <cerrno>
@@ -108,12 +110,51 @@ bool RefuseChange(const std::string& path, const char* op, SysError* err) {
   return true;
 }
 
+namespace {
+
+// fopen's flags for `mode` ("w", "wb", "a", "w+", ...).
+int StdioFlags(const char* mode) {
+  const std::string m(mode);
+  const bool both = m.find('+') != std::string::npos;
+  int flags = both ? O_RDWR : O_WRONLY;
+  if (!m.empty() && m[0] == 'a') return flags | O_CREAT | O_APPEND;
+  if (!m.empty() && m[0] == 'r') return both ? O_RDWR : O_RDONLY;
+  return flags | O_CREAT | O_TRUNC;
+}
+
+// `path` opened as fopen would, but never through a link as its last part.
+std::FILE* OpenStdioNoFollow(const std::string& path, const char* mode) {
+  const int fd = ::open(path.c_str(), StdioFlags(mode) | O_NOFOLLOW | O_CLOEXEC, 0666);
+  if (fd < 0) return nullptr;
+  std::FILE* f = ::fdopen(fd, mode);
+  if (!f) ::close(fd);
+  return f;
+}
+
+}  // namespace
+
 std::FILE* OpenStdioToWrite(const std::string& path, const char* mode) {
-  if (AnyClosedToWriting() && RefuseChange(path, "create")) {
+  if (!AnyClosedToWriting()) return std::fopen(path.c_str(), mode);
+  if (RefuseChange(path, "create")) {
     errno = EACCES;
     return nullptr;
   }
-  return std::fopen(path.c_str(), mode);
+  // The gate judged the link, not the file it names: a link's target is
+  // judged in its turn, and the file opened by that resolved name without
+  // following a link again, so a link swapped in between is not followed.
+  std::FILE* f = OpenStdioNoFollow(path, mode);
+  if (f || errno != ELOOP) return f;
+  std::error_code ec;
+  const std::string target = std::filesystem::weakly_canonical(path, ec).string();
+  if (ec || target.empty()) {
+    errno = ELOOP;
+    return nullptr;
+  }
+  if (RefuseChange(target, "create")) {
+    errno = EACCES;
+    return nullptr;
+  }
+  return OpenStdioNoFollow(target, mode);
 }
 
 RefusalObserver SetRefusalObserver(RefusalObserver observer) {

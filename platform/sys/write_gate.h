@@ -46,7 +46,9 @@ bool RefuseChange(const std::string& path, const char* op, SysError* err = nullp
 
 // stdio's fopen for a file the person names (an export): null, errno
 // EACCES and the refusal told (RefuseChange) when it would write a file of
-// a closed folder.
+// a closed folder. While a folder is closed a link named as the file is
+// followed only after its target is judged too (a file of the folder
+// hard-linked elsewhere is not recognised).
 std::FILE* OpenStdioToWrite(const std::string& path, const char* mode);
 
 // Hears every refusal of RefuseChange (the path and the change); null =

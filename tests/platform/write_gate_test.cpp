@@ -187,3 +187,54 @@ TEST_F(WriteGateTest, OpenedAgainTheFolderTakesEveryChange) {
 }
 
 }  // namespace write_gate_test
+
+namespace write_gate_review_test {
+
+using namespace plat;
+using testing_support::ReadFileBytes;
+using testing_support::TempDir;
+using testing_support::WriteFileBytes;
+
+// An export's file named by the person through a link elsewhere that points
+// at a file of the closed folder: stdio follows the link, so the gate must
+// judge the file the link names, not the link's own folder.
+TEST(WriteGateReviewTest, StdioExportThroughALinkToAFileOfTheClosedFolderIsRefused) {
+  TempDir dir;
+  ASSERT_TRUE(MakePath(dir / "co"));
+  ASSERT_TRUE(MakePath(dir / "out"));
+  WriteFileBytes(dir / "co/books", "old books");
+  ASSERT_EQ(symlink((dir / "co/books").c_str(), (dir / "out/report.htm").c_str()), 0);
+  CloseToWriting(dir / "co", [](const std::string&) { return false; });
+  std::FILE* f = OpenStdioToWrite(dir / "out/report.htm", "w");
+  if (f) {
+    std::fputs("<html>", f);
+    std::fclose(f);
+  }
+  OpenToWriting();
+  EXPECT_EQ(f, nullptr) << "an export through a link was let into the closed folder";
+  EXPECT_EQ(ReadFileBytes(dir / "co/books"), "old books");
+}
+
+// A link to a file outside the closed folder is still followed, and a
+// plain file there written.
+TEST(WriteGateReviewTest, StdioExportThroughALinkOutsideTheClosedFolderIsWritten) {
+  TempDir dir;
+  ASSERT_TRUE(MakePath(dir / "co"));
+  ASSERT_TRUE(MakePath(dir / "out"));
+  WriteFileBytes(dir / "out/target.htm", "old");
+  ASSERT_EQ(symlink((dir / "out/target.htm").c_str(), (dir / "out/report.htm").c_str()), 0);
+  CloseToWriting(dir / "co", [](const std::string&) { return false; });
+  for (const char* name : {"report.htm", "plain.htm"}) {
+    std::FILE* f = OpenStdioToWrite(dir / (std::string("out/") + name), "w");
+    EXPECT_NE(f, nullptr) << name;
+    if (f) {
+      std::fputs("<html>", f);
+      std::fclose(f);
+    }
+  }
+  OpenToWriting();
+  EXPECT_EQ(ReadFileBytes(dir / "out/target.htm"), "<html>");
+  EXPECT_EQ(ReadFileBytes(dir / "out/plain.htm"), "<html>");
+}
+
+}  // namespace write_gate_review_test

@@ -378,7 +378,8 @@ void CSync::CheckStoppedWriter() {
   }
   // A writer that kept the books leaves them for the next open to put back:
   // nothing is rebuilt then, and the words say so.
-  if (KeptBooks::WaitsForPutBack(StoreCtx().CompanyPath(), rec.id)) FatalExit(FormatMsgId(kMsgStoppedBooksKept, detail));
+  if (KeptBooks::WaitsForPutBack(StoreCtx().CompanyPath(), rec.id))
+    FatalExit(FormatMsgId(kMsgStoppedBooksKept, detail));
   FatalExit("KORVO has abruptly exited from some other computer. The data needs to be re-built.\n\nDetails : " +
                  detail);
 }

@@ -274,7 +274,8 @@ int Reconsolidate(core::DateRange range, const ReconReport& report) {
   const Taken result = TakeMembersIn(run);
   if (result.done) return 1;
   // Told once the section has ended: nothing was changed, and why.
-  if (result.notKept) core::MsgBoxId(kMsgReconNotKept, run.c.hdr.name, plat::JoinPath(run.dir, core::KeptBooks::kFolder));
+  if (result.notKept)
+    core::MsgBoxId(kMsgReconNotKept, run.c.hdr.name, plat::JoinPath(run.dir, core::KeptBooks::kFolder));
   if (result.failed.empty()) return 0;
   // What this program holds in memory of the failed run goes: the company
   // is opened again from the books put back (a header field the run saved

@@ -68,10 +68,10 @@ namespace core {
 
 // Kept books of a stopped section wait to be put back: a file stops it
 // (the computer it stopped on, the file).
-constexpr int kMsgBooksWaitPutBack = 65126;
+constexpr int kMsgBooksWaitPutBack = 65132;
 // Another computer stopped inside a section that kept the books: they are
 // put back at the next open (the stopped writer's details).
-constexpr int kMsgStoppedBooksKept = 65128;
+constexpr int kMsgStoppedBooksKept = 65134;
 
 class WriteSection;
 

@@ -98,6 +98,14 @@ ListRead ReadList(const std::string& dir, int& section, std::vector<std::string>
 
 bool KeptBooks::KeepsBooks(int section) { return section == int(SectionId::kReconsolidate); }
 
+bool KeptBooks::WaitsForPutBack(const std::string& dir, int section) {
+  if (!KeepsBooks(section)) return false;
+  int listed = 0;
+  std::vector<std::string> names;
+  std::vector<int64_t> lengths;
+  return ReadList(dir, listed, names, lengths) == ListRead::kWhole && listed == section;
+}
+
 KeptBooks::~KeptBooks() {
   if (dir_.empty()) return;
   PutBack();
@@ -148,8 +156,12 @@ bool KeptBooks::Keep(const std::string& dir, int section, const std::function<bo
   return true;
 }
 
-bool KeptBooks::PutBackFiles(const std::string& dir, const std::vector<Entry>& kept) {
+bool KeptBooks::PutBackFiles(const std::string& dir, const std::vector<Entry>& kept, std::string* blocked) {
   bool ok = true;
+  const auto fail = [&](const std::string& name) {
+    if (ok && blocked) *blocked = name;
+    ok = false;
+  };
   std::vector<std::string> written;
   for (size_t i = 0; i < kept.size(); ++i) {
     const std::string path = plat::JoinPath(dir, kept[i].name);
@@ -159,7 +171,7 @@ bool KeptBooks::PutBackFiles(const std::string& dir, const std::vector<Entry>& k
         plat::OpenFile(path, plat::Access::ReadWrite, plat::Share::DenyNone, plat::Disposition::OpenAlways);
     if (!from.IsOpen() || !to.IsOpen() || !CopyChanged(from, to, kept[i].length) ||
         (to.Size() != kept[i].length && !to.Truncate(kept[i].length))) {
-      ok = false;
+      fail(kept[i].name);
       continue;
     }
     written.push_back(path);
@@ -169,9 +181,10 @@ bool KeptBooks::PutBackFiles(const std::string& dir, const std::vector<Entry>& k
   for (const std::string& name : plat::ListFolder(dir, "*")) {
     if (NotTheBooks(name)) continue;
     const bool wasKept = std::any_of(kept.begin(), kept.end(), [&](const Entry& e) { return e.name == name; });
-    if (!wasKept && !plat::RemoveFile(plat::JoinPath(dir, name))) ok = false;
+    if (!wasKept && !plat::RemoveFile(plat::JoinPath(dir, name))) fail(name);
   }
-  return SyncPaths(written) && SyncFolder(dir) && ok;
+  if (!SyncPaths(written) || !SyncFolder(dir)) fail(dir);
+  return ok;
 }
 
 bool KeptBooks::PutBack() {
@@ -201,7 +214,7 @@ bool KeptBooks::Drop() {
   return durable;
 }
 
-KeptBooks::Found KeptBooks::Recover(const std::string& dir, int stoppedSection) {
+KeptBooks::Found KeptBooks::Recover(const std::string& dir, int stoppedSection, std::string* blocked) {
   if (!plat::FileExists(KeepPath(dir))) return KeepsBooks(stoppedSection) ? Found::kNothingWritten : Found::kNone;
   int section = 0;
   std::vector<std::string> names;
@@ -212,14 +225,17 @@ KeptBooks::Found KeptBooks::Recover(const std::string& dir, int stoppedSection) 
     if (list == ListRead::kAbsent) {
       found = Found::kNothingWritten;
     } else if (list == ListRead::kDamaged || section != stoppedSection) {
-      found = Found::kFailed;
+      found = Found::kDamaged;
     } else {
       std::vector<Entry> kept;
       for (size_t i = 0; i < names.size(); ++i) kept.push_back({names[i], lengths[i]});
-      found = PutBackFiles(dir, kept) ? Found::kPutBack : Found::kFailed;
+      // The copies are the only record of the books the section found: a
+      // put-back that failed keeps them for the next open, which tries again.
+      if (!PutBackFiles(dir, kept, blocked)) return Found::kFailed;
+      found = Found::kPutBack;
     }
   }
-  // Put back, or left over by a section that ended: the keep goes.
+  // Put back, damaged, or left over by a section that ended: the keep goes.
   RemoveKeep(dir);
   return found;
 }

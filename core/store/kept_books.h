@@ -61,23 +61,31 @@ class KeptBooks {
     kNone,            // no stopped writer that kept the books
     kPutBack,         // its books were put back, and its flag may be cleared
     kNothingWritten,  // it wrote nothing of the books, or all of it durably
-    kFailed,          // the books could not be put back: rebuild them
+    kFailed,          // a file could not be put back: the keep and the flag
+                      // stay for an open that can (the books wait)
+    kDamaged,         // the keep is no whole copy: rebuild the books
   };
   // At the company open, under the write lock, after the commit journal's
   // replay and before anything reads the books: `stoppedSection` is the id
   // of a stopped writer's section, 0 when there is none. What a keep left
-  // is put back or removed as the protocol says.
-  static Found Recover(const std::string& dir, int stoppedSection);
+  // is put back or removed as the protocol says; a keep that could not be
+  // put back stays, and `blocked` (if given) names the file that stopped it.
+  static Found Recover(const std::string& dir, int stoppedSection, std::string* blocked = nullptr);
   // Whether a stopped writer of `section` kept the books before writing
   // them (its flag alone then decides nothing).
   static bool KeepsBooks(int section);
+  // Whether a stopped writer of `section` left in `dir` a whole keep of its
+  // own: the next open puts those books back, and rebuilds nothing.
+  static bool WaitsForPutBack(const std::string& dir, int section);
 
  private:
   struct Entry {
     std::string name;
     int64_t length = 0;
   };
-  static bool PutBackFiles(const std::string& dir, const std::vector<Entry>& kept);
+  // False when a file could not be put back whole; `blocked` (if given)
+  // names the first such file.
+  static bool PutBackFiles(const std::string& dir, const std::vector<Entry>& kept, std::string* blocked = nullptr);
   static bool RemoveKeep(const std::string& dir);
 
   std::string dir_;  // empty: nothing kept

@@ -198,7 +198,19 @@ int CSync::Open() {
   // (or nothing to rebuild); its flag then goes, durably, before anything
   // reads them.
   booksPutBack_ = false;
-  const KeptBooks::Found kept = KeptBooks::Recover(StoreCtx().CompanyPath(), stopped ? rec.id : 0);
+  putBackBlocked_.clear();
+  std::string blocked;
+  const KeptBooks::Found kept = KeptBooks::Recover(StoreCtx().CompanyPath(), stopped ? rec.id : 0, &blocked);
+  if (kept == KeptBooks::Found::kFailed) {
+    // The books wait to be put back: the keep and the flag stay, nothing is
+    // rebuilt over them, and the company cannot be had until a later open
+    // puts them back.
+    putBackBlocked_ = blocked.empty() ? std::string("?") : blocked;
+    booksPutBackBy_ = rec.computer;
+    ReleaseWriteLock();
+    sync_.Close();
+    return 0;
+  }
   if (kept == KeptBooks::Found::kPutBack || kept == KeptBooks::Found::kNothingWritten) {
     if (!WriteRec({.inSection = false, .durable = true})) {
       StoreCtx().SetRebuild(StoreContext::kRebuildCrashedWriter, WriterDetail(rec.computer, rec.id));
@@ -267,6 +279,10 @@ bool CSync::TakeBooksPutBack(std::string& computer) {
 
 int CSync::OpenLoop() {
   while (!Open()) {
+    if (!putBackBlocked_.empty()) {
+      MsgBoxId(kMsgBooksWaitPutBack, booksPutBackBy_, putBackBlocked_);
+      return 0;
+    }
     plat::File f = plat::OpenFile(ExUserPath(), plat::Access::Read, plat::Share::DenyNone,
                                   plat::Disposition::OpenExisting);
     uint8_t buf[ExUserRec::kSize] = {};
@@ -360,6 +376,10 @@ void CSync::CheckStoppedWriter() {
     if (!StoreCtx().RebuildPending()) StoreCtx().SetRebuild(StoreContext::kRebuildCrashedWriter, detail);
     return;
   }
+  // A writer that kept the books leaves them for the next open to put back:
+  // nothing is rebuilt then, and the words say so.
+  if (KeptBooks::WaitsForPutBack(StoreCtx().CompanyPath(), rec.id))
+    FatalExit(FormatMsgId(kMsgStoppedBooksKept, detail));
   FatalExit("KORVO has abruptly exited from some other computer. The data needs to be re-built.\n\nDetails : " +
                  detail);
 }

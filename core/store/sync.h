@@ -66,6 +66,13 @@
 
 namespace core {
 
+// Kept books of a stopped section wait to be put back: a file stops it
+// (the computer it stopped on, the file).
+constexpr int kMsgBooksWaitPutBack = 65132;
+// Another computer stopped inside a section that kept the books: they are
+// put back at the next open (the stopped writer's details).
+constexpr int kMsgStoppedBooksKept = 65134;
+
 class WriteSection;
 
 // File "sync", 40 bytes.
@@ -125,7 +132,8 @@ class CSync {
   // Company open: takes "sync" shared; a set in-section flag requests
   // rebuild reason 3, unless its section kept the books (core/store/
   // kept_books.h): they are put back, or need nothing, and the flag is
-  // cleared. 0 when "sync" or the lock cannot be had.
+  // cleared. 0 when "sync" or the lock cannot be had, or when the kept
+  // books cannot be put back (keep and flag stay; OpenLoop tells why).
   int Open();
   // Open, explaining why the company cannot be had (1361, 1422, 1286).
   int OpenLoop();
@@ -250,6 +258,7 @@ class CSync {
   uint64_t sectionNo_ = 0;
   bool booksPutBack_ = false;  // Open put a stopped section's kept books back
   std::string booksPutBackBy_;  // the computer that section stopped on
+  std::string putBackBlocked_;  // Open could not put kept books back: the file that stopped it
   bool committing_ = false;  // the end of the outermost write section, before the lock goes
   bool quiet_ = false;       // this program's write sections are in the quiet span
 };

@@ -9,6 +9,7 @@
 #include "core/company/company.h"
 #include "core/company/global.h"
 #include "core/host/host.h"
+#include "core/host/msgbox.h"
 #include "core/store/kept_books.h"
 #include "core/store/section.h"
 #include "core/store/sync.h"
@@ -210,6 +211,7 @@ std::string PutBackAfterFailure(core::KeptBooks& kept, const ReconRun& run) {
 struct Taken {
   bool done = false;
   std::string failed;  // told once the section has ended; empty: nothing to tell
+  bool notKept = false;  // the books could not be copied: nothing was changed
 };
 
 // The run's one section. The emptying cannot be undone by the section (it
@@ -224,7 +226,7 @@ Taken TakeMembersIn(const ReconRun& run) {
   core::KeptBooks kept;
   if (!kept.Keep(run.dir, int(core::SectionId::kReconsolidate), IsExport)) {
     run.Log("Cannot keep a copy of the books of company '" + run.c.hdr.name + "': nothing was changed");
-    return {};
+    return {.notKept = true};
   }
   Taken taken;
   taken.failed = EmptyAndImport(run);
@@ -271,6 +273,9 @@ int Reconsolidate(core::DateRange range, const ReconReport& report) {
   // then waits on.
   const Taken result = TakeMembersIn(run);
   if (result.done) return 1;
+  // Told once the section has ended: nothing was changed, and why.
+  if (result.notKept)
+    core::MsgBoxId(kMsgReconNotKept, run.c.hdr.name, plat::JoinPath(run.dir, core::KeptBooks::kFolder));
   if (result.failed.empty()) return 0;
   // What this program holds in memory of the failed run goes: the company
   // is opened again from the books put back (a header field the run saved

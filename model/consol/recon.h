@@ -9,6 +9,10 @@
 
 namespace model {
 
+// The books could not be copied before the run wrote them (the company, the
+// folder of the copy): nothing was changed.
+constexpr int kMsgReconNotKept = 65133;
+
 struct ReconReport {
   std::function<void(const std::string& line)> log;      // one line of the run's log
   std::function<void(const std::string& name)> status;   // the member being read

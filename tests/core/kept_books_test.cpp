@@ -96,7 +96,7 @@ TEST_F(KeptBooksTest, TheNextOpenPutsBackOnlyTheStoppedSectionsOwnWholeKeep) {
       {"a list left by a section that ended", 0, Left::kWholeList, Found::kNone, false},
       {"a list under another section's stop", int(core::SectionId::kAddVoucher), Left::kWholeList, Found::kNone,
        false},
-      {"a copy cut short", kRecon, Left::kCopyCut, Found::kFailed, false},
+      {"a copy cut short", kRecon, Left::kCopyCut, Found::kDamaged, false},
   };
   int n = 0;
   for (const StopCase& c : cases) {

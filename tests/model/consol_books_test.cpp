@@ -21,6 +21,8 @@
 #include "core/company/audit.h"
 #include "core/company/company.h"
 #include "core/company/global.h"
+#include "core/host/msgbox.h"
+#include "core/store/kept_books.h"
 #include "core/store/section.h"
 #include "core/store/sync.h"
 #include "model/accounts/acc.h"
@@ -486,6 +488,28 @@ TEST_F(ConsolBooksTest, AFailedReconsolidationLeavesTheLastSoundOneAsItWas) {
   EXPECT_EQ(balances(), figures) << "the last sound consolidation's figures changed";
   EXPECT_GE(AccList().FindByName(Imported("Bank", "NORTH"), kKindAccount), 0);
   EXPECT_GE(AccList().FindByName(Imported("Bank", "SOUTH"), kKindAccount), 0);
+}
+
+// The books could not be copied before the run would empty them (here a
+// file where the copies' folder goes; a full disk does the same): the run
+// changes nothing and tells the person why, not only its log.
+TEST_F(ConsolBooksTest, AKeepThatCannotBeMadeIsToldAndChangesNothing) {
+  GenMember north{"North Branch", "NORTH", 2004, MemberAccounts(false), {}, ""};
+  Generate(north, 11, 10);
+  MakeMember(north);
+  const std::string cons = NewCompany("Group Holdings", 2005, true);
+  const std::vector<core::MemberCoList::Member> members = {{"NORTH", north.folder}};
+  std::vector<std::string> log;
+  ASSERT_EQ(Reconsolidate(cons, members, log), 1) << (log.empty() ? "" : log.front());
+  const std::string keep = plat::JoinPath(core::Company().FolderPath(), core::KeptBooks::kFolder);
+  testing_support::WriteFileBytes(keep, "x");
+
+  log.clear();
+  host.ExpectMessage(model::kMsgReconNotKept);
+  EXPECT_EQ(Reconsolidate(cons, members, log), 0);
+  ASSERT_FALSE(host.seen().empty());
+  EXPECT_EQ(host.seen().back().text, core::FormatMsgId(model::kMsgReconNotKept, std::string("Group Holdings"), keep));
+  EXPECT_GE(AccList().FindByName(Imported("Bank", "NORTH"), kKindAccount), 0) << "the run changed the books";
 }
 
 }  // namespace

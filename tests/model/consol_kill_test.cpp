@@ -19,6 +19,7 @@
 #include <random>
 #include <string>
 #include <thread>
+#include <tuple>
 #include <vector>
 
 #include "core/company/audit.h"
@@ -76,7 +77,13 @@ bool ListIsThere(const std::string& dir) {
   return plat::FileExists(plat::JoinPath(plat::JoinPath(dir, core::KeptBooks::kFolder), "list"));
 }
 
-class ConsolKillTest : public ::testing::TestWithParam<bool> {
+// Shared or on one computer; and the block of kill rounds (each block its
+// own kills, from its own seed, so that the kills are spread over cases
+// short enough to run side by side).
+constexpr int kKillBlocks = 3;
+constexpr int kKillsPerBlock = 5;
+
+class ConsolKillTest : public ::testing::TestWithParam<std::tuple<bool, int>> {
  protected:
   void SetUp() override {
     core::Global().SetProgramPath(program.path());
@@ -257,7 +264,7 @@ TEST_P(ConsolKillTest, AKilledReconsolidationLeavesTheLastSoundOneOrTheNew) {
   const std::string branch = NewCompany("Branch", false);
   AddFigures("Branch", 8, 1);
   const std::string cons = NewCompany("Group", true);
-  if (GetParam()) {
+  if (std::get<0>(GetParam())) {
     core::Company().hdr.multiUser = 1;  // shared: its sections take the network locks
     ASSERT_EQ(core::Company().SaveHdr(), 1);
   }
@@ -294,7 +301,7 @@ TEST_P(ConsolKillTest, AKilledReconsolidationLeavesTheLastSoundOneOrTheNew) {
   ASSERT_NE(next, last);
   core::Company().Close(0);
 
-  std::mt19937 rng(20261101);
+  std::mt19937 rng(20261101u + unsigned(std::get<1>(GetParam())));
   // Kills from the section's start to a fifth past the run's end (the child
   // waits there, on the new books). A later run is often quicker than the
   // first: the range narrows after each kill that came after the run's end
@@ -304,7 +311,7 @@ TEST_P(ConsolKillTest, AKilledReconsolidationLeavesTheLastSoundOneOrTheNew) {
   long longest = span + span / 5;
   int inside = 0, putBack = 0, kept = 0, moved = 0;
   host.AllowMessage(core::kMsgReconPutBack);
-  constexpr int kKills = 15;
+  constexpr int kKills = kKillsPerBlock;
   for (int round = 0; round < 60 && !(inside >= kKills && kept > 0 && moved > 0); ++round) {
     SCOPED_TRACE(round);
     if (round >= 10 && moved == 0) longest += longest / 2;
@@ -346,8 +353,12 @@ TEST_P(ConsolKillTest, AKilledReconsolidationLeavesTheLastSoundOneOrTheNew) {
   EXPECT_GT(moved, 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Modes, ConsolKillTest, ::testing::Bool(),
-                         [](const ::testing::TestParamInfo<bool>& info) { return info.param ? "Shared" : "OneComputer"; });
+// Fifteen kills inside a run in each mode, in three blocks.
+INSTANTIATE_TEST_SUITE_P(Modes, ConsolKillTest, ::testing::Combine(::testing::Bool(), ::testing::Range(0, kKillBlocks)),
+                         [](const ::testing::TestParamInfo<std::tuple<bool, int>>& info) {
+                           return std::string(std::get<0>(info.param) ? "Shared" : "OneComputer") + "Block" +
+                                  std::to_string(std::get<1>(info.param));
+                         });
 
 }  // namespace
 }  // namespace consol_kill_test

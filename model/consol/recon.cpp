@@ -226,7 +226,9 @@ Taken TakeMembersIn(const ReconRun& run) {
   core::KeptBooks kept;
   if (!kept.Keep(run.dir, int(core::SectionId::kReconsolidate), IsExport)) {
     run.Log("Cannot keep a copy of the books of company '" + run.c.hdr.name + "': nothing was changed");
-    return {.notKept = true};
+    Taken notKept;
+    notKept.notKept = true;
+    return notKept;
   }
   Taken taken;
   taken.failed = EmptyAndImport(run);

@@ -136,7 +136,9 @@ TEST_P(ReadOnlyFolderOpenTest, TheOwnersWriteWaitsWhileAReaderWhoCannotWriteRead
 TEST_F(ReadOnlyFolderTest, ACopyOfTheBooksWithoutItsLockFilesOpensReadOnly) {
   for (const std::string& name : plat::ListFolder(Folder(), "*")) {
     static const std::regex kNotBooks("sync|access|commits|qlock|journal|exUser|audInfo|compopen\\..*");
-    if (std::regex_match(name, kNotBooks)) ASSERT_TRUE(plat::RemoveFile(plat::JoinPath(Folder(), name))) << name;
+    if (std::regex_match(name, kNotBooks)) {
+      ASSERT_TRUE(plat::RemoveFile(plat::JoinPath(Folder(), name))) << name;
+    }
   }
   ReaderUser reader(program.path());
   reader.LockOut(Folder());

@@ -102,6 +102,9 @@ TEST_P(ImportKillTest, EveryOpenAfterAKilledImportEqualsARebuild) {
   // the company to itself for it.
   core::Global().serverComputer = 1;
   host.AllowMessage(1426);
+  // A kill between a table's records and its count is found first by the
+  // count: the same rebuild, said by its own words.
+  host.AllowMessage(1288);
   host.AllowMessage(1443, core::kIdYes);
   host.AllowMessage(1186, core::kIdNo);
   std::mt19937 rng(GetParam());

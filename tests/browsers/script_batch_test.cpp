@@ -21,6 +21,7 @@
 #include "core/company/global.h"
 #include "core/host/host.h"
 #include "core/host/msgbox.h"
+#include "core/host/quiet.h"
 #include "core/store/section.h"
 #include "core/store/sync.h"
 #include "core/store/undo.h"
@@ -312,6 +313,105 @@ TEST_F(ScriptBatchTest, AKillInsideABatchPastMemoryRecoversAsTheStoreDoes) {
   for (int r = 0; r < model::AccList().GetRecCount(); ++r)
     if (model::AccList().IsLive(r)) total += model::AccList().GetBal(r, -1);
   EXPECT_EQ(total, 0) << "the books do not balance after the rebuild";
+}
+
+// The company's disk refuses the undo's scratch file (a full disk, a folder
+// that takes no new file): the batch still writes on past what memory
+// keeps, and Ctrl+Break then leaves half the batch (65109) instead of
+// rolling it all back or refusing the write it could no longer undo.
+std::string scratchFolder;
+bool RefuseTheScratch(const plat::File& file, int64_t, size_t) { return file.Path() == scratchFolder; }
+
+TEST_F(ScriptBatchTest, ABatchWhoseScratchTheDiskRefusesLeavesHalfItsWorkOnCtrlBreak) {
+  AddVouchers(60);
+  script::CScript& s = LoadCompanyScript(
+      "var boolean gone;\nvar boolean ok;\nvar integer i, last, written, spin;\n"
+      "command yearend {\n"
+      "  ok = StartExclusive();\n"
+      "  for i = 0 to last { gone = VouDelete(i, false); }\n"
+      "  written = 1;\n"
+      "  while (spin >= 0) { spin++; }\n"
+      "}\n");
+  const int vouchers = VouList().VouCount();
+  s.SetVarWord(s.FindVar("last"), vouchers - 1);
+  const std::string folder = core::Global().CompanyPath();
+  scratchFolder = folder.back() == '/' ? folder.substr(0, folder.size() - 1) : folder;
+  const std::map<std::string, std::string> before = CompanyFiles(folder);
+  script::Watch().breakPressed = [&] { return Var(s, "written") != 0; };
+  host.AllowMessage(script::kMsgScriptStopped);
+  host.AllowMessage(65109);
+  plat::SetWriteFault(&RefuseTheScratch);
+  {
+    SmallUndoMemory memory(8u << 10);
+    s.RunCommand("yearend");
+  }
+  plat::SetWriteFault(nullptr);
+  script::Watch().breakPressed = nullptr;
+  ASSERT_TRUE(s.RunStopped());
+  for (int id : host.MessageIds())
+    EXPECT_NE(id, 65109) << "the stop left the batch half done";
+  EXPECT_EQ(VouList().VouCount(), vouchers);
+  const std::map<std::string, std::string> after = CompanyFiles(folder);
+  for (const auto& [name, bytes] : before) {
+    auto it = after.find(name);
+    EXPECT_TRUE(it != after.end() && it->second == bytes) << name << " differs from before the job";
+  }
+}
+
+// A company script's before-add handler met by the batch's own VouAdd is
+// part of the batch's run: it runs without a fault of the quiet span, and a
+// handler that works on past the stretch is not stopped unasked.
+TEST_F(ScriptBatchTest, ABeforeAddHandlerInsideTheBatchIsPartOfItsRun) {
+  script::CScript& s = LoadCompanyScript(
+      "var voucher v, e;\nvar boolean ok, added;\nvar account dr, cr;\nvar integer n, j, seen;\n"
+      "eventvoucher e;\n"
+      "on beforevouadd { result 1; for j = 1 to 10 { Sleep(10); } seen++; }\n"
+      "command yearend {\n"
+      "  ok = StartExclusive();\n"
+      "  create v;\n"
+      "  VouSetType(v, 1);\n"
+      "  n = VouAddAccEntry(v); VouSetAAccount(v, n, dr); VouSetAAmount(v, n, 100.0);\n"
+      "  n = VouAddAccEntry(v); VouSetAAccount(v, n, cr); VouSetAAmount(v, n, -100.0);\n"
+      "  added = VouAdd(v);\n"
+      "  ok = EndExclusive();\n"
+      "}\n");
+  s.SetVarWord(s.FindVar("dr"), b.expenses[0]);
+  s.SetVarWord(s.FindVar("cr"), b.capital);
+  std::vector<std::string> breaches;
+  const core::QuietBreach previous = core::SetQuietBreach([&](const std::string& what) { breaches.push_back(what); });
+  const int before = VouList().VouCount();
+  s.RunCommand("yearend");
+  core::SetQuietBreach(previous);
+  EXPECT_TRUE(breaches.empty()) << "the handler counted as a wait inside a write section: " << breaches.front();
+  EXPECT_FALSE(s.RunStopped()) << "the handler in the batch was stopped";
+  EXPECT_TRUE(host.MessageIds().empty());
+  EXPECT_EQ(Var(s, "seen"), 1);
+  EXPECT_NE(Var(s, "added"), 0);
+  EXPECT_EQ(VouList().VouCount(), before + 1);
+}
+
+// A pick list inside the batch ends (commits) the batch's section for the
+// wait, so Ctrl+Break after it undoes only what came after: the account the
+// batch made before the pick stays, half a batch.
+TEST_F(ScriptBatchTest, APickInsideTheBatchSplitsWhatCtrlBreakRollsBack) {
+  const std::string group = model::GrpList().GetName(model::kGrpExpIndirect);
+  script::CScript& s = LoadCompanyScript(
+      "var boolean ok;\nvar account made, a;\nvar integer written, spin;\n"
+      "command yearend {\n"
+      "  ok = StartExclusive();\n"
+      "  made = CreateAccount(\"Year End Reserve\", \"" + group + "\", 0.0);\n"
+      "  a = SelectAccount(a, \"Reserve from\");\n"
+      "  written = 1;\n"
+      "  while (spin >= 0) { spin++; }\n"
+      "}\n");
+  const int accounts = model::AccList().GetRecCount();
+  script::Watch().breakPressed = [&] { return Var(s, "written") != 0; };
+  host.ExpectPick({}, false);
+  host.AllowMessage(script::kMsgScriptStopped);
+  s.RunCommand("yearend");
+  script::Watch().breakPressed = nullptr;
+  ASSERT_TRUE(s.RunStopped());
+  EXPECT_EQ(model::AccList().GetRecCount(), accounts) << "the batch's account made before the pick stayed";
 }
 
 }  // namespace script_batch_test

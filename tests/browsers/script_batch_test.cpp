@@ -414,4 +414,31 @@ TEST_F(ScriptBatchTest, APickInsideTheBatchSplitsWhatCtrlBreakRollsBack) {
   EXPECT_EQ(model::AccList().GetRecCount(), accounts) << "the batch's account made before the pick stayed";
 }
 
+// After Ctrl+Break has rolled a batch back the books are as before on disk,
+// but the year's voucher count kept in memory (the status line's "V:") still
+// shows the batch's deletes: korvo reads "V:0" over books of 3000 vouchers.
+TEST_F(ScriptBatchTest, CountsInMemoryAfterCtrlBreakAreThoseOfTheBooksRolledBack) {
+  AddVouchers(60);
+  script::CScript& s = LoadCompanyScript(
+      "var boolean gone;\nvar boolean ok;\nvar integer i, last, written, spin;\n"
+      "command yearend {\n"
+      "  ok = StartExclusive();\n"
+      "  for i = 0 to last { gone = VouDelete(i, false); }\n"
+      "  written = 1;\n"
+      "  while (spin >= 0) { spin++; }\n"
+      "}\n");
+  s.SetVarWord(s.FindVar("last"), VouList().VouCount() - 1);
+  const int32_t yearCount = VouList().curYearCount;
+  const int32_t lastDate = VouList().LastVoucherDate();
+  ASSERT_GT(yearCount, 0);
+  ASSERT_GT(lastDate, 0);
+  script::Watch().breakPressed = [&] { return Var(s, "written") != 0; };
+  host.ExpectMessage(script::kMsgScriptStopped);
+  s.RunCommand("yearend");
+  script::Watch().breakPressed = nullptr;
+  ASSERT_TRUE(s.RunStopped());
+  EXPECT_EQ(VouList().curYearCount, yearCount) << "the year's count still shows the batch's deletes";
+  EXPECT_EQ(VouList().LastVoucherDate(), lastDate) << "the latest voucher's date still shows the batch's deletes";
+}
+
 }  // namespace script_batch_test

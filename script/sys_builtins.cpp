@@ -21,6 +21,7 @@
 #include "model/groups/grp.h"
 #include "model/stock/prlist.h"
 #include "script/builtins.h"
+#include "script/run_watch.h"
 #include "script/script.h"
 
 namespace script {
@@ -126,6 +127,12 @@ void SelectFile(Self self, CScript& s, Args a, Out r) {
 // Only a section this script began: never the one its caller holds.
 void EndExclusive(Self, CScript& s, Args, Out r) {
   if (s.exclusiveOpen.empty()) return;
+  // A batch the disk refused a write is not ended half done: the run stops,
+  // and its end rolls the batch back.
+  if (core::Sync().WriteDepth() == 1 && core::Sync().WholeSectionRefused()) {
+    Watch().BatchRefused(s);
+    return;
+  }
   r.word = s.exclusiveOpen.back()->End() ? 1 : 0;
   s.exclusiveOpen.pop_back();
 }

@@ -116,15 +116,31 @@ class ScriptBatchTest : public store_test::StoreTest {
     return *s;
   }
   int32_t Var(script::CScript& s, const char* name) { return s.VarWord(s.FindVar(name)); }
+  // A voucher AddVouchers made: its id, and `amount` debited to `dr`, credited to `cr`.
+  struct Added {
+    int32_t id;
+    int dr, cr;
+    double amount;
+  };
   // `n` journal vouchers over the year, in one section.
-  void AddVouchers(int n) {
+  void AddVouchers(int n, std::vector<Added>* added = nullptr) {
     core::WriteSection section(core::SectionId::kBulkVouchers);
     ASSERT_TRUE(section.held());
     for (int i = 0; i < n; ++i) {
-      model::CVoucher v = Pair(model::kVtJournal, Day(1 + i % 11, 1 + i % 28), b.expenses[size_t(i) % b.expenses.size()],
-                               b.customers[size_t(i) % b.customers.size()], 10 + i);
-      ASSERT_GE(Add(v), 0);
+      const int dr = b.expenses[size_t(i) % b.expenses.size()], cr = b.customers[size_t(i) % b.customers.size()];
+      model::CVoucher v = Pair(model::kVtJournal, Day(1 + i % 11, 1 + i % 28), dr, cr, 10 + i);
+      const int32_t id = Add(v);
+      ASSERT_GE(id, 0);
+      if (added) added->push_back({id, dr, cr, double(10 + i)});
     }
+  }
+  // Every live account's balance at the end of the books.
+  std::map<int, double> YearEndBalances() {
+    std::map<int, double> out;
+    model::AccList().PostVoucher(core::MakeDate(core::Company().hdr.booksCount - 1, 1));
+    for (int r = 0; r < model::AccList().GetRecCount(); ++r)
+      if (model::AccList().IsLive(r)) out[r] = model::AccList().GetBal(r, -1);
+    return out;
   }
   // The status texts shown that name the batch's stop.
   std::vector<std::string> BatchTexts() const {
@@ -274,9 +290,13 @@ TEST_F(ScriptBatchTest, CtrlBreakRollsTheWholeBatchBack) {
 
 // A program killed inside its batch, past what memory keeps: the scratch
 // file goes with it, and the next open finds the stopped writer and
-// rebuilds the books as after any kill inside a section.
+// rebuilds the books as after any kill inside a section: every account's
+// balance is the one before the batch less the lines of the vouchers now
+// deleted (whichever of them the kill left deleted).
 TEST_F(ScriptBatchTest, AKillInsideABatchPastMemoryRecoversAsTheStoreDoes) {
-  AddVouchers(60);
+  std::vector<Added> added;
+  AddVouchers(60, &added);
+  const std::map<int, double> balancesBefore = YearEndBalances();
   const std::string folder = core::Global().CompanyPath();
   auto names = [&] {
     std::vector<std::string> out;
@@ -308,11 +328,24 @@ TEST_F(ScriptBatchTest, AKillInsideABatchPastMemoryRecoversAsTheStoreDoes) {
   EXPECT_NE(host.seen().front().text.find("id [20 script]"), std::string::npos) << host.seen().front().text;
   EXPECT_TRUE(plat::FileExists(plat::JoinPath(folder, "rebuild.log"))) << "the stopped writer was not rebuilt";
   EXPECT_EQ(names(), before) << "the killed batch left a file behind";
-  double total = 0;
-  model::AccList().PostVoucher(core::MakeDate(core::Company().hdr.booksCount - 1, 1));
-  for (int r = 0; r < model::AccList().GetRecCount(); ++r)
-    if (model::AccList().IsLive(r)) total += model::AccList().GetBal(r, -1);
-  EXPECT_EQ(total, 0) << "the books do not balance after the rebuild";
+  std::map<int, double> expected = balancesBefore;
+  int gone = 0;
+  for (const Added& a : added) {
+    model::VouHdr h;
+    ASSERT_EQ(VouList().GetHdr(a.id, h), 1);
+    if (!(h.flags & model::kVfDeleted)) continue;
+    ++gone;
+    expected[a.dr] -= a.amount;
+    expected[a.cr] += a.amount;
+  }
+  EXPECT_GT(gone, 0) << "the kill came before the batch deleted anything";
+  const std::map<int, double> after = YearEndBalances();
+  ASSERT_EQ(after.size(), expected.size());
+  for (const auto& [acc, balance] : expected) {
+    auto it = after.find(acc);
+    ASSERT_TRUE(it != after.end()) << "account " << acc << " is gone";
+    EXPECT_NEAR(it->second, balance, 0.005) << model::AccList().GetAccName(acc);
+  }
 }
 
 // The company's disk refuses the undo's scratch file (a full disk, a folder
@@ -340,6 +373,7 @@ TEST_F(ScriptBatchTest, ABatchWhoseScratchTheDiskRefusesLeavesHalfItsWorkOnCtrlB
   script::Watch().breakPressed = [&] { return Var(s, "written") != 0; };
   host.AllowMessage(script::kMsgScriptStopped);
   host.AllowMessage(65109);
+  host.AllowMessage(script::kMsgBatchRefused);
   plat::SetWriteFault(&RefuseTheScratch);
   {
     SmallUndoMemory memory(8u << 10);
@@ -350,6 +384,10 @@ TEST_F(ScriptBatchTest, ABatchWhoseScratchTheDiskRefusesLeavesHalfItsWorkOnCtrlB
   ASSERT_TRUE(s.RunStopped());
   for (int id : host.MessageIds())
     EXPECT_NE(id, 65109) << "the stop left the batch half done";
+  // The person is told that the disk refused and the batch was undone.
+  const std::vector<int> told = host.MessageIds();
+  EXPECT_EQ(told, std::vector<int>{script::kMsgBatchRefused});
+  EXPECT_EQ(ScratchBytesIn(folder), 0);
   EXPECT_EQ(VouList().VouCount(), vouchers);
   const std::map<std::string, std::string> after = CompanyFiles(folder);
   for (const auto& [name, bytes] : before) {
@@ -392,7 +430,9 @@ TEST_F(ScriptBatchTest, ABeforeAddHandlerInsideTheBatchIsPartOfItsRun) {
 
 // A pick list inside the batch ends (commits) the batch's section for the
 // wait, so Ctrl+Break after it undoes only what came after: the account the
-// batch made before the pick stays, half a batch.
+// batch made before the pick stays, half a batch. Nothing is asked inside
+// a batch: the pick is not shown, it answers as a cancel, and the script is
+// told so once after its batch.
 TEST_F(ScriptBatchTest, APickInsideTheBatchSplitsWhatCtrlBreakRollsBack) {
   const std::string group = model::GrpList().GetName(model::kGrpExpIndirect);
   script::CScript& s = LoadCompanyScript(
@@ -406,12 +446,16 @@ TEST_F(ScriptBatchTest, APickInsideTheBatchSplitsWhatCtrlBreakRollsBack) {
       "}\n");
   const int accounts = model::AccList().GetRecCount();
   script::Watch().breakPressed = [&] { return Var(s, "written") != 0; };
-  host.ExpectPick({}, false);
   host.AllowMessage(script::kMsgScriptStopped);
+  host.AllowMessage(script::kMsgAskedInBatch);
   s.RunCommand("yearend");
   script::Watch().breakPressed = nullptr;
   ASSERT_TRUE(s.RunStopped());
   EXPECT_EQ(model::AccList().GetRecCount(), accounts) << "the batch's account made before the pick stayed";
+  EXPECT_TRUE(host.picks.empty()) << "a pick list was shown inside the batch";
+  EXPECT_EQ(Var(s, "a"), -1) << "the pick did not answer as a cancel";
+  const std::vector<int> ids = host.MessageIds();
+  EXPECT_EQ(std::count(ids.begin(), ids.end(), script::kMsgAskedInBatch), 1) << "not told once that it asked";
 }
 
 // After Ctrl+Break has rolled a batch back the books are as before on disk,

@@ -219,6 +219,30 @@ TEST_F(ScriptBatchTest, ARunGoingOnAfterItsBatchIsAskedAgain) {
   EXPECT_EQ(core::Sync().WriteDepth(), 0);
 }
 
+// Ctrl+Break once the status line names it: the stop is told with the
+// batch's text gone, not under "Ctrl+Break stops the script ...".
+TEST_F(ScriptBatchTest, TheStopIsToldWithTheBatchTextGone) {
+  struct DepthHost : testing_support::ScriptedHost {
+    int depthWhenTold = -1;
+    int Message(int id, const std::string& text, unsigned style) override {
+      if (id == script::kMsgScriptStopped) depthWhenTold = core::Global().progress.Depth();
+      return ScriptedHost::Message(id, text, style);
+    }
+  } told;
+  const std::string group = model::GrpList().GetName(model::kGrpExpIndirect);
+  script::CScript& s = LoadCompanyScript(YearEnd(group, ""));
+  script::Watch().breakPressed = [&] {
+    for (const std::string& t : told.progress)
+      if (t.find("Ctrl+Break") != std::string::npos) return true;
+    return false;
+  };
+  told.ExpectMessage(script::kMsgScriptStopped);
+  s.RunCommand("yearend");
+  script::Watch().breakPressed = nullptr;
+  ASSERT_TRUE(s.RunStopped());
+  EXPECT_EQ(told.depthWhenTold, 0) << "the batch's text was still on the status line";
+}
+
 // The undo's room in memory made small for a test, and put back.
 struct SmallUndoMemory {
   explicit SmallUndoMemory(size_t bytes) { core::SectionUndo().memoryBytes = bytes; }
@@ -396,6 +420,65 @@ TEST_F(ScriptBatchTest, ABatchWhoseScratchTheDiskRefusesLeavesHalfItsWorkOnCtrlB
   }
 }
 
+// A batch that ends itself after the disk refused a write, whether the
+// script's EndExclusive ends it or the store's section ends with no script
+// in it: it is rolled back rather than committed half done, and the
+// person is told once.
+TEST_F(ScriptBatchTest, ABatchEndedAfterARefusedWriteIsRolledBackNotCommitted) {
+  const struct {
+    const char* what;
+    bool script;
+    int told;
+  } cases[] = {
+      {"the script's EndExclusive", true, script::kMsgBatchRefused},
+      {"the section's own end", false, 65126},
+  };
+  AddVouchers(40);
+  const std::string folder = core::Global().CompanyPath();
+  scratchFolder = folder.back() == '/' ? folder.substr(0, folder.size() - 1) : folder;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const int vouchers = VouList().VouCount();
+    const std::map<std::string, std::string> before = CompanyFiles(folder);
+    const size_t told = host.MessageIds().size();
+    host.ExpectMessage(c.told);
+    int ended = -1;
+    {
+      SmallUndoMemory memory(8u << 10);
+      plat::SetWriteFault(&RefuseTheScratch);
+      if (c.script) {
+        script::CScript& s = LoadCompanyScript(
+            "var boolean gone, ok, ended;\nvar integer i, last;\n"
+            "command yearend {\n"
+            "  ok = StartExclusive();\n"
+            "  for i = 0 to last { gone = VouDelete(i, false); }\n"
+            "  ended = EndExclusive();\n"
+            "}\n");
+        s.SetVarWord(s.FindVar("last"), vouchers - 1);
+        s.SetVarWord(s.FindVar("ended"), -1);
+        s.RunCommand("yearend");
+        ended = Var(s, "ended");
+        EXPECT_TRUE(s.RunStopped());
+      } else {
+        core::WriteSection batch(core::SectionId::kScript);
+        ASSERT_TRUE(batch.held());
+        for (int32_t id = 0; id < vouchers; ++id) VouList().Delete(id, {.tell = false});
+        ended = batch.End() ? 1 : 0;
+      }
+      plat::SetWriteFault(nullptr);
+    }
+    EXPECT_NE(ended, 1) << "the batch was committed";
+    const std::vector<int> ids = host.MessageIds();
+    EXPECT_EQ(std::vector<int>(ids.begin() + long(told), ids.end()), std::vector<int>{c.told});
+    EXPECT_EQ(VouList().VouCount(), vouchers);
+    const std::map<std::string, std::string> after = CompanyFiles(folder);
+    for (const auto& [name, bytes] : before) {
+      auto it = after.find(name);
+      EXPECT_TRUE(it != after.end() && it->second == bytes) << name << " differs from before the batch";
+    }
+  }
+}
+
 // A company script's before-add handler met by the batch's own VouAdd is
 // part of the batch's run: it runs without a fault of the quiet span, and a
 // handler that works on past the stretch is not stopped unasked.
@@ -483,6 +566,33 @@ TEST_F(ScriptBatchTest, CountsInMemoryAfterCtrlBreakAreThoseOfTheBooksRolledBack
   ASSERT_TRUE(s.RunStopped());
   EXPECT_EQ(VouList().curYearCount, yearCount) << "the year's count still shows the batch's deletes";
   EXPECT_EQ(VouList().LastVoucherDate(), lastDate) << "the latest voucher's date still shows the batch's deletes";
+}
+
+// The status panes (korvo's "V:" and latest date) are shown again from the
+// books the rollback restored, not left showing the batch's deletes.
+TEST_F(ScriptBatchTest, TheStatusPanesShowTheBooksRolledBack) {
+  struct PanesHost : testing_support::ScriptedHost {
+    std::vector<int32_t> shownCounts;  // the year's count at each refresh of the panes
+    void UpdateStatusPanes() override { shownCounts.push_back(VouList().curYearCount); }
+  } panes;
+  AddVouchers(30);
+  script::CScript& s = LoadCompanyScript(
+      "var boolean gone;\nvar boolean ok;\nvar integer i, last, written, spin;\n"
+      "command yearend {\n"
+      "  ok = StartExclusive();\n"
+      "  for i = 0 to last { gone = VouDelete(i, false); }\n"
+      "  written = 1;\n"
+      "  while (spin >= 0) { spin++; }\n"
+      "}\n");
+  s.SetVarWord(s.FindVar("last"), VouList().VouCount() - 1);
+  const int32_t yearCount = VouList().curYearCount;
+  script::Watch().breakPressed = [&] { return Var(s, "written") != 0; };
+  panes.ExpectMessage(script::kMsgScriptStopped);
+  s.RunCommand("yearend");
+  script::Watch().breakPressed = nullptr;
+  ASSERT_TRUE(s.RunStopped());
+  ASSERT_FALSE(panes.shownCounts.empty()) << "the status panes were not refreshed after the rollback";
+  EXPECT_EQ(panes.shownCounts.back(), yearCount);
 }
 
 }  // namespace script_batch_test

@@ -34,7 +34,7 @@ constexpr int kMsgScriptStopped = 65106;
 constexpr int kMsgScriptStoppedInSection = 65107;
 constexpr int kMsgScriptStoppedChanged = 65108;
 constexpr int kMsgScriptBatch = 65112;
-constexpr int kMsgBatchRefused = 65127;
+constexpr int kMsgBatchRefused = 65130;
 
 // A stretch of `ms` milliseconds in words: "less than a second", "1
 // second", "5 seconds".

@@ -50,7 +50,7 @@ constexpr int kMsgScriptNoMemory = 65104;
 // A run stopped in its own section whose writes there could not be undone.
 constexpr int kMsgStoppedKept = 65109;
 // Told once after a batch in which the script asked for an answer.
-constexpr int kMsgAskedInBatch = 65128;
+constexpr int kMsgAskedInBatch = 65131;
 
 // The longest text a script may hold: far above any text a built-in gives
 // or a file line holds, far below what would exhaust the memory. A text

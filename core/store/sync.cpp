@@ -28,7 +28,7 @@ namespace {
 constexpr const char* kUnsyncedDetail = "the disk did not confirm a change";
 constexpr const char* kRefusedDetail = "the disk refused a write of a script's own change";
 // A script's own section the disk refused a write was rolled back whole.
-constexpr int kMsgWholeRolledBack = 65126;
+constexpr int kMsgWholeRolledBack = 65129;
 
 int flushSuspend = 0;
 

@@ -431,7 +431,7 @@ TEST_F(ScriptBatchTest, ABatchEndedAfterARefusedWriteIsRolledBackNotCommitted) {
     int told;
   } cases[] = {
       {"the script's EndExclusive", true, script::kMsgBatchRefused},
-      {"the section's own end", false, 65126},
+      {"the section's own end", false, 65129},
   };
   AddVouchers(40);
   const std::string folder = core::Global().CompanyPath();

@@ -24,26 +24,24 @@ stage() {
   stage_start=$SECONDS
 }
 
-# The compiler cache, where there is one (tools/install-deps.sh installs it):
-# the sanitizer build's test files, compiled as the first build's are, come
-# from it. Paths under the tree are hashed relative to it.
-cache=()
-if command -v ccache >/dev/null; then
-  export CCACHE_BASEDIR="$PWD" CCACHE_NOHASHDIR=1 CCACHE_DEPEND=1
-  cache=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
-fi
-
-build() {
-  cmake -S . -B "$1" "${cache[@]}" "${@:2}"
-  stage "${prefix}configure"
-  cmake --build "$1" -j "$JOBS" "${targets[@]}"
-  stage "${prefix}build"
+# A step that fails records its stage all the same, then ends the script.
+step() {
+  local name=$1
+  shift
+  "$@" || { local rc=$?; stage "$name"; exit $rc; }
+  stage "$name"
 }
 
-# Runs ctest with the given arguments, the stage recorded whatever it ends with.
+build() {
+  step "${prefix}configure" cmake -S . -B "$1" "${@:2}"
+  step "${prefix}build" cmake --build "$1" -j "$JOBS" "${targets[@]}"
+}
+
+# Runs ctest with the given arguments, the stage recorded whatever it ends with
+# (the tests run build.sh too: they record nothing).
 tests() {
   local rc=0
-  ctest "$@" || rc=$?
+  env -u KORVO_STAGE_LOG ctest "$@" || rc=$?
   stage "${prefix}tests"
   return $rc
 }
@@ -56,18 +54,16 @@ case "${1:-}" in
     exec "$BUILD/bin/korvo"
     ;;
   test)
-    bash tools/install-deps.sh
-    stage install
+    step install bash tools/install-deps.sh
     prefix='' targets=()
     build "$BUILD" -DCMAKE_BUILD_TYPE=RelWithDebInfo
     cd "$BUILD" && tests --output-on-failure -j "$JOBS"
     ;;
   test-asan)
-    bash tools/install-deps.sh
     # Only what the stage runs: the tests without windows, korvo with its
     # windows, and the tests that start it and restore through the check's
     # own process (the rest of the window tests are left to the test stage).
-    stage "sanitizer install"
+    step "sanitizer install" bash tools/install-deps.sh
     prefix='sanitizer ' targets=(--target sanitizer_tests)
     build "$ASAN_BUILD" -DCMAKE_BUILD_TYPE=Debug -DKORVO_SANITIZE=ON -DKORVO_GUI=ON -DKORVO_BENCH=OFF
     supp="$PWD/tools/lsan.supp"

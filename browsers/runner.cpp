@@ -61,6 +61,17 @@ bool RunHandler(script::CScript& s, const uint8_t* rec, int off, script::BrowseC
   return !s.RunStopped();
 }
 
+// A report whose handlers make no definition would show nothing: said,
+// naming the report and whether its attribute handler is missing or never
+// calls brSetAttrib.
+void TellNoDefinition(script::CScript& s, const uint8_t* rec) {
+  const std::string name = script::GetText(rec, brw::kName, brw::kNameSize);
+  const std::string mode = script::GetText(rec, brw::kMode, brw::kModeSize);
+  const char* why = Word(rec, brw::kAttrib) < 0 ? "has no \"on attrib\" handler, and no other handler of it"
+                                                 : "has an \"on attrib\" handler, but no handler of it";
+  core::MsgBoxIdWarn(kMsgNoDefinition, mode.empty() ? name : mode, name, s.GetName(), why);
+}
+
 }  // namespace
 
 bool HasCommandHandler(const BrDef& def) {
@@ -452,16 +463,12 @@ int BrRunner::RunBrOnce(script::CScript& s, int index, int32_t* next, const SvBr
   ctx.saved = saved ? 1 : 0;
   const Enter entered(*this, ctx);
   if (saved) TakeSavedPeriod(*saved, s.ActivePeriod());
-  // Without its attribute handler nothing makes the browser's definition:
-  // said, naming the report, rather than showing nothing.
-  if (Word(rec, brw::kAttrib) < 0) {
-    const std::string name = script::GetText(rec, brw::kName, brw::kNameSize);
-    const std::string mode = script::GetText(rec, brw::kMode, brw::kModeSize);
-    core::MsgBoxIdWarn(kMsgNoAttribHandler, mode.empty() ? name : mode, name, s.GetName());
+  // Either handler may make the definition (brSetAttrib).
+  if (!RunHandler(s, rec, brw::kAttrib, ctx) || !RunHandler(s, rec, brw::kSetup, ctx) || ctx.stop) return 0;
+  if (!ctx.defCreated) {
+    TellNoDefinition(s, rec);
     return 0;
   }
-  if (!RunHandler(s, rec, brw::kAttrib, ctx) || !RunHandler(s, rec, brw::kSetup, ctx)) return 0;
-  if (ctx.stop || !ctx.defCreated) return 0;
   BrDef& def = ctx.run.def;
   if (saved) TakeSavedTexts(*saved, s.customColumns, def);
   const std::string cusPath = SetUpColumns(s, ctx, rec, saved);

@@ -24,8 +24,9 @@ struct Period;
 namespace browsers {
 
 inline constexpr int kMsgBadVoucherBrowser = 65111;
-// A browser without its attribute handler, which alone makes what is shown.
-inline constexpr int kMsgNoAttribHandler = 65120;
+// A browser whose attribute and setup handlers make no definition
+// (brSetAttrib): its attribute handler missing or never calling it.
+inline constexpr int kMsgNoDefinition = 65120;
 
 // End codes the runner acts on without the window.
 enum BrEndCode : int {

@@ -13,7 +13,7 @@
 #include "core/company/comphdr.h"
 #include "exchange/restore_fields_parts.h"
 #include "exchange/restore_words.h"
-#include "model/accounts/accname.h"
+#include "model/mastername.h"
 #include "model/accounts/accrec.h"
 #include "model/counter/ccrec.h"
 #include "model/custom/cusrec.h"

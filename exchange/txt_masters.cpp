@@ -13,7 +13,7 @@
 #include "exchange/txtblocks.h"
 #include "exchange/master_rows.h"
 #include "model/accounts/acc.h"
-#include "model/accounts/accname.h"
+#include "model/mastername.h"
 #include "model/accounts/forced_walk.h"
 #include "model/books_env.h"
 #include "model/custom/cusdata.h"

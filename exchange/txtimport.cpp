@@ -194,19 +194,38 @@ void WriteLog(const std::string& logPath, const std::vector<std::string>& entrie
 // the import. What the import has to say meanwhile is held and told once the
 // section has ended, as the store tells its refusals: no box waits on a
 // person while every other computer's write waits on the section.
+// The new company carries the mark of an unfinished import from before
+// anything of the file goes in until the file went in whole: a kill
+// meanwhile leaves no half-made company that an open would take as it is.
 class CompanyBlock {
  public:
   bool seen() const { return seen_; }
-  void Begin() {
+  bool whole() const { return whole_; }
+  void Begin(CTxtCmd& r) {
     seen_ = true;
+    if (!core::CCompany::MarkImportUnfinished(core::Company().FolderPath(), true))
+      r.Fail("The new company could not be marked as being imported");
     section_.Begin(core::SectionId::kImportCompany);
+  }
+  void Finished() {
+    whole_ = true;
+    core::CCompany::MarkImportUnfinished(core::Company().FolderPath(), false);
   }
   void End() { section_.End(); }
 
  private:
   bool seen_ = false;
+  bool whole_ = false;
   HeldSection section_;
 };
+
+// The new company of a company block whose import stopped is removed: what
+// part of the file went in is no company to keep.
+void RemoveStoppedCompany() {
+  const std::string name = core::Company().hdr.name;
+  core::Company().RemoveUnfinishedImport();
+  core::MsgBoxIdWarn(core::kMsgImportRemoved, name);
+}
 
 // The new company's books lack the postings of the vouchers to come until
 // the closing rebuild: that rebuild is asked for on the disk first (one
@@ -244,7 +263,7 @@ void ReadBlocks(CTxtCmd& r, int silent, VouImport& vou, CompanyBlock& company, b
         if (silent) r.Fail("A company block cannot be imported here");
         if (company.seen()) r.Fail("A second company block");
         if (ImportCompanyTxt(r)) {
-          company.Begin();
+          company.Begin(r);
           if (closingRebuild) AskRebuildOfImport();
           vou.leavePosting = closingRebuild;
         }
@@ -318,17 +337,17 @@ int ImportOpenFile(CTxtCmd& r, int silent, CompanyBlock& company, std::vector<st
   VouImport vou;
   try {
     ReadBlocks(r, silent, vou, company, closingRebuild);
-    return FinishFile(r, silent, vou, company, log);
+    const int done = FinishFile(r, silent, vou, company, log);
+    if (company.seen()) company.Finished();
+    return done;
   } catch (const CImpException& e) {
     if (e.line >= 0) {
       ShowImportError(e.message, e.line);
       if (silent) log.push_back(core::FormatMsgId(1399, e.line, e.message));
     }
     r.CloseRead(1, silent || company.seen());
-    if (!silent) {
-      if (company.seen()) core::MsgBoxId(1402);
-      else core::MsgBoxIdWarn(1401);
-    }
+    // A company block's new company is removed once its section has ended.
+    if (!silent && !company.seen()) core::MsgBoxIdWarn(1401);
     return 0;
   }
 }
@@ -412,6 +431,10 @@ int ImportTxtCmdFile(const std::string& path, int silent, const ImportOptionsAsk
   // Unreadable, or no safety copy: nothing was read.
   if (r.OpenRead(path, silent)) result = ImportOpenFile(r, silent, span.company, span.log, closingRebuild);
   span.End();
+  if (span.company.seen() && !span.company.whole()) {
+    RemoveStoppedCompany();
+    return 0;
+  }
   // The vouchers of a new company are posted by this rebuild alone: one
   // that did not finish leaves the import unfinished (its request stays
   // for the next open).

@@ -15,7 +15,7 @@
 #include "masters/edgrp.h"
 #include "masters/edpartyaux.h"
 #include "model/accounts/acc.h"
-#include "model/accounts/accname.h"
+#include "model/mastername.h"
 #include "model/custom/cusdata.h"
 #include "model/groups/grp.h"
 #include "model/groups/grprec.h"

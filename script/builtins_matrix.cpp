@@ -3,6 +3,7 @@
 // Matrix numbers from scripts are bounded to 0-9999.
 #include <memory>
 
+#include "core/store/section.h"
 #include "core/values/amount.h"
 #include "core/values/company_context.h"
 #include "core/values/date.h"
@@ -66,9 +67,34 @@ struct MatrixHandler {
 
 int32_t Acc(const CallArgs& a) { return a.a[1].word; }
 
-void Set(CScript&, Mat m, CallArgs& a, Out r) { r.word = m.SetPair(Acc(a), a.a[2].word, a.a[3].amount); }
-void Plus(CScript&, Mat m, CallArgs& a, Out r) { r.word = m.AddPair(Acc(a), a.a[2].word, a.a[3].amount); }
-void Minus(CScript&, Mat m, CallArgs& a, Out r) { r.word = m.SubPair(Acc(a), a.a[2].word, a.a[3].amount); }
+// A numbered matrix is a file of the company folder: in a company closed to
+// writing it is only read, and a call that would write it is refused with
+// the closure's words (once a run). A temporary one is the script's own.
+bool Refused(CScript& s, const Mat m) { return m.Number() >= 0 && s.RefuseIfClosed(); }
+
+void Set(CScript& s, Mat m, CallArgs& a, Out r) {
+  r.word = !Refused(s, m) && m.SetPair(Acc(a), a.a[2].word, a.a[3].amount);
+}
+void Plus(CScript& s, Mat m, CallArgs& a, Out r) {
+  r.word = !Refused(s, m) && m.AddPair(Acc(a), a.a[2].word, a.a[3].amount);
+}
+void Minus(CScript& s, Mat m, CallArgs& a, Out r) {
+  r.word = !Refused(s, m) && m.SubPair(Acc(a), a.a[2].word, a.a[3].amount);
+}
+
+// amOpen: a matrix kept earlier is opened to be read where the company is
+// closed to writing; one not there yet would be made: refused.
+void OpenNumbered(CScript& s, Mat m, CallArgs& a, Out r) {
+  const int32_t n = a.a[1].word;
+  if (n < 0 || n > 9999) {
+    r.word = 0;
+  } else if (!core::BooksClosedRefusal()) {
+    r.word = m.Open(n);
+  } else {
+    r.word = m.OpenForReading(n);
+    if (!r.word) s.RefuseIfClosed();
+  }
+}
 
 void Get(CScript& s, Mat m, CallArgs& a, Out r) {
   int found = 0;
@@ -90,26 +116,21 @@ void GetNext(CScript& s, Mat m, CallArgs& a, Out r) {
 
 constexpr MatrixHandler kMatrixHandlers[] = {
     {B::amOpenTemp, [](CScript&, Mat m, CallArgs&, Out r) { r.word = m.OpenTemp(); }},
-    // A numbered matrix is a file of the company folder, opened to be
-    // written (and made when missing): not in a company closed to writing.
-    {B::amOpen, [](CScript& s, Mat m, CallArgs& a, Out r) {
-       const int32_t n = a.a[1].word;
-       r.word = n >= 0 && n <= 9999 && !s.RefuseIfClosed() ? m.Open(n) : 0;
-     }},
+    {B::amOpen, OpenNumbered},
     {B::amSet, Set},
     {B::amintSet, Set},
     {B::amPlus, Plus},
     {B::amintPlus, Plus},
     {B::amMinus, Minus},
     {B::amintMinus, Minus},
-    {B::amClear, [](CScript&, Mat m, CallArgs&, Out r) { r.word = m.Reset(); }},
+    {B::amClear, [](CScript& s, Mat m, CallArgs&, Out r) { r.word = !Refused(s, m) && m.Reset(); }},
     {B::amGet, Get},
     {B::amIntGet, Get},
-    {B::amSetHdr, [](CScript&, Mat m, CallArgs& a, Out r) { r.word = m.SetTotal(Acc(a), a.a[2].amount); }},
-    {B::amPlusHdr, [](CScript&, Mat m, CallArgs& a, Out r) { r.word = m.AddTotal(Acc(a), a.a[2].amount); }},
-    {B::amMinusHdr, [](CScript&, Mat m, CallArgs& a, Out r) { r.word = m.SubTotal(Acc(a), a.a[2].amount); }},
+    {B::amSetHdr, [](CScript& s, Mat m, CallArgs& a, Out r) { r.word = !Refused(s, m) && m.SetTotal(Acc(a), a.a[2].amount); }},
+    {B::amPlusHdr, [](CScript& s, Mat m, CallArgs& a, Out r) { r.word = !Refused(s, m) && m.AddTotal(Acc(a), a.a[2].amount); }},
+    {B::amMinusHdr, [](CScript& s, Mat m, CallArgs& a, Out r) { r.word = !Refused(s, m) && m.SubTotal(Acc(a), a.a[2].amount); }},
     {B::amGetHdr, [](CScript&, Mat m, CallArgs& a, Out r) { r.amount = m.GetTotal(Acc(a)); }},
-    {B::amFillOsSummary, [](CScript& s, Mat m, CallArgs&, Out) { FillOsSummary(m, s.ActivePeriod().from, s.ActivePeriod().to); }},
+    {B::amFillOsSummary, [](CScript& s, Mat m, CallArgs&, Out) { if (!Refused(s, m)) FillOsSummary(m, s.ActivePeriod().from, s.ActivePeriod().to); }},
     {B::amGetNext, GetNext},
 };
 

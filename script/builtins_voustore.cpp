@@ -178,6 +178,12 @@ bool OnTheDecimals(CVoucher& v) {
 // told is taken up in the script's finds too: the next voucher set from the
 // same find names the master as it is now.
 void Add(CScript& s, CVoucher& v, CallArgs&, CallResult& r) {
+  // A company closed to writing is told once per run, not by the store at
+  // every call of a loop.
+  if (s.RefuseIfClosed()) {
+    r.word = 0;
+    return;
+  }
   if (v.hdr.cASplit > 0) {
     v.hdr.party = v.lines[0].acc;
     v.hdr.amtParty = v.lines[0].amt;
@@ -218,6 +224,10 @@ void Add(CScript& s, CVoucher& v, CallArgs&, CallResult& r) {
 void Update(CScript& s, CallArgs& a, CallResult& r) {
   CVoucher* v = VoucherOf(a.a[1]);
   if (!v) return;
+  if (s.RefuseIfClosed()) {
+    r.word = 0;
+    return;
+  }
   r.word = OnTheDecimals(*v) && model::VouList().Modify(a.a[0].word, *v) ? 1 : 0;
   if (!r.word) model::TakeUpRenames(s.found, v->picks);
 }
@@ -236,7 +246,7 @@ constexpr BuiltinHandler kStoreHandlers[] = {
        r.text = seams.customTypeName && a.a[0].word >= 0 ? seams.customTypeName(a.a[0].word) : std::string();
      }},
     {B::VouOpenDialog, [](CScript&, Args a, Out r) { r.word = GetVoucherSeams().openDialog ? GetVoucherSeams().openDialog(a.a[0].word) : 0; }},
-    {B::VouDelete, [](CScript&, Args a, Out r) { r.word = model::VouList().Delete(a.a[0].word, {.tell = a.a[1].word != 0}) ? 1 : 0; }},
+    {B::VouDelete, [](CScript& s, Args a, Out r) { r.word = !s.RefuseIfClosed() && model::VouList().Delete(a.a[0].word, {.tell = a.a[1].word != 0}) ? 1 : 0; }},
     {B::vouExport,
      [](CScript&, Args a, Out r) {
        const CVoucher* v = VoucherOf(a.a[0]);

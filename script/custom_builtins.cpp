@@ -45,8 +45,10 @@ std::string Field(const std::string& values, int n) {
 // The place of a voucher type's lines: `base` + type, -1 outside 0 to 23.
 int LinePlace(int type, int base) { return type >= 0 && type < kVouTypes ? base + type : -1; }
 
-int AddDef(int place, const std::string& name, int32_t type) {
-  return place >= 0 && model::CusData().AddField(place, name, type) ? 1 : 0;
+// A field definition is a write of the company: refused where it is closed
+// to writing, told once per run (the store would tell every call).
+int AddDef(CScript& s, int place, const std::string& name, int32_t type) {
+  return place >= 0 && !s.RefuseIfClosed() && model::CusData().AddField(place, name, type) ? 1 : 0;
 }
 
 // The running dialog panel of this script: the run context's value when it
@@ -135,9 +137,9 @@ int AccLinePlace(Args a) { return LinePlace(a.a[0].word, a.a[1].word ? 108 : 84)
 
 // addItemEntryCusFld, addAccEntryCusFld: the place, or 0 when refused.
 template <int (*place)(Args)>
-void AddLineDef(CScript&, Args a, Out r) {
+void AddLineDef(CScript& s, Args a, Out r) {
   const int at = place(a);
-  r.word = AddDef(at, ArgText(a.a[2]), a.a[3].word) ? at : 0;
+  r.word = AddDef(s, at, ArgText(a.a[2]), a.a[3].word) ? at : 0;
 }
 
 // The output is a fresh empty text whatever the picker answers; a chosen
@@ -201,9 +203,9 @@ void SetFieldAmount(CScript& s, Args a, Out r) {
 constexpr BuiltinHandler kCustomHandlers[] = {
     // Field definitions.
     {B::getAccCusFldCount, [](CScript&, Args a, Out r) { r.word = MasterPlace(a.a[0].word) >= 0 ? model::CusData().GetFieldCount(a.a[0].word) : 0; }},
-    {B::addAccCusFld, [](CScript&, Args a, Out) { AddDef(MasterPlace(a.a[0].word), ArgText(a.a[1]), a.a[2].word); }},
+    {B::addAccCusFld, [](CScript& s, Args a, Out) { AddDef(s, MasterPlace(a.a[0].word), ArgText(a.a[1]), a.a[2].word); }},
     {B::getVouCusFldCount, [](CScript&, Args a, Out r) { r.word = LinePlace(a.a[0].word, 60) >= 0 ? model::CusData().GetFieldCount(60 + a.a[0].word) : 0; }},
-    {B::addVouCusFld, [](CScript&, Args a, Out) { AddDef(LinePlace(a.a[0].word, 60), ArgText(a.a[1]), a.a[2].word); }},
+    {B::addVouCusFld, [](CScript& s, Args a, Out) { AddDef(s, LinePlace(a.a[0].word, 60), ArgText(a.a[1]), a.a[2].word); }},
     {B::addItemEntryCusFld, AddLineDef<ItemLinePlace>},
     {B::addAccEntryCusFld, AddLineDef<AccLinePlace>},
     {B::GetCusFldId, [](CScript&, Args a, Out r) {

@@ -129,7 +129,13 @@ bool FileGuard::InCompanyFolder(const std::string& path) {
   if (company.empty()) return false;
   const fs::path p = Resolve(Slashes(path)), root = Resolve(company);
   if (p.empty() || root.empty()) return false;
-  return p == root || Inside(p, company, nullptr);
+  if (p == root || Inside(p, company, nullptr)) return true;
+  // A removal or rename takes a link itself, not its target: the name is
+  // judged where it lies, in its (resolved) folder.
+  const fs::path raw(Slashes(path));
+  if (raw.filename().empty()) return false;
+  const fs::path folder = Resolve(raw.parent_path().string());
+  return !folder.empty() && Inside(folder / raw.filename(), company, nullptr);
 }
 
 void FileGuard::Chosen(const std::string& path) {

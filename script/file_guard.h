@@ -20,8 +20,9 @@ class FileGuard {
   void Chosen(const std::string& path);
   void Forget() { chosen_.clear(); }
 
-  // Whether `path` (links resolved) is the open company's folder or lies
-  // inside it.
+  // Whether `path` is the open company's folder or lies inside it: with
+  // links resolved, or as a name in its folder (a link planted there, which
+  // a removal takes itself).
   static bool InCompanyFolder(const std::string& path);
 
   // A name without folder parts, "." or "..".

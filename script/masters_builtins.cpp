@@ -14,6 +14,7 @@
 #include "core/values/listbox.h"
 #include "core/values/textutil.h"
 #include "model/accounts/acc.h"
+#include "model/mastername.h"
 #include "model/groups/grp.h"
 #include "model/groups/grprec.h"
 #include "model/stock/prlist.h"
@@ -209,9 +210,11 @@ template <Made made>
 void Create(CScript& s, Args a, Out r) {
   r.word = -1;
   const bool item = made == Made::kItem || made == Made::kItemGroup;
-  std::string parent = core::Trim(ArgText(a.a[1])).substr(0, kMaxName);
-  if (parent.empty() && item) parent = Grp().GetName(kGrpItemGroups);
-  if (parent.empty()) return;
+  // The parent is found by the rule a group's name is kept by (FindByName):
+  // blanks at its end aside, those at its start part of the name.
+  std::string parent = ArgText(a.a[1]);
+  if (model::IsBlankName(parent) && item) parent = Grp().GetName(kGrpItemGroups);
+  if (model::IsBlankName(parent)) return;
   const int kind = item ? kKindItem : made == Made::kService ? kKindService : kKindAccount;
   const int group = Grp().FindByName(parent, kind);
   const uint32_t right = item ? core::kRightItemCreate : core::kRightAccCreate;

@@ -2,13 +2,12 @@
 # Installs the Debian 12 packages the build, the tests and the benches need
 # (ledger: the comparison of bench/books --vs-ledger; poppler-utils: tests
 # read printed PDF files back; xvfb, x11-utils: the start test sees korvo's
-# windows on a display of its own; ccache: the sanitizer build takes the
-# test files the first build compiled). Idempotent:
+# windows on a display of its own). Idempotent:
 # does nothing when every package is already present.
 set -euo pipefail
 
 packages=(
-  cmake make g++ pkg-config ccache
+  cmake make g++ pkg-config
   libgtest-dev libgmock-dev
   zlib1g-dev libminizip-dev libdeflate-dev unzip
   libexpat1-dev

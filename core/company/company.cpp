@@ -68,7 +68,7 @@ bool IsLetter(unsigned char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c
 std::string CCompany::NonPlainOwnFile(const std::string& folderPath) {
   static const char* const kOwnFiles[] = {"company", "company.$$$", "sync",     "commits",     "access",
                                           "exUser",  "qlock",       "audInfo",  "accver",      "conscomp",
-                                          "rebuild.log", kRebuildMarker};
+                                          "rebuild.log", kRebuildMarker, kImportMarker};
   for (const char* name : kOwnFiles)
     if (plat::IsNonPlainFile(plat::JoinPath(folderPath, name))) return name;
   return std::string();
@@ -437,6 +437,7 @@ int CCompany::OpenSteps(const std::string& folder, const OpenAsk& ask) {
     Abandon(false);
     return 0;
   }
+  if (!RefuseUnfinishedImport(dir)) return 0;
   // 9.
   if (version < kDataVersion) Global().SetRebuild(CGlobal::kRebuildOldVersion);
   NoteRebuildRequest();
@@ -620,9 +621,20 @@ int CCompany::OpenTablesAndRebuild(SectionSlot& section) {
       LoadMembers();
     else if (!Global().reconsolidating)
       members.count = 0;
-    // 13. A repair the open needs before the tree can be read: made in a
+    // 13-15. Where the files can only be read nothing is repaired: books
+    // left unfinished (a stopped writer, kept books not yet put back, counts
+    // that disagree, a broken group tree) are not shown as if whole; an
+    // open that can write repairs them first.
+    const bool treeBroken = hooks.checkGroupTree && !hooks.checkGroupTree();
+    if (Global().FilesReadOnly() && (treeBroken || Global().RebuildPending())) {
+      Abandon(true, &section);
+      Global().ClearRebuild();
+      MsgBoxId(kMsgRepairBeforeReading);
+      return 0;
+    }
+    // A repair the open needs before the tree can be read: made in a
     // company closed to writing too (its list, company_closed.cpp).
-    if (hooks.checkGroupTree && !hooks.checkGroupTree()) {
+    if (treeBroken) {
       plat::WriteGatePass recovery;
       RepairGroups();
     }

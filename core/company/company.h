@@ -55,6 +55,13 @@ constexpr int kMsgDamagedLeftAlone = 65125;
 // Today's month has no books and the company is closed to writing: the
 // current date is not moved to today and no books are offered (57732).
 constexpr int kMsgNoBooksMadeClosed = 65124;
+// Books that need repairing, in a company whose files this person can only
+// read: an open that can write must repair them first.
+constexpr int kMsgRepairBeforeReading = 65126;
+// A company an import left unfinished (its mark still in the folder),
+// named: removed by the import that stopped, or offered for removal by an open.
+constexpr int kMsgImportRemoved = 65127;
+constexpr int kMsgImportUnfinished = 65128;
 
 // How a company is opened: from the data folder `dataPath` ("" the
 // program's); the company open now closed with its backup; the user
@@ -354,6 +361,17 @@ class CCompany {
   // The same for the company in `folder` (open or not).
   static void NoteRebuildRequestIn(const std::string& folder);
 
+  // The mark of a company an import is still making: set (synced) once the
+  // import's new company is open, before anything of the file goes in;
+  // cleared when the file went in whole. A kill meanwhile leaves it, and an
+  // open of the folder then refuses the half-made company and offers to
+  // delete it, rather than rebuilding what part of the file went in.
+  static constexpr const char* kImportMarker = "import.unfinished";
+  static bool MarkImportUnfinished(const std::string& folderPath, bool on);
+  // Closes the open company and deletes its folder: the new company of an
+  // import that stopped. False when the folder could not be deleted whole.
+  bool RemoveUnfinishedImport();
+
  private:
   bool autoImporting_ = false;  // AutoImport is running
   bool openingReadOnly_ = false;  // the open's ask, until SettleUser sets readOnly
@@ -402,6 +420,9 @@ class CCompany {
   void ClearReadOnly(const std::string& path);
   // Undoes a failed open; the open's section, when given, ends first.
   void Abandon(bool tablesOpen, SectionSlot* section = nullptr);
+  // After the open took the locks: 0 when `dir` holds a company an import
+  // left unfinished (the person asked whether to delete it; the open undone).
+  int RefuseUnfinishedImport(const std::string& dir);
   // The steps of Open.
   int OpenSteps(const std::string& folder, const OpenAsk& ask);
   // `readOnly`: the open's ask; `onlyRead` is set when the company's files

@@ -149,6 +149,7 @@ int CRecFile::OpenExcl() { return OpenShared(plat::Share::DenyAll); }
 
 int CRecFile::OpenShared(plat::Share share) {
   Close();
+  newFilesShare_ = share;
   if (!Recover()) return 0;
   if (!OpenData(share)) return 0;
   if (recSize_ == 0) return 1;

@@ -114,6 +114,11 @@ class CRecFile {
  private:
   int OpenShared(plat::Share share);
   int Recover();
+  // A reader of a left rewrite's new files goes back to the table's own
+  // files once a program that can write has finished the rewrite (the flag
+  // no longer 0xFF, or the new data file gone or replaced): checked once a
+  // section, so the owner's later commits are seen.
+  void FollowRewrite() const;
   int CheckCount(plat::Share share);
   bool ReadCount(CtrRec* rec);
   bool WriteCount(int32_t count);
@@ -160,6 +165,10 @@ class CRecFile {
   // The files are only read and a committed rewrite was left unfinished:
   // the table is its new files (Recover).
   bool readsNewFiles_ = false;
+  // While it reads the new files: the share they were opened with, and the
+  // section whose start last found them still the table's (FollowRewrite).
+  plat::Share newFilesShare_ = plat::Share::DenyNone;
+  uint64_t newFilesSeenIn_ = 0;
 };
 
 // The process-wide flags, all off at start.

@@ -438,6 +438,7 @@ static void WriteBackForUntrusted() {
 }
 
 int64_t CRecFile::Length() const {
+  FollowRewrite();
   Known* k = Trusted(fileDev_, fileIno_, data_);
   if (k) return k->length;
   WriteBackForUntrusted();
@@ -445,6 +446,7 @@ int64_t CRecFile::Length() const {
 }
 
 size_t CRecFile::ReadData(uint8_t* buf, size_t n, int64_t at) const {
+  FollowRewrite();
   Known* k = at >= 0 ? Trusted(fileDev_, fileIno_, data_) : nullptr;
   if (!k) {
     WriteBackForUntrusted();

@@ -27,6 +27,8 @@
 //   -> write 0x00 to N.$$_, sync it -> delete N.$$$, N.$tr, then N.$$_ -> sync folder.
 #include "core/store/recfile_commit.h"
 
+#include <sys/stat.h>
+
 #include <cerrno>
 #include <vector>
 
@@ -34,6 +36,7 @@
 #include "core/store/context.h"
 #include "core/store/recfile.h"
 #include "core/store/section.h"
+#include "core/store/sync.h"
 #include "platform/sys/fs.h"
 #include "platform/sys/write_gate.h"
 
@@ -126,6 +129,7 @@ int CRecFile::Recover() {
   // ignored, as the next open that can write will do.
   if (StoreCtx().FilesReadOnly()) {
     readsNewFiles_ = value != kFlagPreparing && plat::FileExists(FilePath(kExtNewData));
+    newFilesSeenIn_ = Sync().SectionNumber();
     return 1;
   }
   // The crash recovery a table's open needs to be read right, in a company
@@ -139,6 +143,21 @@ int CRecFile::Recover() {
   RemoveAll(DataPath(), {kExtNewData, kExtNewCounter, kExtFlag});
   SyncFolder(CompanyFolder());
   return 1;
+}
+
+void CRecFile::FollowRewrite() const {
+  if (!readsNewFiles_ || newFilesSeenIn_ == Sync().SectionNumber()) return;
+  // Reading the table is not a change of it: the handles are swapped here,
+  // behind the const readers, as an open would have chosen them.
+  CRecFile& self = const_cast<CRecFile&>(*this);
+  self.newFilesSeenIn_ = Sync().SectionNumber();
+  struct stat st;
+  const bool same = ::stat(FilePath(kExtNewData).c_str(), &st) == 0 && uint64_t(st.st_dev) == fileDev_ &&
+                    uint64_t(st.st_ino) == fileIno_;
+  if (same && ReadFlag(FilePath(kExtFlag)) == kFlagCommitting) return;
+  self.readsNewFiles_ = false;
+  self.OpenData(newFilesShare_);
+  self.OpenCounter();
 }
 
 int CRecFile::BeginRewrite() {

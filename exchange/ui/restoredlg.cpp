@@ -64,16 +64,21 @@ void CRestoreDlg::Fill() {
 }
 
 void CRestoreDlg::ReadSlice(std::chrono::milliseconds budget, int most) {
+  // The archive chosen is taken before the slice sorts new rows in.
+  const int32_t chosen = ChosenId();
   list_.ReadFor(budget, most);
-  ShowRows();
+  ShowRows(chosen);
   if (list_.Done()) KillTimer(kReadTimer);
 }
 
-void CRestoreDlg::ShowRows() {
-  // The row chosen stays chosen as rows sort in before it; the first row
-  // is chosen once there is one.
+int32_t CRestoreDlg::ChosenId() {
   const int was = GetSelRow(restore::List);
-  const int32_t chosen = was >= 0 && was < GetRowCount(restore::List) ? list_.List().IdAt(was) : -1;
+  return was >= 0 && was < GetRowCount(restore::List) ? list_.List().IdAt(was) : -1;
+}
+
+void CRestoreDlg::ShowRows(int32_t chosen) {
+  // The archive chosen stays chosen as rows sort in before it; the first
+  // row is chosen once there is one.
   const int rows = list_.List().VisibleCount();
   SetRowCount(restore::List, rows);
   if (rows > 0) SelectRow(restore::List, chosen >= 0 ? list_.List().VisibleIndexOf(chosen) : 0);

@@ -43,7 +43,9 @@ class CRestoreDlg : public dialogs::CBaseDlg {
   // Reads on for `budget` (at most `most` archives), then shows the rows
   // and the count.
   void ReadSlice(std::chrono::milliseconds budget, int most = RestoreList::kMaxArchives);
-  void ShowRows();
+  // The list's row id chosen now (-1 none).
+  int32_t ChosenId();
+  void ShowRows(int32_t chosen);
   void ChangeDrive();
 
   std::string source_;

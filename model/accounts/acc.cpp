@@ -1,7 +1,7 @@
 // CAccList: the table of accounts, its rows, uniqueness, add/modify/delete,
 // locks and lookups.
 #include "model/accounts/acc.h"
-#include "model/accounts/accname.h"
+#include "model/mastername.h"
 
 #include "core/values/amount.h"
 #include "core/values/textutil.h"
@@ -206,7 +206,7 @@ void CAccList::IndexAdd(int index) {
   auto insertSorted = [index](std::vector<int>& rows) {
     rows.insert(std::upper_bound(rows.begin(), rows.end(), index), index);
   };
-  insertSorted(byName_[FoldCase(m.name)]);
+  insertSorted(byName_[NameKey(m.name, kAccNameWidth)]);
   if (!m.code.empty()) insertSorted(byCode_[FoldCase(m.code)]);
   indexStale_ = true;
 }
@@ -214,34 +214,26 @@ void CAccList::IndexAdd(int index) {
 void CAccList::IndexRemove(int index) {
   const Meta& m = meta_[size_t(index)];
   auto drop = [index](std::unordered_map<std::string, std::vector<int>>& map, const std::string& key) {
-    auto it = map.find(FoldCase(key));
+    auto it = map.find(key);
     if (it == map.end()) return;
     std::erase(it->second, index);
     if (it->second.empty()) map.erase(it);
   };
-  drop(byName_, m.name);
-  if (!m.code.empty()) drop(byCode_, m.code);
+  drop(byName_, NameKey(m.name, kAccNameWidth));
+  if (!m.code.empty()) drop(byCode_, FoldCase(m.code));
   indexStale_ = true;
 }
 
 int CAccList::LiveKind(int index) const { return GrpList().GetKind(accGrp_[size_t(index)]); }
 
-namespace {
-
-// The name as every door keeps it: cut to its field, without blanks at its
-// end (which no list shows, so "Rent " would pass for "Rent"). A name is
-// looked up by the same rule, so "Rent " finds the master stored as "Rent".
-std::string KeptName(const std::string& typed) { return NameAsKept(typed.substr(0, kAccNameWidth - 1)); }
-
-}  // namespace
-
 int CAccList::FindByName(const std::string& name, int kind) const {
-  // Folded into a buffer kept for the next call (the import looks up a
-  // name on most lines it reads).
-  thread_local std::string folded;
-  folded = KeptName(name);
-  for (char& c : folded) c = plat::FoldChar(c);
-  auto it = byName_.find(folded);
+  // The index is keyed by the stored names under the same rule, so "Rent "
+  // finds "Rent" and "Rent" finds a "Rent " an earlier build stored. The
+  // key's buffer is kept for the next call (the import looks up a name on
+  // most lines it reads).
+  thread_local std::string key;
+  NameKeyInto(name, kAccNameWidth, key);
+  auto it = byName_.find(key);
   if (it == byName_.end()) return -1;
   for (int r : it->second)
     if (kind == -1 || LiveKind(r) == kind) return r;
@@ -266,14 +258,14 @@ int CAccList::FindInternalAcc(const std::string& name) {
 int CAccList::UniqueRefusal(int kind, int selfIndex, const AccRec& rec) const {
   if (IsBlankName(rec.name)) return 57684;
   auto clash = [&](const std::unordered_map<std::string, std::vector<int>>& map, const std::string& key) {
-    auto it = map.find(FoldCase(key));
+    auto it = map.find(key);
     if (it == map.end()) return false;
     for (int r : it->second)
       if (r != selfIndex && LiveKind(r) == kind) return true;
     return false;
   };
-  if (clash(byName_, rec.name)) return 61207;
-  if (!rec.code.empty() && clash(byCode_, rec.code)) return -61207;
+  if (clash(byName_, NameKey(rec.name, kAccNameWidth))) return 61207;
+  if (!rec.code.empty() && clash(byCode_, FoldCase(rec.code))) return -61207;
   return 0;
 }
 
@@ -324,7 +316,9 @@ bool IsAccParent(int group) {
 }
 
 void CutToFields(AccRec& rec) {
-  rec.name = KeptName(rec.name);
+  // The name as every door keeps it: cut to its field, without blanks at
+  // its end (which no list shows, so "Rent " would pass for "Rent").
+  rec.name = std::string(KeptInField(rec.name, kAccNameWidth));
   rec.code = rec.code.substr(0, kAccCodeWidth - 1);
 }
 

@@ -8,7 +8,8 @@
 //  1. accGrp_[r] is the row's group for a live row and -1 for a deleted one.
 //  2. Every live row is on exactly one member chain, that of its group;
 //     next_/prev_ mirror the rows' stored next/prev fields.
-//  3. byName_/byCode_ list the live rows per folded name/code in row order;
+//  3. byName_/byCode_ list the live rows per name key (NameKey: the name
+//     kept in its field, folded) and per folded code, in row order;
 //     the name and code ListboxServers are rebuilt from them on the next
 //     access after a change (no re-sort per added row).
 //  4. Posting file m holds row r at r * 792; a row past a file's end reads
@@ -89,8 +90,9 @@ class CAccList final : private core::WriteBack, public GroupMembers {
   void ToggleLock(int index);
   int IsLocked(int index) const;
 
-  // The live master of `kind` (-1 any) named `name` as it would be stored
-  // (cut to its field, without blanks at its end), case ignored; -1 none.
+  // The live master of `kind` (-1 any) whose stored name, kept as a typed
+  // one is (cut to its field, without blanks at its end), is `name` kept so,
+  // case ignored; -1 none.
   int FindByName(const std::string& name, int kind) const;
   int FindByCode(const std::string& code, int kind) const;
   static int FindInternalAcc(const std::string& name);

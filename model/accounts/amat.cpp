@@ -88,6 +88,18 @@ int CAccMatrix::Open(int n) {
   return 1;
 }
 
+int CAccMatrix::OpenForReading(int n) {
+  Close();
+  if (n < 0 || n > 9999) return 0;
+  file_ = plat::OpenFile(FileName(n), plat::Access::Read, plat::Share::DenyNone, plat::Disposition::OpenExisting);
+  if (!file_.IsOpen() || file_.Size() < int64_t(kAmatHeads * kAmatNodeSize)) {
+    Close();
+    return 0;
+  }
+  number_ = n;
+  return 1;
+}
+
 int CAccMatrix::OpenTemp() {
   Close();
   file_ = plat::OpenTempFile();

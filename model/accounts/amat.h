@@ -36,6 +36,9 @@ class CAccMatrix {
   // Opens matrix n (0..9999) of the company folder, creating it with empty
   // heads when missing. 1/0.
   int Open(int n);
+  // Opens matrix n only to be read: 0 when it is not there (or has no
+  // whole heads). Its writes then fail.
+  int OpenForReading(int n);
   // A temporary matrix (number -1), gone when closed. 1/0.
   int OpenTemp();
   // Recreates the current matrix empty. 1/0.

@@ -5,6 +5,7 @@
 
 #include "core/host/msgbox.h"
 #include "core/store/section.h"
+#include "model/mastername.h"
 #include "model/books_env.h"
 #include "model/text.h"
 
@@ -16,6 +17,13 @@ namespace {
 constexpr int kLockedParentMsg = 61968;
 
 bool SlotIndexOk(int i) { return i >= 0 && i < kGrpSlots; }
+
+// A group's name is found and must be unique by a master's rule: kept in
+// its field, case aside, so "Overheads " finds the "Overheads" stored and
+// "Overheads" a "Overheads " an earlier build stored.
+bool SameName(const std::string& stored, const std::string& typed) {
+  return EqualNoCase(KeptInField(stored, kGrpNameWidth), KeptInField(typed, kGrpNameWidth));
+}
 
 const GrpRec& FreeSlot() {
   static const GrpRec fresh;
@@ -132,8 +140,9 @@ void CGrpList::Unlink(int index) {
 
 int CGrpList::AddGrp(const GrpDef& defIn, int predefined) {
   GrpDef def = defIn;
-  // Cut to the field first: the stored name is the one that must be unique.
-  def.name = def.name.substr(0, kGrpNameWidth - 1);
+  // Kept first (cut to its field, no blanks at its end, as a master's
+  // name): the stored name is the one that must be unique.
+  def.name = std::string(KeptInField(def.name, kGrpNameWidth));
   if (!predefined) {
     if (!env::BeginExclusive()) return -1;
     if (def.parent == kGrpRevenue) def.parent = kGrpOtherRevenues;
@@ -185,7 +194,7 @@ int CGrpList::ModifyGrp(int index, const GrpDef& defIn, MasterRefusal* keep) {
   if (!IsInUse(index)) return -1;
   GrpDef def = defIn;
   if (def.parent == kGrpRevenue) def.parent = kGrpOtherRevenues;
-  def.name = def.name.substr(0, kGrpNameWidth - 1);
+  def.name = std::string(KeptInField(def.name, kGrpNameWidth));
   if (!CheckUnique(GetKind(def.parent), index, def)) return -1;
   core::WriteSection section(core::SectionId::kGroupEdit);
   if (!section) return -1;
@@ -216,13 +225,13 @@ int CGrpList::ModifyGrp(int index, const GrpDef& defIn, MasterRefusal* keep) {
 int CGrpList::CheckUnique(int kind, int selfIndex, const GrpDef& def) const {
   // The record check refuses an empty name and would stop the program; a
   // name of blanks alone shows as empty and cannot be told apart.
-  if (core::Trim(def.name).empty()) {
+  if (IsBlankName(def.name)) {
     env::Msg(57684, core::kMsgWarning, "Group name");
     return 0;
   }
   for (int i = 0; i < kGrpSlots; ++i) {
     if (i == selfIndex || !(slots_[i].status & kGrpInUse) || slots_[i].kind != kind) continue;
-    if (EqualNoCase(slots_[i].name, def.name)) {
+    if (SameName(slots_[i].name, def.name)) {
       env::Msg(61207, core::kMsgWarning, "Group", def.name.c_str());
       return 0;
     }
@@ -278,7 +287,7 @@ int CGrpList::DeleteGrp(int index) {
 int CGrpList::FindByName(const std::string& name, int kind) const {
   for (int i = 0; i < kGrpSlots; ++i) {
     const GrpRec& g = slots_[i];
-    if ((g.status & kGrpInUse) && (kind == -1 || g.kind == kind) && EqualNoCase(g.name, name)) return i;
+    if ((g.status & kGrpInUse) && (kind == -1 || g.kind == kind) && SameName(g.name, name)) return i;
   }
   return -1;
 }

@@ -83,7 +83,8 @@ class CGrpList {
   int DeleteGrp(int index);
   int CheckUnique(int kind, int selfIndex, const GrpDef& def) const;
 
-  // Lookups; an index outside 0..499 reads as a free slot.
+  // Lookups; an index outside 0..499 reads as a free slot. By name as a
+  // master's: both names kept (cut, no blanks at the end), case ignored.
   int FindByName(const std::string& name, int kind) const;
   void GetName(int index, std::string& out) const;
   std::string GetName(int index) const;

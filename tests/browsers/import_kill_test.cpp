@@ -52,13 +52,17 @@ std::vector<double> MonthEndBalances() {
   return out;
 }
 
-// Each case kills ten imports, its kill times drawn from its own seed:
-// thirty kills in all.
+// Each case kills five imports, its kill times drawn from its own seed:
+// thirty kills in all, in cases short enough to run side by side.
 class ImportKillTest : public store_test::StoreTest, public ::testing::WithParamInterface<uint32_t> {
  protected:
   void SetUp() override {
     StoreTest::SetUp();
     if (HasFatalFailure()) return;
+    // Small books: each round opens, rebuilds and closes them twice.
+    core::Company().Close(0);
+    b = bookgen::Books{};
+    ASSERT_EQ(bookgen::MakeCompany(data.path(), 16, 0, b), 1);
     WriteScript(program / "browse.ksb", "var integer x;");
     joins.Install(script::ScriptHost(), static_cast<script::ScriptHostSeam*>(&browsers::PlainBrowserHost()));
     browsers::JoinScripts(joins);
@@ -102,7 +106,7 @@ TEST_P(ImportKillTest, EveryOpenAfterAKilledImportEqualsARebuild) {
   host.AllowMessage(1186, core::kIdNo);
   std::mt19937 rng(GetParam());
   std::uniform_int_distribution<int> delayMs(0, 40);
-  for (int round = 0; round < 10; ++round) {
+  for (int round = 0; round < 5; ++round) {
     SCOPED_TRACE("round " + std::to_string(round));
     Peer importer([folder, path](Peer& p) {
       if (core::Company().Open(folder) != 1) return 11;
@@ -125,7 +129,7 @@ TEST_P(ImportKillTest, EveryOpenAfterAKilledImportEqualsARebuild) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Seeds, ImportKillTest, ::testing::Values(101u, 202u, 303u));
+INSTANTIATE_TEST_SUITE_P(Seeds, ImportKillTest, ::testing::Values(101u, 202u, 303u, 404u, 505u, 606u));
 
 }  // namespace
 }  // namespace import_kill_test

@@ -1,16 +1,22 @@
 // The master-data built-ins in an open company: creators place masters under
 // their groups (and, while the data is locked, none with an opening),
 // setters change only the kinds of account each one is for (bill-by-bill
-// for debtors and creditors, not banks) and refuse on a read-only open, and
-// indexes that name nothing give empty answers.
+// for debtors and creditors, not banks) and refuse on a read-only open,
+// names (of groups too) are looked up as they are stored, and indexes that
+// name nothing give empty answers.
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "browsers/br_builtins.h"
+#include "core/company/company.h"
 #include "core/store/section.h"
 #include "core/store/sync.h"
 #include "model/accounts/acc.h"
 #include "model/groups/grp.h"
 #include "model/groups/grprec.h"
+#include "platform/sys/file.h"
+#include "platform/sys/fs.h"
 #include "script/script.h"
 #include "tests/browsers/browse_script.h"
 #include "tests/model/store_fixture.h"
@@ -45,6 +51,21 @@ var string typed;
 command rent { rent = CreateAccount("Rent ", "Misc. Expenses", 0.0); }
 command findAccount { found = GetFaAccountId(typed); }
 command findItem { found = GetItemId(typed); }
+var group over, overAgain, overFound, leadGrp;
+var account hire, lease, fuel;
+command overheads {
+  over = CreateGroup("Overheads ", "Misc. Expenses");
+  hire = CreateAccount("Hire", "Overheads ", 0.0);
+}
+command overheadsAgain {
+  overAgain = CreateGroup("overheads", "Misc. Expenses");
+  overFound = GetFaGroupId("overheads  ");
+  lease = CreateAccount("Lease", "OVERHEADS", 0.0);
+}
+command leadingBlank {
+  leadGrp = CreateGroup(" Overheads", "Misc. Expenses");
+  fuel = CreateAccount("Fuel", " Overheads", 0.0);
+}
 command bad {
   s1 = GetPartyAddr1(none);
   s2 = GetAccName(none);
@@ -70,6 +91,16 @@ class MastersBuiltinsTest : public store_test::StoreTest {
   int32_t W(const char* v) { return s.VarWord(s.FindVar(v)); }
   void SetW(const char* v, int32_t x) { s.SetVarWord(s.FindVar(v), x); }
   std::string T(const char* v) { return s.VarText(s.FindVar(v)).value_or("<none>"); }
+  // The script's other lookups of the group "Overheads" made: by its name
+  // in other case and blanks at its end, none a second group of that name.
+  void ExpectOverheadsFoundByTheKeptName(int32_t over) {
+    host.AllowMessage(61207);
+    s.RunCommand("overheadsAgain");
+    EXPECT_LT(W("overAgain"), 0) << "a second group of the name";
+    EXPECT_EQ(W("overFound"), over);
+    ASSERT_GE(W("lease"), 0) << "an account under it by its name in capitals";
+    EXPECT_EQ(model::AccList().GetGroup(W("lease")), over);
+  }
 
   script::CScript s;
 };
@@ -235,6 +266,59 @@ TEST_F(MastersBuiltinsTest, ANameIsLookedUpAsItIsStored) {
     s.RunCommand(c.command);
     EXPECT_EQ(W("found"), c.found);
   }
+}
+
+// A script's group is found by the name it was created with: CreateGroup
+// kept "Overheads " as typed, and CreateAccount under "Overheads " looked
+// for "Overheads" and refused the account.
+TEST_F(MastersBuiltinsTest, AnAccountIsCreatedUnderTheGroupByTheNameTheGroupWasCreatedWith) {
+  s.RunCommand("overheads");
+  ASSERT_GE(W("over"), 0) << "the group was made";
+  ASSERT_GE(W("hire"), 0) << "the account under it was refused";
+  EXPECT_EQ(model::AccList().GetGroup(W("hire")), W("over"));
+}
+
+TEST_F(MastersBuiltinsTest, AGroupIsKeptFoundAndUniqueByAMastersNameRule) {
+  s.RunCommand("overheads");
+  const int32_t over = W("over");
+  ASSERT_GE(over, 0);
+  EXPECT_EQ(model::GrpList().GetName(over), "Overheads") << "kept without the blank at its end";
+  const struct {
+    const char* typed;
+    bool found;
+  } cases[] = {{"Overheads", true}, {"overheads \t ", true}, {" Overheads", false}, {"Overhead", false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string("'") + c.typed + "'");
+    EXPECT_EQ(model::GrpList().FindByName(c.typed, model::kKindAccount), c.found ? over : -1);
+  }
+  ExpectOverheadsFoundByTheKeptName(over);
+  // Blanks at a name's start are part of it, for a parent named as well.
+  s.RunCommand("leadingBlank");
+  ASSERT_GE(W("leadGrp"), 0);
+  EXPECT_NE(W("leadGrp"), over);
+  ASSERT_GE(W("fuel"), 0);
+  EXPECT_EQ(model::AccList().GetGroup(W("fuel")), W("leadGrp"));
+}
+
+// A group stored as "Overheads " by an earlier build is found by the name
+// kept, and no second group is made beside it.
+TEST_F(MastersBuiltinsTest, AGroupStoredWithBlanksAtItsEndIsFoundByItsName) {
+  s.RunCommand("overheads");
+  const int32_t over = W("over");
+  ASSERT_GE(over, 0);
+  core::Company().Close(0);
+  {
+    // The name field leads the group's row.
+    plat::File f = plat::OpenFile(plat::JoinPath(Folder(), "groups"), plat::Access::ReadWrite, plat::Share::DenyNone,
+                                  plat::Disposition::OpenExisting);
+    ASSERT_TRUE(f.IsOpen());
+    const char name[] = "Overheads \0";
+    ASSERT_EQ(f.WriteAt(name, sizeof name - 1, uint64_t(over) * model::kGrpRecSize), sizeof name - 1);
+  }
+  ASSERT_EQ(core::Company().Open(b.folder), 1);
+  ASSERT_EQ(model::GrpList().GetName(over), "Overheads ");
+  EXPECT_EQ(model::GrpList().FindByName("Overheads", model::kKindAccount), over);
+  ExpectOverheadsFoundByTheKeptName(over);
 }
 
 TEST_F(MastersBuiltinsTest, AnIndexOfMinusOneGivesEmptyAnswers) {

@@ -1,6 +1,9 @@
-// A report whose browser has no "on attrib" handler showed nothing and said
+// A report whose handlers make no definition showed nothing and said
 // nothing: the runner says why, naming the report, its browser and its
-// script, and shows no window; a browser with the handler still shows.
+// script and whether the "on attrib" handler is missing or never calls
+// brSetAttrib, and shows no window. Either the attribute or the setup
+// handler may make the definition: a report whose setup handler alone makes
+// it shows without a word.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -21,6 +24,9 @@ var boolean ok;
 group "Bare" default Bare;
 group "Unnamed" default Unnamed;
 group "Whole" default Whole;
+group "Silent" default Silent;
+group "Aborted" default Aborted;
+group "Dues" default Dues;
 browser Bare {
   mode "Party Dues"; group "Bare"; id 1; version 1;
   column "Particulars" 8;
@@ -36,6 +42,25 @@ browser Whole {
   mode "Whole"; group "Whole"; id 3; version 1;
   column "Particulars" 8;
   on attrib { ok = brSetAttrib(""); }
+  on rows { ok = brFlushRecord(true); }
+}
+browser Silent {
+  mode "Stock Aging"; group "Silent"; id 4; version 1;
+  column "Particulars" 8;
+  on attrib { ok = brSetTitle("Stock Aging"); }
+  on setup { ok = brSetTitle("Stock Aging"); }
+  on rows { ok = brFlushRecord(true); }
+}
+browser Dues {
+  mode "Party Dues"; group "Dues"; id 6; version 1;
+  column "Particulars" 8;
+  on setup { ok = brSetAttrib(""); ok = brSetTitle("Party Dues"); }
+  on rows { ok = brFlushRecord(true); }
+}
+browser Aborted {
+  mode "Aborted"; group "Aborted"; id 5; version 1;
+  column "Particulars" 8;
+  on attrib { ok = BrAbort(); }
   on rows { ok = brFlushRecord(true); }
 }
 )";
@@ -73,30 +98,44 @@ class RunnerMissingHandlerTest : public store_test::StoreTest {
   CountingView view;
 };
 
-TEST_F(RunnerMissingHandlerTest, AReportWithoutItsAttribHandlerSaysWhyItShowsNothing) {
+TEST_F(RunnerMissingHandlerTest, AReportWhoseHandlersMakeNoDefinitionSaysWhyItShowsNothing) {
   const struct {
     const char* group;
-    const char* told;  // empty: shown, nothing said
+    const char* told;  // empty: nothing said
+    bool shown = false;
   } cases[] = {
       {"Bare", "The report \"Party Dues\" cannot be shown: its browser \"Bare\" in the script \"reports\" has no "
-               "\"on attrib\" handler, where a report sets its attributes."},
+               "\"on attrib\" handler, and no other handler of it calls brSetAttrib, where a report sets its "
+               "attributes."},
       {"Unnamed", "The report \"Unnamed\" cannot be shown: its browser \"Unnamed\" in the script \"reports\" has no "
-                  "\"on attrib\" handler, where a report sets its attributes."},
-      {"Whole", ""},
+                  "\"on attrib\" handler, and no other handler of it calls brSetAttrib, where a report sets its "
+                  "attributes."},
+      {"Silent", "The report \"Stock Aging\" cannot be shown: its browser \"Silent\" in the script \"reports\" has an "
+                 "\"on attrib\" handler, but no handler of it calls brSetAttrib, where a report sets its attributes."},
+      {"Whole", "", true},
+      {"Aborted", ""},  // its handler stopped it: nothing to say
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.group);
     const size_t before = host.seen().size();
     const int shown = view.shown;
     const bool told = *c.told != '\0';
-    if (told) host.ExpectMessage(kMsgNoAttribHandler);
+    if (told) host.ExpectMessage(kMsgNoDefinition);
     Runner().OpenBrowser(reports, c.group, 0);
-    EXPECT_EQ(view.shown - shown, told ? 0 : 1);
+    EXPECT_EQ(view.shown - shown, c.shown ? 1 : 0);
     ASSERT_EQ(host.seen().size() - before, told ? 1u : 0u);
     if (told) {
       EXPECT_EQ(host.seen().back().text, c.told);
     }
   }
+}
+
+// Either handler may make the definition: its setup handler alone did.
+TEST_F(RunnerMissingHandlerTest, AReportWhoseSetupHandlerMakesItsDefinitionIsShown) {
+  const size_t before = host.seen().size();
+  Runner().OpenBrowser(reports, "Dues", 0);
+  EXPECT_EQ(view.shown, 1);
+  EXPECT_EQ(host.seen().size(), before) << "nothing is said of a report that shows";
 }
 
 }  // namespace runner_missing_handler_test

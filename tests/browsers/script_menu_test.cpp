@@ -130,6 +130,8 @@ TEST_F(ScriptMenuTest, ClosingTheCompanyDropsTheEntriesOfItsScripts) {
 TEST_F(ScriptMenuTest, WatchItemsOpenedNothingForWantOfTheRunner) {
   ASSERT_EQ(core::Company().hooks.loadScripts(0), 1);
   ASSERT_TRUE(model::Watch().setCurAcc && model::Watch().openBrowser);
+  // Its attribute handler only notes the account: no definition, so said.
+  host.AllowMessage(browsers::kMsgNoDefinition);
   script::CScript& s = *Scripts().Browse();
   const int acc = b.customers[2];
   model::Watch().setCurAcc(acc);

@@ -16,6 +16,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/company/company.h"
 #include "core/host/msgbox.h"
 #include "core/store/journal.h"
 #include "core/store/recfile.h"
@@ -56,7 +57,7 @@ TEST_F(TxtCmdTest, CompanyBlocksImportShowedItsMessagesInsideItsWriteSection) {
     int result;
   } cases[] = {
       {"lines the rounding moved", company + moved, {0}, 1},
-      {"a word no block knows, after a voucher", company + moved + "Junk Str x\n", {61220, 1402}, 0},
+      {"a word no block knows, after a voucher", company + moved + "Junk Str x\n", {61220, core::kMsgImportRemoved}, 0},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -70,8 +71,10 @@ TEST_F(TxtCmdTest, CompanyBlocksImportShowedItsMessagesInsideItsWriteSection) {
     }
     EXPECT_EQ(ids, c.told);
     EXPECT_EQ(core::Sync().WriteDepth(), 0);
+    // A file that stopped leaves no company of its own behind.
+    if (c.result) EXPECT_EQ(core::Company().hdr.name, "Told Co");
+    else EXPECT_FALSE(core::Company().isOpen);
   }
-  EXPECT_EQ(core::Company().hdr.name, "Told Co");
 }
 
 TEST_F(TxtCmdTest, VoucherRunShowedItsMessagesInsideItsWriteSection) {
@@ -124,7 +127,7 @@ TEST_F(TxtCmdTest, ImportAskedItsQuestionsInsideItsWriteSection) {
        {{0, core::kIdOk}, {1410, core::kIdYes}}, 1, 2},
       {"a name twice in a company block, go on", company + account + account + voucher, {{57755, core::kIdYes}}, 1, 1},
       {"a name twice in a company block, stop", company + account + account,
-       {{57755, core::kIdNo}, {1399, core::kIdOk}, {1402, core::kIdOk}}, 0, 0},
+       {{57755, core::kIdNo}, {1399, core::kIdOk}, {core::kMsgImportRemoved, core::kIdOk}}, 0, 0},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);

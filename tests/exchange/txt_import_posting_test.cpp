@@ -131,7 +131,10 @@ const char kMovedVoucher[] =
 
 // A company file's import killed at a box it shows after its vouchers went
 // in unposted, before its closing rebuild: the next open rebuilds and shows
-// the books of the import run to its end.
+// the books of the import run to its end. A file that fails removes its
+// company when run to its end; killed at its error's box, it leaves the
+// company marked unfinished, which the next open refuses (and offers to
+// delete, No here).
 TEST_F(ImportPostingTest, ImportKilledBeforeItsClosingRebuildLeftBooksUnposted) {
   const std::string path = Export();
   ASSERT_FALSE(HasFailure());
@@ -144,14 +147,15 @@ TEST_F(ImportPostingTest, ImportKilledBeforeItsClosingRebuildLeftBooksUnposted) 
     int result;
   } cases[] = {
       {"at the box of the lines the rounding moved", file + kMovedVoucher, {0}, 0, 1},
-      {"at the box of the partly imported file", file + "Junk Str x\n", {61220, 1402}, 1402, 0},
+      {"at the error's box of a file that fails", file + "Junk Str x\n", {61220, core::kMsgImportRemoved}, 61220, 0},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     for (int id : c.told) host.ExpectMessage(id);
     const std::string in = Write("killed.txt", c.text);
     ASSERT_EQ(exchange::ImportTxtCmdFile(in, 0, [] { return true; }), c.result);
-    const Posted whole = PostedNow();
+    ASSERT_EQ(core::Company().isOpen, c.result == 1) << "a file that failed left its company";
+    const Posted whole = c.result ? PostedNow() : Posted{};
     core::Company().Close(0);
 
     const std::string note = scratch / "killed_folder";
@@ -170,6 +174,12 @@ TEST_F(ImportPostingTest, ImportKilledBeforeItsClosingRebuildLeftBooksUnposted) 
     ASSERT_FALSE(folder.empty());
 
     core::Global().ClearRebuild();
+    if (!c.result) {
+      host.ExpectMessage(core::kMsgImportUnfinished, core::kIdNo);
+      EXPECT_EQ(core::Company().Open(folder, {}), 0);
+      EXPECT_FALSE(core::Company().isOpen);
+      continue;
+    }
     host.ExpectMessage(1426);  // the rebuild the open runs, with this program alone in
     host.ExpectMessage(1443, core::kIdYes);
     host.ExpectMessage(1186, core::kIdNo);

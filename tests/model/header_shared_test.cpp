@@ -523,40 +523,53 @@ TEST_F(SharedHeader, TheFirstDateCheckAfterNextYearElsewhereAsksAboutTheOldYear)
 // Exclusive use brackets the company-wide passes that write outside
 // sections (Renumber, Replace Account): they judge from the lock another
 // computer saved before it closed, which the start of exclusive use takes
-// up, not from the header this program read at its open.
-TEST_F(SharedHeader, ExclusiveUseJudgesFromTheLockOnDisk) {
-  // Numbered 1 to 4 as added; in date order three of them would move, all
-  // inside the period A locks.
-  std::vector<int32_t> ids;
-  for (int32_t d : {Day(5, 9), Day(5, 2), Day(5, 9), Day(5, 1)}) {
-    CVoucher v = Pair(kVtContra, d, b.banks[0], b.cash, 1);
-    ids.push_back(Add(v));
-    ASSERT_GE(ids.back(), 0);
-  }
-  auto numbers = [&] {
-    std::vector<std::string> out;
-    for (int32_t id : ids) {
-      VouHdr h;
-      EXPECT_EQ(VouList().GetHdr(id, h), 1);
-      out.push_back(h.vNum);
+// up, not from the header this program read at its open. `lockOnA` is run
+// once the vouchers are in; the lock may also be saved while the question
+// for exclusive use is on screen, after the take-up before it.
+class ExclusiveRenumber : public SharedHeader {
+ protected:
+  void ExpectLockedVouchersKept(testing_support::ScriptedHost& asked, const std::function<void()>& lockOnA) {
+    // Numbered 1 to 4 as added; in date order three of them would move, all
+    // inside the period A locks.
+    std::vector<int32_t> ids;
+    for (int32_t d : {Day(5, 9), Day(5, 2), Day(5, 9), Day(5, 1)}) {
+      CVoucher v = Pair(kVtContra, d, b.banks[0], b.cash, 1);
+      ids.push_back(Add(v));
+      ASSERT_GE(ids.back(), 0);
     }
-    return out;
-  };
-  const std::vector<std::string> had = numbers();
-  ASSERT_EQ(InAnotherProcess(b.folder, [&] {
-              LockOnA(*this, host);
-              return core::Company().hdr.lockDate == LockDay() + 1;
-            }),
-            0);
-  host.ExpectMessage(1443, core::kIdYes);  // exclusive use
-  ASSERT_EQ(core::Sync().BeginExclusive(), 1);
-  EXPECT_EQ(core::Company().hdr.lockDate, LockDay() + 1) << "the lock taken up at the start of exclusive use";
-  const CVouList::RenumberResult r = VouList().Renumber();
-  EXPECT_EQ(r.changed, 0);
-  EXPECT_EQ(r.locked, 3);
-  EXPECT_EQ(numbers(), had) << "vouchers of the locked period renumbered";
-  host.ExpectMessage(1186, core::kIdYes);  // shared use again
-  core::Sync().EndExclusive();
+    auto numbers = [&] {
+      std::vector<std::string> out;
+      for (int32_t id : ids) {
+        VouHdr h;
+        EXPECT_EQ(VouList().GetHdr(id, h), 1);
+        out.push_back(h.vNum);
+      }
+      return out;
+    };
+    const std::vector<std::string> had = numbers();
+    if (lockOnA) ASSERT_NO_FATAL_FAILURE(lockOnA());
+    asked.ExpectMessage(1443, core::kIdYes);  // exclusive use
+    ASSERT_EQ(core::Sync().BeginExclusive(), 1);
+    EXPECT_EQ(core::Company().hdr.lockDate, LockDay() + 1) << "the lock taken up at the start of exclusive use";
+    const CVouList::RenumberResult r = VouList().Renumber();
+    EXPECT_EQ(r.changed, 0);
+    EXPECT_EQ(r.locked, 3);
+    EXPECT_EQ(numbers(), had) << "vouchers of the locked period renumbered";
+    asked.ExpectMessage(1186, core::kIdYes);  // shared use again
+    core::Sync().EndExclusive();
+  }
+  // A locks the period on another computer and closes; `h` is the host
+  // installed there.
+  int LockOnAnotherComputer(testing_support::ScriptedHost& h) {
+    return InAnotherProcess(b.folder, [&] {
+      LockOnA(*this, h);
+      return core::Company().hdr.lockDate == LockDay() + 1;
+    });
+  }
+};
+
+TEST_F(ExclusiveRenumber, JudgesFromTheLockOnDisk) {
+  ExpectLockedVouchersKept(host, [&] { ASSERT_EQ(LockOnAnotherComputer(host), 0); });
 }
 
 // The other computer saves its header while this one is asked for exclusive
@@ -576,6 +589,19 @@ class AskedWhileChanged : public testing_support::ScriptedHost {
     return answer;
   }
 };
+
+// The lock is saved on another computer while the question for exclusive
+// use is on screen, after the check before it took the header up: Renumber
+// under exclusive use, where no section's start takes the header up again,
+// still leaves the locked period's numbers alone.
+TEST_F(ExclusiveRenumber, JudgesFromTheLockSavedWhileItWasAsked) {
+  AskedWhileChanged asked;
+  asked.during = 1443;
+  int changed = -1;
+  asked.act = [&] { changed = LockOnAnotherComputer(asked); };
+  ExpectLockedVouchersKept(asked, nullptr);
+  EXPECT_EQ(changed, 0) << "the other process did not lock the period";
+}
 
 // The ask for exclusive use took the header up before its question; what
 // another computer saved while it was on screen binds the work under

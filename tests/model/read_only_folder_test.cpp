@@ -9,6 +9,8 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <regex>
 #include <sstream>
@@ -17,8 +19,13 @@
 #include "core/company/company.h"
 #include "core/company/global.h"
 #include "core/host/msgbox.h"
+#include "core/store/kept_books.h"
+#include "core/store/section.h"
 #include "core/store/sync.h"
 #include "model/accounts/acc.h"
+#include "model/accounts/accrec.h"
+#include "model/groups/grprec.h"
+#include "testdata/books_gen.h"
 #include "model/vouchers/buffer/voutype.h"
 #include "platform/sys/codec.h"
 #include "platform/sys/fs.h"
@@ -233,3 +240,183 @@ INSTANTIATE_TEST_SUITE_P(Cases, ReadOnlyFolderRefusalTest, ::testing::ValuesIn(k
                          [](const ::testing::TestParamInfo<Unwritable>& info) { return info.param.name; });
 
 }  // namespace read_only_folder_test
+
+// Review: a company whose folder the person cannot write, left by a writer that
+// stopped inside a change (its "sync" flag still set), opened with "Open in
+// Read Only Mode" as that person: the open asked for the rebuild it cannot
+// make there, and went on to make it (or stopped the program) instead of
+// reading the books or refusing in words that say an open that can write
+// must rebuild them first.
+namespace read_only_folder_crash_test {
+
+using testing_support::Peer;
+using testing_support::ReaderUser;
+
+class ReadOnlyFolderCrashTest : public store_test::StoreTest {};
+
+// What a writer left unfinished in the folder.
+enum class Left { kStoppedFlag, kKeptBooks, kCountsDisagree };
+
+struct LeftCase {
+  const char* name;
+  Left left;
+};
+
+void PrintTo(const LeftCase& c, std::ostream* os) { *os << c.name; }
+
+const LeftCase kLeftCases[] = {
+    {"AStoppedWriter", Left::kStoppedFlag},
+    {"AStoppedReconsolidationsKeptBooks", Left::kKeptBooks},
+    {"CountsThatDisagree", Left::kCountsDisagree},
+};
+
+class ReadOnlyFolderCrashStopTest : public ReadOnlyFolderCrashTest, public ::testing::WithParamInterface<LeftCase> {
+ protected:
+  // The writer stopped inside section `id`: its flag is left in "sync".
+  void LeaveFlag(int id) {
+    core::SyncRec rec;
+    rec.inSection = 1;
+    rec.computer = "ELSEWHERE";
+    rec.id = id;
+    uint8_t bytes[core::SyncRec::kSize] = {};
+    rec.Encode(bytes);
+    const std::string sync = plat::JoinPath(Folder(), "sync");
+    std::string content = testing_support::ReadFileBytes(sync);
+    ASSERT_GE(content.size(), sizeof bytes);
+    content.replace(0, sizeof bytes, reinterpret_cast<const char*>(bytes), sizeof bytes);
+    testing_support::WriteFileBytes(sync, content);
+  }
+
+  // A reconsolidation kept the books, emptied the accounts and stopped:
+  // the keep and its flag are left for the next open that can write.
+  void LeaveKeptBooks() {
+    const std::string dir = Folder();
+    const pid_t pid = fork();
+    if (pid == 0) {
+      core::KeptBooks kept;
+      if (!kept.Keep(dir, int(core::SectionId::kReconsolidate))) _exit(1);
+      testing_support::WriteFileBytes(plat::JoinPath(dir, "accounts"), "");
+      _exit(0);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    ASSERT_TRUE(plat::FileExists(plat::JoinPath(dir, core::KeptBooks::kFolder)));
+    LeaveFlag(int(core::SectionId::kReconsolidate));
+  }
+};
+
+// Where nothing can be written the open offered the rebuild it cannot make
+// (1426, 1443), then blamed another computer (57659) or stopped the
+// program. Sound: no rebuild offered or begun, nor the unfinished books
+// shown as if whole: one refusal that says an open that can write must
+// repair them first.
+TEST_P(ReadOnlyFolderCrashStopTest, AStoppedWritersFlagMadeTheReadOnlyOpenRebuildAFolderItCannotWrite) {
+  const int bank = b.banks[0], party = b.customers[0];
+  store_test::CVoucher v = Pair(model::kVtReceipt, Day(0, 5), bank, party, 600.50);
+  ASSERT_GE(Add(v), 0);
+  core::Company().Close(0);
+  switch (GetParam().left) {
+    case Left::kStoppedFlag:
+      LeaveFlag(7);
+      break;
+    case Left::kKeptBooks:
+      LeaveKeptBooks();
+      break;
+    case Left::kCountsDisagree: {
+      // The accounts' data ends a whole record before its counter says.
+      const std::string accounts = plat::JoinPath(Folder(), "accounts");
+      const std::string data = testing_support::ReadFileBytes(accounts);
+      ASSERT_GT(data.size(), model::kAccRecSize);
+      testing_support::WriteFileBytes(accounts, data.substr(0, data.size() - model::kAccRecSize));
+      break;
+    }
+  }
+  if (HasFatalFailure()) return;
+
+  ReaderUser reader(program.path());
+  reader.LockOut(Folder());
+  const std::string before = testing_support::FolderListing(Folder());
+  const std::string folder = b.folder, said = reader.Home() + "/said";
+  Peer child([&](Peer&) {
+    if (const int refused = reader.Become()) return refused;
+    testing_support::ScriptedHost answers;
+    // What the open says is kept, to be judged below.
+    for (int id : {1426, 61254, 1361, 57659, 57726, core::kMsgRepairBeforeReading}) answers.AllowMessage(id);
+    answers.AllowMessage(1443, core::kIdYes);
+    int opened = -9;
+    double balance = 0;
+    std::string stop;
+    try {
+      opened = core::Company().Open(folder, {.readOnly = true});
+      if (opened == 1 && core::StartRead() == 1) {
+        balance = model::AccList().GetBal(bank, -1);
+        core::EndRead();
+      }
+    } catch (const std::exception& e) {
+      opened = -2;
+      stop = e.what();
+    } catch (...) {
+      opened = -2;
+    }
+    std::string texts = "open " + std::to_string(opened) + " balance " + std::to_string(balance) + " " + stop + "\n";
+    for (const auto& s : answers.seen()) texts += std::to_string(s.id) + ": " + s.text + "\n";
+    testing_support::WriteFileBytes(said, texts);
+    return 0;
+  });
+  EXPECT_EQ(child.Finish(), 0) << "the reader stopped";
+  const std::string told = testing_support::ReadFileBytes(said);
+  EXPECT_EQ(told.find("open -2"), std::string::npos) << told;
+  for (const char* id : {"1426:", "1443:", "57659:", "61254:"})
+    EXPECT_EQ(told.find(id), std::string::npos) << "a rebuild offered where nothing can be written, or "
+                                                   "another computer blamed:\n" << told;
+  EXPECT_TRUE(told.rfind("open 0", 0) == 0) << "unfinished books shown as if whole:\n" << told;
+  const std::string repair = std::to_string(core::kMsgRepairBeforeReading) + ":";
+  EXPECT_NE(told.find(repair), std::string::npos) << told;
+  EXPECT_EQ(told.find(repair), told.rfind(repair)) << "told more than once:\n" << told;
+  EXPECT_EQ(testing_support::FolderListing(Folder()), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ReadOnlyFolderCrashStopTest, ::testing::ValuesIn(kLeftCases),
+                         [](const ::testing::TestParamInfo<LeftCase>& info) { return info.param.name; });
+
+// A rewrite of "accounts" left committed (its new files and flag there):
+// the reader who cannot write reads the new files. The owner then opens the
+// company (finishing the rewrite: the new files copied over and removed)
+// and adds an account: the reader's next read never saw it, reading on
+// from the new files that are gone.
+TEST_F(ReadOnlyFolderCrashTest, AReaderOfALeftRewriteNeverSawTheOwnersLaterAccount) {
+  core::Company().Close(0);
+  const std::string accounts = plat::JoinPath(Folder(), "accounts");
+  testing_support::WriteFileBytes(accounts + ".$$$", testing_support::ReadFileBytes(accounts));
+  testing_support::WriteFileBytes(accounts + ".$tr", testing_support::ReadFileBytes(accounts + ".ctr"));
+  testing_support::WriteFileBytes(accounts + ".$$_", std::string(1, char(0xFF)));
+  ReaderUser reader(program.path());
+  reader.LockOut(Folder());
+  const std::string folder = b.folder;
+  Peer child([&](Peer& p) {
+    if (const int refused = reader.Become()) return refused;
+    if (core::Company().Open(folder, {.readOnly = true}) != 1) return 3;
+    if (core::StartRead() != 1) return 5;
+    const int count = model::AccList().GetRecCount();
+    core::EndRead();
+    p.Signal();
+    p.Await();  // the owner finished the rewrite and added an account
+    if (core::StartRead() != 1) return 6;
+    const int after = model::AccList().GetRecCount();
+    const bool found = model::AccList().IsLive(after - 1);
+    core::EndRead();
+    core::Company().Close(0);
+    return after == count + 1 && found ? 0 : 8;
+  });
+  ASSERT_TRUE(child.Ready()) << "the reader's open";
+  reader.LetIn(Folder());
+  ASSERT_EQ(core::Company().Open(b.folder), 1);
+  core::Sync().GoNetwork();
+  EXPECT_FALSE(plat::FileExists(accounts + ".$$$")) << "the owner's open finished the rewrite";
+  EXPECT_GE(bookgen::AddLedgerAccount("Late Traders", model::kGrpDebtors), 0);
+  child.Go();
+  EXPECT_EQ(child.Finish(), 0) << "3 not opened, 5/6 no read, 8 the owner's account unseen";
+}
+
+}  // namespace read_only_folder_crash_test

@@ -1,5 +1,6 @@
 // Folder listing, whole-file helpers, temporary files and processes.
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/stat.h>
@@ -248,4 +249,38 @@ TEST(Process, DetachedProgramLetsGoOfItsStartersDescriptors) {
   int count = 0;
   for (char ch : fds) count += ch == '\n';
   EXPECT_LE(count, 4) << fds;
+}
+
+// The suite runs with the disk's syncs off (tests/support/test_main.cpp);
+// this turns them on to see each reach the disk and a failed one reported.
+TEST(DiskSyncs, EachReachesTheDiskAndAFailureIsReported) {
+  struct SyncsOnForThisTest {
+    SyncsOnForThisTest() { SetDiskSyncs(true); }
+    ~SyncsOnForThisTest() { SetDiskSyncs(false); }
+  } on;
+  TempDir dir;
+  WriteFileBytes(dir / "f", "bytes");
+  const int file = open((dir / "f").c_str(), O_RDWR | O_CLOEXEC);
+  ASSERT_GE(file, 0);
+  int pipeEnds[2];
+  ASSERT_EQ(pipe(pipeEnds), 0);
+  struct {
+    const char* what;
+    int fd;
+    bool dataOnly, synced;
+  } cases[] = {
+      {"a file, whole", file, false, true},
+      {"a file, its data", file, true, true},
+      {"a pipe (no sync there)", pipeEnds[0], false, false},
+      {"no descriptor", -1, false, false},
+  };
+  for (const auto& c : cases) {
+    const uint64_t before = DiskSyncCount();
+    EXPECT_EQ(SyncDescriptor(c.fd, c.dataOnly), c.synced) << c.what;
+    EXPECT_EQ(DiskSyncCount(), before + (c.fd >= 0 ? 1 : 0)) << c.what;
+  }
+  EXPECT_TRUE(SyncFolder(dir.path()));
+  close(file);
+  close(pipeEnds[0]);
+  close(pipeEnds[1]);
 }

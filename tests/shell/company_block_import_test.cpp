@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/company/company.h"
+#include "core/company/global.h"
 #include "core/store/sync.h"
 #include "core/values/date.h"
 #include "exchange/txtblocks.h"
@@ -91,26 +92,35 @@ class CompanyBlockImportTest : public testing_support::ProgramFixture {
     EXPECT_EQ(core::Company().Open(name), 1) << "the imported company does not open as it is";
   }
 
+  // The company folders of the data folder.
+  static std::vector<std::string> CompanyFolders() {
+    return plat::ListFolder(core::Global().DataPath(), "*.cmp", true);
+  }
+
   ModalScript script;
   testing_support::TempDir files;
   std::vector<std::string> boxes;
   int32_t far = 0;
 };
 
+// Yes: the voucher goes in and the company is whole. No: the import stops
+// and the new company it made is removed, the person told so; no company
+// is left holding part of the file.
 TEST_F(CompanyBlockImportTest, AVoucherPastTheBooksIsAskedAboutAndTheImportEndsWithEitherAnswer) {
   const struct {
     const char* answer;
     std::function<void(DialogDriver&)> keys;  // to 61259
-    int boxesAfter;                            // the failure's 1399 and 1402
-    int vouchers;
+    int boxesAfter;                            // the failure's 1399 and the removal's words
+    int vouchers;                              // in the kept company; -1: removed
   } cases[] = {
       {"Yes", [](DialogDriver& d) { testing_support::Enter(d); }, 0, 2},
-      {"No", [](DialogDriver& d) { testing_support::Esc(d); }, 2, 1},
+      {"No", [](DialogDriver& d) { testing_support::Esc(d); }, 2, -1},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.answer);
     boxes.clear();
     const std::string path = ExportWithFarVoucher();
+    const std::vector<std::string> before = CompanyFolders();
     ASSERT_NO_FATAL_FAILURE(Import(path, [&] {
       ExpectBox(c.keys);
       for (int i = 0; i < c.boxesAfter; ++i) ExpectBox([](DialogDriver& d) { testing_support::Enter(d); });
@@ -119,11 +129,54 @@ TEST_F(CompanyBlockImportTest, AVoucherPastTheBooksIsAskedAboutAndTheImportEndsW
     ASSERT_FALSE(boxes.empty());
     EXPECT_NE(boxes[0].find("would extend the books by 24 months"), std::string::npos) << boxes[0];
     EXPECT_EQ(core::Sync().WriteDepth(), 0);
+    if (c.vouchers < 0) {
+      EXPECT_FALSE(core::Company().isOpen);
+      EXPECT_EQ(CompanyFolders(), before) << "the stopped import's company folder is left";
+      EXPECT_NE(boxes.back().find("\"Imported Traders\" was whole, so that company has been removed"),
+                std::string::npos)
+          << boxes.back();
+      continue;
+    }
     EXPECT_EQ(core::Company().hdr.name, "Imported Traders");
     EXPECT_EQ(model::VouList().VouCount(), c.vouchers);
     ASSERT_NO_FATAL_FAILURE(ExpectWhole());
     EXPECT_EQ(model::VouList().VouCount(), c.vouchers);
     core::Company().Close(0);
+  }
+}
+
+// A kill while 61259 is on screen leaves the new company's folder as it is
+// at that moment (taken here as a copy): its next open does not take the
+// half-made company as it is, but refuses it and offers to delete it. No
+// keeps the folder; Yes deletes it.
+TEST_F(CompanyBlockImportTest, ACompanyLeftAtTheQuestionByAKillIsRefusedAndOfferedForRemoval) {
+  const std::string path = ExportWithFarVoucher();
+  const std::string killed = "Killd.cmp";
+  const std::string root = core::Global().DataPath();
+  ASSERT_NO_FATAL_FAILURE(Import(path, [&] {
+    script.Expect(kMessageBox, [&](DialogDriver& d) {  // 61259: the disk as a kill would leave it
+      const std::string folder = core::Company().FolderPath();
+      const std::string copy = plat::JoinPath(root, killed);
+      EXPECT_TRUE(plat::MakePath(plat::JoinPath(copy, "autoimp")));
+      for (const std::string& f : plat::ListFolder(folder, "*"))
+        EXPECT_TRUE(plat::CopyWholeFile(plat::JoinPath(folder, f), plat::JoinPath(copy, f), false)) << f;
+      testing_support::Enter(d);
+    });
+  }));
+  ASSERT_EQ(core::Company().hdr.name, "Imported Traders");
+  EXPECT_FALSE(plat::FileExists(plat::JoinPath(core::Company().FolderPath(), core::CCompany::kImportMarker)));
+  core::Company().Close(0);
+  for (const bool remove : {false, true}) {
+    SCOPED_TRACE(remove ? "Yes" : "No");
+    boxes.clear();
+    host.reset();
+    ExpectBox([remove](DialogDriver& d) { remove ? testing_support::AltKey(d, 'Y') : testing_support::Esc(d); });
+    EXPECT_EQ(core::Company().Open(killed), 0);
+    host = std::make_unique<testing_support::ScriptedHost>();
+    EXPECT_FALSE(core::Company().isOpen);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_NE(boxes[0].find("left unfinished by an import"), std::string::npos) << boxes[0];
+    EXPECT_EQ(plat::FileExists(plat::JoinPath(root, killed)), !remove);
   }
 }
 

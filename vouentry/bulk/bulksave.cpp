@@ -20,19 +20,12 @@
 
 namespace vouentry {
 
-namespace {
-// The lock's words: "Data is locked up to %s.\nCannot %s."
-constexpr int kMsgLocked = 1355;
-}  // namespace
-
 std::string BulkSaver::Refused(model::CVoucher& v, bool ask) {
-  const core::CCompany& co = core::Company();
-  if (!core::Company().CanAddVou(v.hdr.type, v.hdr.date, 0)) {
-    // A date inside the lock is told in the lock's words, whoever the user.
-    if (!co.readOnly && v.hdr.date < co.hdr.lockDate)
-      return core::FormatMsgId(kMsgLocked, core::DateText(co.hdr.lockDate - 1), "add voucher");
-    return core::FormatMsgId(61546);
-  }
+  // Refused as the store refuses a single add (a read-only open, Read Only
+  // Access, a date inside the lock, the user's rights), in its words.
+  using model::CVouList;
+  if (const CVouList::Refusal r = model::VouList().PermitRefusal(CVouList::kAdd, v.hdr.type, v.hdr.date); r.msg)
+    return r.Text();
   auto it = dateAnswer_.find(v.hdr.date);
   if (it == dateAnswer_.end()) {
     // A date not met in the trial pass is refused rather than asked about.

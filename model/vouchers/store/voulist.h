@@ -296,6 +296,13 @@ class CVouList : public VouFiles {
   int ScanAll();
   int PostAll();
 
+  enum Action { kAdd, kEdit, kDelete };
+  // Whether the user may do `action` on a voucher of `type` dated `date`,
+  // as a refusal to tell (msg 0: permitted): the read-only open and Read
+  // Only Access, the lock date, then the rights. Bulk entry judges its rows
+  // by it too.
+  VouRefusal PermitRefusal(int action, int type, int32_t date);
+
  private:
   int ExtendDays(int32_t dayNumber);
   // A broken day chain met by a walk: the person is told once, and the
@@ -308,12 +315,9 @@ class CVouList : public VouFiles {
   static int Hold(core::CRecFile& table, HeldTable& held);
   static int WriteHeld(core::CRecFile& table, HeldTable& held);
 
-  enum Action { kAdd, kEdit, kDelete };
   // Whether the user may do `action` on a voucher of `type` dated `date`:
   // the read-only open, the lock date, then the rights.
   int Permit(int action, int type, int32_t date, int show);
-  // The same as a refusal to tell (msg 0: permitted).
-  VouRefusal PermitRefusal(int action, int type, int32_t date);
   // PermitRefusal for the stored voucher `id` (read in a read section),
   // with the refusal of an edit of an audited voucher (AuditRefusal).
   VouRefusal StoredPermitRefusal(int action, int32_t id);

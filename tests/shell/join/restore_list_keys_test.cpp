@@ -209,6 +209,63 @@ TEST_F(RestoreListKeysTest, ManyArchivesShowTheirFirstRowsAndEscLeavesTheRestUnr
   EXPECT_EQ(exchange::RestoreList::ArchivesRead() - before, readAtEsc) << "read after Esc";
 }
 
+// A row chosen (Down) while the timer still reads: archives read later
+// whose companies sort before it moved the choice to another archive, as
+// the row chosen was looked up in the list already sorted again, so Enter
+// restored an archive the person never chose.
+TEST_F(RestoreListKeysTest, RowChosenBeforeTheRestArriveStaysThatArchive) {
+  constexpr int kFirst = 200, kArchives = 500;
+  const std::string middle = BackedUp("Middle Traders"), early = BackedUp("Early Traders");
+  // About 125 KB an archive, as in a folder of real backups.
+  auto take = [this](const std::string& folder) {
+    const std::string dir = plat::JoinPath(core::Global().DataPath(), folder);
+    std::string ballast(120 * 1024, '\0');
+    uint32_t x = 2463534242u;
+    for (char& c : ballast) {
+      x ^= x << 13;
+      x ^= x >> 17;
+      x ^= x << 5;
+      c = char(x);
+    }
+    WriteFileBytes(plat::JoinPath(dir, "ballast"), ballast);
+    exchange::CBkup bkup;
+    EXPECT_EQ(bkup.BackupComp(backups_, dir, exchange::CBkup::Stem(folder), folder, 1), 1);
+    const std::string path = plat::JoinPath(backups_, exchange::CBkup::Stem(folder) + ".bku");
+    std::string bytes = ReadFileBytes(path);
+    EXPECT_TRUE(plat::RemoveFile(path));
+    return bytes;
+  };
+  const std::string middleBytes = take(middle), earlyBytes = take(early);
+  // Listed by file name: Middle's copies are read first, Early's, which
+  // sort before them, after.
+  for (int i = 0; i < kArchives; ++i) {
+    char name[16];
+    std::snprintf(name, sizeof name, "%c%03d.bku", i < kFirst ? 'A' : 'B', i);
+    WriteFileBytes(plat::JoinPath(backups_, name), i < kFirst ? middleBytes : earlyBytes);
+  }
+  RestoreThenQuit();
+  ExpectHomeChosenWithEnter();
+  script.Expect(kRestoreDlg, [&](DialogDriver& d) {
+    ui::Dialog& g = d.dialog();
+    ASSERT_GE(g.GetRowCount(kList), 2);
+    ASSERT_LT(g.GetRowCount(kList), kFirst) << "the test needs archives still to read";
+    ASSERT_EQ(g.GetSelRow(kList), 0);
+    // The second row as shown, one of Middle's copies, chosen with Down.
+    const std::string chosen = g.GetCell(kList, 1, 3);
+    ASSERT_EQ(g.GetCell(kList, 1, 0), "Middle Traders");
+    d.Key(ui::kVkDown);
+    for (int i = 0; i < 5000 && g.GetRowCount(kList) < kArchives; ++i) d.Pump(0);
+    ASSERT_EQ(g.GetRowCount(kList), kArchives);
+    const int now = g.GetSelRow(kList);
+    ASSERT_GE(now, 0);
+    EXPECT_EQ(g.GetCell(kList, now, 0), "Middle Traders");
+    EXPECT_EQ(g.GetCell(kList, now, 3), chosen) << "the choice moved to another archive";
+    d.Key(ui::kVkEscape);
+    EXPECT_TRUE(d.Ended());
+  });
+  EXPECT_FALSE(App().hooks.openingScreen());
+}
+
 // A data folder chosen in Select Company (Change, added, set as default)
 // and Select Company left with Esc: the restore from the opening screen
 // went to the data folder of the start, and Select Company showed its list

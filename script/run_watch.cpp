@@ -61,11 +61,13 @@ void RunWatch::Leave() {
 void RunWatch::Look(CScript& s, uint32_t now) {
   lastLook_ = now;
   if (stopping_ || depth_ == 0 || asking_) return;
+  // Only scripts begin a script's section: held outermost, it is the run's
+  // own batch. One the disk refused a write goes no further.
+  const bool inBatch = core::Sync().OuterSectionId() == int(core::SectionId::kScript);
+  if (inBatch && core::Sync().WholeSectionRefused()) return Stop(s, Why::kRefused);
   if (breakPressed && breakPressed()) return Stop(s, Why::kBreak);
   const int limit = core::Global().scriptRunMs;
-  // Only scripts begin a script's section: held outermost, it is the run's
-  // own batch.
-  if (core::Sync().OuterSectionId() == int(core::SectionId::kScript)) return ShowBatch(s, now, limit);
+  if (inBatch) return ShowBatch(s, now, limit);
   HideBatch();
   uint32_t ran = now - since_;
   if (sinceWoke) ran = std::min(ran, sinceWoke());
@@ -121,6 +123,8 @@ void RunWatch::Stop(const CScript& s, Why why) {
 
 void RunWatch::TellStopped() {
   if (untold_.empty() || core::Sync().WriteDepth() > 0) return;
+  // The batch's text ("Ctrl+Break stops ...") goes before the stop is told.
+  HideBatch();
   const std::vector<Stopped> stops = std::move(untold_);
   untold_.clear();
   const std::string stretch = StretchText(std::max(core::Global().scriptRunMs, 0));
@@ -129,6 +133,8 @@ void RunWatch::TellStopped() {
       core::MsgBoxIdWarn(kMsgScriptStoppedInSection, st.script, stretch, st.line);
     else if (st.why == Why::kChanged)
       core::MsgBoxIdWarn(kMsgScriptStoppedChanged, st.script, st.line);
+    else if (st.why == Why::kRefused)
+      core::MsgBoxIdWarn(kMsgBatchRefused, st.script, st.line);
     else
       core::MsgBoxIdWarn(kMsgScriptStopped, st.script, st.line);
   }

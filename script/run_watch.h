@@ -34,6 +34,7 @@ constexpr int kMsgScriptStopped = 65106;
 constexpr int kMsgScriptStoppedInSection = 65107;
 constexpr int kMsgScriptStoppedChanged = 65108;
 constexpr int kMsgScriptBatch = 65112;
+constexpr int kMsgBatchRefused = 65130;
 
 // A stretch of `ms` milliseconds in words: "less than a second", "1
 // second", "5 seconds".
@@ -75,6 +76,11 @@ class RunWatch {
   // another computer wrote meanwhile: what the rows read before no longer
   // holds, and the run stops (told as such).
   void ViewLost(const CScript& s) { Stop(s, Why::kChanged); }
+  // The disk refused a write of the run's own batch: the run stops and its
+  // batch is rolled back whole (told as such).
+  void BatchRefused(const CScript& s) {
+    if (!stopping_) Stop(s, Why::kRefused);
+  }
 
  private:
   // The keys and the time are looked at this often while a script runs.
@@ -82,7 +88,7 @@ class RunWatch {
   static constexpr uint32_t kTicksPerClock = 256;
   // The batch's status text is written again this often.
   static constexpr uint32_t kBatchTextMs = 1000;
-  enum class Why { kAsked, kBreak, kInSection, kChanged };
+  enum class Why { kAsked, kBreak, kInSection, kChanged, kRefused };
   struct Stopped {
     std::string script;
     int32_t line = 0;

@@ -85,6 +85,7 @@ void CScript::Exec(int32_t first, const RunArgs& args) {
   stopped_ = false;
   runStopped_ = false;
   closedTold_ = false;
+  askedInBatch_ = false;
   try {
     ExecList(first, args);
   } catch (const std::bad_alloc&) {
@@ -122,13 +123,6 @@ void CScript::EndOwnSections() {
     last->End();
   }
   if (!undone) core::TellAfterSection([name = name_] { core::MsgBoxIdWarn(kMsgStoppedKept, name); });
-}
-
-CScript::AskAside::~AskAside() noexcept(false) {
-  const bool whole = aside_.Back();
-  // A section not had again is gone from the script's own.
-  std::erase_if(s_.exclusiveOpen, [](const std::unique_ptr<core::WriteSection>& w) { return !w->held(); });
-  if (!whole && aside_.setReads()) s_.watch_.ViewLost(s_);
 }
 
 void CScript::RuntimeError(int msgId) {
@@ -370,6 +364,8 @@ void Interp::Run(CScript& s, const PrepStmt& p, const RunArgs& args) {
   // A browser, a drawn panel or a group waits on the person.
   std::optional<CScript::AskAside> aside;
   if (f[0] != kRunCommand && f[0] != kRunMenuCommand) aside.emplace(s);
+  // Inside the run's batch a window is not shown: closed at once.
+  if (aside && !aside->shown()) return;
   switch (f[0]) {
     case kRunCommand:
       if (arg >= 0 && arg < file.Count(kTabCmds)) s.Exec(GetWord(file.Rec(kTabCmds, arg), cmd::kFirst), args);
@@ -649,7 +645,7 @@ void CScript::ExecForm(const int32_t* f, const RunArgs& args) {
   while (Running()) {
     {
       const AskAside aside(*this);
-      ok = GetScriptHostSeam().ShowForm(*this, form, focus);
+      ok = aside.shown() ? GetScriptHostSeam().ShowForm(*this, form, focus) : 0;
     }
     if (!ok) break;
     PutWord(file_.Rec(kTabForms, form), form::kOkFlag, 1);

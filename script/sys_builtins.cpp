@@ -12,6 +12,7 @@
 #include "core/company/company.h"
 #include "core/company/global.h"
 #include "core/host/host.h"
+#include "core/store/durability.h"
 #include "core/store/section.h"
 #include "core/values/listbox.h"
 #include "core/values/textutil.h"
@@ -21,6 +22,7 @@
 #include "model/groups/grp.h"
 #include "model/stock/prlist.h"
 #include "script/builtins.h"
+#include "script/run_watch.h"
 #include "script/script.h"
 
 namespace script {
@@ -126,6 +128,14 @@ void SelectFile(Self self, CScript& s, Args a, Out r) {
 // Only a section this script began: never the one its caller holds.
 void EndExclusive(Self, CScript& s, Args, Out r) {
   if (s.exclusiveOpen.empty()) return;
+  // A batch the disk refused a write is not ended half done: the run stops,
+  // and its end rolls the batch back. What the caches hold is written first,
+  // so that its refusal counts too.
+  if (core::Sync().WriteDepth() == 1) core::WriteBackAll();
+  if (core::Sync().WriteDepth() == 1 && core::Sync().WholeSectionRefused()) {
+    Watch().BatchRefused(s);
+    return;
+  }
   r.word = s.exclusiveOpen.back()->End() ? 1 : 0;
   s.exclusiveOpen.pop_back();
 }

@@ -190,6 +190,12 @@ void CCompany::SectionEnded() {
   if (hooks.sectionEnded) hooks.sectionEnded();
 }
 
+void CCompany::SectionRolledBack() {
+  if (!isOpen) return;
+  if (hooks.sectionRolledBack) hooks.sectionRolledBack();
+  UpdateStatusPanes();
+}
+
 bool CCompany::IsServer() {
   return Global().serverComputer != 0;
 }

@@ -166,6 +166,7 @@ class CCompany {
     core::Seam<void()> rebuildEpilogue{"Company().hooks.rebuildEpilogue"};  // accounts' epilogue, vouchers' second pass
     core::Seam<void()> finishAccRebuild{"Company().hooks.finishAccRebuild"};
     core::Event<void()> sectionEnded{"Company().hooks.sectionEnded"};  // watches panel and main frame
+    core::Event<void()> sectionRolledBack{"Company().hooks.sectionRolledBack"};  // counts taken again
     core::Seam<bool(CompHdr& hdr)> editUsers{"Company().hooks.editUsers"};  // Edit Users dialog on the header
     core::Seam<bool(std::string& password)> askNewPassword{"Company().hooks.askNewPassword"};  // change-password dialog
     // Counts for the recent-companies list.
@@ -346,6 +347,10 @@ class CCompany {
   std::string FolderPath() const;
   // Called by the end of every outermost write section.
   void SectionEnded();
+  // A write section was rolled back (core::CSync::RollBackSection): the
+  // counts kept in memory are taken again from the files, and the status
+  // panes show them.
+  void SectionRolledBack();
   // Fills the global company context (decimals, years, date format) from the header.
   void UpdateContext();
 

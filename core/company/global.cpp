@@ -29,6 +29,7 @@ CGlobal::CGlobal() {
   writeSectionStarted = [] { Company().WriteSectionStarted(); };
   exclusiveStarted = [] { Company().TakeUpGuards(); };
   sectionEnded = [] { Company().SectionEnded(); };
+  sectionRolledBack = [] { Company().SectionRolledBack(); };
   booksRefusal = [] { return Company().BooksWriteRefusal(); };
   keepRebuildRequest = [] { Company().NoteRebuildRequest(); };
   userName = [] { return Company().CurrentUserName(); };

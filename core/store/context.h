@@ -64,6 +64,9 @@ class StoreContext {
   std::function<void()> exclusiveStarted;
   // The end of every outermost write section.
   std::function<void()> sectionEnded;
+  // A write section was rolled back: its files are as before it began, and
+  // what the owner counted in memory from them is counted again.
+  std::function<void()> sectionRolledBack;
   // Whether the company's books may be written now: 0, or the message that
   // refuses it (57726 a read-only open, 57727 a user with Read Only
   // Access). Asked at the start of every section that writes the books

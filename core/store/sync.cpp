@@ -26,6 +26,9 @@ namespace core {
 namespace {
 
 constexpr const char* kUnsyncedDetail = "the disk did not confirm a change";
+constexpr const char* kRefusedDetail = "the disk refused a write of a script's own change";
+// A script's own section the disk refused a write was rolled back whole.
+constexpr int kMsgWholeRolledBack = 65129;
 
 int flushSuspend = 0;
 
@@ -387,6 +390,7 @@ void CSync::CheckStoppedWriter() {
 int CSync::StartCritical(SectionKey, int id) {
   if (++writeDepth_ > 1) return 1;
   outerId_ = id;
+  refusedAtStart_ = RefusedWriteCount();
   if (StoreCtx().networkFlag) {
     // A read section of this program gives way to the write lock (a deny-all
     // open would be refused by our own deny-write open).
@@ -454,10 +458,17 @@ bool CSync::RollBackSection() {
   TakeLostHeldWrites();
   const bool ok = SectionUndo().RollBack();
   // Caches of this view may hold what was put back, and the owner's lists
-  // what the section added: both are read again.
+  // and counts what the section added: all are read again.
   ++epoch_;
   SectionStarted();
+  refusedAtStart_ = RefusedWriteCount();
+  if (StoreCtx().sectionRolledBack) StoreCtx().sectionRolledBack();
   return ok;
+}
+
+bool CSync::WholeSectionRefused() const {
+  return writeDepth_ > 0 && UndoneWhole(outerId_) && RefusedWriteCount() != refusedAtStart_ &&
+         SectionUndo().Undoable();
 }
 
 int CSync::EndCritical(SectionKey) {
@@ -466,6 +477,21 @@ int CSync::EndCritical(SectionKey) {
   // what its holder left unsettled (balances not forwarded) is settled
   // while the section is still held (core/store/settle.h).
   if (writeDepth_ == 1) SettleBooks();
+  // A whole section the disk refused a write is not committed half: it is
+  // rolled back, and the person told.
+  bool refused = false;
+  if (writeDepth_ == 1 && UndoneWhole(outerId_)) {
+    WriteBackAll();
+    if (WholeSectionRefused()) {
+      refused = true;
+      if (!RollBackSection()) {
+        // Not undone after all: the books are rebuilt at the next open.
+        refused = false;
+        StoreCtx().SetRebuild(StoreContext::kRebuildErrorReport, kRefusedDetail);
+        if (StoreCtx().keepRebuildRequest) StoreCtx().keepRebuildRequest();
+      }
+    }
+  }
   if (--writeDepth_ > 0) return 1;
   // Commit point: the records held by write-back caches reach their files
   // (also while importing, when the sync is left out), then the section's
@@ -505,7 +531,8 @@ int CSync::EndCritical(SectionKey) {
   if (StoreCtx().sectionEnded) StoreCtx().sectionEnded();
   // Told once the lock is gone: no other computer waits on the box.
   if (!durable) MsgBoxId(61254);
-  return durable ? 1 : 0;
+  if (refused) MsgBoxIdWarn(kMsgWholeRolledBack);
+  return durable && !refused ? 1 : 0;
 }
 
 int CSync::StartRead() {

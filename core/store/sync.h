@@ -168,6 +168,11 @@ class CSync {
   // cut a file, held batch work or wrote too much) or a write back failed.
   bool RollBackSection();
 
+  // In a script's own (whole) section: the disk refused a write since it
+  // began or was last rolled back. Its writes then stop at that write (the
+  // undo keeps all before it); it is rolled back, not committed.
+  bool WholeSectionRefused() const;
+
   int WriteDepth() const { return writeDepth_; }
   // The id of the outermost write section held (core::SectionId); 0 when
   // none is held.
@@ -252,6 +257,7 @@ class CSync {
   CTurnQueue queue_;
   int writeDepth_ = 0;
   int outerId_ = 0;  // the outermost write section's id while one is held
+  uint64_t refusedAtStart_ = 0;  // the refused-write count as the outermost section began
   int readDepth_ = 0;
   uint64_t epoch_ = 0;
   uint64_t mapsEpoch_ = 0;  // the view the write maps were made in

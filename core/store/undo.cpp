@@ -73,44 +73,58 @@ void CSectionUndo::Forget() {
   spilled_ = 0;
 }
 
-void CSectionUndo::OnBeforeWrite(const plat::File& file, int64_t offset, size_t n) {
+bool CSectionUndo::OnBeforeWrite(const plat::File& file, int64_t offset, size_t n) {
   CSectionUndo& u = SectionUndo();
-  if (!u.active_ || u.lost_ || u.busy_ || offset < 0) return;
+  if (!u.active_ || u.lost_ || u.busy_ || offset < 0) return true;
   const std::string& path = file.Path();
   auto it = u.index_.find(path);
-  if (it == u.index_.end() && !u.Kept(path)) return;
+  if (it == u.index_.end() && !u.Kept(path)) return true;
   // Batch work holds its writes and writes them back in bulk: not kept.
   if (IsNoFlush()) {
     u.lost_ = true;
-    return;
+    return true;
   }
+  if (u.KeepBefore(file, it, offset, n)) return true;
+  // What this write replaces could not be kept. A whole section refuses
+  // the write instead, so that all it wrote before stays undoable; an
+  // ordinary one writes on and can no longer be undone.
+  if (u.whole_) return false;
+  u.lost_ = true;
+  return true;
+}
+
+bool CSectionUndo::KeepBefore(const plat::File& file, std::map<std::string, uint32_t>::iterator it, int64_t offset,
+                              size_t n) {
+  const size_t known = paths_.size();
   try {
-    if (it == u.index_.end()) {
-      it = u.index_.emplace(path, uint32_t(u.paths_.size())).first;
-      u.paths_.push_back(path);
-      u.lengths_.push_back(kUnmeasured);
-      u.kept_.emplace_back();
+    if (it == index_.end()) {
+      paths_.push_back(file.Path());
+      lengths_.push_back(kUnmeasured);
+      kept_.emplace_back();
+      it = index_.emplace(file.Path(), uint32_t(known)).first;
     }
     const uint32_t f = it->second;
     // A write inside the file's current map leaves its length as it is, so
     // the length is asked for only before the first write that may change
     // it: every write before that one left it as the section met it, and
     // a length this handle was given in the section is still the file's.
-    if (u.lengths_[f] == kUnmeasured && !file.MapHolds(offset, n)) {
+    if (lengths_[f] == kUnmeasured && !file.MapHolds(offset, n)) {
       const int64_t length = file.AskedSize();
-      if (length < 0) {
-        u.lost_ = true;
-        return;
-      }
-      u.lengths_[f] = length;
+      if (length < 0) return false;
+      lengths_[f] = length;
     }
     // Only what lies within the length the section first met comes back;
     // the rest is cut away.
-    const int64_t end =
-        u.lengths_[f] == kUnmeasured ? offset + int64_t(n) : std::min(offset + int64_t(n), u.lengths_[f]);
-    if (end > offset && !u.Keep(file, f, offset, end)) u.lost_ = true;
+    const int64_t end = lengths_[f] == kUnmeasured ? offset + int64_t(n) : std::min(offset + int64_t(n), lengths_[f]);
+    return end <= offset || Keep(file, f, offset, end);
   } catch (const std::bad_alloc&) {
-    u.lost_ = true;
+    // A file first met here is forgotten whole: nothing of it was kept.
+    if (paths_.size() > known && index_.count(file.Path()) == 0) {
+      paths_.resize(known);
+      lengths_.resize(std::min(lengths_.size(), known));
+      kept_.resize(std::min(kept_.size(), known));
+    }
+    return false;
   }
 }
 

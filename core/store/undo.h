@@ -14,7 +14,9 @@
 // after any length of work) keeps the rest in a scratch file on the
 // company's disk, gone with the program: a program killed inside the
 // section leaves its flag set, and the next open rebuilds as after any
-// stopped writer.
+// stopped writer. A write of a whole section whose bytes cannot be kept
+// (the disk refuses the scratch file, memory runs out) is refused as the
+// disk refuses a write: all the section wrote before it stays undoable.
 #pragma once
 
 #include <cstdint>
@@ -59,7 +61,11 @@ class CSectionUndo {
   bool Spill(const plat::File& file, uint32_t f, int64_t at, size_t len);
   // Writes back what piece `p` kept where it differs from the file now.
   bool PutBack(const Piece& p, plat::File& file);
-  static void OnBeforeWrite(const plat::File& file, int64_t offset, size_t n);
+  // False refuses the write: a whole section could not keep what it replaces.
+  static bool OnBeforeWrite(const plat::File& file, int64_t offset, size_t n);
+  // Keeps what the write of [offset, offset + n) replaces; false when it
+  // could not (the disk refused the scratch file, memory ran out).
+  bool KeepBefore(const plat::File& file, std::map<std::string, uint32_t>::iterator it, int64_t offset, size_t n);
   static void OnCut(const std::string& path);
   // Keeps the bytes of [offset, end) of file `f` not kept yet.
   bool Keep(const plat::File& file, uint32_t f, int64_t offset, int64_t end);

@@ -330,7 +330,10 @@ size_t File::WriteAt(const void* buf, size_t n, int64_t offset) {
     errno = EACCES;
     return 0;
   }
-  if (beforeWriteObserver && n > 0 && !unobserved_) beforeWriteObserver(*this, offset, n);
+  if (beforeWriteObserver && n > 0 && !unobserved_ && !beforeWriteObserver(*this, offset, n)) {
+    errno = ENOSPC;
+    return 0;
+  }
   askedGen_ = 0;  // the length asked may move now
   if (writeFault && n > 0 && writeFault(*this, offset, n)) {
     errno = ENOSPC;

@@ -151,9 +151,10 @@ void SetChangeObserver(ChangeObserver observer);
 // Calls the change observer, if any (for the fs functions).
 void NoteChange(const std::string& path);
 // For the undo of a change section: `BeforeWriteObserver` just before every
-// WriteAt (the range about to be written), `CutObserver` where the change
-// observer is called. Null = none.
-using BeforeWriteObserver = void (*)(const File& file, int64_t offset, size_t n);
+// WriteAt (the range about to be written; false refuses the write, which
+// then fails as on a full disk), `CutObserver` where the change observer is
+// called. Null = none.
+using BeforeWriteObserver = bool (*)(const File& file, int64_t offset, size_t n);
 using CutObserver = void (*)(const std::string& path);
 void SetBeforeWriteObserver(BeforeWriteObserver observer);
 void SetCutObserver(CutObserver observer);

@@ -21,6 +21,7 @@
 #include "core/company/global.h"
 #include "core/host/host.h"
 #include "core/host/msgbox.h"
+#include "core/host/quiet.h"
 #include "core/store/section.h"
 #include "core/store/sync.h"
 #include "core/store/undo.h"
@@ -115,15 +116,31 @@ class ScriptBatchTest : public store_test::StoreTest {
     return *s;
   }
   int32_t Var(script::CScript& s, const char* name) { return s.VarWord(s.FindVar(name)); }
+  // A voucher AddVouchers made: its id, and `amount` debited to `dr`, credited to `cr`.
+  struct Added {
+    int32_t id;
+    int dr, cr;
+    double amount;
+  };
   // `n` journal vouchers over the year, in one section.
-  void AddVouchers(int n) {
+  void AddVouchers(int n, std::vector<Added>* added = nullptr) {
     core::WriteSection section(core::SectionId::kBulkVouchers);
     ASSERT_TRUE(section.held());
     for (int i = 0; i < n; ++i) {
-      model::CVoucher v = Pair(model::kVtJournal, Day(1 + i % 11, 1 + i % 28), b.expenses[size_t(i) % b.expenses.size()],
-                               b.customers[size_t(i) % b.customers.size()], 10 + i);
-      ASSERT_GE(Add(v), 0);
+      const int dr = b.expenses[size_t(i) % b.expenses.size()], cr = b.customers[size_t(i) % b.customers.size()];
+      model::CVoucher v = Pair(model::kVtJournal, Day(1 + i % 11, 1 + i % 28), dr, cr, 10 + i);
+      const int32_t id = Add(v);
+      ASSERT_GE(id, 0);
+      if (added) added->push_back({id, dr, cr, double(10 + i)});
     }
+  }
+  // Every live account's balance at the end of the books.
+  std::map<int, double> YearEndBalances() {
+    std::map<int, double> out;
+    model::AccList().PostVoucher(core::MakeDate(core::Company().hdr.booksCount - 1, 1));
+    for (int r = 0; r < model::AccList().GetRecCount(); ++r)
+      if (model::AccList().IsLive(r)) out[r] = model::AccList().GetBal(r, -1);
+    return out;
   }
   // The status texts shown that name the batch's stop.
   std::vector<std::string> BatchTexts() const {
@@ -202,6 +219,30 @@ TEST_F(ScriptBatchTest, ARunGoingOnAfterItsBatchIsAskedAgain) {
   EXPECT_EQ(core::Sync().WriteDepth(), 0);
 }
 
+// Ctrl+Break once the status line names it: the stop is told with the
+// batch's text gone, not under "Ctrl+Break stops the script ...".
+TEST_F(ScriptBatchTest, TheStopIsToldWithTheBatchTextGone) {
+  struct DepthHost : testing_support::ScriptedHost {
+    int depthWhenTold = -1;
+    int Message(int id, const std::string& text, unsigned style) override {
+      if (id == script::kMsgScriptStopped) depthWhenTold = core::Global().progress.Depth();
+      return ScriptedHost::Message(id, text, style);
+    }
+  } told;
+  const std::string group = model::GrpList().GetName(model::kGrpExpIndirect);
+  script::CScript& s = LoadCompanyScript(YearEnd(group, ""));
+  script::Watch().breakPressed = [&] {
+    for (const std::string& t : told.progress)
+      if (t.find("Ctrl+Break") != std::string::npos) return true;
+    return false;
+  };
+  told.ExpectMessage(script::kMsgScriptStopped);
+  s.RunCommand("yearend");
+  script::Watch().breakPressed = nullptr;
+  ASSERT_TRUE(s.RunStopped());
+  EXPECT_EQ(told.depthWhenTold, 0) << "the batch's text was still on the status line";
+}
+
 // The undo's room in memory made small for a test, and put back.
 struct SmallUndoMemory {
   explicit SmallUndoMemory(size_t bytes) { core::SectionUndo().memoryBytes = bytes; }
@@ -273,9 +314,13 @@ TEST_F(ScriptBatchTest, CtrlBreakRollsTheWholeBatchBack) {
 
 // A program killed inside its batch, past what memory keeps: the scratch
 // file goes with it, and the next open finds the stopped writer and
-// rebuilds the books as after any kill inside a section.
+// rebuilds the books as after any kill inside a section: every account's
+// balance is the one before the batch less the lines of the vouchers now
+// deleted (whichever of them the kill left deleted).
 TEST_F(ScriptBatchTest, AKillInsideABatchPastMemoryRecoversAsTheStoreDoes) {
-  AddVouchers(60);
+  std::vector<Added> added;
+  AddVouchers(60, &added);
+  const std::map<int, double> balancesBefore = YearEndBalances();
   const std::string folder = core::Global().CompanyPath();
   auto names = [&] {
     std::vector<std::string> out;
@@ -307,11 +352,247 @@ TEST_F(ScriptBatchTest, AKillInsideABatchPastMemoryRecoversAsTheStoreDoes) {
   EXPECT_NE(host.seen().front().text.find("id [20 script]"), std::string::npos) << host.seen().front().text;
   EXPECT_TRUE(plat::FileExists(plat::JoinPath(folder, "rebuild.log"))) << "the stopped writer was not rebuilt";
   EXPECT_EQ(names(), before) << "the killed batch left a file behind";
-  double total = 0;
-  model::AccList().PostVoucher(core::MakeDate(core::Company().hdr.booksCount - 1, 1));
-  for (int r = 0; r < model::AccList().GetRecCount(); ++r)
-    if (model::AccList().IsLive(r)) total += model::AccList().GetBal(r, -1);
-  EXPECT_EQ(total, 0) << "the books do not balance after the rebuild";
+  std::map<int, double> expected = balancesBefore;
+  int gone = 0;
+  for (const Added& a : added) {
+    model::VouHdr h;
+    ASSERT_EQ(VouList().GetHdr(a.id, h), 1);
+    if (!(h.flags & model::kVfDeleted)) continue;
+    ++gone;
+    expected[a.dr] -= a.amount;
+    expected[a.cr] += a.amount;
+  }
+  EXPECT_GT(gone, 0) << "the kill came before the batch deleted anything";
+  const std::map<int, double> after = YearEndBalances();
+  ASSERT_EQ(after.size(), expected.size());
+  for (const auto& [acc, balance] : expected) {
+    auto it = after.find(acc);
+    ASSERT_TRUE(it != after.end()) << "account " << acc << " is gone";
+    EXPECT_NEAR(it->second, balance, 0.005) << model::AccList().GetAccName(acc);
+  }
+}
+
+// The company's disk refuses the undo's scratch file (a full disk, a folder
+// that takes no new file): the batch still writes on past what memory
+// keeps, and Ctrl+Break then leaves half the batch (65109) instead of
+// rolling it all back or refusing the write it could no longer undo.
+std::string scratchFolder;
+bool RefuseTheScratch(const plat::File& file, int64_t, size_t) { return file.Path() == scratchFolder; }
+
+TEST_F(ScriptBatchTest, ABatchWhoseScratchTheDiskRefusesLeavesHalfItsWorkOnCtrlBreak) {
+  AddVouchers(60);
+  script::CScript& s = LoadCompanyScript(
+      "var boolean gone;\nvar boolean ok;\nvar integer i, last, written, spin;\n"
+      "command yearend {\n"
+      "  ok = StartExclusive();\n"
+      "  for i = 0 to last { gone = VouDelete(i, false); }\n"
+      "  written = 1;\n"
+      "  while (spin >= 0) { spin++; }\n"
+      "}\n");
+  const int vouchers = VouList().VouCount();
+  s.SetVarWord(s.FindVar("last"), vouchers - 1);
+  const std::string folder = core::Global().CompanyPath();
+  scratchFolder = folder.back() == '/' ? folder.substr(0, folder.size() - 1) : folder;
+  const std::map<std::string, std::string> before = CompanyFiles(folder);
+  script::Watch().breakPressed = [&] { return Var(s, "written") != 0; };
+  host.AllowMessage(script::kMsgScriptStopped);
+  host.AllowMessage(65109);
+  host.AllowMessage(script::kMsgBatchRefused);
+  plat::SetWriteFault(&RefuseTheScratch);
+  {
+    SmallUndoMemory memory(8u << 10);
+    s.RunCommand("yearend");
+  }
+  plat::SetWriteFault(nullptr);
+  script::Watch().breakPressed = nullptr;
+  ASSERT_TRUE(s.RunStopped());
+  for (int id : host.MessageIds())
+    EXPECT_NE(id, 65109) << "the stop left the batch half done";
+  // The person is told that the disk refused and the batch was undone.
+  const std::vector<int> told = host.MessageIds();
+  EXPECT_EQ(told, std::vector<int>{script::kMsgBatchRefused});
+  EXPECT_EQ(ScratchBytesIn(folder), 0);
+  EXPECT_EQ(VouList().VouCount(), vouchers);
+  const std::map<std::string, std::string> after = CompanyFiles(folder);
+  for (const auto& [name, bytes] : before) {
+    auto it = after.find(name);
+    EXPECT_TRUE(it != after.end() && it->second == bytes) << name << " differs from before the job";
+  }
+}
+
+// A batch that ends itself after the disk refused a write, whether the
+// script's EndExclusive ends it or the store's section ends with no script
+// in it: it is rolled back rather than committed half done, and the
+// person is told once.
+TEST_F(ScriptBatchTest, ABatchEndedAfterARefusedWriteIsRolledBackNotCommitted) {
+  const struct {
+    const char* what;
+    bool script;
+    int told;
+  } cases[] = {
+      {"the script's EndExclusive", true, script::kMsgBatchRefused},
+      {"the section's own end", false, 65129},
+  };
+  AddVouchers(40);
+  const std::string folder = core::Global().CompanyPath();
+  scratchFolder = folder.back() == '/' ? folder.substr(0, folder.size() - 1) : folder;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const int vouchers = VouList().VouCount();
+    const std::map<std::string, std::string> before = CompanyFiles(folder);
+    const size_t told = host.MessageIds().size();
+    host.ExpectMessage(c.told);
+    int ended = -1;
+    {
+      SmallUndoMemory memory(8u << 10);
+      plat::SetWriteFault(&RefuseTheScratch);
+      if (c.script) {
+        script::CScript& s = LoadCompanyScript(
+            "var boolean gone, ok, ended;\nvar integer i, last;\n"
+            "command yearend {\n"
+            "  ok = StartExclusive();\n"
+            "  for i = 0 to last { gone = VouDelete(i, false); }\n"
+            "  ended = EndExclusive();\n"
+            "}\n");
+        s.SetVarWord(s.FindVar("last"), vouchers - 1);
+        s.SetVarWord(s.FindVar("ended"), -1);
+        s.RunCommand("yearend");
+        ended = Var(s, "ended");
+        EXPECT_TRUE(s.RunStopped());
+      } else {
+        core::WriteSection batch(core::SectionId::kScript);
+        ASSERT_TRUE(batch.held());
+        for (int32_t id = 0; id < vouchers; ++id) VouList().Delete(id, {.tell = false});
+        ended = batch.End() ? 1 : 0;
+      }
+      plat::SetWriteFault(nullptr);
+    }
+    EXPECT_NE(ended, 1) << "the batch was committed";
+    const std::vector<int> ids = host.MessageIds();
+    EXPECT_EQ(std::vector<int>(ids.begin() + long(told), ids.end()), std::vector<int>{c.told});
+    EXPECT_EQ(VouList().VouCount(), vouchers);
+    const std::map<std::string, std::string> after = CompanyFiles(folder);
+    for (const auto& [name, bytes] : before) {
+      auto it = after.find(name);
+      EXPECT_TRUE(it != after.end() && it->second == bytes) << name << " differs from before the batch";
+    }
+  }
+}
+
+// A company script's before-add handler met by the batch's own VouAdd is
+// part of the batch's run: it runs without a fault of the quiet span, and a
+// handler that works on past the stretch is not stopped unasked.
+TEST_F(ScriptBatchTest, ABeforeAddHandlerInsideTheBatchIsPartOfItsRun) {
+  script::CScript& s = LoadCompanyScript(
+      "var voucher v, e;\nvar boolean ok, added;\nvar account dr, cr;\nvar integer n, j, seen;\n"
+      "eventvoucher e;\n"
+      "on beforevouadd { result 1; for j = 1 to 10 { Sleep(10); } seen++; }\n"
+      "command yearend {\n"
+      "  ok = StartExclusive();\n"
+      "  create v;\n"
+      "  VouSetType(v, 1);\n"
+      "  n = VouAddAccEntry(v); VouSetAAccount(v, n, dr); VouSetAAmount(v, n, 100.0);\n"
+      "  n = VouAddAccEntry(v); VouSetAAccount(v, n, cr); VouSetAAmount(v, n, -100.0);\n"
+      "  added = VouAdd(v);\n"
+      "  ok = EndExclusive();\n"
+      "}\n");
+  s.SetVarWord(s.FindVar("dr"), b.expenses[0]);
+  s.SetVarWord(s.FindVar("cr"), b.capital);
+  std::vector<std::string> breaches;
+  const core::QuietBreach previous = core::SetQuietBreach([&](const std::string& what) { breaches.push_back(what); });
+  const int before = VouList().VouCount();
+  s.RunCommand("yearend");
+  core::SetQuietBreach(previous);
+  EXPECT_TRUE(breaches.empty()) << "the handler counted as a wait inside a write section: " << breaches.front();
+  EXPECT_FALSE(s.RunStopped()) << "the handler in the batch was stopped";
+  EXPECT_TRUE(host.MessageIds().empty());
+  EXPECT_EQ(Var(s, "seen"), 1);
+  EXPECT_NE(Var(s, "added"), 0);
+  EXPECT_EQ(VouList().VouCount(), before + 1);
+}
+
+// A pick list inside the batch ends (commits) the batch's section for the
+// wait, so Ctrl+Break after it undoes only what came after: the account the
+// batch made before the pick stays, half a batch. Nothing is asked inside
+// a batch: the pick is not shown, it answers as a cancel, and the script is
+// told so once after its batch.
+TEST_F(ScriptBatchTest, APickInsideTheBatchSplitsWhatCtrlBreakRollsBack) {
+  const std::string group = model::GrpList().GetName(model::kGrpExpIndirect);
+  script::CScript& s = LoadCompanyScript(
+      "var boolean ok;\nvar account made, a;\nvar integer written, spin;\n"
+      "command yearend {\n"
+      "  ok = StartExclusive();\n"
+      "  made = CreateAccount(\"Year End Reserve\", \"" + group + "\", 0.0);\n"
+      "  a = SelectAccount(a, \"Reserve from\");\n"
+      "  written = 1;\n"
+      "  while (spin >= 0) { spin++; }\n"
+      "}\n");
+  const int accounts = model::AccList().GetRecCount();
+  script::Watch().breakPressed = [&] { return Var(s, "written") != 0; };
+  host.AllowMessage(script::kMsgScriptStopped);
+  host.AllowMessage(script::kMsgAskedInBatch);
+  s.RunCommand("yearend");
+  script::Watch().breakPressed = nullptr;
+  ASSERT_TRUE(s.RunStopped());
+  EXPECT_EQ(model::AccList().GetRecCount(), accounts) << "the batch's account made before the pick stayed";
+  EXPECT_TRUE(host.picks.empty()) << "a pick list was shown inside the batch";
+  EXPECT_EQ(Var(s, "a"), -1) << "the pick did not answer as a cancel";
+  const std::vector<int> ids = host.MessageIds();
+  EXPECT_EQ(std::count(ids.begin(), ids.end(), script::kMsgAskedInBatch), 1) << "not told once that it asked";
+}
+
+// After Ctrl+Break has rolled a batch back the books are as before on disk,
+// but the year's voucher count kept in memory (the status line's "V:") still
+// shows the batch's deletes: korvo reads "V:0" over books of 3000 vouchers.
+TEST_F(ScriptBatchTest, CountsInMemoryAfterCtrlBreakAreThoseOfTheBooksRolledBack) {
+  AddVouchers(60);
+  script::CScript& s = LoadCompanyScript(
+      "var boolean gone;\nvar boolean ok;\nvar integer i, last, written, spin;\n"
+      "command yearend {\n"
+      "  ok = StartExclusive();\n"
+      "  for i = 0 to last { gone = VouDelete(i, false); }\n"
+      "  written = 1;\n"
+      "  while (spin >= 0) { spin++; }\n"
+      "}\n");
+  s.SetVarWord(s.FindVar("last"), VouList().VouCount() - 1);
+  const int32_t yearCount = VouList().curYearCount;
+  const int32_t lastDate = VouList().LastVoucherDate();
+  ASSERT_GT(yearCount, 0);
+  ASSERT_GT(lastDate, 0);
+  script::Watch().breakPressed = [&] { return Var(s, "written") != 0; };
+  host.ExpectMessage(script::kMsgScriptStopped);
+  s.RunCommand("yearend");
+  script::Watch().breakPressed = nullptr;
+  ASSERT_TRUE(s.RunStopped());
+  EXPECT_EQ(VouList().curYearCount, yearCount) << "the year's count still shows the batch's deletes";
+  EXPECT_EQ(VouList().LastVoucherDate(), lastDate) << "the latest voucher's date still shows the batch's deletes";
+}
+
+// The status panes (korvo's "V:" and latest date) are shown again from the
+// books the rollback restored, not left showing the batch's deletes.
+TEST_F(ScriptBatchTest, TheStatusPanesShowTheBooksRolledBack) {
+  struct PanesHost : testing_support::ScriptedHost {
+    std::vector<int32_t> shownCounts;  // the year's count at each refresh of the panes
+    void UpdateStatusPanes() override { shownCounts.push_back(VouList().curYearCount); }
+  } panes;
+  AddVouchers(30);
+  script::CScript& s = LoadCompanyScript(
+      "var boolean gone;\nvar boolean ok;\nvar integer i, last, written, spin;\n"
+      "command yearend {\n"
+      "  ok = StartExclusive();\n"
+      "  for i = 0 to last { gone = VouDelete(i, false); }\n"
+      "  written = 1;\n"
+      "  while (spin >= 0) { spin++; }\n"
+      "}\n");
+  s.SetVarWord(s.FindVar("last"), VouList().VouCount() - 1);
+  const int32_t yearCount = VouList().curYearCount;
+  script::Watch().breakPressed = [&] { return Var(s, "written") != 0; };
+  panes.ExpectMessage(script::kMsgScriptStopped);
+  s.RunCommand("yearend");
+  script::Watch().breakPressed = nullptr;
+  ASSERT_TRUE(s.RunStopped());
+  ASSERT_FALSE(panes.shownCounts.empty()) << "the status panes were not refreshed after the rollback";
+  EXPECT_EQ(panes.shownCounts.back(), yearCount);
 }
 
 }  // namespace script_batch_test

@@ -370,17 +370,19 @@ TEST_F(ScriptHooksJoinTest, AScriptStoppedInItsOwnSectionKeepsNothingItWroteTher
 // A script's own section (StartExclusive) lets it show a box, a question
 // or a pick list with every other computer's write waiting on the person
 // (the strict host of the tests fails each; the program's windows show it).
-// A box that only informs is shown once the section has ended; for a pick
-// list the section is set aside and taken up again after it, so that the
-// script's EndExclusive still ends a section of its own.
+// Inside the script's own section nothing waits on the person: a box that
+// only informs is no wait and is shown once the section has ended; a pick
+// list is not shown, answers as a cancel, and the person is told once that
+// the script asked.
+// The script's EndExclusive still ends a section of its own.
 TEST_F(ScriptHooksJoinTest, AScriptsOwnSectionHoldsNoBoxOfItsScript) {
   struct Case {
     const char* what;
     const char* body;
-    const char* kind;  // what the person is shown, captioned "Held"
+    bool shownAfter;  // the box captioned "Held" is shown once the section ended
   } const cases[] = {
-      {"a box", "Alert(\"Held\");", "message"},
-      {"a pick list", "a = SelectAccount(a, \"Held\");", "pick"},
+      {"a box", "Alert(\"Held\");", true},
+      {"a pick list", "a = SelectAccount(a, \"Held\");", false},
   };
   std::vector<std::string> breaches;
   const core::QuietBreach previous =
@@ -388,17 +390,24 @@ TEST_F(ScriptHooksJoinTest, AScriptsOwnSectionHoldsNoBoxOfItsScript) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     breaches.clear();
-    LoadCompanyScript(std::string("var boolean ok;\nvar account a;\ncommand held { ok = StartExclusive(); ") + c.body +
-                      " ok = EndExclusive(); }\n");
+    LoadCompanyScript(std::string("var boolean ok;\nvar account a;\ncommand held { ok = StartExclusive(); ") +
+                      c.body + " ok = EndExclusive(); }\n");
     host.AllowMessage(0);
-    if (std::string(c.kind) == "pick") host.ExpectPick({}, false);
+    host.AllowMessage(script::kMsgAskedInBatch);
     const size_t seen = host.seen().size();
+    const size_t picks = host.picks.size();
     script::CScript* s = Scripts().CompanyScript();
     s->RunCommand("held");
     EXPECT_TRUE(breaches.empty()) << "shown with the script's write section held: " << breaches.front();
-    ASSERT_EQ(host.seen().size(), seen + 1) << "shown not once";
-    EXPECT_EQ(host.seen().back().kind, c.kind);
-    EXPECT_EQ(host.seen().back().text, "Held");
+    EXPECT_EQ(host.picks.size(), picks) << "a pick list was shown inside the section";
+    int held = 0, asked = 0;
+    for (size_t i = seen; i < host.seen().size(); ++i) {
+      held += host.seen()[i].text == "Held";
+      asked += host.seen()[i].id == script::kMsgAskedInBatch;
+    }
+    EXPECT_EQ(held, c.shownAfter ? 1 : 0);
+    EXPECT_EQ(asked, c.shownAfter ? 0 : 1) << "not told once that the script asked inside its section";
+    if (!c.shownAfter) EXPECT_EQ(s->VarWord(s->FindVar("a")), -1) << "the pick did not answer as a cancel";
     EXPECT_EQ(s->VarWord(s->FindVar("ok")), 1) << "EndExclusive found no section of the script to end";
     EXPECT_EQ(core::Sync().WriteDepth(), 0);
   }

@@ -257,4 +257,42 @@ TEST(SectionUndoTest, AWholeSectionRollsBackPastWhatMemoryKeeps) {
   }
 }
 
+// The disk refuses the scratch file (full, or a folder that takes no new
+// file) once memory is full: a whole section refuses the write it cannot
+// keep, as the disk refuses a write, and stays undoable up to it; an
+// ordinary one writes on and can no longer be undone.
+std::string undoScratchRefusedIn;
+bool UndoRefuseScratch(const plat::File& file, int64_t, size_t) { return file.Path() == undoScratchRefusedIn; }
+
+TEST(SectionUndoTest, AWholeSectionRefusesTheWriteItCannotKeep) {
+  for (bool whole : {false, true}) {
+    SCOPED_TRACE(whole ? "whole" : "ordinary");
+    TempDir dir;
+    const std::string path = plat::JoinPath(dir.path(), "books");
+    const std::string was(64u << 10, 'a');
+    WriteFileBytes(path, was);
+    plat::File books = plat::OpenUnshared(path, plat::Access::ReadWrite);
+    ASSERT_TRUE(books.IsOpen());
+    core::SectionUndo().memoryBytes = 8u << 10;
+    undoScratchRefusedIn = dir.path();
+    plat::SetWriteFault(&UndoRefuseScratch);
+    core::SectionUndo().Begin(dir.path(), whole);
+    const std::string chunk(4u << 10, 'Z');
+    EXPECT_EQ(books.WriteAt(chunk.data(), chunk.size(), 0), chunk.size()) << "kept in memory";
+    EXPECT_EQ(books.WriteAt(chunk.data(), chunk.size(), 4096), chunk.size()) << "kept in memory";
+    // Memory is full: what this write replaces needs the scratch file.
+    const size_t past = books.WriteAt(chunk.data(), chunk.size(), 16384);
+    EXPECT_EQ(past, whole ? 0u : chunk.size());
+    // A range kept already needs nothing more: written in both.
+    EXPECT_EQ(books.WriteAt("again", 5, 100), 5u);
+    EXPECT_TRUE(core::SectionUndo().Undoable() == whole);
+    EXPECT_EQ(core::SectionUndo().RollBack(), whole);
+    core::SectionUndo().End();
+    plat::SetWriteFault(nullptr);
+    core::SectionUndo().memoryBytes = core::CSectionUndo::kMaxBytes;
+    books.Close();
+    if (whole) EXPECT_TRUE(ReadFileBytes(path) == was) << "the roll-back left a change";
+  }
+}
+
 }  // namespace

@@ -113,6 +113,12 @@ bool CVouList::WritesRefused(uint64_t before) {
     writeRefusal_ = {kRolledBackMsg, -1, {}};
     return true;
   }
+  // Inside a script's own section, which is rolled back whole rather than
+  // committed after a refused write: nothing of it stays.
+  if (core::Sync().WholeSectionRefused()) {
+    writeRefusal_ = {kRolledBackMsg, -1, {}};
+    return true;
+  }
   core::CGlobal& g = core::Global();
   const bool told = g.RebuildPending() && g.RebuildDetail() == kRefusedDetail;
   if (!told) {

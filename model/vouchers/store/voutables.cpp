@@ -130,6 +130,10 @@ void JoinVoucherFiles(core::CCompany& company, core::Joins& joins) {
   joins.Listen(company.hooks.extendNumbering,
                [](int32_t lastMonth) { VNum().Extend(core::MakeDate(lastMonth, 1)); });
   joins.Fill(company.hooks.countYearVouchers, [] { VouList().CountYear(); });
+  joins.Listen(company.hooks.sectionRolledBack, [] {
+    VouList().RefreshCounts();
+    VouList().CountYear();
+  });
 }
 
 }  // namespace model

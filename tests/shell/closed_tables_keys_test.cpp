@@ -155,4 +155,18 @@ TEST_F(ClosedTablesKeysTest, DamagedOptionalTablesAreNamedOnceAndLeftAsTheyAre) 
   for (const std::string& d : Differences(before, Taken(0), 0)) ADD_FAILURE() << d;
 }
 
+// A user with Read Only Access is closed to writing from his login, but the
+// tables are opened before it: his open made the optional tables missing.
+TEST_F(ClosedTablesKeysTest, MissingOptionalTablesAreMadeByTheOpenOfAReadOnlyAccessUser) {
+  MakeCompany(kReadOnlyAccessUser);
+  if (HasFatalFailure()) return;
+  for (const char* name : kOptional) ASSERT_TRUE(plat::RemoveFile(plat::JoinPath(folder, name)));
+  ASSERT_TRUE(Present().empty());
+  SelectCompany(kReadOnlyAccessUser);
+  if (HasFatalFailure()) return;
+  EXPECT_EQ(Present(), std::vector<std::string>{}) << "made by the open";
+  QuitByKeys();
+  EXPECT_EQ(Present(), std::vector<std::string>{}) << "made by the open or the close";
+}
+
 }  // namespace closed_tables_keys_test

@@ -169,4 +169,31 @@ TEST_F(ClosedTablesKeysTest, MissingOptionalTablesAreMadeByTheOpenOfAReadOnlyAcc
   EXPECT_EQ(Present(), std::vector<std::string>{}) << "made by the open or the close";
 }
 
+// The tables are loaded before the user is known; one who may write still
+// has the missing ones made by his open, once he is settled.
+TEST_F(ClosedTablesKeysTest, MissingOptionalTablesAreStillMadeByTheOpenOfAUserWhoMayWrite) {
+  MakeCompany(kReadOnlyOpen);
+  if (HasFatalFailure()) return;
+  for (const char* name : kOptional) ASSERT_TRUE(plat::RemoveFile(plat::JoinPath(folder, name)));
+  ModalScript script;
+  script.Expect(dlgid::sel_comp::kDialog, [](DialogDriver& d) {
+    d.Type("Sagar");
+    EXPECT_EQ(d.dialog().GetCheck(dlgid::sel_comp::ReadOnly), 0);
+    Ok(d);
+  });
+  // No books made for today's date.
+  script.Expect(kMessageBox, [](DialogDriver& m) {
+    EXPECT_NE(m.Text(kMessageText).find("will create account books"), std::string::npos) << m.Text(kMessageText);
+    AltKey(m, 'N');
+  });
+  ASSERT_TRUE(App().Commands().Run(MenuCommand({"Company", "Select ..."})));
+  for (const std::string& f : script.Failures()) ADD_FAILURE() << f;
+  EXPECT_EQ(script.Pending(), 0u);
+  ASSERT_TRUE(core::Company().isOpen);
+  ASSERT_FALSE(core::Company().ClosedToWriting());
+  const char* const made[] = {"vprn", "rptopt", "statnopt", "statnopt.ctr", "stdrem", "stdrem.ctr"};
+  for (const char* name : made) EXPECT_TRUE(plat::FileExists(plat::JoinPath(folder, name))) << name << " not made";
+  QuitByKeys();
+}
+
 }  // namespace closed_tables_keys_test

@@ -72,7 +72,7 @@ int CReport::Load(const std::string& companyFolder) {
   if (!f) {
     // A missing file is made with the defaults; the formats are the
     // defaults even when it cannot be written.
-    if (closed || !CreateDefaults(companyFolder)) SetDefaults();
+    if (closed || !core::Company().MayMakeTables() || !CreateDefaults(companyFolder)) SetDefaults();
     return 1;
   }
   std::vector<uint8_t> bytes(kRptOptSize + 1);

@@ -138,8 +138,9 @@ int CStatn::Load() {
     plat::RenameFile(path, aside);
     core::MsgBoxIdWarn(kMsgFormatsSetAside, path, aside);
   }
-  // Missing or set aside: the defaults, saved.
-  if (!mayWrite) {
+  // Missing or set aside: the defaults, saved (by a settled user who may
+  // write).
+  if (!mayWrite || !core::Company().MayMakeTables()) {
     SetDefaults();
     return 1;
   }

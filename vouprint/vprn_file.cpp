@@ -161,7 +161,7 @@ int CVouPrn::Load() {
   // A company closed to writing makes none and sets none aside: it prints
   // from no saved formats.
   const bool closed = plat::IsClosedToWriting(path);
-  if (!plat::FileExists(path)) return closed ? 1 : Create();
+  if (!plat::FileExists(path)) return closed || !core::Company().MayMakeTables() ? 1 : Create();
   if (!table.Open()) {
     // Held by another computer or unreadable: it stays as it is.
     writable_ = false;

@@ -370,6 +370,7 @@ void CCompany::Abandon(bool tablesOpen, SectionSlot* section) {
   isOpen = false;
   openingReadOnly_ = false;
   readOnlyUser_ = false;
+  userPending_ = false;
   hdr.folder.clear();
   hdrBase_.clear();
   hdrDiskRaw_.clear();
@@ -447,8 +448,11 @@ int CCompany::OpenSteps(const std::string& folder, const OpenAsk& ask) {
     Abandon(false);
     return 0;
   }
+  userPending_ = true;
   if (!OpenTablesAndRebuild(section)) return 0;
   if (!SettleUser(section, dir, ask.askLogin ? 1 : 0, ask.user, ask.readOnly ? 1 : 0)) return 0;
+  userPending_ = false;
+  MakeMissingTables();
   if (!FinishOpen(section, ask.addInternal ? 1 : 0)) return 0;
   TellBooksPutBack();
   // 26-28.
@@ -793,6 +797,7 @@ void CCompany::Close(int backup) {
   readOnly = false;
   checkOnly_ = false;
   readOnlyUser_ = false;
+  userPending_ = false;
   GateWrites();
   Global().SetCompanyPath("");
   Global().networkFlag = 0;

@@ -309,6 +309,11 @@ class CCompany {
   // start of its open), or a user with Read Only Access once logged in.
   // Its folder is then closed at the file layer but for MayWriteClosed.
   bool ClosedToWriting() const;
+  // Whether an optional table missing at the open (voucher print formats,
+  // report formats, stationery, standard remarks) may be made now: not in a
+  // company closed to writing, nor while the open loads its tables before
+  // the user is settled (made after it, for a user who may write).
+  bool MayMakeTables() const;
   // The one list of files a company closed to writing may still write
   // (`name` below its folder); core/company/company_closed.cpp.
   bool MayWriteClosed(const std::string& name) const;
@@ -380,6 +385,7 @@ class CCompany {
   // his rights as he logged in, so an edit of them in memory does not close
   // the company under the header save that is to write it.
   bool readOnlyUser_ = false;
+  bool userPending_ = false;    // the open loads its tables; the user is not settled yet
   bool savingOwn_ = false;      // SaveOwnSettings writes the header
   std::string gatedFolder_;     // the folder closed at the file layer, or none
   // Closes the folder at the file layer while the company is closed to
@@ -434,6 +440,7 @@ class CCompany {
                   int32_t version);
   int EnterOpenSection(SectionSlot& section, SectionId id);
   int OpenTablesAndRebuild(SectionSlot& section);
+  void MakeMissingTables();
   int SettleUser(SectionSlot& section, const std::string& dir, int askLogin, int user, int readOnlyArg);
   int FinishOpen(SectionSlot& section, int refresh);
   void ShowCompanyNote();

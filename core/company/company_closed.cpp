@@ -97,6 +97,25 @@ bool CCompany::ClosedToWriting() const {
   return OpensReadOnly() || readOnlyUser_;
 }
 
+bool CCompany::MayMakeTables() const { return !ClosedToWriting() && !userPending_; }
+
+// The optional tables the open found missing, loaded from their defaults
+// while the user was not yet known: made now by a user who may write, by
+// the table's own open.
+void CCompany::MakeMissingTables() {
+  if (!MayMakeTables()) return;
+  static const struct {
+    int table;
+    const char* file;
+  } kOptional[] = {{kVouPrint, "vprn"}, {kReportFormats, "rptopt"}, {kStationery, "statnopt"}, {kStdRemarks, "stdrem"}};
+  for (const auto& o : kOptional) {
+    const TableOps& ops = tables_[size_t(o.table)];
+    if (!ops.open || plat::FileExists(plat::JoinPath(FolderPath(), o.file))) continue;
+    if (ops.close) ops.close();
+    ops.open();
+  }
+}
+
 void CCompany::GateWrites() {
   const std::string folder = ClosedToWriting() ? FolderPath() : std::string();
   if (folder == gatedFolder_) return;

@@ -47,8 +47,9 @@ int CStdRem::Open() {
   // Only a missing file is created; the company opens without remarks
   // either way. An existing file that cannot be read is never overwritten.
   if (!plat::FileExists(t.DataPath())) {
-    // Made by nobody in a company closed to writing: no remarks.
-    if (!core::Company().ClosedToWriting()) t.Create();
+    // Made by nobody in a company closed to writing (nor before the user
+    // is settled): no remarks.
+    if (core::Company().MayMakeTables()) t.Create();
     return 1;
   }
   if (!t.Open()) {

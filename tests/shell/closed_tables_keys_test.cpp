@@ -155,4 +155,45 @@ TEST_F(ClosedTablesKeysTest, DamagedOptionalTablesAreNamedOnceAndLeftAsTheyAre) 
   for (const std::string& d : Differences(before, Taken(0), 0)) ADD_FAILURE() << d;
 }
 
+// A user with Read Only Access is closed to writing from his login, but the
+// tables are opened before it: his open made the optional tables missing.
+TEST_F(ClosedTablesKeysTest, MissingOptionalTablesAreMadeByTheOpenOfAReadOnlyAccessUser) {
+  MakeCompany(kReadOnlyAccessUser);
+  if (HasFatalFailure()) return;
+  for (const char* name : kOptional) ASSERT_TRUE(plat::RemoveFile(plat::JoinPath(folder, name)));
+  ASSERT_TRUE(Present().empty());
+  SelectCompany(kReadOnlyAccessUser);
+  if (HasFatalFailure()) return;
+  EXPECT_EQ(Present(), std::vector<std::string>{}) << "made by the open";
+  QuitByKeys();
+  EXPECT_EQ(Present(), std::vector<std::string>{}) << "made by the open or the close";
+}
+
+// The tables are loaded before the user is known; one who may write still
+// has the missing ones made by his open, once he is settled.
+TEST_F(ClosedTablesKeysTest, MissingOptionalTablesAreStillMadeByTheOpenOfAUserWhoMayWrite) {
+  MakeCompany(kReadOnlyOpen);
+  if (HasFatalFailure()) return;
+  for (const char* name : kOptional) ASSERT_TRUE(plat::RemoveFile(plat::JoinPath(folder, name)));
+  ModalScript script;
+  script.Expect(dlgid::sel_comp::kDialog, [](DialogDriver& d) {
+    d.Type("Sagar");
+    EXPECT_EQ(d.dialog().GetCheck(dlgid::sel_comp::ReadOnly), 0);
+    Ok(d);
+  });
+  // No books made for today's date.
+  script.Expect(kMessageBox, [](DialogDriver& m) {
+    EXPECT_NE(m.Text(kMessageText).find("will create account books"), std::string::npos) << m.Text(kMessageText);
+    AltKey(m, 'N');
+  });
+  ASSERT_TRUE(App().Commands().Run(MenuCommand({"Company", "Select ..."})));
+  for (const std::string& f : script.Failures()) ADD_FAILURE() << f;
+  EXPECT_EQ(script.Pending(), 0u);
+  ASSERT_TRUE(core::Company().isOpen);
+  ASSERT_FALSE(core::Company().ClosedToWriting());
+  const char* const made[] = {"vprn", "rptopt", "statnopt", "statnopt.ctr", "stdrem", "stdrem.ctr"};
+  for (const char* name : made) EXPECT_TRUE(plat::FileExists(plat::JoinPath(folder, name))) << name << " not made";
+  QuitByKeys();
+}
+
 }  // namespace closed_tables_keys_test

@@ -2,6 +2,7 @@
 // for the wait, or, inside the run's own batch, the wait answered as
 // cancelled without being shown.
 #include <algorithm>
+#include <cstdlib>
 #include <memory>
 
 #include "core/host/host.h"
@@ -44,7 +45,10 @@ class CancellingHost final : public core::Host {
   void ProgressPop() override { real->ProgressPop(); }
   void ProgressReset() override { real->ProgressReset(); }
   void UpdateStatusPanes() override { real->UpdateStatusPanes(); }
-  [[noreturn]] void Fatal(const std::string& text) override { real->Fatal(text); }
+  [[noreturn]] void Fatal(const std::string& text) override {
+    real->Fatal(text);
+    std::abort();  // the program's host ends the program
+  }
 };
 
 CancellingHost& Cancelling() {

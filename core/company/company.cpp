@@ -74,22 +74,6 @@ std::string CCompany::NonPlainOwnFile(const std::string& folderPath) {
   return std::string();
 }
 
-std::string CCompany::FirstUnwritable(const std::string& folderPath, bool anyFile, int* why) {
-  static const char* const kWrittenFiles[] = {"company", "sync", "access", "commits", "qlock", "journal", "accver"};
-  std::vector<std::string> paths{folderPath};
-  if (anyFile) {
-    for (const std::string& name : plat::ListFolder(folderPath, "*")) paths.push_back(plat::JoinPath(folderPath, name));
-  } else {
-    for (const char* name : kWrittenFiles) paths.push_back(plat::JoinPath(folderPath, name));
-  }
-  for (const std::string& path : paths)
-    if (const int denied = plat::WriteDenied(path)) {
-      if (why) *why = denied;
-      return path;
-    }
-  return std::string();
-}
-
 namespace {
 
 // Creates one folder; false when it exists already or cannot be made. The
@@ -797,7 +781,7 @@ void CCompany::Close(int backup) {
   readOnly = false;
   checkOnly_ = false;
   readOnlyUser_ = false;
-  userPending_ = false;
+  userPending_ = deferredMake_ = false;
   GateWrites();
   Global().SetCompanyPath("");
   Global().networkFlag = 0;

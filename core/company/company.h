@@ -386,6 +386,7 @@ class CCompany {
   // the company under the header save that is to write it.
   bool readOnlyUser_ = false;
   bool userPending_ = false;    // the open loads its tables; the user is not settled yet
+  mutable bool deferredMake_ = false;  // a table's making was put off until the user is known
   bool savingOwn_ = false;      // SaveOwnSettings writes the header
   std::string gatedFolder_;     // the folder closed at the file layer, or none
   // Closes the folder at the file layer while the company is closed to

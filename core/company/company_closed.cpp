@@ -97,12 +97,19 @@ bool CCompany::ClosedToWriting() const {
   return OpensReadOnly() || readOnlyUser_;
 }
 
-bool CCompany::MayMakeTables() const { return !ClosedToWriting() && !userPending_; }
+bool CCompany::MayMakeTables() const {
+  if (ClosedToWriting()) return false;
+  // Asked before the user is known: made after the login, if he may write.
+  if (userPending_) deferredMake_ = true;
+  return !userPending_;
+}
 
 // The optional tables the open found missing, loaded from their defaults
 // while the user was not yet known: made now by a user who may write, by
 // the table's own open.
 void CCompany::MakeMissingTables() {
+  if (!deferredMake_) return;
+  deferredMake_ = false;
   if (!MayMakeTables()) return;
   static const struct {
     int table;
@@ -170,6 +177,22 @@ int CCompany::SaveOwnSettings() {
     std::memcpy(hdrBase_.data() + user + s.off, out.data() + user + s.off, s.len);
   hdrDiskRaw_ = out;
   return 1;
+}
+
+std::string CCompany::FirstUnwritable(const std::string& folderPath, bool anyFile, int* why) {
+  static const char* const kWrittenFiles[] = {"company", "sync", "access", "commits", "qlock", "journal", "accver"};
+  std::vector<std::string> paths{folderPath};
+  if (anyFile) {
+    for (const std::string& name : plat::ListFolder(folderPath, "*")) paths.push_back(plat::JoinPath(folderPath, name));
+  } else {
+    for (const char* name : kWrittenFiles) paths.push_back(plat::JoinPath(folderPath, name));
+  }
+  for (const std::string& path : paths)
+    if (const int denied = plat::WriteDenied(path)) {
+      if (why) *why = denied;
+      return path;
+    }
+  return std::string();
 }
 
 }  // namespace core

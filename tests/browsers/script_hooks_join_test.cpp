@@ -407,7 +407,9 @@ TEST_F(ScriptHooksJoinTest, AScriptsOwnSectionHoldsNoBoxOfItsScript) {
     }
     EXPECT_EQ(held, c.shownAfter ? 1 : 0);
     EXPECT_EQ(asked, c.shownAfter ? 0 : 1) << "not told once that the script asked inside its section";
-    if (!c.shownAfter) EXPECT_EQ(s->VarWord(s->FindVar("a")), -1) << "the pick did not answer as a cancel";
+    if (!c.shownAfter) {
+      EXPECT_EQ(s->VarWord(s->FindVar("a")), -1) << "the pick did not answer as a cancel";
+    }
     EXPECT_EQ(s->VarWord(s->FindVar("ok")), 1) << "EndExclusive found no section of the script to end";
     EXPECT_EQ(core::Sync().WriteDepth(), 0);
   }

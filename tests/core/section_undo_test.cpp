@@ -291,7 +291,9 @@ TEST(SectionUndoTest, AWholeSectionRefusesTheWriteItCannotKeep) {
     plat::SetWriteFault(nullptr);
     core::SectionUndo().memoryBytes = core::CSectionUndo::kMaxBytes;
     books.Close();
-    if (whole) EXPECT_TRUE(ReadFileBytes(path) == was) << "the roll-back left a change";
+    if (whole) {
+      EXPECT_TRUE(ReadFileBytes(path) == was) << "the roll-back left a change";
+    }
   }
 }
 

@@ -94,7 +94,9 @@ TEST_F(TxtCmdTest, AuditedVouchersOfAnImportAreNotLostOneBoxEach) {
     model::CVoucher v(0);
     for (int32_t id = 0; id < list.VouCount(); ++id)
       if (list.Read(id, v, model::kVpAll) && !(v.hdr.flags & model::kVfDeleted) && v.lines[0].amt == amount) {
-        if (v.hdr.flags & model::kVfAudited) ASSERT_EQ(list.SetAudited(id, 0), 1);
+        if (v.hdr.flags & model::kVfAudited) {
+          ASSERT_EQ(list.SetAudited(id, 0), 1);
+        }
         ASSERT_EQ(list.Delete(id, {}), 1);
       }
     ASSERT_EQ(LiveJournalsOf(amount), 0);

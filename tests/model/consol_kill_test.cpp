@@ -312,7 +312,7 @@ TEST_P(ConsolKillTest, AKilledReconsolidationLeavesTheLastSoundOneOrTheNew) {
   int inside = 0, putBack = 0, kept = 0, moved = 0;
   host.AllowMessage(core::kMsgReconPutBack);
   constexpr int kKills = kKillsPerBlock;
-  for (int round = 0; round < 60 && !(inside >= kKills && kept > 0 && moved > 0); ++round) {
+  for (int round = 0; round < 60 && !(inside >= kKills && putBack > 0 && kept > 0 && moved > 0); ++round) {
     SCOPED_TRACE(round);
     if (round >= 10 && moved == 0) longest += longest / 2;
     if (round >= 10 && kept == 0) longest -= longest / 3;

@@ -547,7 +547,9 @@ class ExclusiveRenumber : public SharedHeader {
       return out;
     };
     const std::vector<std::string> had = numbers();
-    if (lockOnA) ASSERT_NO_FATAL_FAILURE(lockOnA());
+    if (lockOnA) {
+      ASSERT_NO_FATAL_FAILURE(lockOnA());
+    }
     asked.ExpectMessage(1443, core::kIdYes);  // exclusive use
     ASSERT_EQ(core::Sync().BeginExclusive(), 1);
     EXPECT_EQ(core::Company().hdr.lockDate, LockDay() + 1) << "the lock taken up at the start of exclusive use";

@@ -328,7 +328,7 @@ class WaitingImports {
     const int opened = co.OpenForCheck(name_, root_);
     if (opened == 0) throw Finding{0, "The company does not open once a waiting file is put back."};
     core::Sync().GoExclusive();
-    if (opened < 0 && !co.RebuildBooks()) throw Finding{0, "The rebuild of the books did not finish."};
+    if (opened < 0 && !co.RemakeBooks()) throw Finding{0, "The rebuild of the books did not finish."};
   }
 
   CheckHost& host_;
@@ -422,7 +422,7 @@ int OpenCheckTask(const std::vector<std::string>& args) {
         // The open to its end: its rebuild when one is pending, then the
         // files waiting in "autoimp", then the check's own rebuild, whose
         // result the parent compares with the archive.
-        if (opened < 0 && !co.RebuildBooks())
+        if (opened < 0 && !co.RemakeBooks())
           fault = {core::FileFault::kRepaired, "", "The rebuild of the books did not finish."};
         // The rebuild the company asked for itself is what its every open
         // serves first, restored or not: what it changes is the company's
@@ -442,11 +442,11 @@ int OpenCheckTask(const std::vector<std::string>& args) {
           ImportAs(imports.importer);
           co.AutoImport();
         }
-        // A consolidated company is rebuilt too: its vouchers, day chains
-        // and lists are checked as any company's; only the balances, which
-        // Reconsolidate posted from its members, are no difference (the
-        // parent leaves them out of the comparison).
-        if (!fault && !co.RebuildBooks())
+        // The books as every recovery makes them: rebuilt from the
+        // vouchers; a consolidated company's, which no rebuild makes (its
+        // balances are what Reconsolidate posted from its members), are
+        // the check's reference as its open recovered them.
+        if (!fault && !co.RemakeBooks())
           fault = {core::FileFault::kRepaired, "", "The rebuild of the books did not finish."};
       }
     } catch (const NoCopy& f) {

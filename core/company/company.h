@@ -49,6 +49,21 @@ constexpr int kMsgReadOnlyDisk = 65115;
 // The open put back the books a reconsolidation stopped on a computer
 // (named) had kept before it emptied them.
 constexpr int kMsgReconPutBack = 65113;
+// A consolidated company's books to be put back, a file of which cannot be
+// written: after a reconsolidation stopped on a computer (named; the file),
+// or for another cause (the file). The open is refused; the keep waits.
+constexpr int kMsgBooksWaitPutBack = 65132;
+constexpr int kMsgConsolPutBackBlocked = 65142;
+// A consolidated company's books put back as its last finished
+// reconsolidation left them, for a cause other than a stopped
+// reconsolidation (its details).
+constexpr int kMsgConsolPutBack = 65140;
+// A consolidated company's books that needed recovering left as they are
+// (the company, why no copy served, the details): reconsolidate it.
+constexpr int kMsgConsolLeftAsTheyAre = 65141;
+// A consolidated company's books to be recovered, in an open that may not
+// write them (Open in Read Only Mode).
+constexpr int kMsgConsolRecoverFirst = 65143;
 // A damaged file of a company closed to writing: read as its defaults and
 // left as it is (nothing set aside, nothing made again); names the file.
 constexpr int kMsgDamagedLeftAlone = 65125;
@@ -217,7 +232,9 @@ class CCompany {
   // from `base` (what this program last read or wrote), else from `disk`;
   // the last voucher date and the books count the larger of the two.
   static void MergeHdr(const uint8_t* base, const uint8_t* mine, const uint8_t* disk, uint8_t* out);
-  static int CheckHdrFile(const std::string& root, const std::string& folder);
+  // `mayRepair` false (a read-only open): the header is only looked at, a
+  // save's leftover copy neither taken nor removed.
+  static int CheckHdrFile(const std::string& root, const std::string& folder, bool mayRepair = true);
   // The header's books count and first month as a save leaves them (damage
   // otherwise: the open refuses it); a current date outside the books is
   // moved to the first day of the current year.
@@ -271,6 +288,12 @@ class CCompany {
 
   // Rebuild.
   int RebuildBooks();
+  // The books of the open company made again as the recovery of unfinished
+  // books makes them (core/company/company_recover.cpp): an ordinary
+  // company's rebuilt from its vouchers; a consolidated company's, where a
+  // recovery is asked for, put back as its last finished reconsolidation
+  // left them, else left as they are. 1 done.
+  int RemakeBooks();
   void RepairGroups();
   void OpenRebuildLog();
   void RebuildLog(const char* format, ...) __attribute__((format(printf, 2, 3)));
@@ -441,6 +464,26 @@ class CCompany {
                   int32_t version);
   int EnterOpenSection(SectionSlot& section, SectionId id);
   int OpenTablesAndRebuild(SectionSlot& section);
+  // How books found unfinished are recovered (core/company/company_recover.cpp).
+  enum class Recovery {
+    kRebuild,  // derived again from the vouchers
+    kPutBack,  // put back as the last finished reconsolidation left them
+    kLeave,    // left as they are, the person told to reconsolidate
+    kRefuse,   // not in an open that may not write them: the open is refused
+  };
+  Recovery HowBooksRecover() const;
+  // At the open of a consolidated company whose books are to be recovered,
+  // in the open's section, with no table open: recovered as
+  // HowBooksRecover says, the request served. 0 when the open was refused
+  // (said why, undone).
+  int RecoverConsolidated(SectionSlot& section);
+  // The request the recovery served goes, on disk too.
+  void ServeRecoveryRequest();
+  // What the recovery has to tell, told once no section is held.
+  void TellRecovery();
+  enum class ConsolRecovered { kNotYet, kPutBack, kLeft };
+  ConsolRecovered consolRecovered_ = ConsolRecovered::kNotYet;  // by this open
+  std::vector<std::function<void()>> recoveryTells_;
   void MakeMissingTables();
   int SettleUser(SectionSlot& section, const std::string& dir, int askLogin, int user, int readOnlyArg);
   int FinishOpen(SectionSlot& section, int refresh);

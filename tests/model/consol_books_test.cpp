@@ -502,13 +502,15 @@ TEST_F(ConsolBooksTest, AKeepThatCannotBeMadeIsToldAndChangesNothing) {
   std::vector<std::string> log;
   ASSERT_EQ(Reconsolidate(cons, members, log), 1) << (log.empty() ? "" : log.front());
   const std::string keep = plat::JoinPath(core::Company().FolderPath(), core::KeptBooks::kFolder);
+  ASSERT_TRUE(plat::RemoveTree(keep));
   testing_support::WriteFileBytes(keep, "x");
 
   log.clear();
   host.ExpectMessage(model::kMsgReconNotKept);
   EXPECT_EQ(Reconsolidate(cons, members, log), 0);
   ASSERT_FALSE(host.seen().empty());
-  EXPECT_EQ(host.seen().back().text, core::FormatMsgId(model::kMsgReconNotKept, std::string("Group Holdings"), keep));
+  EXPECT_EQ(host.seen().back().text, core::FormatMsgId(model::kMsgReconNotKept, std::string("Group Holdings"),
+                                                       core::Company().FolderPath()));
   EXPECT_GE(AccList().FindByName(Imported("Bank", "NORTH"), kKindAccount), 0) << "the run changed the books";
 }
 

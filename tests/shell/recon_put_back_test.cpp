@@ -155,12 +155,18 @@ TEST_F(ReconPutBackTest, TheNextOpenPutsBackTheBooksAKilledRunEmptiedAndSaysSo) 
   EXPECT_EQ(host->seen().back().text, core::FormatMsgId(core::kMsgReconPutBack, plat::ComputerName(31)));
   EXPECT_EQ(OpeningOf("Till (BRNCH)"), 250) << "the last reconsolidation's figures are gone";
   EXPECT_LT(model::AccList().FindByName("Safe (BRNCH)", model::kKindAccount), 0) << "half of the killed run stays";
-  EXPECT_FALSE(plat::FileExists(plat::JoinPath(dir, core::KeptBooks::kFolder)));
-  EXPECT_FALSE(plat::FileExists(plat::JoinPath(dir, "expacc0"))) << "the killed run's work files stay";
+  // The copy of the last reconsolidation stays for any later recovery.
+  EXPECT_TRUE(core::KeptBooks::IsKept(dir));
   // Told once: the next open finds nothing to put back.
   core::Company().Close(0);
   ASSERT_EQ(core::Company().Open(consFolder), 1);
   EXPECT_EQ(OpeningOf("Till (BRNCH)"), 250);
+  // The killed run's work files are no books: the put-back leaves them, and
+  // the next run takes the member in whole and leaves none.
+  const core::DateRange year = model::ReconRange(core::MakeDate(core::Company().hdr.firstMonth, 1));
+  ASSERT_EQ(model::Reconsolidate(year, {}), 1);
+  EXPECT_EQ(OpeningOf("Safe (BRNCH)"), 900);
+  EXPECT_FALSE(plat::FileExists(plat::JoinPath(dir, "expacc0"))) << "the killed run's work files stay";
 }
 
 TEST_F(ReconPutBackTest, AFailedPutBackLeavesTheKeptBooksForTheNextOpenInsteadOfRebuildingOverThem) {

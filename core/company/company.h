@@ -202,9 +202,11 @@ class CCompany {
   // copy, with no user, session or window: 1 when every table opened with
   // nothing to settle; 0 when one would not open (the open's message was
   // given); -1 when the open would rebuild the books (the request is left
-  // for the caller to read); -2 when it would repair the group tree. The
-  // company is then open for the rebuild's checks; a process runs this once
-  // and ends.
+  // for the caller to read); -2 when it would repair the group tree. A
+  // consolidated company's books are recovered first, as its open recovers
+  // them (put back, or left as they are), and told nothing of. The company
+  // is then open for the rebuild's checks; a process runs this once and
+  // ends.
   int OpenForCheck(const std::string& folder, const std::string& dataPath);
   // Writes what this program changed in the header since it last read or
   // wrote it over the header as it is on disk (under the write lock): every

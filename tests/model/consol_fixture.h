@@ -164,7 +164,9 @@ inline void ResetFolder(const std::filesystem::path& from, const std::string& to
   }
 }
 
-class ConsolFixture : public ::testing::Test {
+// The books joined as the program joins them, with a data root of their
+// own; every company object emptied after each test.
+class ConsolJoined : public ::testing::Test {
  protected:
   void SetUp() override {
     core::Global().SetProgramPath(program.path());
@@ -172,15 +174,13 @@ class ConsolFixture : public ::testing::Test {
     core::Global().networkFlag = 0;
     core::Global().SetDataPath(data.path());
     core::Company().ClearTables();
+    // A company an earlier test of this program generated keeps its joins
+    // until the next one is generated: the seams are this fixture's now.
     bookgen::GeneratedJoins().Reset();
     JoinBooks(joins);
     JoinVoucherStore(joins);
-    // A kill leaves the page cache to the next open: no power is lost here,
-    // and the rounds go faster without waiting for the disk.
-    plat::SetDiskSyncs(false);
   }
   void TearDown() override {
-    plat::SetDiskSyncs(true);
     VouList().hooks = {};
     core::Company().Close(0);
     core::Company().ClearTables();
@@ -188,9 +188,28 @@ class ConsolFixture : public ::testing::Test {
     core::Company().hdr = core::CompHdr{};
     core::Company().members = core::MemberCoList{};
     core::Company().curUser = 0;
+    core::Company().readOnly = false;
     core::CAudit::Reset();
     core::Global().SetCompanyPath("");
     core::Global().ClearRebuild();
+  }
+
+  testing_support::TempDir program, data;
+  testing_support::ScriptedHost host;
+  core::Joins joins;
+};
+
+class ConsolFixture : public ConsolJoined {
+ protected:
+  void SetUp() override {
+    ConsolJoined::SetUp();
+    // A kill leaves the page cache to the next open: no power is lost here,
+    // and the rounds go faster without waiting for the disk.
+    plat::SetDiskSyncs(false);
+  }
+  void TearDown() override {
+    plat::SetDiskSyncs(true);
+    ConsolJoined::TearDown();
   }
 
  public:
@@ -312,9 +331,6 @@ class ConsolFixture : public ::testing::Test {
     EXPECT_EQ(ChangedNames(before, FilesOutsideTheClosedList(dir)), "") << "the read-only open wrote the company's files";
   }
 
-  testing_support::TempDir program, data;
-  testing_support::ScriptedHost host;
-  core::Joins joins;
   std::string cons, dir;
   std::filesystem::path lastCopy;
   Figures last, next;

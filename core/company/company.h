@@ -290,12 +290,6 @@ class CCompany {
 
   // Rebuild.
   int RebuildBooks();
-  // The books of the open company made again as the recovery of unfinished
-  // books makes them (core/company/company_recover.cpp): an ordinary
-  // company's rebuilt from its vouchers; a consolidated company's, where a
-  // recovery is asked for, put back as its last finished reconsolidation
-  // left them, else left as they are. 1 done.
-  int RemakeBooks();
   void RepairGroups();
   void OpenRebuildLog();
   void RebuildLog(const char* format, ...) __attribute__((format(printf, 2, 3)));

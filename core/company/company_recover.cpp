@@ -129,22 +129,4 @@ void CCompany::TellRecovery() {
   for (const auto& tell : tells) tell();
 }
 
-int CCompany::RemakeBooks() {
-  if (!hdr.isConsol) return RebuildBooks();
-  // The books as they stand are the last reconsolidation's.
-  if (!Global().RebuildPending()) return 1;
-  SectionSlot section;
-  if (!EnterOpenSection(section, SectionId::kOpenRepair)) return 0;
-  CloseTables(true);
-  consolRecovered_ = ConsolRecovered::kNotYet;
-  if (!RecoverConsolidated(section)) return 0;
-  const int opened = OpenTables();
-  if (opened && hdr.isConsol) LoadMembers();
-  // What a table's open found is taken as it is, as an open takes it; a
-  // check of a copy tells nothing.
-  Global().ClearRebuild();
-  recoveryTells_.clear();
-  return opened;
-}
-
 }  // namespace core

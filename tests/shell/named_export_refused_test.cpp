@@ -142,15 +142,6 @@ class NamedExportRefusedTest : public ClosedCompany, public ::testing::WithParam
   }
 };
 
-// The messages said are exactly `id`, once, naming `path`.
-::testing::AssertionResult SaidOnce(const std::vector<ScriptedHost::Seen>& said, int id, const std::string& path) {
-  std::string all;
-  for (const auto& s : said) all += "\n  " + std::to_string(s.id) + ": " + s.text;
-  if (said.size() == 1 && said[0].id == id && said[0].text.find(path) != std::string::npos)
-    return ::testing::AssertionSuccess();
-  return ::testing::AssertionFailure() << "wanted " << id << " naming " << path << ", said:" << all;
-}
-
 TEST_P(NamedExportRefusedTest, ACompanysLockAndJournalFilesAndTheRebuildRequestAreNeverAnExportsFile) {
   const Case& c = GetParam();
   MakeCompany("var boolean ok;\ncommand c0 { ok = 1; }\n", true);
@@ -198,7 +189,8 @@ TEST_P(NamedExportRefusedTest, ACompanysLockAndJournalFilesAndTheRebuildRequestA
     EXPECT_FALSE(plat::FileExists(written));
   } else {
     for (const auto& s : said) {
-      if (s.kind == "message") EXPECT_EQ(s.id, kWithMasters) << s.text;
+      if (s.kind != "message") continue;
+      EXPECT_EQ(s.id, kWithMasters) << s.text;
     }
     EXPECT_GT(plat::FileSize(written), 0);
   }

@@ -110,15 +110,6 @@ class SecondPathScriptWritesTest : public ClosedCompany, public ::testing::WithP
   }
 };
 
-// Whether the messages said are exactly `id`, once, its text naming `path`.
-::testing::AssertionResult SaidOnce(const std::vector<ScriptedHost::Seen>& said, int id, const std::string& path) {
-  std::string all;
-  for (const auto& s : said) all += "\n  " + std::to_string(s.id) + ": " + s.text;
-  if (said.size() == 1 && said[0].id == id && said[0].text.find(path) != std::string::npos)
-    return ::testing::AssertionSuccess();
-  return ::testing::AssertionFailure() << "wanted " << id << " naming " << path << ", said:" << all;
-}
-
 TEST_P(SecondPathScriptWritesTest, ABookFilePickedThroughASecondPathToTheDataFolderStaysAsItWas) {
   const Case& c = GetParam();
   MakeCompany(kSource, true);

@@ -225,7 +225,7 @@ TEST_F(ScriptBatchTest, TheStopIsToldWithTheBatchTextGone) {
   struct DepthHost : testing_support::ScriptedHost {
     int depthWhenTold = -1;
     int Message(int id, const std::string& text, unsigned style) override {
-      if (id == script::kMsgScriptStopped) depthWhenTold = core::Global().progress.Depth();
+      if (id == script::kMsgBatchBroken) depthWhenTold = core::Global().progress.Depth();
       return ScriptedHost::Message(id, text, style);
     }
   } told;
@@ -236,7 +236,7 @@ TEST_F(ScriptBatchTest, TheStopIsToldWithTheBatchTextGone) {
       if (t.find("Ctrl+Break") != std::string::npos) return true;
     return false;
   };
-  told.ExpectMessage(script::kMsgScriptStopped);
+  told.ExpectMessage(script::kMsgBatchBroken);
   s.RunCommand("yearend");
   script::Watch().breakPressed = nullptr;
   ASSERT_TRUE(s.RunStopped());
@@ -288,7 +288,7 @@ TEST_F(ScriptBatchTest, CtrlBreakRollsTheWholeBatchBack) {
       scratch = ScratchBytesIn(folder);
       return true;
     };
-    host.ExpectMessage(script::kMsgScriptStopped);
+    host.ExpectMessage(script::kMsgBatchBroken);
     {
       SmallUndoMemory memory(c.memory);
       s.RunCommand("yearend");
@@ -298,7 +298,7 @@ TEST_F(ScriptBatchTest, CtrlBreakRollsTheWholeBatchBack) {
     ASSERT_EQ(Var(s, "written"), 1);
     EXPECT_EQ(scratch > 0, c.pastMemory) << scratch << " bytes kept on disk";
     const std::vector<int> ids = host.MessageIds();
-    EXPECT_EQ(std::vector<int>(ids.begin() + long(told), ids.end()), std::vector<int>{script::kMsgScriptStopped})
+    EXPECT_EQ(std::vector<int>(ids.begin() + long(told), ids.end()), std::vector<int>{script::kMsgBatchBroken})
         << "the batch was not rolled back whole";
     EXPECT_EQ(ScratchBytesIn(folder), 0) << "the scratch file outlived the batch";
     const std::map<std::string, std::string> after = CompanyFiles(folder);
@@ -316,7 +316,9 @@ TEST_F(ScriptBatchTest, CtrlBreakRollsTheWholeBatchBack) {
 // file goes with it, and the next open finds the stopped writer and
 // rebuilds the books as after any kill inside a section: every account's
 // balance is the one before the batch less the lines of the vouchers now
-// deleted (whichever of them the kill left deleted).
+// deleted (whichever of them the kill left deleted). The open said only
+// 1426, the words of any stopped writer: it says that a script's batch was
+// cut short and that the books keep what it had written.
 TEST_F(ScriptBatchTest, AKillInsideABatchPastMemoryRecoversAsTheStoreDoes) {
   std::vector<Added> added;
   AddVouchers(60, &added);
@@ -344,7 +346,7 @@ TEST_F(ScriptBatchTest, AKillInsideABatchPastMemoryRecoversAsTheStoreDoes) {
   });
   ASSERT_TRUE(child.Started() && child.Ready()) << "the batch did not pass memory";
   EXPECT_EQ(child.Kill(), 128 + SIGKILL);
-  host.ExpectMessage(1426);  // a writer stopped inside its section: rebuilt
+  host.ExpectMessage(core::CGlobal::kMsgBatchCutShort);  // a batch cut short: rebuilt
   host.AllowMessage(1443, core::kIdYes);  // the rebuild takes the company for itself
   host.AllowMessage(1186, core::kIdNo);
   ASSERT_EQ(core::Company().Open(b.folder), 1);
@@ -511,12 +513,20 @@ TEST_F(ScriptBatchTest, ABeforeAddHandlerInsideTheBatchIsPartOfItsRun) {
   EXPECT_EQ(VouList().VouCount(), before + 1);
 }
 
-// A pick list inside the batch ends (commits) the batch's section for the
-// wait, so Ctrl+Break after it undoes only what came after: the account the
-// batch made before the pick stays, half a batch. Nothing is asked inside
-// a batch: the pick is not shown, it answers as a cancel, and the script is
-// told so once after its batch.
-TEST_F(ScriptBatchTest, APickInsideTheBatchSplitsWhatCtrlBreakRollsBack) {
+// A pick list inside the batch was not shown: it answered as a cancel and
+// the script was told so after the batch (and, earlier, the pick set the
+// batch aside, committing half of it). The person running the batch asked
+// for exclusive use: the pick is shown with the batch held, returns what
+// the person chose, and Ctrl+Break after it still rolls all of the batch
+// back, the account made before the pick too, and says so.
+TEST_F(ScriptBatchTest, APickInsideTheBatchIsShownWithTheBatchHeld) {
+  struct HeldHost : testing_support::ScriptedHost {
+    int depthAtPick = -1;
+    bool PickFromList(core::PickRequest& request) override {
+      depthAtPick = core::Sync().WriteDepth();
+      return ScriptedHost::PickFromList(request);
+    }
+  } held;
   const std::string group = model::GrpList().GetName(model::kGrpExpIndirect);
   script::CScript& s = LoadCompanyScript(
       "var boolean ok;\nvar account made, a;\nvar integer written, spin;\n"
@@ -528,17 +538,19 @@ TEST_F(ScriptBatchTest, APickInsideTheBatchSplitsWhatCtrlBreakRollsBack) {
       "  while (spin >= 0) { spin++; }\n"
       "}\n");
   const int accounts = model::AccList().GetRecCount();
+  const int chosen = b.expenses[1];
+  held.ExpectPick({chosen});
+  held.ExpectMessage(script::kMsgBatchBroken);
   script::Watch().breakPressed = [&] { return Var(s, "written") != 0; };
-  host.AllowMessage(script::kMsgScriptStopped);
-  host.AllowMessage(script::kMsgAskedInBatch);
   s.RunCommand("yearend");
   script::Watch().breakPressed = nullptr;
   ASSERT_TRUE(s.RunStopped());
+  ASSERT_EQ(held.picks.size(), 1u) << "the pick list was not shown inside the batch";
+  EXPECT_EQ(held.picks[0].caption, "Reserve from");
+  EXPECT_EQ(held.depthAtPick, 1) << "the batch was not held while the person chose";
+  EXPECT_EQ(Var(s, "a"), chosen) << "the pick did not return the person's choice";
   EXPECT_EQ(model::AccList().GetRecCount(), accounts) << "the batch's account made before the pick stayed";
-  EXPECT_TRUE(host.picks.empty()) << "a pick list was shown inside the batch";
-  EXPECT_EQ(Var(s, "a"), -1) << "the pick did not answer as a cancel";
-  const std::vector<int> ids = host.MessageIds();
-  EXPECT_EQ(std::count(ids.begin(), ids.end(), script::kMsgAskedInBatch), 1) << "not told once that it asked";
+  EXPECT_EQ(held.MessageIds(), std::vector<int>{script::kMsgBatchBroken});
 }
 
 // After Ctrl+Break has rolled a batch back the books are as before on disk,
@@ -560,7 +572,7 @@ TEST_F(ScriptBatchTest, CountsInMemoryAfterCtrlBreakAreThoseOfTheBooksRolledBack
   ASSERT_GT(yearCount, 0);
   ASSERT_GT(lastDate, 0);
   script::Watch().breakPressed = [&] { return Var(s, "written") != 0; };
-  host.ExpectMessage(script::kMsgScriptStopped);
+  host.ExpectMessage(script::kMsgBatchBroken);
   s.RunCommand("yearend");
   script::Watch().breakPressed = nullptr;
   ASSERT_TRUE(s.RunStopped());
@@ -587,7 +599,7 @@ TEST_F(ScriptBatchTest, TheStatusPanesShowTheBooksRolledBack) {
   s.SetVarWord(s.FindVar("last"), VouList().VouCount() - 1);
   const int32_t yearCount = VouList().curYearCount;
   script::Watch().breakPressed = [&] { return Var(s, "written") != 0; };
-  panes.ExpectMessage(script::kMsgScriptStopped);
+  panes.ExpectMessage(script::kMsgBatchBroken);
   s.RunCommand("yearend");
   script::Watch().breakPressed = nullptr;
   ASSERT_TRUE(s.RunStopped());

@@ -31,6 +31,7 @@
 #include "script/run_watch.h"
 #include "script/script.h"
 #include "tests/model/store_fixture.h"
+#include "tests/support/file_size_limit.h"
 #include "tests/support/peer.h"
 #include "tools/ksc/compiler.h"
 
@@ -605,6 +606,61 @@ TEST_F(ScriptBatchTest, TheStatusPanesShowTheBooksRolledBack) {
   ASSERT_TRUE(s.RunStopped());
   ASSERT_FALSE(panes.shownCounts.empty()) << "the status panes were not refreshed after the rollback";
   EXPECT_EQ(panes.shownCounts.back(), yearCount);
+}
+
+// A batch of 5,000 adds whose writes reach the file size limit part-way
+// (as a full disk refuses them): the batch was rolled back whole, and the
+// person was told 65130, then 61601 again for every add the run made before
+// it stopped (32 to 83 boxes). It is told once, with what was undone.
+TEST_F(ScriptBatchTest, AFileSizeLimitInsideABatchOfAddsIsToldOnce) {
+  script::CScript& s = LoadCompanyScript(
+      "var voucher v;\nvar boolean ok, added;\nvar account dr, cr;\nvar integer i, n, stored;\n"
+      "command bulk {\n"
+      "  ok = StartExclusive();\n"
+      "  for i = 1 to 5000 {\n"
+      "    create v;\n"
+      "    VouSetType(v, 1);\n"
+      "    n = VouAddAccEntry(v); VouSetAAccount(v, n, dr); VouSetAAmount(v, n, 10.0);\n"
+      "    n = VouAddAccEntry(v); VouSetAAccount(v, n, cr); VouSetAAmount(v, n, -10.0);\n"
+      "    added = VouAdd(v);\n"
+      "    if (added) { stored = i; }\n"
+      "  }\n"
+      "  ok = EndExclusive();\n"
+      "}\n");
+  s.SetVarWord(s.FindVar("dr"), b.expenses[0]);
+  s.SetVarWord(s.FindVar("cr"), b.capital);
+  const std::string folder = core::Global().CompanyPath();
+  // The limit: past every file an add writes, by what a few thousand adds
+  // append to the voucher list (the commit journal is written only when a
+  // section commits, and the batch never does).
+  std::map<std::string, std::string> probe = CompanyFiles(folder);
+  AddVouchers(1);
+  const std::map<std::string, std::string> before = CompanyFiles(folder);
+  size_t written = 0;
+  for (const auto& [name, bytes] : before)
+    if (probe[name] != bytes) written = std::max(written, bytes.size());
+  ASSERT_GT(written, 0u);
+  const rlim_t limit = rlim_t(written) + 64 * 1024;
+  const int vouchers = VouList().VouCount();
+  // Every box told is counted; one only is expected.
+  for (int id : {61601, 61253, 61254, 65129, int(script::kMsgBatchRefused)}) host.AllowMessage(id);
+  const size_t told = host.MessageIds().size();
+  {
+    testing_support::FileSizeLimit limited(limit);
+    s.RunCommand("bulk");
+  }
+  ASSERT_TRUE(s.RunStopped()) << "the batch was not stopped by the refused write";
+  EXPECT_GT(Var(s, "stored"), 100) << "the limit was reached before the batch had written much";
+  EXPECT_LT(Var(s, "stored"), 5000) << "the limit was never reached";
+  const std::vector<int> ids = host.MessageIds();
+  EXPECT_EQ(std::vector<int>(ids.begin() + long(told), ids.end()), std::vector<int>{script::kMsgBatchRefused})
+      << "not told once";
+  EXPECT_EQ(VouList().VouCount(), vouchers);
+  const std::map<std::string, std::string> after = CompanyFiles(folder);
+  for (const auto& [name, bytes] : before) {
+    auto it = after.find(name);
+    EXPECT_TRUE(it != after.end() && it->second == bytes) << name << " differs from before the batch";
+  }
 }
 
 }  // namespace script_batch_test

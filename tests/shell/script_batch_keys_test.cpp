@@ -347,8 +347,9 @@ TEST_F(ScriptBatchKeysTest, AnotherComputerWaitsOnTheBatchWhileItAsks) {
     return 0;
   });
   ASSERT_TRUE(other.Ready()) << "the other computer could not open the company";
-  bool waitedOnScreen = false;
+  bool prompted = false, waitedOnScreen = false;
   script.Expect(dlgid::accept::kDialog, [&](DialogDriver& d) {
+    prompted = true;
     other.Go();
     // The other computer's Add has begun; it has not ended while the
     // prompt stays on the screen.
@@ -360,6 +361,7 @@ TEST_F(ScriptBatchKeysTest, AnotherComputerWaitsOnTheBatchWhileItAsks) {
     d.Key(ui::kVkReturn);
   });
   EXPECT_TRUE(App().Commands().Run(yearEnd));
+  ASSERT_TRUE(prompted) << "the batch's prompt was not shown";
   EXPECT_EQ(Var("ended"), 1);
   ASSERT_TRUE(other.Ready()) << "the other computer's Add never ended";
   EXPECT_EQ(other.Finish(), 0);

@@ -1,8 +1,9 @@
 // A script's own batch: the write section a company script begins with
 // StartExclusive (a year-end job) runs to its end however long it works, in
-// a company nobody else has open: nothing is asked inside it, and the status
-// line says that Ctrl+Break stops it. Ctrl+Break rolls all of it back, also
-// past what the undo keeps in memory. Once the batch has ended, a run that
+// a company nobody else has open: the run watch asks nothing inside it, and
+// the status line says that Ctrl+Break stops it. Ctrl+Break rolls all of it
+// back, also past what the undo keeps in memory. What the script itself asks
+// there is shown with the batch held. Once the batch has ended, a run that
 // goes on is asked about as any run is.
 #include <gtest/gtest.h>
 

@@ -155,6 +155,15 @@ class ScriptBatchTest : public store_test::StoreTest {
   core::Joins joins;
 };
 
+// Script lines that make `v` a journal of `amount` from `dr` to `cr` and add
+// it, `added` its result.
+std::string JournalAdded(const std::string& amount) {
+  return "  create v;\n  VouSetType(v, 1);\n"
+         "  n = VouAddAccEntry(v); VouSetAAccount(v, n, dr); VouSetAAmount(v, n, " + amount + ");\n"
+         "  n = VouAddAccEntry(v); VouSetAAccount(v, n, cr); VouSetAAmount(v, n, -" + amount + ");\n"
+         "  added = VouAdd(v);\n";
+}
+
 // The job: an account made in the batch, then work far past the stretch
 // with nothing asked; "after" runs once the batch has ended.
 std::string YearEnd(const std::string& group, const std::string& after) {
@@ -493,11 +502,7 @@ TEST_F(ScriptBatchTest, ABeforeAddHandlerInsideTheBatchIsPartOfItsRun) {
       "on beforevouadd { result 1; for j = 1 to 10 { Sleep(10); } seen++; }\n"
       "command yearend {\n"
       "  ok = StartExclusive();\n"
-      "  create v;\n"
-      "  VouSetType(v, 1);\n"
-      "  n = VouAddAccEntry(v); VouSetAAccount(v, n, dr); VouSetAAmount(v, n, 100.0);\n"
-      "  n = VouAddAccEntry(v); VouSetAAccount(v, n, cr); VouSetAAmount(v, n, -100.0);\n"
-      "  added = VouAdd(v);\n"
+      + JournalAdded("100.0") +
       "  ok = EndExclusive();\n"
       "}\n");
   s.SetVarWord(s.FindVar("dr"), b.expenses[0]);
@@ -619,11 +624,7 @@ TEST_F(ScriptBatchTest, AFileSizeLimitInsideABatchOfAddsIsToldOnce) {
       "command bulk {\n"
       "  ok = StartExclusive();\n"
       "  for i = 1 to 5000 {\n"
-      "    create v;\n"
-      "    VouSetType(v, 1);\n"
-      "    n = VouAddAccEntry(v); VouSetAAccount(v, n, dr); VouSetAAmount(v, n, 10.0);\n"
-      "    n = VouAddAccEntry(v); VouSetAAccount(v, n, cr); VouSetAAmount(v, n, -10.0);\n"
-      "    added = VouAdd(v);\n"
+      + JournalAdded("10.0") +
       "    if (added) { stored = i; }\n"
       "  }\n"
       "  ok = EndExclusive();\n"

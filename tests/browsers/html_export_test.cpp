@@ -7,35 +7,19 @@
 
 #include <cstdio>
 #include <fstream>
-#include <regex>
 #include <sstream>
 
 #include "browsers/html_export.h"
 #include "core/values/date.h"
 #include "tests/browsers/br_fixture.h"
+#include "tests/browsers/html_rows.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
 
 using namespace browsers;
 
-// The texts of a page's table rows: tags dropped, &nbsp; as nothing.
-std::vector<std::vector<std::string>> TableRows(const std::string& page) {
-  std::vector<std::vector<std::string>> rows;
-  const std::regex row("<TR[^>]*>([\\s\\S]*?)</TR>"), cell("<TD[^>]*>([\\s\\S]*?)</TD>"), tag("<[^>]*>");
-  for (auto r = std::sregex_iterator(page.begin(), page.end(), row); r != std::sregex_iterator(); ++r) {
-    const std::string body = (*r)[1];
-    std::vector<std::string> cells;
-    for (auto c = std::sregex_iterator(body.begin(), body.end(), cell); c != std::sregex_iterator(); ++c) {
-      std::string t = std::regex_replace(std::string((*c)[1]), tag, "");
-      t = std::regex_replace(t, std::regex("&nbsp;?"), "");
-      t = std::regex_replace(t, std::regex("\\s+"), "");
-      cells.push_back(t);
-    }
-    rows.push_back(cells);
-  }
-  return rows;
-}
+using browse_test::HtmlTableRows;
 
 class HtmlExportTest : public ::testing::Test {
  protected:
@@ -97,7 +81,7 @@ TEST_F(HtmlExportTest, TrialBalancePageReadBack) {
   EXPECT_NE(page.find("Trial Balance"), std::string::npos);
   EXPECT_NE(page.find("for the bank"), std::string::npos);
   EXPECT_EQ(page.find("secret"), std::string::npos) << "hidden columns stay out";
-  const auto rows = TableRows(page);
+  const auto rows = HtmlTableRows(page);
   ASSERT_EQ(rows.size(), 6u);  // header, three rows, totals, net
   EXPECT_EQ(rows[0], (std::vector<std::string>{"Account", "Closing(Debit)", "Closing(Credit)"}));
   EXPECT_EQ(rows[1], (std::vector<std::string>{"Cash", "150.00", ""}));
@@ -115,7 +99,7 @@ TEST_F(HtmlExportTest, ACreditNetGoesToTheSecondPartAndPercentagesFollowTheBase)
   run.cols[1].totalDr = 10;
   run.cols[1].totalCr = 50;
   in.pct = PctMode{1, 200, 2};
-  const auto rows = TableRows(Export());
+  const auto rows = HtmlTableRows(Export());
   ASSERT_EQ(rows.size(), 6u);
   EXPECT_EQ(rows[1][1], "75.00");  // 150 of 200
   EXPECT_EQ(rows[2][2], "20.00");  // 40 of 200
@@ -127,7 +111,7 @@ TEST_F(HtmlExportTest, WithoutTitlesAOneColumnAmountShowsDrCr) {
   run.cols[1].flags = kColTotal;
   const std::string page = Export();
   EXPECT_EQ(page.find(">Trial Balance<"), std::string::npos) << "no title line without titles";
-  const auto rows = TableRows(page);
+  const auto rows = HtmlTableRows(page);
   ASSERT_EQ(rows.size(), 6u);
   EXPECT_EQ(rows[0], (std::vector<std::string>{"", ""}));
   EXPECT_EQ(rows[1], (std::vector<std::string>{"Cash", "150.00Dr"}));
@@ -199,7 +183,7 @@ TEST_F(HtmlExportTest, AmountsAndTotalsShowTheirSignAsTheWindowShowsThem) {
     BrEndRows(run);
     in.order = {0, 1};
     std::remove((dir.path() + "/tb.htm").c_str());  // each case a new page
-    const auto rows = TableRows(Export());
+    const auto rows = HtmlTableRows(Export());
     ASSERT_EQ(rows.size(), c.want.size() + 1);  // the header first
     for (size_t r = 0; r < c.want.size(); ++r) {
       const std::vector<std::string> amounts(rows[r + 1].begin() + 1, rows[r + 1].end());

@@ -8,7 +8,6 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -24,6 +23,7 @@
 #include "platform/ui/keys.h"
 #include "testdata/books_gen.h"
 #include "tests/shell/program_fixture.h"
+#include "tests/browsers/html_rows.h"
 #include "tests/shell/program_keys.h"
 
 namespace shown_figures_keys_test {
@@ -69,23 +69,6 @@ class ShownFiguresKeysTest : public ProgramFixture {
   int32_t supplier = -1, customer = -1, purchases = -1, sales = -1, gst = -1, glass = -1;
   ModalScript script;
 };
-
-// The texts of a page's table rows: tags dropped, blanks and &nbsp; as nothing.
-std::vector<std::vector<std::string>> PageRows(const std::string& page) {
-  std::vector<std::vector<std::string>> rows;
-  const std::regex row("<TR[^>]*>([\\s\\S]*?)</TR>"), cell("<TD[^>]*>([\\s\\S]*?)</TD>"), tag("<[^>]*>");
-  for (auto r = std::sregex_iterator(page.begin(), page.end(), row); r != std::sregex_iterator(); ++r) {
-    const std::string body = (*r)[1];
-    std::vector<std::string> cells;
-    for (auto c = std::sregex_iterator(body.begin(), body.end(), cell); c != std::sregex_iterator(); ++c) {
-      std::string t = std::regex_replace(std::string((*c)[1]), tag, "");
-      t = std::regex_replace(t, std::regex("&nbsp;?"), "");
-      cells.push_back(std::regex_replace(t, std::regex("^\\s+|\\s+$"), ""));
-    }
-    rows.push_back(cells);
-  }
-  return rows;
-}
 
 TEST_F(ShownFiguresKeysTest, ItemRegisterShowedAQuantityInPcsBesideARateForABox) {
   script.Expect(kVouchers, [](DialogDriver& d) {
@@ -174,10 +157,11 @@ TEST_F(ShownFiguresKeysTest, TrialBalanceHtmlPageWroteCreditClosingsAsDebits) {
 
   std::ifstream f(path);
   const std::string page((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
-  std::vector<std::string> written;
-  for (const std::vector<std::string>& row : PageRows(page))
-    if (!row.empty() && (row[0] == "GST 18" || row[0] == "Trade Sales")) written.push_back(row[0] + " " + row.back());
-  EXPECT_EQ(written, window) << "the page as the window";
+  std::vector<std::string> written, shown;
+  for (const std::vector<std::string>& row : browse_test::HtmlTableRows(page))
+    if (!row.empty() && (row[0] == "GST18" || row[0] == "TradeSales")) written.push_back(row[0] + row.back());
+  for (const std::string& w : window) shown.push_back(browse_test::NoBlanks(w));
+  EXPECT_EQ(written, shown) << "the page as the window";
 }
 
 }  // namespace shown_figures_keys_test

@@ -49,10 +49,11 @@ class ClosedOpenKeysTest : public ClosedCompanyTest {
   // Company > Select, the company chosen, the read-only box ticked when
   // `readOnly`, OK; the login answered with `password` for the user whose
   // name is `user` when the company asks; then `boxes` message boxes, each
-  // text kept, a question about making books answered No; an open
-  // `refused` then gives up.
-  std::vector<std::string> OpenByKeys(bool readOnly, const char* user, const char* password, int boxes,
-                                      bool refused = false) {
+  // text kept, a question about making books answered No. An open that
+  // fails (a refusal) has the selection back: Esc there, and Yes to the
+  // question whether to quit, with no company open; announced always, so
+  // that whatever comes the selection ends.
+  std::vector<std::string> OpenByKeys(bool readOnly, const char* user, const char* password, int boxes) {
     std::vector<std::string> told;
     ModalScript script;
     script.Expect(dlgid::sel_comp::kDialog, [&](DialogDriver& d) {
@@ -72,25 +73,22 @@ class ClosedOpenKeysTest : public ClosedCompanyTest {
       });
     for (int i = 0; i < boxes; ++i)
       script.Expect(kMessageBox, [&told](DialogDriver& m) {
-        told.push_back(m.Text(kMessageText));
-        if (told.back().find("will create account books") != std::string::npos)
-          AltKey(m, 'N');
-        else
-          Enter(m);
-      });
-    if (refused) {
-      // The selection comes back: Esc there, and Yes to the question
-      // whether to quit, with no company open.
-      script.Expect(dlgid::sel_comp::kDialog, [](DialogDriver& d) { Esc(d); });
-      script.Expect(kMessageBox, [](DialogDriver& m) {
-        EXPECT_EQ(m.Text(kMessageText), core::FormatMsgId(57734));
+        const std::string text = m.Text(kMessageText);
+        if (text == core::FormatMsgId(57734)) return Enter(m);  // a failed open, sooner than announced
+        told.push_back(text);
+        if (text.find("will create account books") != std::string::npos) return AltKey(m, 'N');
         Enter(m);
       });
-    }
+    script.Expect(dlgid::sel_comp::kDialog, [](DialogDriver& d) { Esc(d); });
+    script.Expect(kMessageBox, [](DialogDriver& m) {
+      EXPECT_EQ(m.Text(kMessageText), core::FormatMsgId(57734));
+      Enter(m);
+    });
     EXPECT_TRUE(App().Commands().Run(MenuCommand({"Company", "Select ..."})));
     for (const std::string& f : script.Failures()) ADD_FAILURE() << f;
-    EXPECT_EQ(script.Pending(), 0u);
-    if (refused) ui::testing::RunEndedEventLoop();
+    const bool open = core::Company().isOpen;
+    EXPECT_EQ(script.Pending(), open ? 2u : 0u);
+    if (!open) ui::testing::RunEndedEventLoop();
     return told;
   }
 
@@ -136,7 +134,7 @@ TEST_P(ClosedOpenNeedKeysTest, OpenInReadOnlyModeOfBooksThatNeedARepairIsRefused
   if (HasFatalFailure()) return;
   GetParam().leave(folder);
   const Files before = Taken(0);
-  const std::vector<std::string> told = OpenByKeys(true, nullptr, nullptr, 1, true);
+  const std::vector<std::string> told = OpenByKeys(true, nullptr, nullptr, 1);
   EXPECT_EQ(told, std::vector<std::string>{core::FormatMsgId(core::kMsgRepairBeforeReading)});
   EXPECT_FALSE(core::Company().isOpen);
   CheckNoneReached("the refused open");
@@ -266,8 +264,9 @@ TEST_F(ClosedOpenKeysTest, AReadOnlyAccessUsersOpenOfACopyWritesNothingBeforeOrA
 TEST_F(ClosedOpenKeysTest, AReadOnlyAccessUserKeepsHisOwnViewOptions) {
   MakeCompany(kReadOnlyAccessUser);
   if (HasFatalFailure()) return;
-  SelectCompany(kReadOnlyAccessUser);
-  if (HasFatalFailure()) return;
+  OpenByKeys(false, "Auditor", "audit", 1);
+  ASSERT_TRUE(core::Company().isOpen);
+  ASSERT_EQ(core::Company().curUser, kAuditor);
   ASSERT_EQ(core::Company().CurUser().hideZeros, 0);
   const std::string header = ReadFileBytes(Path("company"));
   const Files before = Taken(kAuditor);
@@ -302,8 +301,8 @@ TEST_F(ClosedOpenKeysTest, AReadOnlyAccessUserKeepsHisOwnViewOptions) {
   for (const std::string& d : Differences(before, Taken(kAuditor), kAuditor)) ADD_FAILURE() << d;
 
   QuitByKeys();
-  SelectCompany(kReadOnlyAccessUser);
-  if (HasFatalFailure()) return;
+  OpenByKeys(false, "Auditor", "audit", 1);
+  ASSERT_TRUE(core::Company().isOpen);
   EXPECT_EQ(core::Company().CurUser().hideZeros, 1) << "not kept for his next login";
   QuitByKeys();
   CheckNoneReached("the session");

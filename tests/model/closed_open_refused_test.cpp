@@ -22,6 +22,7 @@
 #include "platform/sys/fs.h"
 #include "tests/model/store_fixture.h"
 #include "tests/support/peer.h"
+#include "tests/support/stopped_writer.h"
 
 namespace closed_open_refused_test {
 
@@ -82,20 +83,9 @@ class ClosedOpenRefusedTest : public StoreTest, public ::testing::WithParamInter
         testing_support::WriteFileBytes(ctr, bytes);
         break;
       }
-      case Need::kStoppedWriter: {
-        core::SyncRec rec;
-        rec.inSection = 1;
-        rec.computer = "ELSEWHERE";
-        rec.id = int(core::SectionId::kAddVoucher);
-        uint8_t mark[core::SyncRec::kSize] = {};
-        rec.Encode(mark);
-        const std::string sync = plat::JoinPath(dir, "sync");
-        std::string bytes = testing_support::ReadFileBytes(sync);
-        ASSERT_GE(bytes.size(), sizeof mark);
-        bytes.replace(0, sizeof mark, reinterpret_cast<const char*>(mark), sizeof mark);
-        testing_support::WriteFileBytes(sync, bytes);
+      case Need::kStoppedWriter:
+        ASSERT_TRUE(testing_support::LeaveStoppedWriter(dir, int(core::SectionId::kAddVoucher)));
         break;
-      }
       case Need::kRebuildAsked:
         testing_support::WriteFileBytes(plat::JoinPath(dir, core::CCompany::kRebuildMarker), "3\nELSEWHERE\n");
         break;

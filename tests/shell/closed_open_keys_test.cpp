@@ -27,6 +27,7 @@
 #include "tests/shell/closed_company.h"
 #include "tests/support/peer.h"
 #include "tests/support/scripted_host.h"
+#include "tests/support/stopped_writer.h"
 #include "vouprint/vouprn.h"
 
 namespace closed_open_keys_test {
@@ -114,16 +115,7 @@ const NeedCase kNeeds[] = {
      }},
     {"AStoppedWritersMark",
      [](const std::string& folder) {
-       core::SyncRec rec;
-       rec.inSection = 1;
-       rec.computer = "ELSEWHERE";
-       rec.id = int(core::SectionId::kAddVoucher);
-       uint8_t mark[core::SyncRec::kSize] = {};
-       rec.Encode(mark);
-       const std::string sync = plat::JoinPath(folder, "sync");
-       std::string bytes = ReadFileBytes(sync);
-       bytes.replace(0, sizeof mark, reinterpret_cast<const char*>(mark), sizeof mark);
-       WriteFileBytes(sync, bytes);
+       ASSERT_TRUE(LeaveStoppedWriter(folder, int(core::SectionId::kAddVoucher)));
      }},
 };
 

@@ -6,10 +6,6 @@
 // file of the company is as it was before the job.
 #include <gtest/gtest.h>
 
-#include <QCoreApplication>
-#include <QEvent>
-#include <QObject>
-
 #include <atomic>
 #include <chrono>
 #include <filesystem>
@@ -35,6 +31,12 @@
 #include "tests/shell/program_fixture.h"
 #include "tests/shell/program_keys.h"
 #include "tools/ksc/compiler.h"
+
+// Qt's own headers last: the word it takes for a keyword ("slots") names
+// members of the headers above, whichever file of a unity batch is first.
+#include <QCoreApplication>
+#include <QEvent>
+#include <QObject>
 
 namespace script_batch_keys_test {
 

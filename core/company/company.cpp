@@ -424,7 +424,8 @@ int CCompany::OpenSteps(const std::string& folder, const OpenAsk& ask) {
   if (!RefuseUnfinishedImport(dir)) return 0;
   // 9.
   if (version < kDataVersion) Global().SetRebuild(CGlobal::kRebuildOldVersion);
-  // A stopped writer's mark stays in "sync" for the open that can write.
+  // Refused before the open marks anything: a stopped writer's mark stays
+  // in "sync" for the open that can write.
   if (RefusedUnrepaired(false, false, nullptr)) return 0;
   NoteRebuildRequest();
   // 10. The open runs in a write section.

@@ -52,10 +52,9 @@ bool RefuseChange(const std::string& path, const char* op, SysError* err = nullp
 using RefusalObserver = std::function<void(const std::string& path, const char* op)>;
 RefusalObserver SetRefusalObserver(RefusalObserver observer);
 
-// While one is held the gate lets every change through: the crash recovery
-// an open needs before the company can be read (the commit journal written
-// again, a record file's interrupted rewrite finished, the rebuild of the
-// books a stopped writer left). Scoped; nests.
+// While one is held the gate lets every change through: the end of a commit
+// an open finds cut short (the commit journal written again, a record
+// file's committed rewrite finished). Scoped; nests.
 class WriteGatePass {
  public:
   WriteGatePass();

@@ -11,8 +11,9 @@
 #include "core/values/company_context.h"
 #include "core/host/host.h"
 #include "core/host/msgbox.h"
+#include "core/host/named_file_words.h"
 #include "core/values/textutil.h"
-#include "platform/sys/write_gate.h"
+#include "platform/sys/named_file.h"
 
 namespace exchange {
 
@@ -77,13 +78,17 @@ int CHtmlExp::Begin(const std::string& title1, const std::string& title2) {
   for (;;) {
     if (!ask_ || !ask_(param_)) return 0;
     if (param_.scheme < 0 || param_.scheme >= kHtmlSchemeCount) param_.scheme = 0;
+    // A file that may not be written is refused before the question whether
+    // to overwrite it.
+    if (core::RefuseNamedFile(param_.path)) continue;
     if (std::FILE* f = std::fopen(param_.path.c_str(), "r")) {
       std::fclose(f);
       if (!core::MsgBoxIdYesNo(57757, param_.path)) continue;
     }
-    file_ = plat::OpenStdioToWrite(param_.path, "w");
+    plat::SysError err;
+    file_ = plat::OpenNamedToWrite(param_.path, "w", &err);
     if (file_) break;
-    core::MsgBoxId(57756, param_.path, "Cannot export to HTML");
+    core::TellNamedFileNotMade(param_.path, err, "Cannot export to HTML");
   }
   finished_ = false;
   writeFailed_ = false;
@@ -134,17 +139,20 @@ void CHtmlExp::TextCell(int, const char* text, CellLook look) {
 }
 
 void CHtmlExp::AmtCell(int col, double amount, CellLook look) {
+  const int dec = core::CompanyCtx().decimals;
+  const int kind = col >= 0 && size_t(col) < cols_.size() ? cols_[size_t(col)].kind : 2;
+  AmtCell(amount, core::Trim(std::string(kind == 1 ? core::AmtTextDrCr(amount, dec) : core::AmtText(amount, dec))), look);
+}
+
+void CHtmlExp::AmtCell(double amount, const std::string& shown, CellLook look) {
   const bool bold = look.bold, highlight = look.highlight;
   const HtmlScheme& s = Scheme();
-  const int dec = core::CompanyCtx().decimals;
-  if (core::AmtEq(amount, 0, dec) && core::Company().GetHideZeros()) {
+  if (shown.empty() || (core::AmtEq(amount, 0, core::CompanyCtx().decimals) && core::Company().GetHideZeros())) {
     Put(std::string("<TD align=\"LEFT\"><FONT COLOR=") + s.link + ">&nbsp</FONT></TD>\n");
     return;
   }
-  const int kind = col >= 0 && size_t(col) < cols_.size() ? cols_[size_t(col)].kind : 2;
-  const std::string text = core::Trim(std::string(kind == 1 ? core::AmtTextDrCr(amount, dec) : core::AmtText(amount, dec)));
   Put(std::string("<TD align=\"RIGHT\"><FONT COLOR=") + (highlight ? s.high : s.link) + ">" + (bold ? "<STRONG>" : "") +
-      HtmlEscape(text) + (bold ? "</STRONG>" : "") + "</FONT></TD>\n");
+      HtmlEscape(shown) + (bold ? "</STRONG>" : "") + "</FONT></TD>\n");
 }
 
 void CHtmlExp::AddRow(const std::vector<Value>& values) {

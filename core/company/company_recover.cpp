@@ -12,9 +12,8 @@
 // and are put back from there, never rebuilt (a rebuild would write 0.00
 // over every figure). Where no copy is kept (a company reconsolidated by an
 // earlier build, or never) or the copy does not read, the figures are left
-// as they are and the person is told to reconsolidate. An open that may not
-// write (Open in Read Only Mode, a folder it cannot write) recovers nothing:
-// it is refused, saying why.
+// as they are and the person is told to reconsolidate. A company closed to
+// writing recovers nothing: its open refuses first (RefusedUnrepaired).
 #include <string>
 
 #include "core/company/company.h"
@@ -48,7 +47,6 @@ std::string RecoveryDetail() {
 
 CCompany::Recovery CCompany::HowBooksRecover() const {
   if (!hdr.isConsol) return Recovery::kRebuild;
-  if (OpensReadOnly() || Global().FilesReadOnly()) return Recovery::kRefuse;
   // Put back once an open: what is still unfinished after it is no copy's
   // to mend.
   if (consolRecovered_ != ConsolRecovered::kNotYet) return Recovery::kLeave;
@@ -57,14 +55,6 @@ CCompany::Recovery CCompany::HowBooksRecover() const {
 
 int CCompany::RecoverConsolidated(SectionSlot& section) {
   const Recovery how = HowBooksRecover();
-  if (how == Recovery::kRefuse) {
-    // Nothing is written: the request stays on disk for an open that may.
-    const bool filesOnlyRead = Global().FilesReadOnly();
-    Abandon(false, &section);
-    Global().ClearRebuild();
-    MsgBoxId(filesOnlyRead ? kMsgRepairBeforeReading : kMsgConsolRecoverFirst);
-    return 0;
-  }
   const std::string detail = RecoveryDetail(), name = hdr.name;
   // A reconsolidation that stopped is named with the computer it stopped
   // on (as the stop mark found now, or noted by an earlier open or a

@@ -33,6 +33,12 @@ constexpr int kMsgWholeRolledBack = 65129;
 
 int flushSuspend = 0;
 
+// The rebuild a writer stopped inside section `id` asks for: one stopped
+// inside a script's own batch is said as such.
+int StoppedWriterReason(int id) {
+  return id == int(SectionId::kScript) ? StoreContext::kRebuildCrashedBatch : StoreContext::kRebuildCrashedWriter;
+}
+
 // The owner hears of every outermost section's start (the account list
 // reloads there when another computer changed it).
 void SectionStarted() {
@@ -210,7 +216,7 @@ int CSync::Open() {
   // anything reads them (the rebuild request says how it stopped).
   SyncRec rec;
   if (ReadRec(rec) && rec.inSection)
-    StoreCtx().SetRebuild(StoreContext::kRebuildCrashedWriter, WriterDetail(rec.computer, rec.id));
+    StoreCtx().SetRebuild(StoppedWriterReason(rec.id), WriterDetail(rec.computer, rec.id));
   // A new view: nothing read before this open is trusted. Without the
   // commit counter this program's changes would go unseen by the others'
   // caches: the company cannot be had, as without "sync".
@@ -251,7 +257,7 @@ int CSync::OpenReadOnly() {
   }
   SyncRec rec;
   if (ReadRec(rec) && rec.inSection)
-    StoreCtx().SetRebuild(StoreContext::kRebuildCrashedWriter, WriterDetail(rec.computer, rec.id));
+    StoreCtx().SetRebuild(StoppedWriterReason(rec.id), WriterDetail(rec.computer, rec.id));
   commits_ = plat::OpenFile(CommitsPath(), plat::Access::Read, plat::Share::DenyNone, plat::Disposition::OpenExisting);
   SeeCommits(false);
   commitsSeen_ = false;

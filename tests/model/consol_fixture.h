@@ -321,7 +321,7 @@ class ConsolFixture : public ConsolJoined {
     const int opened = core::Company().Open(cons, {.readOnly = true});
     if (stopped) {
       EXPECT_EQ(opened, 0) << "the read-only open showed books left unfinished";
-      EXPECT_TRUE(host.seen().size() > told && host.seen().back().id == core::kMsgConsolRecoverFirst)
+      EXPECT_TRUE(host.seen().size() > told && host.seen().back().id == core::kMsgRepairBeforeReading)
           << "refused without saying why";
     } else {
       ASSERT_EQ(opened, 1);

@@ -2,7 +2,6 @@
 #include "exchange/stop_mark.h"
 
 #include "core/company/company.h"
-#include "core/store/context.h"
 #include "core/store/sync.h"
 #include "platform/sys/fs.h"
 
@@ -18,8 +17,8 @@ bool CarryStopMark(const std::string& folder, plat::File& sync) {
   const std::string path = plat::JoinPath(folder, core::CCompany::kRebuildMarker);
   if (plat::FileExists(path)) return true;
   plat::File f = plat::OpenFile(path, plat::Access::ReadWrite, plat::Share::DenyNone, plat::Disposition::CreateAlways);
-  const std::string text = std::to_string(int(core::StoreContext::kRebuildCrashedWriter)) + "\n" +
-                           core::WriterDetail(rec.computer, rec.id);
+  const std::string text =
+      std::to_string(core::StoppedWriterReason(rec.id)) + "\n" + core::WriterDetail(rec.computer, rec.id);
   const bool ok = f.IsOpen() && f.WriteAt(text.data(), text.size(), 0) == text.size() && f.Sync();
   f.Close();
   if (ok) plat::SyncFolder(folder);

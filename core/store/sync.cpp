@@ -33,12 +33,6 @@ constexpr int kMsgWholeRolledBack = 65129;
 
 int flushSuspend = 0;
 
-// The rebuild a writer stopped inside section `id` asks for: one stopped
-// inside a script's own batch is said as such.
-int StoppedWriterReason(int id) {
-  return id == int(SectionId::kScript) ? StoreContext::kRebuildCrashedBatch : StoreContext::kRebuildCrashedWriter;
-}
-
 // The owner hears of every outermost section's start (the account list
 // reloads there when another computer changed it).
 void SectionStarted() {
@@ -46,6 +40,10 @@ void SectionStarted() {
 }
 
 }  // namespace
+
+int StoppedWriterReason(int id) {
+  return id == int(SectionId::kScript) ? StoreContext::kRebuildCrashedBatch : StoreContext::kRebuildCrashedWriter;
+}
 
 std::string WriterDetail(const std::string& computer, int section) {
   char buf[256];

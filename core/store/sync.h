@@ -84,6 +84,9 @@ struct SyncRec {
   void Encode(uint8_t* p) const;
 };
 
+// The rebuild a writer stopped inside section `id` asks for: one stopped
+// inside a script's own batch is said as such.
+int StoppedWriterReason(int id);
 // A stopped writer's crash report, as the rebuild request keeps it: the
 // computer and its section, by number and name.
 std::string WriterDetail(const std::string& computer, int section);

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <filesystem>
 #include <map>
 #include <random>
@@ -98,6 +100,17 @@ inline std::string Differences(const Figures& now, const Figures& want) {
     if (!want.count(name)) out += "  '" + name + "' is no member's\n";
   return out;
 }
+
+// Answers every question with its first button, for the child.
+class ChildHost final : public core::Host {
+ public:
+  int Message(int, const std::string&, unsigned style) override {
+    return (style & core::kMbButtonMask) == core::kMbYesNo ? core::kIdYes : core::kIdOk;
+  }
+  bool RetryLocking(const std::string&) override { return false; }
+  bool Prompt(const std::string&, const std::string&, std::string&) override { return false; }
+  [[noreturn]] void Fatal(const std::string&) override { _exit(3); }
+};
 
 // The section the "sync" record of folder `dir` says is under way (0: none).
 inline int SectionUnderWay(const std::string& dir) {

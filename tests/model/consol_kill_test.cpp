@@ -38,17 +38,6 @@ namespace {
 
 using namespace consol_test;
 
-// Answers every question with its first button, for the child.
-class ChildHost final : public core::Host {
- public:
-  int Message(int, const std::string&, unsigned style) override {
-    return (style & core::kMbButtonMask) == core::kMbYesNo ? core::kIdYes : core::kIdOk;
-  }
-  bool RetryLocking(const std::string&) override { return false; }
-  bool Prompt(const std::string&, const std::string&, std::string&) override { return false; }
-  [[noreturn]] void Fatal(const std::string&) override { _exit(3); }
-};
-
 // What a child does on the consolidated company until it is killed.
 enum class Work {
   kReconsolidate,  // one reconsolidation ('S' as its section starts, 'E' or 'F' when it ended)

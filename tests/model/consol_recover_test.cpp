@@ -8,6 +8,9 @@
 // copy that cannot be written back refuses the open and waits.
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <unistd.h>
+
 #include <filesystem>
 #include <string>
 
@@ -21,6 +24,7 @@
 #include "platform/sys/codec.h"
 #include "platform/sys/fs.h"
 #include "tests/model/consol_fixture.h"
+#include "tests/support/peer.h"
 
 namespace consol_recover_test {
 namespace {
@@ -150,6 +154,56 @@ TEST_F(ConsolRecoverTest, ACopyThatCannotBeWrittenBackWaitsForTheNextOpen) {
   ASSERT_EQ(core::Company().Open(cons), 1);
   EXPECT_EQ(testing_support::ReadFileBytes(accounts), kept);
   EXPECT_EQ(Differences(ReadFigures(), last), "");
+}
+
+// A reconsolidation over the year after the consolidated company's books,
+// killed at its second member's import: the months it needed were made
+// inside its section by the first member's, past the copy it kept, from
+// the books it had just emptied; the put-back left them, and they read
+// other figures than the last consolidation's. They are made before the
+// section, from the last consolidation, and kept with it: after the kill
+// every month of that year reads the last consolidation's closing balances,
+// forwarded.
+TEST_F(ConsolRecoverTest, AKilledRunOverAYearPastTheBooksLeftMonthsItsCopyDidNotHold) {
+  ASSERT_NO_FATAL_FAILURE(MakeGroup(false));
+  // A second member, taken in after the first.
+  const std::string depot = NewCompany("Depot", false);
+  Generated g;
+  AddFigures("Depot", 3, 7, g);
+  ASSERT_EQ(core::Company().Open(cons), 1);
+  core::Company().members.members[1] = {"DEPOT", depot};
+  core::Company().members.count = 2;
+  ASSERT_EQ(core::Company().SaveMembers(), 1);
+  const int32_t booksBefore = core::Company().hdr.booksCount;
+  const core::DateRange nextYear = ReconRange(InRange(12, 1));
+  ASSERT_LE(booksBefore, core::MonthOf(nextYear.to)) << "the next year has books already";
+  core::Company().Close(0);
+  testing_support::Peer run([&](testing_support::Peer&) {
+    ChildHost quiet;
+    core::SetHost(&quiet);
+    if (core::Company().Open(cons) != 1) return 11;
+    ReconReport report;
+    int imports = 0;
+    report.status = [&imports](const std::string&) {
+      if (core::Sync().WriteDepth() > 0 && ++imports == 2) kill(getpid(), SIGKILL);
+    };
+    Reconsolidate(nextYear, report);
+    return 12;
+  });
+  ASSERT_EQ(run.Finish(), 128 + SIGKILL) << "the run was not killed at its second import";
+
+  host.ExpectMessage(core::kMsgReconPutBack);
+  ASSERT_EQ(core::Company().Open(cons), 1);
+  EXPECT_EQ(Differences(ReadFigures(), last), "");
+  ASSERT_GT(core::Company().hdr.booksCount, core::MonthOf(nextYear.to));
+  std::string wrong;
+  for (const auto& [name, figures] : last) {
+    const int row = AccList().FindByName(name, kKindAccount);
+    for (int m = 12; m < 24 && row >= 0; ++m)
+      if (AccList().GetBal(row, InRange(m, core::DaysInMonth(core::MonthOf(InRange(m, 1))))) != figures[12])
+        wrong += " '" + name + "' month " + std::to_string(m);
+  }
+  EXPECT_EQ(wrong, "") << "months past the last consolidation's books read other figures than its closing";
 }
 
 }  // namespace

@@ -31,6 +31,7 @@
 #include "platform/sys/file.h"
 #include "platform/sys/fs.h"
 #include "testdata/books_gen.h"
+#include "tests/support/first_button_host.h"
 #include "tests/support/scripted_host.h"
 #include "tests/support/temp_dir.h"
 
@@ -102,15 +103,7 @@ inline std::string Differences(const Figures& now, const Figures& want) {
 }
 
 // Answers every question with its first button, for the child.
-class ChildHost final : public core::Host {
- public:
-  int Message(int, const std::string&, unsigned style) override {
-    return (style & core::kMbButtonMask) == core::kMbYesNo ? core::kIdYes : core::kIdOk;
-  }
-  bool RetryLocking(const std::string&) override { return false; }
-  bool Prompt(const std::string&, const std::string&, std::string&) override { return false; }
-  [[noreturn]] void Fatal(const std::string&) override { _exit(3); }
-};
+using ChildHost = testing_support::FirstButtonHost;
 
 // The section the "sync" record of folder `dir` says is under way (0: none).
 inline int SectionUnderWay(const std::string& dir) {

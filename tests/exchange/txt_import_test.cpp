@@ -1058,6 +1058,39 @@ TEST_F(TxtCmdTest, ImportedOpeningsOnHalfAPaisaAreStoredAsShown) {
   }
 }
 
+// An opening of "-0.0000" (a 0.00 Cr stored as -0.0 by an earlier build,
+// exported so) was stored as -0.0 where the master keeps it as it is read:
+// an item's quantity, the predefined Cash when overwriting. Such a company's
+// own backup was asked about (a rebuild writes 0.00). Each is stored as a
+// plain zero, whatever door of the masters block it comes through.
+TEST_F(TxtCmdTest, ImportedOpeningOfMinusZeroIsStoredAsAPlainZero) {
+  const std::string text =
+      "AccBeg Cmd\n  Name Str Zero Creditor\n  ParentGrp Grp Sundry Creditors\n  OpBal Amt -0.0000\nAccEnd Cmd\n"
+      "AccBeg Cmd\n  Name Str cash\n  ParentGrp Grp Cash-in-hand\n  OpBal Amt -0.0000\nAccEnd Cmd\n"
+      "ItemBeg Cmd\n  Name Str Zero Stock\n  ParentItemGrp ItemGrp Stock Item\n  PriUnit Str Kg\n"
+      "  OpBal Amt -0.0000\n  OpValue Amt -0.0000\nItemEnd Cmd\n"
+      "CostBeg Cmd\n  Name Str Zero Depot\n  OpBal Amt -0\nCostEnd Cmd\n";
+  core::Global().importKeepExisting = 0;
+  core::Global().importOverwrite = 1;
+  ASSERT_EQ(ImportTxtCmdFile(Write("zeros.txt", text), 0, [] { return true; }), 1);
+  struct Case {
+    const char* name;
+    int kind;
+  } const cases[] = {{"Zero Creditor", 0}, {"cash", 0}, {"Zero Stock", 1}, {"Zero Depot", 2}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const int row = AccList().FindByName(c.name, c.kind);
+    ASSERT_GE(row, 0);
+    model::AccRec rec;
+    AccList().GetAcc(row, rec);
+    EXPECT_EQ(rec.opBal, 0);
+    EXPECT_FALSE(std::signbit(rec.opBal)) << "stored as -0.0";
+    if (c.kind == 1) {
+      EXPECT_FALSE(std::signbit(rec.Item().opVal)) << "opening value stored as -0.0";
+    }
+  }
+}
+
 // Lines on half a paisa whose exact sum balances (3.09 = 1.545 + 1.545)
 // were stored as written where the rounded lines would not balance: the
 // voucher showed 1.55 + 1.55 against 3.09 and the trial balance's credits

@@ -16,6 +16,7 @@
 #include "platform/sys/codec.h"
 #include "platform/sys/file.h"
 #include "platform/sys/fs.h"
+#include "exchange/restore_figures.h"
 #include "exchange/restore_words.h"
 
 namespace exchange {
@@ -36,18 +37,6 @@ const std::set<std::string>& SessionFiles() {
 
 // At most this many lines of one kind; the rest are counted.
 constexpr size_t kMaxLines = 12;
-
-// Two versions of a file hold the same; a table (`records`) also when one
-// only has empty records past the other's end, as a rebuild makes the
-// tables of every month of the books.
-bool SameRecords(const std::string& a, const std::string& b, bool records) {
-  if (a == b) return true;
-  if (!records) return false;
-  const std::string& shorter = a.size() < b.size() ? a : b;
-  const std::string& longer = a.size() < b.size() ? b : a;
-  return longer.compare(0, shorter.size(), shorter) == 0 &&
-         longer.find_first_not_of('\0', shorter.size()) == std::string::npos;
-}
 
 // Every file below `folder`, by its path from there.
 void ListTree(const std::string& folder, const std::string& prefix, std::set<std::string>& out) {
@@ -87,7 +76,9 @@ bool SameVoucher(model::VouHdr a, model::VouHdr b, const Lists& listsA, const Li
 // Lines of one kind, at most a dozen, and how many more.
 class Lines {
  public:
+  // A line said already is not said again (two files of one kind of data).
   void Add(const std::string& line) {
+    if (!said_.insert(line).second) return;
     if (lines_.size() < kMaxLines)
       lines_.push_back(line);
     else
@@ -104,6 +95,7 @@ class Lines {
 
  private:
   std::vector<std::string> lines_;
+  std::set<std::string> said_;
   size_t more_ = 0;
 };
 
@@ -124,7 +116,7 @@ std::vector<std::pair<std::string, char>> ChangedFiles(const std::string& archiv
     // A counter agrees with its table (the check of the unpacked files and
     // the open saw to it): the table says what changed.
     if (name.size() > 4 && name.compare(name.size() - 4, 4, ".ctr") == 0) continue;
-    if (inA && inB && SameRecords(ReadAll(a), ReadAll(b), plat::FileExists(a + ".ctr"))) continue;
+    if (inA && inB && restore::SameHeld(name, ReadAll(a), ReadAll(b), plat::FileExists(a + ".ctr"))) continue;
     // Rows given out again in voucher order by the rebuild.
     if (inA && inB && listsSame && (name == "osblist" || name == "osDoclst")) continue;
     if (inA && inB && voulistSame && name == "voulist") continue;

@@ -16,6 +16,7 @@
 #include "platform/sys/codec.h"
 #include "platform/sys/file.h"
 #include "platform/sys/fs.h"
+#include "exchange/listed_lines.h"
 #include "exchange/restore_figures.h"
 #include "exchange/restore_words.h"
 
@@ -34,9 +35,6 @@ const std::set<std::string>& SessionFiles() {
                                               "audInfo", "accver", "rebuild.log", "company.$$$"};
   return names;
 }
-
-// At most this many lines of one kind; the rest are counted.
-constexpr size_t kMaxLines = 12;
 
 // Every file below `folder`, by its path from there.
 void ListTree(const std::string& folder, const std::string& prefix, std::set<std::string>& out) {
@@ -73,30 +71,21 @@ bool SameVoucher(model::VouHdr a, model::VouHdr b, const Lists& listsA, const Li
   return a == b;
 }
 
-// Lines of one kind, at most a dozen, and how many more.
+// Lines of one kind under their title; a line said already (two files of
+// one kind of data) is not said again.
 class Lines {
  public:
-  // A line said already is not said again (two files of one kind of data).
   void Add(const std::string& line) {
-    if (!said_.insert(line).second) return;
-    if (lines_.size() < kMaxLines)
-      lines_.push_back(line);
-    else
-      ++more_;
+    if (said_.insert(line).second) lines_.Add(line);
   }
-  bool Any() const { return !lines_.empty(); }
+  bool Any() const { return lines_.Any(); }
   void Section(std::string& text, const char* title) const {
-    if (lines_.empty()) return;
-    text += title;
-    text += ":\n";
-    for (const std::string& l : lines_) text += "  " + l + "\n";
-    if (more_) text += "  and " + std::to_string(more_) + " more\n";
+    if (Any()) text += std::string(title) + ":\n" + lines_.Text("  ", "\n");
   }
 
  private:
-  std::vector<std::string> lines_;
+  ListedLines lines_;
   std::set<std::string> said_;
-  size_t more_ = 0;
 };
 
 // The files the open and the rebuild changed, each with what became of it

@@ -646,6 +646,10 @@ TEST_F(TxtCmdTest, MistypedYearDoesNotGrowTheBooksWithoutAWord) {
   host.AllowMessage(1401);  // the company is put back
   EXPECT_EQ(ImportTxtCmdFile(Write("far2.txt", far), 0, [] { return true; }), 0);
   EXPECT_EQ(core::Company().hdr.booksCount, books);
+  for (const auto& seen : host.seen())
+    if (seen.id == 61259) {
+      EXPECT_TRUE(seen.style & core::kMbDefButton2) << "Yes is the default";
+    }
   // The next year is one year on: no question.
   const std::string next = std::string(far).replace(far.find("2124"), 4, "2026");
   EXPECT_EQ(ImportTxtCmdFile(Write("next.txt", next), 1), 1);

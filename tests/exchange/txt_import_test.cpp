@@ -1033,6 +1033,13 @@ TEST_F(TxtCmdTest, ImportedAmountsOnHalfAPaisaAreStoredAsShown) {
   EXPECT_EQ(core::Company().RebuildProblems(), 0);
 }
 
+// The master `name` of `kind` as stored.
+void StoredMaster(const std::string& name, int kind, model::AccRec& rec) {
+  const int row = AccList().FindByName(name, kind);
+  ASSERT_GE(row, 0);
+  AccList().GetAcc(row, rec);
+}
+
 // Openings in the masters of a file were stored as written (1.545) while
 // the lists showed 1.55: an account's opening and an item's opening value
 // are rounded half away from zero as the voucher amounts are; an item's
@@ -1051,10 +1058,8 @@ TEST_F(TxtCmdTest, ImportedOpeningsOnHalfAPaisaAreStoredAsShown) {
   } const cases[] = {{"Tie Debtor", 0, 1.55}, {"Tie Creditor", 0, -0.63}, {"Tie Stock", 1, 2.125}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    const int row = AccList().FindByName(c.name, c.kind);
-    ASSERT_GE(row, 0);
     model::AccRec rec;
-    AccList().GetAcc(row, rec);
+    ASSERT_NO_FATAL_FAILURE(StoredMaster(c.name, c.kind, rec));
     EXPECT_EQ(rec.opBal, c.opBal);
     if (c.kind == 1) {
       EXPECT_EQ(rec.Item().opVal, 12.38);
@@ -1083,10 +1088,8 @@ TEST_F(TxtCmdTest, ImportedOpeningOfMinusZeroIsStoredAsAPlainZero) {
   } const cases[] = {{"Zero Creditor", 0}, {"cash", 0}, {"Zero Stock", 1}, {"Zero Depot", 2}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    const int row = AccList().FindByName(c.name, c.kind);
-    ASSERT_GE(row, 0);
     model::AccRec rec;
-    AccList().GetAcc(row, rec);
+    ASSERT_NO_FATAL_FAILURE(StoredMaster(c.name, c.kind, rec));
     EXPECT_EQ(rec.opBal, 0);
     EXPECT_FALSE(std::signbit(rec.opBal)) << "stored as -0.0";
     if (c.kind == 1) {

@@ -57,6 +57,9 @@ case "${1:-}" in
     step install bash tools/install-deps.sh
     prefix='' targets=()
     build "$BUILD" -DCMAKE_BUILD_TYPE=RelWithDebInfo
+    # Every library compiles as one unit, whatever its unity batches
+    # (korvo_one_unit in cmake/korvo.cmake): syntax only, about a minute.
+    step "one-unit check" cmake --build "$BUILD" -j "$JOBS" --target one_unit_check
     cd "$BUILD" && tests --output-on-failure -j "$JOBS"
     ;;
   test-asan)

@@ -123,24 +123,27 @@ int WriteBrowserHtml(const HtmlExport& in, exchange::CHtmlExp& h) {
       const BrCol& c = run.cols[size_t(i)];
       if (!Visible(c)) continue;
       uint32_t f = 0;
-      if (IsAmountType(c.type)) {
-        const double v = GetCellAmt(run, r, i, &f);
-        const bool bold = (f & kCellBold) != 0;
-        int kinds[3];
-        const int n = CellPartKinds(c, v, f, in.companyDecimals, kinds);
-        // A blank or separator cell shows nothing, as in the grid.
-        const bool blank = f & (kCellBlank | kCellSeparator);
-        for (int k = 0; k < n; ++k, ++at) {
-          if (kinds[k] == 0 || blank) h.TextCell(at, "", {.bold = bold, .highlight = false});
-          else h.AmtCell(at, Shown(in, v), {.bold = bold, .highlight = false});
-        }
-        continue;
-      }
       CellTexts t;
       value.clear();
       GetCell(run, r, i, f, value);
       value.resize(std::max<size_t>(value.size(), 8));
       CellText(c, f, value.data(), in.pct, t);
+      if (IsAmountType(c.type)) {
+        // The part that takes the value, judged in the cell's decimals as
+        // the grid judges it, shows the grid's text: a credit keeps its
+        // "(-)" or its side, a quantity its item's decimals.
+        const double v = t.amount;
+        const bool bold = (f & kCellBold) != 0;
+        int kinds[3];
+        const int n = CellPartKinds(c, v, f, CellDecimals(c, f), kinds);
+        // A blank or separator cell shows nothing, as in the grid.
+        const bool blank = f & (kCellBlank | kCellSeparator);
+        for (int k = 0; k < n; ++k, ++at) {
+          if (kinds[k] == 0 || blank) h.TextCell(at, "", {.bold = bold, .highlight = false});
+          else h.AmtCell(Shown(in, v), t.text[k], {.bold = bold, .highlight = false});
+        }
+        continue;
+      }
       const std::string text = (f & (kCellBlank | kCellSeparator)) ? std::string() : t.text[0];
       h.TextCell(at++, text.c_str(), {.bold = (f & kCellBold) != 0, .highlight = false});
     }
@@ -162,9 +165,17 @@ int WriteBrowserHtml(const HtmlExport& in, exchange::CHtmlExp& h) {
       double amounts[3];
       const int n = line == 0 ? TotalPartKinds(c, kinds, amounts) : NetPartKinds(c, in.companyDecimals, kinds, amounts);
       const bool total = (c.flags & kColTotal) && TotalShown(c);
+      // The texts of the window's totals rows (a net of both sides keeps its
+      // sign). The net row has one text, in whichever part the net stands.
+      std::string shown[3];
+      FormatAmtCell(c.totalDr, c.totalCr, c.flags, TotalDecimals(c), c.type, in.pct, shown, line);
+      if (line == 1) {
+        const std::string net = shown[0] + shown[1] + shown[2];  // one of them at most
+        for (std::string& part : shown) part = net;
+      }
       for (int k = 0; k < n; ++k, ++at) {
         if (!total || kinds[k] == 0) h.TextCell(at, "", {.bold = false, .highlight = true});
-        else h.AmtCell(at, Shown(in, amounts[k]), {.bold = false, .highlight = true});
+        else h.AmtCell(Shown(in, amounts[k]), shown[k], {.bold = false, .highlight = true});
       }
     }
     h.EndRow();

@@ -19,6 +19,7 @@ function(korvo_library target)
     target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR})
     target_link_libraries(${target} PUBLIC ${ARG_DEPS})
     korvo_unity(${target} ${KORVO_UNITY_LIBS})
+    korvo_one_unit(${target})
   else()
     add_library(${target} INTERFACE)
     target_include_directories(${target} INTERFACE ${PROJECT_SOURCE_DIR})
@@ -35,6 +36,36 @@ function(korvo_unity target batch)
   if(batch)
     set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${batch})
   endif()
+endfunction()
+
+# korvo_one_unit(<target>)
+# The check that every file of a library compiles in one unit with all the
+# others (`one_unit_check`, which `bash build.sh test` builds): a file-local
+# name two files of the library both define fails it, whichever unity batches
+# the build happens to put them in. Syntax only, with the library's own flags
+# (its includes, definitions and options as they stand once every folder has
+# added its links), warnings off: the library's own build reports those. The
+# launcher leaves an empty object where the build expects one, so a check
+# runs again only when a file of its unit changes.
+function(korvo_one_unit target)
+  get_target_property(sources ${target} SOURCES)
+  set(text "// Every file of ${target} in one unit (cmake/korvo.cmake, korvo_one_unit).\n")
+  foreach(source ${sources})
+    string(APPEND text "#include \"${source}\"\n")
+  endforeach()
+  set(unit ${CMAKE_CURRENT_BINARY_DIR}/${target}_one_unit.cpp)
+  file(GENERATE OUTPUT ${unit} CONTENT "${text}")
+  add_library(${target}_one_unit OBJECT EXCLUDE_FROM_ALL ${unit})
+  set_target_properties(${target}_one_unit PROPERTIES
+    UNITY_BUILD OFF
+    CXX_COMPILER_LAUNCHER "sh;${PROJECT_SOURCE_DIR}/cmake/syntax_only.sh")
+  target_include_directories(${target}_one_unit PRIVATE $<TARGET_PROPERTY:${target},INCLUDE_DIRECTORIES>)
+  target_compile_definitions(${target}_one_unit PRIVATE $<TARGET_PROPERTY:${target},COMPILE_DEFINITIONS>)
+  target_compile_options(${target}_one_unit PRIVATE $<TARGET_PROPERTY:${target},COMPILE_OPTIONS> -fsyntax-only -w)
+  if(NOT TARGET one_unit_check)
+    add_custom_target(one_unit_check)
+  endif()
+  add_dependencies(one_unit_check ${target}_one_unit)
 endfunction()
 
 # korvo_test(<name> DIR <folder> DEPS <targets...> [LABELS <labels...>])

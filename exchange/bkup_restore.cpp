@@ -13,6 +13,7 @@
 #include "core/company/global.h"
 #include "core/host/host.h"
 #include "core/host/msgbox.h"
+#include "core/store/durability.h"
 #include "core/store/sync.h"
 #include "core/values/textutil.h"
 #include "exchange/bkup.h"
@@ -81,13 +82,13 @@ bool MarkAside(const std::string& mark) {
   plat::File f = plat::OpenFile(mark, plat::Access::ReadWrite, plat::Share::DenyNone, plat::Disposition::CreateAlways);
   if (!f.IsOpen()) return false;
   f.Close();
-  plat::SyncFolder(plat::ParentFolder(mark));
+  core::SyncFolder(plat::ParentFolder(mark));
   return true;
 }
 
 bool MarkIn(const std::string& mark) {
   plat::File f = plat::OpenFile(mark, plat::Access::ReadWrite, plat::Share::DenyNone, plat::Disposition::OpenExisting);
-  return f.IsOpen() && f.WriteAt(kMarkIn.data(), kMarkIn.size(), 0) == kMarkIn.size() && f.Sync();
+  return f.IsOpen() && f.WriteAt(kMarkIn.data(), kMarkIn.size(), 0) == kMarkIn.size() && core::SyncFile(f);
 }
 
 bool SaysIn(const std::string& mark) {
@@ -204,13 +205,13 @@ int CBkup::SwapIn(const std::string& fresh, const std::string& target, plat::Fil
   if (!plat::FileExists(target)) {
     if (!rename(fresh, target)) return 0;
     if (held) held->Close();
-    plat::SyncFolder(parent);
+    core::SyncFolder(parent);
     return 1;
   }
   plat::SysError err;
   if (exchangePaths ? exchangePaths(fresh, target, &err) : plat::ExchangePaths(fresh, target, &err)) {
     if (held) held->Close();
-    plat::SyncFolder(parent);
+    core::SyncFolder(parent);
     RemoveDir(fresh);
     return 1;
   }
@@ -225,7 +226,7 @@ int CBkup::SwapIn(const std::string& fresh, const std::string& target, plat::Fil
   if (!RemoveDir(aside) || !MarkAside(mark)) return 0;
   auto unmark = [&] {
     plat::RemoveFile(mark);
-    plat::SyncFolder(parent);
+    core::SyncFolder(parent);
   };
   if (!rename(target, aside)) {
     unmark();
@@ -236,7 +237,7 @@ int CBkup::SwapIn(const std::string& fresh, const std::string& target, plat::Fil
     unmark();
     return 0;
   }
-  plat::SyncFolder(parent);
+  core::SyncFolder(parent);
   // The mark says the new company is in before the old one goes, and the
   // old one goes before its mark: a kill at any point leaves the mark, and
   // the next start ends what was begun (a mark that never said so keeps
@@ -267,7 +268,7 @@ bool EndSwapWithNewIn(const std::string& target) {
   }
   const std::string kept = CBkup::KeptOf(target);
   if (!plat::RenameFile(aside, kept)) return false;
-  plat::SyncFolder(root);
+  core::SyncFolder(root);
   core::MsgBoxId(kMsgKeptAside, plat::BaseName(target), plat::BaseName(kept), root);
   return true;
 }
@@ -292,9 +293,9 @@ std::vector<std::string> CBkup::RecoverSwapsCutShort(const std::string& root) {
     // of the company it set aside until its new company is in.
     if (plat::IsFileHeld(plat::JoinPath(from, "sync"))) continue;
     if (!plat::RenameFile(from, target)) continue;
-    plat::SyncFolder(root);
+    core::SyncFolder(root);
     plat::RemoveFile(MarkOf(target));
-    plat::SyncFolder(root);
+    core::SyncFolder(root);
     core::MsgBoxId(kMsgPutBack, name, aside);
     back.push_back(name);
   }
@@ -310,7 +311,7 @@ std::vector<std::string> CBkup::RecoverSwapsCutShort(const std::string& root) {
     if (plat::FileExists(aside) && plat::IsFileHeld(plat::JoinPath(aside, "sync"))) continue;
     if (plat::FileExists(aside) && !EndSwapWithNewIn(target)) continue;
     plat::RemoveFile(plat::JoinPath(root, m));
-    plat::SyncFolder(root);
+    core::SyncFolder(root);
   }
   return back;
 }

@@ -134,17 +134,20 @@ void CHtmlExp::TextCell(int, const char* text, CellLook look) {
 }
 
 void CHtmlExp::AmtCell(int col, double amount, CellLook look) {
+  const int dec = core::CompanyCtx().decimals;
+  const int kind = col >= 0 && size_t(col) < cols_.size() ? cols_[size_t(col)].kind : 2;
+  AmtCell(amount, core::Trim(std::string(kind == 1 ? core::AmtTextDrCr(amount, dec) : core::AmtText(amount, dec))), look);
+}
+
+void CHtmlExp::AmtCell(double amount, const std::string& shown, CellLook look) {
   const bool bold = look.bold, highlight = look.highlight;
   const HtmlScheme& s = Scheme();
-  const int dec = core::CompanyCtx().decimals;
-  if (core::AmtEq(amount, 0, dec) && core::Company().GetHideZeros()) {
+  if (shown.empty() || (core::AmtEq(amount, 0, core::CompanyCtx().decimals) && core::Company().GetHideZeros())) {
     Put(std::string("<TD align=\"LEFT\"><FONT COLOR=") + s.link + ">&nbsp</FONT></TD>\n");
     return;
   }
-  const int kind = col >= 0 && size_t(col) < cols_.size() ? cols_[size_t(col)].kind : 2;
-  const std::string text = core::Trim(std::string(kind == 1 ? core::AmtTextDrCr(amount, dec) : core::AmtText(amount, dec)));
   Put(std::string("<TD align=\"RIGHT\"><FONT COLOR=") + (highlight ? s.high : s.link) + ">" + (bold ? "<STRONG>" : "") +
-      HtmlEscape(text) + (bold ? "</STRONG>" : "") + "</FONT></TD>\n");
+      HtmlEscape(shown) + (bold ? "</STRONG>" : "") + "</FONT></TD>\n");
 }
 
 void CHtmlExp::AddRow(const std::vector<Value>& values) {

@@ -79,6 +79,10 @@ class CHtmlExp {
   void TextCell(int col, const char* text, CellLook look);
   // One amount cell formatted by the column's kind.
   void AmtCell(int col, double amount, CellLook look);
+  // One amount cell showing `shown`, the amount as the caller's window shows
+  // it (its sign, its decimals); blank as AmtCell's for a zero, and where
+  // the window shows nothing.
+  void AmtCell(double amount, const std::string& shown, CellLook look);
   void EndRow();
   // A whole data row, one value per column.
   void AddRow(const std::vector<Value>& values);

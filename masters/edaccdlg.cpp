@@ -28,6 +28,7 @@ namespace {
 
 const char* const kKindNames[] = {"Account", "Item", "Cost Center"};
 const char* const kBlankNames[] = {"Account name", "Item name", "Cost center name"};
+const char* const kGroupNames[] = {"Group", "Item group", "Cost center group"};
 }  // namespace
 
 CEdAccDlg::CEdAccDlg(model::AccRec& rec, int index, MasterKind kind, ItemPrices& prices, bool internal,
@@ -158,14 +159,24 @@ void CEdAccDlg::OnOK() {
   m_work.name = model::NameAsKept(GetText(ed_acc::Name));
   m_work.code = GetText(ed_acc::Code);
   m_work.descr = GetText(ed_acc::Descr);
-  int group = m_group.GetSelId();
-  if (group >= 0) m_work.parent = group;
-  m_work.opBal = m_opening.GetAmount();
   if (m_work.name.empty()) {
     core::MsgBoxIdWarn(57684, kBlankNames[m_kind]);
     SetFocus(ed_acc::Name);
     return;
   }
+  // A group box left blank is refused, never filled from the record (for a
+  // new entry, the group of the one added before). A box the dialog greyed
+  // (an internal account, a group the lock keeps) keeps the record's own.
+  const int group = m_group.GetSelId();
+  if (group < 0 && IsEnabled(ed_acc::Group)) {
+    core::MsgBoxIdWarn(57684, kGroupNames[m_kind]);
+    SetFocus(ed_acc::Group);
+    return;
+  }
+  if (group >= 0) m_work.parent = group;
+  // Read only now: a blank group shows the opening as 0.00 and greys it,
+  // while the working copy keeps what was typed.
+  m_work.opBal = m_opening.GetAmount();
   if (m_kind == kItemKind) {
     model::ItemInfo item = m_work.Item();
     CAuxItemDlg dlg(item, m_workPrices, m_index < 0, Handle());

@@ -204,15 +204,19 @@ void CLstAcc::OnAdd() {
       model::CAccList::InitAccRec(rec);
       if (m_lastParent >= 0) rec.parent = m_lastParent;
       ItemPrices prices;
-      CEdAccDlg dlg(rec, kNewMaster, m_kind, prices, false, Handle());
-      if (dlg.DoModal() != ui::kIdOk) return;
-      m_lastParent = rec.parent;
-      int added = model::AccList().AddAcc(rec);
-      if (added >= 0 && m_kind == kItemKind) {
+      // An entry the books refuse (they said why) comes back as it was typed.
+      int added = -1;
+      while (added < 0) {
+        CEdAccDlg dlg(rec, kNewMaster, m_kind, prices, false, Handle());
+        if (dlg.DoModal() != ui::kIdOk) return;
+        m_lastParent = rec.parent;
+        added = model::AccList().AddAcc(rec);
+      }
+      if (m_kind == kItemKind) {
         model::PrList().SetPrice({.item = added, .side = model::kSalePrice}, prices.sale);
         model::PrList().SetPrice({.item = added, .side = model::kPurchasePrice}, prices.purchase);
       }
-      if (added >= 0) m_view.SetCurId(added);
+      m_view.SetCurId(added);
     }
     Refresh();
   }

@@ -21,7 +21,8 @@ void ShowText(const std::optional<std::string>& text) {
 }
 
 // Rows that wait on the person: the script's own sections are set aside
-// for them (CScript::AskAside).
+// for them, or inside the run's batch they ask with it held
+// (CScript::AskAside).
 bool WaitsOnPerson(int row) {
   switch (Builtin(row)) {
     case Builtin::SelectFile:

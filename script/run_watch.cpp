@@ -121,6 +121,11 @@ void RunWatch::Stop(const CScript& s, Why why) {
   untold_.push_back({s.GetName(), s.RunningLine(), why});
 }
 
+void RunWatch::BatchUndone() {
+  for (Stopped& st : untold_)
+    if (st.why == Why::kBreak) st.why = Why::kBreakUndone;
+}
+
 void RunWatch::TellStopped() {
   if (untold_.empty() || core::Sync().WriteDepth() > 0) return;
   // The batch's text ("Ctrl+Break stops ...") goes before the stop is told.
@@ -135,6 +140,8 @@ void RunWatch::TellStopped() {
       core::MsgBoxIdWarn(kMsgScriptStoppedChanged, st.script, st.line);
     else if (st.why == Why::kRefused)
       core::MsgBoxIdWarn(kMsgBatchRefused, st.script, st.line);
+    else if (st.why == Why::kBreakUndone)
+      core::MsgBoxIdWarn(kMsgBatchBroken, st.script, st.line);
     else
       core::MsgBoxIdWarn(kMsgScriptStopped, st.script, st.line);
   }

@@ -3,8 +3,8 @@
 // offered to the person to stop (Stop or Continue), Ctrl+Break stops it at
 // once, and each stop is told once no write section is held. A script's own
 // batch (the write section it began with StartExclusive) is never stopped
-// unasked and asks nothing: past the stretch the status line names
-// Ctrl+Break, whose stop rolls the batch back whole.
+// unasked, and the watch asks nothing inside it: past the stretch the status
+// line names Ctrl+Break, whose stop rolls the batch back whole and says so.
 //
 // One program-wide watch serves every script: a run is the span from the
 // first list of any script that starts while none runs to the end of that
@@ -35,6 +35,9 @@ constexpr int kMsgScriptStoppedInSection = 65107;
 constexpr int kMsgScriptStoppedChanged = 65108;
 constexpr int kMsgScriptBatch = 65112;
 constexpr int kMsgBatchRefused = 65130;
+// Ctrl+Break stopped a run inside its own batch, and the batch was rolled
+// back whole.
+constexpr int kMsgBatchBroken = 65220;
 
 // A stretch of `ms` milliseconds in words: "less than a second", "1
 // second", "5 seconds".
@@ -81,6 +84,9 @@ class RunWatch {
   void BatchRefused(const CScript& s) {
     if (!stopping_) Stop(s, Why::kRefused);
   }
+  // The run's stop rolled its batch back whole: a Ctrl+Break not told yet
+  // is told with that.
+  void BatchUndone();
 
  private:
   // The keys and the time are looked at this often while a script runs.
@@ -88,7 +94,7 @@ class RunWatch {
   static constexpr uint32_t kTicksPerClock = 256;
   // The batch's status text is written again this often.
   static constexpr uint32_t kBatchTextMs = 1000;
-  enum class Why { kAsked, kBreak, kInSection, kChanged, kRefused };
+  enum class Why { kAsked, kBreak, kBreakUndone, kInSection, kChanged, kRefused };
   struct Stopped {
     std::string script;
     int32_t line = 0;

@@ -11,7 +11,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "core/host/host.h"
+#include "core/host/quiet.h"
 #include "core/store/aside.h"
 #include "core/store/section.h"
 #include "model/accounts/masterpick.h"
@@ -49,8 +49,6 @@ constexpr int kMsgTextTooLong = 65103;
 constexpr int kMsgScriptNoMemory = 65104;
 // A run stopped in its own section whose writes there could not be undone.
 constexpr int kMsgStoppedKept = 65109;
-// Told once after a batch in which the script asked for an answer.
-constexpr int kMsgAskedInBatch = 65131;
 
 // The longest text a script may hold: far above any text a built-in gives
 // or a file line holds, far below what would exhaust the memory. A text
@@ -243,23 +241,20 @@ class CScript {
   // had again is gone, as if EndExclusive had ended it; a report whose read
   // section another computer wrote under meanwhile is stopped, since what
   // its rows read before no longer holds.
-  // Inside the run's own batch (a script's section held outermost) nothing
-  // is asked, so that the batch stays one change that Ctrl+Break rolls
-  // back whole: the wait is not shown and answers as the person's cancel
-  // would; the run is told once, after the batch.
+  // Inside the run's own batch (a script's section held outermost) the wait
+  // is asked with the batch held (core::BatchAsks), so that the batch stays
+  // one change that Ctrl+Break rolls back whole: other computers wait on it
+  // as on any exclusive use.
   class AskAside {
    public:
     explicit AskAside(CScript& s);
     ~AskAside() noexcept(false);
     AskAside(const AskAside&) = delete;
     AskAside& operator=(const AskAside&) = delete;
-    // False inside the run's batch: the caller shows nothing and cancels.
-    bool shown() const { return !cancelled_; }
 
    private:
     CScript& s_;
-    bool cancelled_ = false;
-    core::Host* host_ = nullptr;  // the host the batch's answering host stood in for
+    std::optional<core::BatchAsks> batch_;
     std::optional<core::SetAside> aside_;
   };
   // Row context of custom-field cells: the voucher, the line indexes, and
@@ -407,7 +402,6 @@ class CScript {
   // summary with how many times each was met, in the order first met.
   bool inCommand_ = false;
   bool closedTold_ = false;  // this run has told the closure's refusal
-  bool askedInBatch_ = false;  // this run has been told that its batch asked nothing
   std::vector<std::pair<model::MasterRefusal, int>> keptRefusals_;
 };
 

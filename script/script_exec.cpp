@@ -85,7 +85,6 @@ void CScript::Exec(int32_t first, const RunArgs& args) {
   stopped_ = false;
   runStopped_ = false;
   closedTold_ = false;
-  askedInBatch_ = false;
   try {
     ExecList(first, args);
   } catch (const std::bad_alloc&) {
@@ -119,7 +118,11 @@ void CScript::EndOwnSections() {
   while (!exclusiveOpen.empty()) {
     const std::unique_ptr<core::WriteSection> last = std::move(exclusiveOpen.back());
     exclusiveOpen.pop_back();
-    if (undo && core::Sync().WriteDepth() == 1) undone = core::Sync().RollBackSection();
+    if (undo && core::Sync().WriteDepth() == 1) {
+      undone = core::Sync().RollBackSection();
+      // Before the end, whose listeners tell the stop.
+      if (undone) watch_.BatchUndone();
+    }
     last->End();
   }
   if (!undone) core::TellAfterSection([name = name_] { core::MsgBoxIdWarn(kMsgStoppedKept, name); });
@@ -364,8 +367,6 @@ void Interp::Run(CScript& s, const PrepStmt& p, const RunArgs& args) {
   // A browser, a drawn panel or a group waits on the person.
   std::optional<CScript::AskAside> aside;
   if (f[0] != kRunCommand && f[0] != kRunMenuCommand) aside.emplace(s);
-  // Inside the run's batch a window is not shown: closed at once.
-  if (aside && !aside->shown()) return;
   switch (f[0]) {
     case kRunCommand:
       if (arg >= 0 && arg < file.Count(kTabCmds)) s.Exec(GetWord(file.Rec(kTabCmds, arg), cmd::kFirst), args);
@@ -645,7 +646,7 @@ void CScript::ExecForm(const int32_t* f, const RunArgs& args) {
   while (Running()) {
     {
       const AskAside aside(*this);
-      ok = aside.shown() ? GetScriptHostSeam().ShowForm(*this, form, focus) : 0;
+      ok = GetScriptHostSeam().ShowForm(*this, form, focus);
     }
     if (!ok) break;
     PutWord(file_.Rec(kTabForms, form), form::kOkFlag, 1);

@@ -80,35 +80,9 @@ void SetScriptHostSeam(ScriptHostSeam* seam) {
   host.Set(seam);
 }
 core::InterfaceSeam<ScriptHostSeam>& ScriptHost() { return TheSeams().host; }
-namespace {
-int waitsCancelled = 0;
-
-// The do-nothing answers of ScriptHostSeam are the person's cancel; what
-// shows no window goes on to the program's seam.
-class CancellingSeam final : public ScriptHostSeam {
- public:
-  bool BeginExclusive() override { return Real().BeginExclusive(); }
-  void EndExclusive() override { Real().EndExclusive(); }
-  void PostCommand(int commandId) override { Real().PostCommand(commandId); }
-  void ExecBooks(CScript& s, int kind, const int32_t* fields, const RunArgs& args) override {
-    Real().ExecBooks(s, kind, fields, args);
-  }
-
- private:
-  static ScriptHostSeam& Real() {
-    static ScriptHostSeam none;
-    ScriptHostSeam* host = TheSeams().host.Get();
-    return host ? *host : none;
-  }
-};
-}  // namespace
-
-void AnswerWaitsCancelled(bool on) { waitsCancelled += on ? 1 : (waitsCancelled > 0 ? -1 : 0); }
 
 ScriptHostSeam& GetScriptHostSeam() {
   static ScriptHostSeam none;
-  static CancellingSeam cancelling;
-  if (waitsCancelled > 0) return cancelling;
   ScriptHostSeam* host = TheSeams().host.Get();
   return host ? *host : none;
 }

@@ -127,10 +127,6 @@ void SetObjectFactory(ObjectFactory* factory);
 ObjectFactory* GetObjectFactory();
 void SetScriptHostSeam(ScriptHostSeam* seam);
 ScriptHostSeam& GetScriptHostSeam();  // a do-nothing seam when none is set
-// While on (counted), GetScriptHostSeam answers every wait on the person as
-// cancelled without showing it (a script's batch asks nothing); the rest
-// goes to the program's seam.
-void AnswerWaitsCancelled(bool on);
 // The host seam itself, for the one place that fills it.
 core::InterfaceSeam<ScriptHostSeam>& ScriptHost();
 

@@ -172,8 +172,8 @@ constexpr SystemBuiltins::Handler kSystemHandlers[] = {
        std::this_thread::sleep_for(std::chrono::milliseconds(std::clamp(a.a[0].word, 0, SystemBuiltins::kMaxSleepMs)));
      }},
     {B::StartExclusive, [](Self, CScript& s, Args, Out r) {
-       // The run's own: set aside for its waits, and a handler met in it is
-       // part of the run.
+       // The run's own batch: its prompts, picks and forms are asked with it
+       // held (core::BatchAsks), and a handler met in it is part of the run.
        auto section = std::make_unique<core::WriteSection>(core::SectionId::kScript, core::Refused::kTell,
                                                            core::Aside::kMay);
        r.word = section->held() ? 1 : 0;

@@ -82,13 +82,15 @@ int CGlobal::RebuildMessageId(int reason) {
       return 1287;
     case kRebuildCounterMismatch:
       return 1288;
+    case kRebuildCrashedBatch:
+      return kMsgBatchCutShort;
     default:
       return 1426;  // the error report, a stopped writer, missing postings, the voucher store
   }
 }
 
 void CGlobal::ShowRebuildReason() const {
-  // 1426 and 1288 take the detail; the other texts have no placeholder.
+  // 1426, 1288 and 65221 take the detail; the other texts have no placeholder.
   MsgBoxIdC(RebuildMessageId(RebuildReasonCode()), kMsgWarning, RebuildDetail().c_str());
 }
 

@@ -54,6 +54,9 @@ class CGlobal : public StoreContext {
   void ShowRebuildReason() const;
   // The message id that ShowRebuildReason shows for a reason.
   static int RebuildMessageId(int reason);
+  // A writer stopped inside a script's own batch: the batch was cut short,
+  // and the rebuild keeps what it had written (the detail names the writer).
+  static constexpr int kMsgBatchCutShort = 65221;
   // The fatal stop: shows "%s\n\nKORVO will now exit.%s%s" when a message is
   // given, then ends the process with exit code 1 (through the host).
   [[noreturn]] void Fatal(const std::string& message = "", const std::string& detail = "");

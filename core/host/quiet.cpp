@@ -10,6 +10,8 @@ namespace {
 
 int quietDepth = 0;
 bool spanMayAside = true;
+bool spanIsBatch = false;
+int batchAsks = 0;  // the script's waits on the person open inside its batch
 QuietBreach breach;
 std::vector<std::function<void()>> kept;
 
@@ -23,6 +25,8 @@ void LeaveQuiet() {
 
 bool CheckLoud(const std::string& what, int id) {
   if (quietDepth == 0 || id == 1411) return true;
+  // The one exception: a script's own batch asks what the script asks.
+  if (spanIsBatch && batchAsks > 0) return true;
   const std::string fault = what + " inside a write section";
   if (breach) {
     breach(fault);
@@ -38,6 +42,11 @@ bool CheckHandler(const std::string& what) {
 }
 
 void SetSpanMayAside(bool may) { spanMayAside = may; }
+void SetSpanIsBatch(bool batch) { spanIsBatch = batch; }
+
+BatchAsks::BatchAsks() { ++batchAsks; }
+BatchAsks::~BatchAsks() { --batchAsks; }
+bool BatchAsks::InBatch() { return quietDepth > 0 && spanIsBatch; }
 
 void TellAfterSection(std::function<void()> tell) {
   if (quietDepth == 0) {

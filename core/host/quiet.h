@@ -12,6 +12,15 @@
 // (core/store/sync.cpp) enter it once the outermost section holds its lock
 // and leave it once no section is held. Progress on the status bar waits
 // on nobody and is allowed.
+//
+// One exception: a script's own batch. A script that began exclusive use of
+// the company (StartExclusive: its own write section, held outermost) asks
+// the person what it asks there (its prompts, pick lists, forms and the
+// questions they lead to) with the section held. The person running the
+// batch asked for that use: every other computer waits on it as on any
+// exclusive use, with its "Data Locking" question, and a stop still rolls
+// all of the batch back. The script marks each such wait (BatchAsks); a
+// wait met anywhere else inside the span is the fault it always is.
 #pragma once
 
 #include <functional>
@@ -41,6 +50,23 @@ bool CheckHandler(const std::string& what);
 // Told by the sections (core/store/section.cpp) whether every write
 // section held now lets its holder set it aside.
 void SetSpanMayAside(bool may);
+// Told by the sections whether the outermost write section held now is a
+// script's own batch (the exception above).
+void SetSpanIsBatch(bool batch);
+
+// A script's wait on the person inside its own batch, for the span of the
+// wait: while one lives and the span is such a batch, CheckLoud lets the
+// wait ask with the section held.
+class BatchAsks {
+ public:
+  BatchAsks();
+  ~BatchAsks();
+  BatchAsks(const BatchAsks&) = delete;
+  BatchAsks& operator=(const BatchAsks&) = delete;
+  // Whether the span held now is a script's own batch: its waits ask with
+  // it held instead of setting it aside.
+  static bool InBatch();
+};
 
 // Keeps `tell` (a message that only informs) until the quiet span ends; at
 // once outside one. The write sections run what was kept once their lock is

@@ -21,6 +21,9 @@ class StoreContext {
     kRebuildMissingPostings = 6,
     kRebuildCounterMismatch = 7,
     kRebuildVoucherStore = 8,
+    // A writer stopped inside a script's own batch (its StartExclusive
+    // section): part of the batch may be in the books.
+    kRebuildCrashedBatch = 9,
   };
 
   // The open company's folder (empty when none): where the store's files are.

@@ -134,11 +134,14 @@ std::vector<WriteSection*>& AsideList() {
 }
 
 // Tells the quiet span whether every section held lets its holder set it
-// aside (a handler met there is then part of that holder's work).
+// aside (a handler met there is then part of that holder's work), and
+// whether the outermost is a script's own batch (whose waits ask with it
+// held).
 void Told() {
   bool may = true;
   for (const WriteSection* s : HeldList()) may = may && s->mayAside();
   SetSpanMayAside(may);
+  SetSpanIsBatch(!HeldList().empty() && HeldList().front()->id() == SectionId::kScript);
 }
 
 void Remember(WriteSection* s) {

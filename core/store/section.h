@@ -125,6 +125,7 @@ class WriteSection {
   // The sections this program holds, outermost first.
   static const std::vector<WriteSection*>& Held();
   bool mayAside() const { return aside_ == Aside::kMay; }
+  SectionId id() const { return id_; }
 
  private:
   friend class SetAside;

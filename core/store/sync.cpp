@@ -40,6 +40,12 @@ std::string WriterDetail(const std::string& computer, int section) {
   return buf;
 }
 
+// The rebuild a writer stopped inside section `id` asks for: one stopped
+// inside a script's own batch is said as such.
+int StoppedWriterReason(int id) {
+  return id == int(SectionId::kScript) ? StoreContext::kRebuildCrashedBatch : StoreContext::kRebuildCrashedWriter;
+}
+
 // The owner hears of every outermost section's start (the account list
 // reloads there when another computer changed it).
 void SectionStarted() {
@@ -222,7 +228,7 @@ int CSync::Open() {
       booksPutBackBy_ = rec.computer;
     }
   } else if (stopped) {
-    StoreCtx().SetRebuild(StoreContext::kRebuildCrashedWriter, WriterDetail(rec.computer, rec.id));
+    StoreCtx().SetRebuild(StoppedWriterReason(rec.id), WriterDetail(rec.computer, rec.id));
   }
   // A new view: nothing read before this open is trusted. Without the
   // commit counter this program's changes would go unseen by the others'
@@ -264,7 +270,7 @@ int CSync::OpenReadOnly() {
   }
   SyncRec rec;
   if (ReadRec(rec) && rec.inSection)
-    StoreCtx().SetRebuild(StoreContext::kRebuildCrashedWriter, WriterDetail(rec.computer, rec.id));
+    StoreCtx().SetRebuild(StoppedWriterReason(rec.id), WriterDetail(rec.computer, rec.id));
   commits_ = plat::OpenFile(CommitsPath(), plat::Access::Read, plat::Share::DenyNone, plat::Disposition::OpenExisting);
   SeeCommits(false);
   commitsSeen_ = false;

@@ -14,7 +14,7 @@ namespace core {
 namespace {
 
 // What a spill or a put-back moves at a time.
-constexpr size_t kChunk = 1u << 20;
+constexpr size_t kSpillChunk = 1u << 20;
 
 // Files of the locking protocol and the journal: written by the section's
 // own start and end, never part of what it changed.
@@ -189,7 +189,7 @@ bool CSectionUndo::Spill(const plat::File& file, uint32_t f, int64_t at, size_t 
   }
   const size_t start = spilled_;
   for (size_t done = 0; done < len;) {
-    const size_t n = std::min(len - done, kChunk);
+    const size_t n = std::min(len - done, kSpillChunk);
     const int64_t from = at + int64_t(done);
     chunk_.resize(n);
     if (!file.ReadMapped(chunk_.data(), n, from) && file.ReadAt(chunk_.data(), n, from) != n) return false;
@@ -207,7 +207,7 @@ bool CSectionUndo::PutBack(const Piece& p, plat::File& file) {
   // takes no write there).
   std::vector<uint8_t> now;
   for (size_t done = 0; done < p.n;) {
-    const size_t n = std::min(p.n - done, kChunk);
+    const size_t n = std::min(p.n - done, kSpillChunk);
     const uint8_t* was = nullptr;
     if (p.spilled) {
       chunk_.resize(n);

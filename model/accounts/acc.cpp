@@ -24,6 +24,8 @@ namespace {
 
 // A master changed or deleted on another computer since this one listed it.
 constexpr int kAccChangedMsg = 61262;
+// A master whose group is not in the company or holds only groups.
+constexpr int kNoHolderGroupMsg = 65240;
 
 }  // namespace
 
@@ -315,6 +317,14 @@ bool IsAccParent(int group) {
   return GrpList().IsInUse(group) != 0;
 }
 
+// Why a master cannot stand under its group, said rather than refused
+// silently: a door that skipped its own check loses nothing unexplained.
+MasterRefusal ParentRefusal(int group) {
+  if (group < 0) return {57684, {"Group"}};
+  if (!IsAccParent(group)) return {kNoHolderGroupMsg, {}};
+  return {};
+}
+
 void CutToFields(AccRec& rec) {
   // The name as every door keeps it: cut to its field, without blanks at
   // its end (which no list shows, so "Rent " would pass for "Rent").
@@ -330,7 +340,10 @@ int CAccList::AddMaster(const AccRec& recIn, MasterRefusal* keep, bool remaking)
   AccRec rec = recIn;
   if (rec.parent == kGrpRevenue) rec.parent = kGrpOtherRevenues;
   // The validator would stop the program on a group that is not in use.
-  if (!IsAccParent(rec.parent)) return -1;
+  if (const MasterRefusal why = ParentRefusal(rec.parent); why.msg) {
+    why.Tell(keep);
+    return -1;
+  }
   // Cut to the field first: the stored name is the one that must be unique.
   CutToFields(rec);
   if (!CheckUnique(GrpList().GetKind(rec.parent), -1, rec)) return -1;
@@ -429,7 +442,10 @@ bool CAccList::ModifyAsked(int index, AccRec& rec, AccRec& old, MasterRefusal* k
       return false;
     }
   }
-  if (!IsAccParent(rec.parent)) return false;
+  if (const MasterRefusal why = ParentRefusal(rec.parent); why.msg) {
+    why.Tell(keep);
+    return false;
+  }
   if (!CheckUnique(GrpList().GetKind(rec.parent), index, rec)) return false;
   const bool moved = rec.parent != old.parent;
   // A master the lock holds keeps its group: said before the question.

@@ -17,9 +17,13 @@ int CAccList::NewAccDlg(int kind) {
   AccRec rec;
   InitAccRec(rec);
   double sale = 0, purc = 0;
-  if (!dialogs.editAccount(rec, kind, sale, purc)) return -1;
-  int index = AddAcc(rec);
-  if (index >= 0 && kind == kKindItem && dialogs.setCommonPrices) dialogs.setCommonPrices(index, sale, purc);
+  // An entry the books refuse (they said why) comes back as it was typed.
+  int index = -1;
+  while (index < 0) {
+    if (!dialogs.editAccount(rec, kind, sale, purc)) return -1;
+    index = AddAcc(rec);
+  }
+  if (kind == kKindItem && dialogs.setCommonPrices) dialogs.setCommonPrices(index, sale, purc);
   return index;
 }
 

@@ -728,4 +728,68 @@ TEST_F(ItemRegisterEdgesTest, ItemRegisterRowsOfQuantitiesNearZeroAndOfVouchersN
   });
 }
 
+// A line bought in the item's second unit (Box = 50 Pcs) showed its quantity
+// in Pcs beside its rate per Box: "Inward 200", "Rate 225.00", "Amount
+// 900.00". The rate shows per the first unit, as the quantity: quantity
+// times rate is the line's amount.
+TEST_F(ItemRegisterEdgesTest, ItemRegisterRateIsPerTheUnitOfItsQuantity) {
+  const int item = b.items[0];
+  model::AccRec r;
+  ASSERT_TRUE(model::AccList().GetAcc(item, r));
+  model::ItemInfo info = r.Item();
+  info.unit[0] = {"Pcs", 1, 0};
+  info.unit[1] = {"Box", 50, 0};
+  info.unit[2] = {"Dozen", 12, 0};
+  info.secUnitCount = 2;
+  r.SetItem(info);
+  ASSERT_TRUE(model::AccList().ModifyAcc(item, r));
+  const struct {
+    const char* why;
+    int unit;             // the line's unit choice
+    double ownQty, rate;  // in the line's unit (ownQty negative: a sale)
+    double qty;           // in Pcs, as stored
+    double wantIn, wantOut, wantRate, wantAmount;
+  } cases[] = {
+      {"4 Box bought at 225.00 a Box", 1, 4, 225, 200, 200, 0, 4.5, 900},
+      {"3 Box sold at 300.00 a Box", 1, -3, 300, -150, 0, 150, 6, 900},
+      {"2 Dozen sold at 60.00 a Dozen", 2, -2, 60, -24, 0, 24, 5, 120},
+      {"10 Pcs bought at 4.00 each", 0, 10, 4, 10, 10, 0, 4, 40},
+      {"no quantity in its own unit: in Pcs", 0, 0, 7, 5, 5, 0, 7, 35},
+  };
+  std::vector<int32_t> ids;
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    const auto& c = cases[i];
+    SCOPED_TRACE(c.why);
+    const bool sale = c.qty < 0;
+    const double amount = c.wantAmount;
+    model::CVoucher v = Trade(sale ? model::kVtSales : model::kVtPurchase, Day(3, int(i) + 1),
+                              sale ? b.customers[0] : b.suppliers[0], item, sale ? -1 : 1, amount);
+    model::ISplit& l = v.items[0];
+    l.secUnit = uint8_t(c.unit);
+    l.secQty = c.ownQty;
+    l.qty = c.qty;
+    l.rate = c.rate;
+    l.amt = sale ? -amount : amount;
+    ids.push_back(Add(v));
+    ASSERT_GE(ids.back(), 0);
+  }
+  constexpr int kInward = 6, kOutward = 7, kRate = 8, kAmount = 9;
+  Open("regItem", [&](const BrRun& run) {
+    ASSERT_EQ(run.table.RowCount(), int32_t(std::size(cases)));
+    for (int32_t row = 0; row < run.table.RowCount(); ++row) {
+      const auto& c = cases[row];
+      SCOPED_TRACE(c.why);
+      EXPECT_EQ(GetCellInt(run, row, 0), ids[size_t(row)]);
+      EXPECT_NEAR(GetCellAmt(run, row, kInward), c.wantIn, 1e-9);
+      EXPECT_NEAR(GetCellAmt(run, row, kOutward), c.wantOut, 1e-9);
+      EXPECT_NEAR(GetCellAmt(run, row, kRate), c.wantRate, 1e-9);
+      EXPECT_NEAR(GetCellAmt(run, row, kAmount), c.wantAmount, 1e-9);
+      const double moved = GetCellAmt(run, row, kInward) + GetCellAmt(run, row, kOutward);
+      EXPECT_NEAR(moved * GetCellAmt(run, row, kRate), GetCellAmt(run, row, kAmount), 1e-6)
+          << "quantity times rate is the amount";
+    }
+    EXPECT_EQ(Shown(run, 0, kInward), "200") << "in the item's first unit, its decimals";
+  });
+}
+
 }  // namespace

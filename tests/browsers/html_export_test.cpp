@@ -5,36 +5,21 @@
 // nothing; the part kinds of cells, headers and totals by column layout.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <fstream>
-#include <regex>
 #include <sstream>
 
 #include "browsers/html_export.h"
 #include "core/values/date.h"
 #include "tests/browsers/br_fixture.h"
+#include "tests/browsers/html_rows.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
 
 using namespace browsers;
 
-// The texts of a page's table rows: tags dropped, &nbsp; as nothing.
-std::vector<std::vector<std::string>> TableRows(const std::string& page) {
-  std::vector<std::vector<std::string>> rows;
-  const std::regex row("<TR[^>]*>([\\s\\S]*?)</TR>"), cell("<TD[^>]*>([\\s\\S]*?)</TD>"), tag("<[^>]*>");
-  for (auto r = std::sregex_iterator(page.begin(), page.end(), row); r != std::sregex_iterator(); ++r) {
-    const std::string body = (*r)[1];
-    std::vector<std::string> cells;
-    for (auto c = std::sregex_iterator(body.begin(), body.end(), cell); c != std::sregex_iterator(); ++c) {
-      std::string t = std::regex_replace(std::string((*c)[1]), tag, "");
-      t = std::regex_replace(t, std::regex("&nbsp;?"), "");
-      t = std::regex_replace(t, std::regex("\\s+"), "");
-      cells.push_back(t);
-    }
-    rows.push_back(cells);
-  }
-  return rows;
-}
+using browse_test::HtmlTableRows;
 
 class HtmlExportTest : public ::testing::Test {
  protected:
@@ -96,7 +81,7 @@ TEST_F(HtmlExportTest, TrialBalancePageReadBack) {
   EXPECT_NE(page.find("Trial Balance"), std::string::npos);
   EXPECT_NE(page.find("for the bank"), std::string::npos);
   EXPECT_EQ(page.find("secret"), std::string::npos) << "hidden columns stay out";
-  const auto rows = TableRows(page);
+  const auto rows = HtmlTableRows(page);
   ASSERT_EQ(rows.size(), 6u);  // header, three rows, totals, net
   EXPECT_EQ(rows[0], (std::vector<std::string>{"Account", "Closing(Debit)", "Closing(Credit)"}));
   EXPECT_EQ(rows[1], (std::vector<std::string>{"Cash", "150.00", ""}));
@@ -114,7 +99,7 @@ TEST_F(HtmlExportTest, ACreditNetGoesToTheSecondPartAndPercentagesFollowTheBase)
   run.cols[1].totalDr = 10;
   run.cols[1].totalCr = 50;
   in.pct = PctMode{1, 200, 2};
-  const auto rows = TableRows(Export());
+  const auto rows = HtmlTableRows(Export());
   ASSERT_EQ(rows.size(), 6u);
   EXPECT_EQ(rows[1][1], "75.00");  // 150 of 200
   EXPECT_EQ(rows[2][2], "20.00");  // 40 of 200
@@ -126,7 +111,7 @@ TEST_F(HtmlExportTest, WithoutTitlesAOneColumnAmountShowsDrCr) {
   run.cols[1].flags = kColTotal;
   const std::string page = Export();
   EXPECT_EQ(page.find(">Trial Balance<"), std::string::npos) << "no title line without titles";
-  const auto rows = TableRows(page);
+  const auto rows = HtmlTableRows(page);
   ASSERT_EQ(rows.size(), 6u);
   EXPECT_EQ(rows[0], (std::vector<std::string>{"", ""}));
   EXPECT_EQ(rows[1], (std::vector<std::string>{"Cash", "150.00Dr"}));
@@ -150,6 +135,61 @@ TEST_F(HtmlExportTest, AFolderThatCannotBeWrittenShows57756AndAsksAgain) {
   });
   EXPECT_EQ(WriteBrowserHtml(in, h), 1);
   EXPECT_EQ(asked, 2);
+}
+
+// The page wrote every amount of a column without Dr/Cr parts as a debit:
+// the Trial Balance's closing of GST 18, "(-)225.00" in the window and in
+// print, read "225.00". Each amount part now carries the window's text (its
+// sign or side, its item's decimals), and the totals rows the window's.
+TEST_F(HtmlExportTest, AmountsAndTotalsShowTheirSignAsTheWindowShowsThem) {
+  constexpr uint32_t kQty3 = (3 + 1) << kCellQtyDigitsShift, kQty0 = (0 + 1) << kCellQtyDigitsShift;
+  struct Cell {
+    double value;
+    uint32_t flags;
+  };
+  const struct {
+    const char* why;
+    int type;
+    uint32_t colFlags;
+    std::vector<Cell> cells;
+    std::vector<std::vector<std::string>> want;  // the amount parts of each row, then totals and net
+  } cases[] = {
+      {"signed closings of both sides (the Trial Balance's)", kColTypeSigned, kColTotal,
+       {{150, 0}, {-225, 0}, {-5279.5, 0}},
+       {{"150.00"}, {"(-)225.00"}, {"(-)5,279.50"}, {"(-)5,354.50"}, {""}}},
+      {"signed credits only: the total without a sign", kColTypeSigned, kColTotal,
+       {{-225, 0}, {-100, 0}},
+       {{"(-)225.00"}, {"(-)100.00"}, {"325.00"}, {""}}},
+      {"in and out", kColTypeInOut, 0, {{12, 0}, {-7, 0}}, {{"12.00"}, {"(-)7.00"}, {""}, {""}}},
+      {"sided amounts", kColTypeAmount, kColTotal, {{-40, 0}, {15, 0}},
+       {{"40.00Cr"}, {"15.00Dr"}, {"25.00Cr"}, {""}}},
+      {"signed with its sub-amount part", kColTypeSignedSub, kColSubAmt, {{-5, 0}, {3, 1}},
+       {{"", "(-)5.00"}, {"3.00", ""}, {"", ""}, {"", ""}}},
+      {"quantities in their items' decimals", kColTypeSigned, 0, {{2.125, kQty3}, {-3, kQty0}},
+       {{"2.125"}, {"(-)3"}, {""}, {""}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.why);
+    run.cols = br_test::Cols({{0, 30, 0}, {c.type, 14, c.colFlags}});
+    run.cols[0].title = "Account";
+    run.cols[1].title = "Closing";
+    run.cols[1].decimals = 2;
+    ASSERT_EQ(BrStartPass(run), 1);
+    for (const Cell& cell : c.cells) {
+      SetCellText(run, 0, 0, "GST 18");
+      SetCellAmt(run, 1, cell.flags, cell.value);
+      BrWriteRowNow(run);
+    }
+    BrEndRows(run);
+    in.order = {0, 1};
+    std::remove((dir.path() + "/tb.htm").c_str());  // each case a new page
+    const auto rows = HtmlTableRows(Export());
+    ASSERT_EQ(rows.size(), c.want.size() + 1);  // the header first
+    for (size_t r = 0; r < c.want.size(); ++r) {
+      const std::vector<std::string> amounts(rows[r + 1].begin() + 1, rows[r + 1].end());
+      EXPECT_EQ(amounts, c.want[r]) << "row " << r;
+    }
+  }
 }
 
 TEST(HtmlPartKindsTest, KindsByColumnLayout) {

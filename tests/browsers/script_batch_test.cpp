@@ -1,8 +1,9 @@
 // A script's own batch: the write section a company script begins with
 // StartExclusive (a year-end job) runs to its end however long it works, in
-// a company nobody else has open: nothing is asked inside it, and the status
-// line says that Ctrl+Break stops it. Ctrl+Break rolls all of it back, also
-// past what the undo keeps in memory. Once the batch has ended, a run that
+// a company nobody else has open: the run watch asks nothing inside it, and
+// the status line says that Ctrl+Break stops it. Ctrl+Break rolls all of it
+// back, also past what the undo keeps in memory. What the script itself asks
+// there is shown with the batch held. Once the batch has ended, a run that
 // goes on is asked about as any run is.
 #include <gtest/gtest.h>
 
@@ -31,6 +32,7 @@
 #include "script/run_watch.h"
 #include "script/script.h"
 #include "tests/model/store_fixture.h"
+#include "tests/support/file_size_limit.h"
 #include "tests/support/peer.h"
 #include "tools/ksc/compiler.h"
 
@@ -153,6 +155,15 @@ class ScriptBatchTest : public store_test::StoreTest {
   core::Joins joins;
 };
 
+// Script lines that make `v` a journal of `amount` from `dr` to `cr` and add
+// it, `added` its result.
+std::string JournalAdded(const std::string& amount) {
+  return "  create v;\n  VouSetType(v, 1);\n"
+         "  n = VouAddAccEntry(v); VouSetAAccount(v, n, dr); VouSetAAmount(v, n, " + amount + ");\n"
+         "  n = VouAddAccEntry(v); VouSetAAccount(v, n, cr); VouSetAAmount(v, n, -" + amount + ");\n"
+         "  added = VouAdd(v);\n";
+}
+
 // The job: an account made in the batch, then work far past the stretch
 // with nothing asked; "after" runs once the batch has ended.
 std::string YearEnd(const std::string& group, const std::string& after) {
@@ -225,7 +236,7 @@ TEST_F(ScriptBatchTest, TheStopIsToldWithTheBatchTextGone) {
   struct DepthHost : testing_support::ScriptedHost {
     int depthWhenTold = -1;
     int Message(int id, const std::string& text, unsigned style) override {
-      if (id == script::kMsgScriptStopped) depthWhenTold = core::Global().progress.Depth();
+      if (id == script::kMsgBatchBroken) depthWhenTold = core::Global().progress.Depth();
       return ScriptedHost::Message(id, text, style);
     }
   } told;
@@ -236,7 +247,7 @@ TEST_F(ScriptBatchTest, TheStopIsToldWithTheBatchTextGone) {
       if (t.find("Ctrl+Break") != std::string::npos) return true;
     return false;
   };
-  told.ExpectMessage(script::kMsgScriptStopped);
+  told.ExpectMessage(script::kMsgBatchBroken);
   s.RunCommand("yearend");
   script::Watch().breakPressed = nullptr;
   ASSERT_TRUE(s.RunStopped());
@@ -288,7 +299,7 @@ TEST_F(ScriptBatchTest, CtrlBreakRollsTheWholeBatchBack) {
       scratch = ScratchBytesIn(folder);
       return true;
     };
-    host.ExpectMessage(script::kMsgScriptStopped);
+    host.ExpectMessage(script::kMsgBatchBroken);
     {
       SmallUndoMemory memory(c.memory);
       s.RunCommand("yearend");
@@ -298,7 +309,7 @@ TEST_F(ScriptBatchTest, CtrlBreakRollsTheWholeBatchBack) {
     ASSERT_EQ(Var(s, "written"), 1);
     EXPECT_EQ(scratch > 0, c.pastMemory) << scratch << " bytes kept on disk";
     const std::vector<int> ids = host.MessageIds();
-    EXPECT_EQ(std::vector<int>(ids.begin() + long(told), ids.end()), std::vector<int>{script::kMsgScriptStopped})
+    EXPECT_EQ(std::vector<int>(ids.begin() + long(told), ids.end()), std::vector<int>{script::kMsgBatchBroken})
         << "the batch was not rolled back whole";
     EXPECT_EQ(ScratchBytesIn(folder), 0) << "the scratch file outlived the batch";
     const std::map<std::string, std::string> after = CompanyFiles(folder);
@@ -316,7 +327,9 @@ TEST_F(ScriptBatchTest, CtrlBreakRollsTheWholeBatchBack) {
 // file goes with it, and the next open finds the stopped writer and
 // rebuilds the books as after any kill inside a section: every account's
 // balance is the one before the batch less the lines of the vouchers now
-// deleted (whichever of them the kill left deleted).
+// deleted (whichever of them the kill left deleted). The open said only
+// 1426, the words of any stopped writer: it says that a script's batch was
+// cut short and that the books keep what it had written.
 TEST_F(ScriptBatchTest, AKillInsideABatchPastMemoryRecoversAsTheStoreDoes) {
   std::vector<Added> added;
   AddVouchers(60, &added);
@@ -344,7 +357,7 @@ TEST_F(ScriptBatchTest, AKillInsideABatchPastMemoryRecoversAsTheStoreDoes) {
   });
   ASSERT_TRUE(child.Started() && child.Ready()) << "the batch did not pass memory";
   EXPECT_EQ(child.Kill(), 128 + SIGKILL);
-  host.ExpectMessage(1426);  // a writer stopped inside its section: rebuilt
+  host.ExpectMessage(core::CGlobal::kMsgBatchCutShort);  // a batch cut short: rebuilt
   host.AllowMessage(1443, core::kIdYes);  // the rebuild takes the company for itself
   host.AllowMessage(1186, core::kIdNo);
   ASSERT_EQ(core::Company().Open(b.folder), 1);
@@ -489,11 +502,7 @@ TEST_F(ScriptBatchTest, ABeforeAddHandlerInsideTheBatchIsPartOfItsRun) {
       "on beforevouadd { result 1; for j = 1 to 10 { Sleep(10); } seen++; }\n"
       "command yearend {\n"
       "  ok = StartExclusive();\n"
-      "  create v;\n"
-      "  VouSetType(v, 1);\n"
-      "  n = VouAddAccEntry(v); VouSetAAccount(v, n, dr); VouSetAAmount(v, n, 100.0);\n"
-      "  n = VouAddAccEntry(v); VouSetAAccount(v, n, cr); VouSetAAmount(v, n, -100.0);\n"
-      "  added = VouAdd(v);\n"
+      + JournalAdded("100.0") +
       "  ok = EndExclusive();\n"
       "}\n");
   s.SetVarWord(s.FindVar("dr"), b.expenses[0]);
@@ -511,12 +520,20 @@ TEST_F(ScriptBatchTest, ABeforeAddHandlerInsideTheBatchIsPartOfItsRun) {
   EXPECT_EQ(VouList().VouCount(), before + 1);
 }
 
-// A pick list inside the batch ends (commits) the batch's section for the
-// wait, so Ctrl+Break after it undoes only what came after: the account the
-// batch made before the pick stays, half a batch. Nothing is asked inside
-// a batch: the pick is not shown, it answers as a cancel, and the script is
-// told so once after its batch.
-TEST_F(ScriptBatchTest, APickInsideTheBatchSplitsWhatCtrlBreakRollsBack) {
+// A pick list inside the batch was not shown: it answered as a cancel and
+// the script was told so after the batch (and, earlier, the pick set the
+// batch aside, committing half of it). The person running the batch asked
+// for exclusive use: the pick is shown with the batch held, returns what
+// the person chose, and Ctrl+Break after it still rolls all of the batch
+// back, the account made before the pick too, and says so.
+TEST_F(ScriptBatchTest, APickInsideTheBatchIsShownWithTheBatchHeld) {
+  struct HeldHost : testing_support::ScriptedHost {
+    int depthAtPick = -1;
+    bool PickFromList(core::PickRequest& request) override {
+      depthAtPick = core::Sync().WriteDepth();
+      return ScriptedHost::PickFromList(request);
+    }
+  } held;
   const std::string group = model::GrpList().GetName(model::kGrpExpIndirect);
   script::CScript& s = LoadCompanyScript(
       "var boolean ok;\nvar account made, a;\nvar integer written, spin;\n"
@@ -528,17 +545,19 @@ TEST_F(ScriptBatchTest, APickInsideTheBatchSplitsWhatCtrlBreakRollsBack) {
       "  while (spin >= 0) { spin++; }\n"
       "}\n");
   const int accounts = model::AccList().GetRecCount();
+  const int chosen = b.expenses[1];
+  held.ExpectPick({chosen});
+  held.ExpectMessage(script::kMsgBatchBroken);
   script::Watch().breakPressed = [&] { return Var(s, "written") != 0; };
-  host.AllowMessage(script::kMsgScriptStopped);
-  host.AllowMessage(script::kMsgAskedInBatch);
   s.RunCommand("yearend");
   script::Watch().breakPressed = nullptr;
   ASSERT_TRUE(s.RunStopped());
+  ASSERT_EQ(held.picks.size(), 1u) << "the pick list was not shown inside the batch";
+  EXPECT_EQ(held.picks[0].caption, "Reserve from");
+  EXPECT_EQ(held.depthAtPick, 1) << "the batch was not held while the person chose";
+  EXPECT_EQ(Var(s, "a"), chosen) << "the pick did not return the person's choice";
   EXPECT_EQ(model::AccList().GetRecCount(), accounts) << "the batch's account made before the pick stayed";
-  EXPECT_TRUE(host.picks.empty()) << "a pick list was shown inside the batch";
-  EXPECT_EQ(Var(s, "a"), -1) << "the pick did not answer as a cancel";
-  const std::vector<int> ids = host.MessageIds();
-  EXPECT_EQ(std::count(ids.begin(), ids.end(), script::kMsgAskedInBatch), 1) << "not told once that it asked";
+  EXPECT_EQ(held.MessageIds(), std::vector<int>{script::kMsgBatchBroken});
 }
 
 // After Ctrl+Break has rolled a batch back the books are as before on disk,
@@ -560,7 +579,7 @@ TEST_F(ScriptBatchTest, CountsInMemoryAfterCtrlBreakAreThoseOfTheBooksRolledBack
   ASSERT_GT(yearCount, 0);
   ASSERT_GT(lastDate, 0);
   script::Watch().breakPressed = [&] { return Var(s, "written") != 0; };
-  host.ExpectMessage(script::kMsgScriptStopped);
+  host.ExpectMessage(script::kMsgBatchBroken);
   s.RunCommand("yearend");
   script::Watch().breakPressed = nullptr;
   ASSERT_TRUE(s.RunStopped());
@@ -587,12 +606,63 @@ TEST_F(ScriptBatchTest, TheStatusPanesShowTheBooksRolledBack) {
   s.SetVarWord(s.FindVar("last"), VouList().VouCount() - 1);
   const int32_t yearCount = VouList().curYearCount;
   script::Watch().breakPressed = [&] { return Var(s, "written") != 0; };
-  panes.ExpectMessage(script::kMsgScriptStopped);
+  panes.ExpectMessage(script::kMsgBatchBroken);
   s.RunCommand("yearend");
   script::Watch().breakPressed = nullptr;
   ASSERT_TRUE(s.RunStopped());
   ASSERT_FALSE(panes.shownCounts.empty()) << "the status panes were not refreshed after the rollback";
   EXPECT_EQ(panes.shownCounts.back(), yearCount);
+}
+
+// A batch of 5,000 adds whose writes reach the file size limit part-way
+// (as a full disk refuses them): the batch was rolled back whole, and the
+// person was told 65130, then 61601 again for every add the run made before
+// it stopped (32 to 83 boxes). It is told once, with what was undone.
+TEST_F(ScriptBatchTest, AFileSizeLimitInsideABatchOfAddsIsToldOnce) {
+  script::CScript& s = LoadCompanyScript(
+      "var voucher v;\nvar boolean ok, added;\nvar account dr, cr;\nvar integer i, n, stored;\n"
+      "command bulk {\n"
+      "  ok = StartExclusive();\n"
+      "  for i = 1 to 5000 {\n"
+      + JournalAdded("10.0") +
+      "    if (added) { stored = i; }\n"
+      "  }\n"
+      "  ok = EndExclusive();\n"
+      "}\n");
+  s.SetVarWord(s.FindVar("dr"), b.expenses[0]);
+  s.SetVarWord(s.FindVar("cr"), b.capital);
+  const std::string folder = core::Global().CompanyPath();
+  // The limit: past every file an add writes, by what a few thousand adds
+  // append to the voucher list (the commit journal is written only when a
+  // section commits, and the batch never does).
+  std::map<std::string, std::string> probe = CompanyFiles(folder);
+  AddVouchers(1);
+  const std::map<std::string, std::string> before = CompanyFiles(folder);
+  size_t written = 0;
+  for (const auto& [name, bytes] : before)
+    if (probe[name] != bytes) written = std::max(written, bytes.size());
+  ASSERT_GT(written, 0u);
+  const rlim_t limit = rlim_t(written) + 64 * 1024;
+  const int vouchers = VouList().VouCount();
+  // Every box told is counted; one only is expected.
+  for (int id : {61601, 61253, 61254, 65129, int(script::kMsgBatchRefused)}) host.AllowMessage(id);
+  const size_t told = host.MessageIds().size();
+  {
+    testing_support::FileSizeLimit limited(limit);
+    s.RunCommand("bulk");
+  }
+  ASSERT_TRUE(s.RunStopped()) << "the batch was not stopped by the refused write";
+  EXPECT_GT(Var(s, "stored"), 100) << "the limit was reached before the batch had written much";
+  EXPECT_LT(Var(s, "stored"), 5000) << "the limit was never reached";
+  const std::vector<int> ids = host.MessageIds();
+  EXPECT_EQ(std::vector<int>(ids.begin() + long(told), ids.end()), std::vector<int>{script::kMsgBatchRefused})
+      << "not told once";
+  EXPECT_EQ(VouList().VouCount(), vouchers);
+  const std::map<std::string, std::string> after = CompanyFiles(folder);
+  for (const auto& [name, bytes] : before) {
+    auto it = after.find(name);
+    EXPECT_TRUE(it != after.end() && it->second == bytes) << name << " differs from before the batch";
+  }
 }
 
 }  // namespace script_batch_test

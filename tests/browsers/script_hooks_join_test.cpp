@@ -355,7 +355,7 @@ TEST_F(ScriptHooksJoinTest, AScriptStoppedInItsOwnSectionKeepsNothingItWroteTher
     s->SetStepLimit(400'000'000);
     int looks = 0;
     script::Watch().breakPressed = [&] { return ++looks == 5; };  // Ctrl+Break at the fifth look
-    host.ExpectMessage(script::kMsgScriptStopped);
+    host.ExpectMessage(script::kMsgBatchBroken);
     s->RunCommand("half");
     script::Watch().breakPressed = nullptr;
     ASSERT_TRUE(s->RunStopped());
@@ -366,54 +366,76 @@ TEST_F(ScriptHooksJoinTest, AScriptStoppedInItsOwnSectionKeepsNothingItWroteTher
   }
 }
 
-// Every section is quiet: nothing that waits on a person while one is held.
-// A script's own section (StartExclusive) lets it show a box, a question
-// or a pick list with every other computer's write waiting on the person
-// (the strict host of the tests fails each; the program's windows show it).
-// Inside the script's own section nothing waits on the person: a box that
-// only informs is no wait and is shown once the section has ended; a pick
-// list is not shown, answers as a cancel, and the person is told once that
-// the script asked.
-// The script's EndExclusive still ends a section of its own.
-TEST_F(ScriptHooksJoinTest, AScriptsOwnSectionHoldsNoBoxOfItsScript) {
+// Every section is quiet: nothing that waits on a person while one is held,
+// with one exception, a script's own section (StartExclusive): the person
+// running it asked for exclusive use, so what the script asks there is
+// shown with the section held (every other computer waits on it as on any
+// exclusive use) and returns the answer. A box that only informs is still
+// told once the section has ended. A pick list there was answered as a
+// cancel without being shown. The script's EndExclusive still ends a
+// section of its own.
+TEST_F(ScriptHooksJoinTest, AScriptsOwnSectionAsksWhatItsScriptAsks) {
+  struct HeldHost : testing_support::ScriptedHost {
+    std::vector<int> depthAtPick;
+    int Message(int id, const std::string& text, unsigned style) override {
+      if (text == "Held") depthWhenTold.push_back(core::Sync().WriteDepth());
+      return ScriptedHost::Message(id, text, style);
+    }
+    bool PickFromList(core::PickRequest& request) override {
+      depthAtPick.push_back(core::Sync().WriteDepth());
+      return ScriptedHost::PickFromList(request);
+    }
+    std::vector<int> depthWhenTold;
+  };
+  const int chosen = b.expenses[0];
   struct Case {
     const char* what;
     const char* body;
-    bool shownAfter;  // the box captioned "Held" is shown once the section ended
+    bool picks;  // a pick list asked inside the section, else a box told after it
   } const cases[] = {
-      {"a box", "Alert(\"Held\");", true},
-      {"a pick list", "a = SelectAccount(a, \"Held\");", false},
+      {"a box", "Alert(\"Held\");", false},
+      {"a pick list", "a = SelectAccount(a, \"Held\");", true},
   };
-  std::vector<std::string> breaches;
-  const core::QuietBreach previous =
-      core::SetQuietBreach([&](const std::string& what) { breaches.push_back(what); });
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    breaches.clear();
+    HeldHost held;
     LoadCompanyScript(std::string("var boolean ok;\nvar account a;\ncommand held { ok = StartExclusive(); ") +
                       c.body + " ok = EndExclusive(); }\n");
-    host.AllowMessage(0);
-    host.AllowMessage(script::kMsgAskedInBatch);
-    const size_t seen = host.seen().size();
-    const size_t picks = host.picks.size();
+    if (c.picks) held.ExpectPick({chosen});
+    else held.ExpectMessage(0);
     script::CScript* s = Scripts().CompanyScript();
+    s->SetVarWord(s->FindVar("a"), -1);
     s->RunCommand("held");
-    EXPECT_TRUE(breaches.empty()) << "shown with the script's write section held: " << breaches.front();
-    EXPECT_EQ(host.picks.size(), picks) << "a pick list was shown inside the section";
-    int held = 0, asked = 0;
-    for (size_t i = seen; i < host.seen().size(); ++i) {
-      held += host.seen()[i].text == "Held";
-      asked += host.seen()[i].id == script::kMsgAskedInBatch;
-    }
-    EXPECT_EQ(held, c.shownAfter ? 1 : 0);
-    EXPECT_EQ(asked, c.shownAfter ? 0 : 1) << "not told once that the script asked inside its section";
-    if (!c.shownAfter) {
-      EXPECT_EQ(s->VarWord(s->FindVar("a")), -1) << "the pick did not answer as a cancel";
+    if (c.picks) {
+      EXPECT_EQ(held.depthAtPick, std::vector<int>{1}) << "the pick list was not shown with the section held";
+      EXPECT_EQ(s->VarWord(s->FindVar("a")), chosen) << "the pick did not return the person's choice";
+    } else {
+      EXPECT_EQ(held.depthWhenTold, std::vector<int>{0}) << "the box was not told once the section had ended";
     }
     EXPECT_EQ(s->VarWord(s->FindVar("ok")), 1) << "EndExclusive found no section of the script to end";
     EXPECT_EQ(core::Sync().WriteDepth(), 0);
   }
+}
+
+// Outside a script's own section the quiet span keeps its rule: inside a
+// section the script did not begin (the store's own, around the script's
+// work), which may not be set aside, the script's pick list is the fault
+// it always was.
+TEST_F(ScriptHooksJoinTest, APickInASectionNotTheScriptsOwnIsStillAFault) {
+  LoadCompanyScript("var account a;\ncommand pick { a = SelectAccount(a, \"Not here\"); }\n");
+  std::vector<std::string> breaches;
+  const core::QuietBreach previous =
+      core::SetQuietBreach([&](const std::string& what) { breaches.push_back(what); });
+  script::CScript* s = Scripts().CompanyScript();
+  host.ExpectPick({}, false);  // the strict host answers what the program's host refuses
+  {
+    core::WriteSection section(core::SectionId::kAccount);
+    ASSERT_TRUE(section.held());
+    s->RunCommand("pick");
+  }
   core::SetQuietBreach(previous);
+  ASSERT_EQ(breaches.size(), 1u) << "a pick list inside a section the script did not begin was allowed";
+  EXPECT_NE(breaches[0].find("Not here"), std::string::npos) << breaches[0];
 }
 
 // A script's own section (StartExclusive) is the script's run: the company

@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -142,6 +144,46 @@ TEST_F(QuietSectionTest, TheDataLockingQuestionWhileTheLockIsTakenIsNoFault) {
   CSync::SetRetryPolicy(tries, pause);
   EXPECT_TRUE(faults.empty());
   EXPECT_EQ(QuietDepth(), 0);
+}
+
+// The one exception: a wait the script marks (BatchAsks) inside its own
+// batch, the script's section held outermost, asks with the batch held. A
+// wait not so marked there, a marked one inside any other section, or one
+// inside a script's section nested in another, is the fault it always is.
+TEST_F(QuietSectionTest, OnlyAScriptsOwnBatchAsksWithItsSectionHeld) {
+  const struct {
+    const char* what;
+    std::vector<SectionId> held;  // outermost first
+    bool marked;                  // the wait is the script's, marked BatchAsks
+    bool fault;
+  } cases[] = {
+      {"the batch, the script's wait", {SectionId::kScript}, true, false},
+      {"the batch, a section inside it, the script's wait", {SectionId::kScript, SectionId::kAddVoucher}, true, false},
+      {"the batch, a wait not the script's", {SectionId::kScript}, false, true},
+      {"another section, a wait marked", {SectionId::kAccount}, true, true},
+      {"a script's section inside another", {SectionId::kAccount, SectionId::kScript}, true, true},
+  };
+  PickRequest pick{"Select Account", {{"Cash", 0}}, false, {}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ScriptedHost host;
+    host.ExpectPick({0});
+    {
+      std::vector<std::unique_ptr<WriteSection>> sections;
+      for (SectionId id : c.held) {
+        sections.push_back(std::make_unique<WriteSection>(id));
+        ASSERT_TRUE(sections.back()->held());
+      }
+      EXPECT_EQ(BatchAsks::InBatch(), c.held.front() == SectionId::kScript);
+      std::optional<BatchAsks> marked;
+      if (c.marked) marked.emplace();
+      GetHost().PickFromList(pick);
+      while (!sections.empty()) sections.pop_back();
+    }
+    EXPECT_EQ(faults.size(), c.fault ? 1u : 0u);
+    EXPECT_FALSE(BatchAsks::InBatch()) << "a batch still named once no section is held";
+    faults.clear();
+  }
 }
 
 }  // namespace

@@ -72,6 +72,7 @@ TEST_F(BooksTest, UniquenessByKindNameAndCode) {
   EXPECT_EQ(Add("", kGrpExpDirect), -1);
   EXPECT_EQ(Add("Commission", kGrpRevenue) >= 0, true);
   EXPECT_EQ(acc().GetGroup(acc().FindByName("Commission", 0)), kGrpOtherRevenues);
+  host.ExpectMessage(65240);
   EXPECT_EQ(Add("Nowhere", 55), -1) << "a group that is not in use is refused";
 }
 
@@ -264,6 +265,63 @@ TEST_F(BooksTest, NewAccountDialogNeedsTheRightAndStoresItemPrices) {
   EXPECT_EQ(pricedSale, 12.5);
   host.ExpectMessage(57727);
   EXPECT_EQ(acc().NewAccDlg(kKindAccount), -1) << "items' right is not the accounts' right";
+}
+
+// A master without a group that may hold it was refused without a word,
+// and the new-account door closed on what was typed. The books say why
+// (or keep why for a caller that tells it) and the door asks again with
+// the entry as typed.
+TEST_F(BooksTest, AMasterWithoutAGroupThatHoldsItIsRefusedWithWords) {
+  const struct {
+    const char* why;
+    int group;
+    int msg;
+  } cases[] = {
+      {"no group", -1, 57684},
+      {"a group not in use", kFirstUserGrp + 5, 65240},
+  };
+  const int rent = Add("Rent", kGrpExpIndirect);
+  ASSERT_GE(rent, 0);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.why);
+    AccRec r;
+    CAccList::InitAccRec(r);
+    r.name = "Office Rent";
+    r.parent = c.group;
+    host.ExpectMessage(c.msg);
+    EXPECT_EQ(acc().AddAcc(r), -1);
+    MasterRefusal kept;
+    EXPECT_EQ(acc().AddAcc(r, &kept), -1);
+    EXPECT_EQ(kept.msg, c.msg) << "kept for the caller, not shown";
+    AccRec old;
+    ASSERT_EQ(acc().GetAcc(rent, old), 1);
+    old.parent = c.group;
+    host.ExpectMessage(c.msg);
+    EXPECT_EQ(acc().ModifyAcc(rent, old), 0);
+    EXPECT_EQ(acc().GetGroup(rent), kGrpExpIndirect);
+  }
+  EXPECT_EQ(acc().FindByName("Office Rent", kKindAccount), -1);
+  EXPECT_EQ(host.seen()[0].text, "Group cannot be blank.");
+
+  // The new-account door: refused once, the dialog comes back with the
+  // name typed, and a group picked there adds it.
+  core::Company().hdr.users[0].maskA = core::kRightAccEdit;
+  std::vector<std::string> shown;
+  acc().dialogs.editAccount = [&](AccRec& rec, int, double&, double&) {
+    shown.push_back(rec.name);
+    if (shown.size() == 1) {
+      rec.name = "Courier";
+      rec.parent = -1;
+    } else {
+      rec.parent = kGrpExpIndirect;
+    }
+    return true;
+  };
+  host.ExpectMessage(57684);
+  const int courier = acc().NewAccDlg(kKindAccount);
+  EXPECT_EQ(shown, (std::vector<std::string>{"", "Courier"}));
+  EXPECT_EQ(acc().GetAccName(courier), "Courier");
+  EXPECT_EQ(acc().GetGroup(courier), kGrpExpIndirect);
 }
 
 TEST_F(BooksTest, StockCheckAsksUntilTheDateIsOpenAndHasBooks) {

@@ -55,10 +55,12 @@ TEST_F(BooksTest, AnEmptyGroupNameStoppedTheProgram) {
 }
 
 // Root, Ledger Groups and the reserved slots took accounts; under the
-// reserved ones the tree check failed at every later open.
+// reserved ones the tree check failed at every later open. They are
+// refused, and say why.
 TEST_F(BooksTest, AccountsUnderRootStructuralOrReservedGroupsWereAccepted) {
   for (int parent : {0, 1, 5, 6, 7, 8, 9, 10}) {
     SCOPED_TRACE(parent);
+    host.ExpectMessage(65240);  // said, not refused silently
     EXPECT_EQ(Add("Misplaced " + std::to_string(parent), parent), -1);
   }
   EXPECT_GE(Add("Direct Item", kGrpItems), 0) << "item, cost centre and service groups take members";
@@ -68,6 +70,7 @@ TEST_F(BooksTest, AccountsUnderRootStructuralOrReservedGroupsWereAccepted) {
   AccRec r;
   ASSERT_EQ(acc().GetAcc(fine, r), 1);
   r.parent = 7;
+  host.ExpectMessage(65240);
   EXPECT_EQ(acc().ModifyAcc(fine, r), 0);
   EXPECT_EQ(acc().GetGroup(fine), kGrpDebtors);
   EXPECT_EQ(grp().CheckTree(), 1);

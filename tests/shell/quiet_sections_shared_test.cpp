@@ -7,9 +7,11 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <cstdio>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <unistd.h>
@@ -351,6 +353,70 @@ TEST_F(QuietSectionsSharedTest, AnAlertInAReportsRowsIsToldAfterItsReadSection) 
   watch->during = nullptr;
   browsers::Runner().SetView(window);
   EXPECT_EQ(depth, 0) << "told inside the rows' read section (-1: never told)";
+}
+
+// A bulk save whose company script runs a before-add handler that works a
+// while (1.5 s here) without asking anything: the handler runs with the
+// batch's section set aside, so the other computer's Add, begun while the
+// handler works, goes in at once. Were the section held for the handler,
+// that Add would wait the handler's length (it waited 2,127-2,279 ms on a
+// 2 s handler, and no test saw it).
+TEST_F(QuietSectionsSharedTest, ABulkSaveHandlerHoldsNoOtherComputerForItsLength) {
+  constexpr int kHandlerMs = 1500;
+  std::vector<uint8_t> bytes;
+  ASSERT_NO_FATAL_FAILURE(Compile("var voucher v;\nvar integer j;\neventvoucher v;\n"
+                                  "on beforevouadd { StartProgressMsg(\"Checking the row\");"
+                                  " for j = 1 to 30 { Sleep(50); } EndProgressMsg(); result 1; }\n",
+                                  "company", bytes));
+  ASSERT_EQ(bookgen::LoadCompanyScript(bytes), "");
+  const std::string folder = core::Company().hdr.folder;
+  const std::string tookPath = plat::JoinPath(programDir.path(), "took.txt");
+  testing_support::Peer other([&](testing_support::Peer& p) {
+    core::Company().Close(0);
+    core::Global().networkFlag = 1;
+    if (core::Company().Open(folder) != 1) return 11;
+    model::VouList().hooks.beforeAdd = nullptr;  // no script at this desk
+    core::CSync::SetRetryPolicy(100, 50);       // waits 5 s before it would ask
+    p.Signal();
+    p.Await();
+    CVoucher v(0);
+    Payment(v, model::AccList().FindByName("Office Expenses", -1), core::Company().hdr.curDate);
+    const auto start = std::chrono::steady_clock::now();
+    if (model::VouList().Add(v, {.skipAfterHook = true}) != 1) return 12;
+    const auto took = std::chrono::steady_clock::now() - start;
+    testing_support::WriteFileBytes(tookPath, std::to_string(std::chrono::duration_cast<std::chrono::milliseconds>(took).count()));
+    p.Signal();
+    core::Company().Close(0);
+    return 0;
+  });
+  ASSERT_TRUE(other.Ready()) << "the other computer could not open the company";
+  // The other computer begins its Add as the handler begins its work.
+  struct Starting : testing_support::ScriptedHost {
+    std::function<void()> handlerBegan;
+    void ProgressPush(const std::string& text) override {
+      ScriptedHost::ProgressPush(text);
+      if (text == "Checking the row" && handlerBegan) std::exchange(handlerBegan, nullptr)();
+    }
+  } starting;
+  int depth = -1;
+  starting.handlerBegan = [&] {
+    depth = core::Sync().WriteDepth();
+    other.Go();
+  };
+  const int32_t date = core::Company().hdr.curDate;
+  vouentry::BulkSaver saver(1, [&](int, CVoucher& v) { Payment(v, expenses, date); });
+  ASSERT_EQ(saver.Trial(), 0);
+  std::vector<char> saved;
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_EQ(saver.Save(core::SectionId::kBulkVouchers, saved), 1);
+  const auto saving = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
+  ASSERT_GE(saving.count(), kHandlerMs) << "the handler did not run its length";
+  ASSERT_TRUE(other.Ready()) << "the other computer's Add did not end: " << other.Finish();
+  EXPECT_EQ(other.Finish(), 0);
+  EXPECT_EQ(depth, 0) << "the handler ran inside the batch's section";
+  const int waited = std::atoi(testing_support::ReadFileBytes(tookPath).c_str());
+  RecordProperty("wait of the other computer, ms", waited);
+  EXPECT_LT(waited, kHandlerMs / 2) << "the other computer's Add waited on the handler";
 }
 
 }  // namespace

@@ -113,10 +113,12 @@ bool CVouList::WritesRefused(uint64_t before) {
     writeRefusal_ = {kRolledBackMsg, -1, {}};
     return true;
   }
-  // Inside a script's own section, which is rolled back whole rather than
-  // committed after a refused write: nothing of it stays.
+  // Inside a script's own batch, which is rolled back whole rather than
+  // committed after a refused write: nothing of it stays, and the batch's
+  // stop tells it once, with all it undid. The voucher tells nothing of its
+  // own (a batch of thousands would say it for each one tried after).
   if (core::Sync().WholeSectionRefused()) {
-    writeRefusal_ = {kRolledBackMsg, -1, {}};
+    writeRefusal_ = {};
     return true;
   }
   core::CGlobal& g = core::Global();

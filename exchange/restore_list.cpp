@@ -34,7 +34,8 @@ void RestoreList::AddRow(const std::string& name, const BkuInfo& info, bool unre
 
 int RestoreList::ReadNextUntil(const std::chrono::steady_clock::time_point* until, bool listUnread) {
   const std::string& name = names_[next_];
-  // Each archive read once: its contents are inflated to be shown.
+  // Its contents are inflated to be shown; one given up at `until` and left
+  // waiting is read again from its start by the next slice.
   BkuInfo info;
   const int read =
       until ? ReadArchiveInfo(plat::JoinPath(source_, name), info,

@@ -116,8 +116,9 @@ int CStatn::Load() {
   }
   const bool mayWrite = !core::Company().ClosedToWriting();
   core::CRecFile file("statnopt", int32_t(kStatnRecord));
+  file.SetSavedWhole();
   if (file.Open()) {
-    if (file.IsSizeWhole() && file.GetCount() == 1) {
+    if (!file.CountDisagreed() && file.IsSizeWhole() && file.GetCount() == 1) {
       std::vector<uint8_t> rec(kStatnRecord);
       if (file.Get(rec.data(), 0, 0)) {
         formats_[0].Load(rec.data());
@@ -130,6 +131,12 @@ int CStatn::Load() {
     if (!mayWrite) {
       SetDefaults();
       core::MsgBoxIdWarn(core::kMsgDamagedLeftAlone, file.DataPath());
+      return 1;
+    }
+    // Before the user is known: set aside, and told, once he is (by one who
+    // may write).
+    if (!core::Company().MayMakeTables()) {
+      SetDefaults();
       return 1;
     }
     // Another record count: kept for inspection and reported, never read

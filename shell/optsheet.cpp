@@ -300,6 +300,17 @@ void COptSheet::OnOK() {
     EndDialog(ui::kIdOk);
     return;
   }
+  if (c.ClosedToWriting()) {
+    // A user with Read Only Access keeps his own options: the header save
+    // writes his part of it and nothing else (no exclusive use, which the
+    // books' guard refuses him).
+    c.hdr = edited;
+    c.UpdateContext();
+    c.SaveHdr();
+    if (fillRegisters) fillRegisters();
+    EndDialog(ui::kIdOk);
+    return;
+  }
   // Refused: nothing changes (the bracket told the user why).
   if (core::Sync().BeginExclusive()) {
     bool journalChanged = edited.cashInJournal != c.hdr.cashInJournal;

@@ -21,7 +21,6 @@
 #include "core/values/textutil.h"
 #include "platform/sys/codec.h"
 #include "platform/sys/fs.h"
-#include "platform/sys/write_gate.h"
 
 namespace core {
 namespace {
@@ -354,7 +353,7 @@ void CCompany::Abandon(bool tablesOpen, SectionSlot* section) {
   isOpen = false;
   openingReadOnly_ = false;
   readOnlyUser_ = false;
-  userPending_ = false;
+  userPending_ = deferredMake_ = hdrSavePutOff_ = false;
   hdr.folder.clear();
   hdrBase_.clear();
   hdrDiskRaw_.clear();
@@ -425,6 +424,9 @@ int CCompany::OpenSteps(const std::string& folder, const OpenAsk& ask) {
   if (!RefuseUnfinishedImport(dir)) return 0;
   // 9.
   if (version < kDataVersion) Global().SetRebuild(CGlobal::kRebuildOldVersion);
+  // Refused before the open marks anything: a stopped writer's mark stays
+  // in "sync" for the open that can write.
+  if (RefusedUnrepaired(false, false, nullptr)) return 0;
   NoteRebuildRequest();
   // 10. The open runs in a write section.
   SectionSlot section;
@@ -436,7 +438,7 @@ int CCompany::OpenSteps(const std::string& folder, const OpenAsk& ask) {
   if (!OpenTablesAndRebuild(section)) return 0;
   if (!SettleUser(section, dir, ask.askLogin ? 1 : 0, ask.user, ask.readOnly ? 1 : 0)) return 0;
   userPending_ = false;
-  MakeMissingTables();
+  DoWhatWaitedForTheUser();
   if (!FinishOpen(section, ask.addInternal ? 1 : 0)) return 0;
   TellBooksPutBack();
   // 26-28.
@@ -510,6 +512,12 @@ int CCompany::CheckFolderForOpen(const std::string& root, const std::string& fol
     return 0;
   }
   onlyRead = !unwritable.empty();
+  // An error report asks for a rebuild, which a read-only open never makes:
+  // the report stays, unasked about, for the open that can write.
+  if (readOnly && ErrorReportWaits(dir)) {
+    MsgBoxId(kMsgRepairBeforeReading);
+    return 0;
+  }
   // The rebuild a report asks for is noted in the folder before the report
   // goes: it must outlive a power failure and an open that fails further on
   // (the company held elsewhere, a version refused).
@@ -609,23 +617,10 @@ int CCompany::OpenTablesAndRebuild(SectionSlot& section) {
       LoadMembers();
     else if (!Global().reconsolidating)
       members.count = 0;
-    // 13-15. Where the files can only be read nothing is repaired: books
-    // left unfinished (a stopped writer, kept books not yet put back, counts
-    // that disagree, a broken group tree) are not shown as if whole; an
-    // open that can write repairs them first.
+    // 13. A company closed to writing is refused, never repaired.
     const bool treeBroken = hooks.checkGroupTree && !hooks.checkGroupTree();
-    if (Global().FilesReadOnly() && (treeBroken || Global().RebuildPending())) {
-      Abandon(true, &section);
-      Global().ClearRebuild();
-      MsgBoxId(kMsgRepairBeforeReading);
-      return 0;
-    }
-    // A repair the open needs before the tree can be read: made in a
-    // company closed to writing too (its list, company_closed.cpp).
-    if (treeBroken) {
-      plat::WriteGatePass recovery;
-      RepairGroups();
-    }
+    if (RefusedUnrepaired(true, treeBroken, &section)) return 0;
+    if (treeBroken) RepairGroups();
     // 14.
     SetYearFromDate();
     // 15. A pending rebuild runs on the server computer only.
@@ -639,16 +634,13 @@ int CCompany::OpenTablesAndRebuild(SectionSlot& section) {
     // waits on the box.
     section.reset();
     Global().ShowRebuildReason();
-    {
-      // The books a stopped writer left are derived again from the
-      // vouchers before anything is read, in a read-only open too.
-      plat::WriteGatePass recovery;
-      if (!RebuildBooks()) {
-        Abandon(true);
-        return 0;
-      }
-      Global().ClearRebuild();
+    // The books a stopped writer left are derived again from the vouchers
+    // before anything is read.
+    if (!RebuildBooks()) {
+      Abandon(true);
+      return 0;
     }
+    Global().ClearRebuild();
     // The subsystems open their rebuilt files afresh.
     CloseTables(true);
     if (!EnterOpenSection(section, SectionId::kOpenRepair)) {
@@ -656,6 +648,21 @@ int CCompany::OpenTablesAndRebuild(SectionSlot& section) {
       return 0;
     }
   }
+}
+
+// A company closed to writing (a read-only open) is refused, never
+// repaired: where its books need a repair - a rebuild asked for (a stopped
+// writer's mark, a count unlike its data, "rebuild.pending", an error
+// report, an older version) or, with its tables open, a broken group tree -
+// nothing is cut, rebuilt, noted or asked, and the open says that one that
+// can write must repair them first; another computer working in the company
+// goes on. True when refused (the open undone).
+bool CCompany::RefusedUnrepaired(bool tablesOpen, bool treeBroken, SectionSlot* section) {
+  if (!ClosedToWriting() || (!treeBroken && !Global().RebuildPending())) return false;
+  Abandon(tablesOpen, section);
+  Global().ClearRebuild();
+  MsgBoxId(kMsgRepairBeforeReading);
+  return true;
 }
 
 // 16-19. Markers of stopped programs go, then the user, the watches and the
@@ -781,7 +788,7 @@ void CCompany::Close(int backup) {
   readOnly = false;
   checkOnly_ = false;
   readOnlyUser_ = false;
-  userPending_ = deferredMake_ = false;
+  userPending_ = deferredMake_ = hdrSavePutOff_ = false;
   GateWrites();
   Global().SetCompanyPath("");
   Global().networkFlag = 0;

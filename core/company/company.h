@@ -309,14 +309,24 @@ class CCompany {
   // start of its open), or a user with Read Only Access once logged in.
   // Its folder is then closed at the file layer but for MayWriteClosed.
   bool ClosedToWriting() const;
-  // Whether an optional table missing at the open (voucher print formats,
-  // report formats, stationery, standard remarks) may be made now: not in a
-  // company closed to writing, nor while the open loads its tables before
-  // the user is settled (made after it, for a user who may write).
+  // Whether an optional table missing or damaged at the open (voucher print
+  // formats, report formats, stationery, standard remarks) may be made, or
+  // set aside and made again, now: not in a company closed to writing, nor
+  // while the open loads its tables before the user is settled (the table
+  // is read as its defaults then, and opened again once he is known).
   bool MayMakeTables() const;
   // The one list of files a company closed to writing may still write
   // (`name` below its folder); core/company/company_closed.cpp.
   bool MayWriteClosed(const std::string& name) const;
+  // Whether `name` in the company folder `folder` (this company's or
+  // another's) is one of a company's own files, which a file a person or a
+  // script names never writes (core/company/company_own_files.cpp).
+  bool IsOwnFile(const std::string& folder, const std::string& name) const;
+  // The judge the file layer asks of a file a person names
+  // (platform/sys/named_file.h, given by the global object): whether `name`
+  // is an own file of a company folder `folder` (the folder in use, any
+  // folder of the data root, or one holding a company header).
+  static bool JudgeOwnFile(const std::string& folder, bool inUse, const std::string& name);
   int CanAddVou(int type, int32_t date, int show);
   int CanEditVou(int type, int32_t date, int show, std::string* reason = nullptr);
   int CanDeleteVou(int type, int32_t date, int show);
@@ -387,6 +397,7 @@ class CCompany {
   bool readOnlyUser_ = false;
   bool userPending_ = false;    // the open loads its tables; the user is not settled yet
   mutable bool deferredMake_ = false;  // a table's making was put off until the user is known
+  bool hdrSavePutOff_ = false;  // a header save was put off until the user is known
   bool savingOwn_ = false;      // SaveOwnSettings writes the header
   std::string gatedFolder_;     // the folder closed at the file layer, or none
   // Closes the folder at the file layer while the company is closed to
@@ -441,7 +452,12 @@ class CCompany {
                   int32_t version);
   int EnterOpenSection(SectionSlot& section, SectionId id);
   int OpenTablesAndRebuild(SectionSlot& section);
-  void MakeMissingTables();
+  // What the open put off until the user was known (the header save, the
+  // optional tables' making or setting aside), done now as he may write.
+  void DoWhatWaitedForTheUser();
+  void OpenPutOffTables();
+  // The closed company's refusal of books that need a repair (company.cpp).
+  bool RefusedUnrepaired(bool tablesOpen, bool treeBroken, SectionSlot* section);
   int SettleUser(SectionSlot& section, const std::string& dir, int askLogin, int user, int readOnlyArg);
   int FinishOpen(SectionSlot& section, int refresh);
   void ShowCompanyNote();

@@ -56,7 +56,8 @@ bool SameField(const CCompany::HdrField& f, const uint8_t* a, const uint8_t* b) 
 }  // namespace
 
 // What a company closed to writing may still write in its folder, and
-// nothing else:
+// nothing else (the program's own writes: a file a person or a script names
+// is never let through by this list, company_own_files.cpp):
 //  - the files of the locking protocol: "sync", "access", "commits",
 //    "qlock", "exUser", the commit journal ("journal") and the open-company
 //    markers ("compopen.%03d"). Every open takes them and every section
@@ -68,15 +69,15 @@ bool SameField(const CCompany::HdrField& f, const uint8_t* a, const uint8_t* b) 
 //    own), and, for a user with Read Only Access, the header while it saves
 //    his own options and password and nothing else (SaveOwnSettings; a
 //    read-only open never saves it).
-//  - what a crash leaves for the books to be read right: a rebuild asked
-//    for ("rebuild.pending") and the error reports that ask it ("postInfo",
-//    "postBld"), which change nothing of the books; and, through
-//    plat::WriteGatePass, the recovery an open makes before anything is
-//    read: the commit journal written again, a record file's interrupted
-//    rewrite finished and its counter settled, the group tree's repair and
-//    the rebuild of the books a stopped writer left (the books derived again
-//    from the vouchers; no voucher or master changes). Without it the
-//    company would show books nobody committed.
+//  - what a session that finds the books damaged leaves for the next open
+//    that can write: the rebuild asked for ("rebuild.pending") and the error
+//    report that asks it ("postInfo", "postBld"). They change nothing of
+//    the books.
+// The books themselves are never repaired here: an open that finds them in
+// need of a repair refuses (CCompany::RefusedUnrepaired). What
+// plat::WriteGatePass lets through is the end of a commit, not a repair:
+// the commit journal written again and a record file's committed rewrite
+// finished, which bring the files to what was committed.
 bool CCompany::MayWriteClosed(const std::string& name) const {
   static const char* const kLockFiles[] = {"sync", "access", "commits", "qlock", "exUser", "journal"};
   for (const char* lock : kLockFiles)
@@ -104,20 +105,26 @@ bool CCompany::MayMakeTables() const {
   return !userPending_;
 }
 
-// The optional tables the open found missing, loaded from their defaults
-// while the user was not yet known: made now by a user who may write, by
-// the table's own open.
-void CCompany::MakeMissingTables() {
+void CCompany::DoWhatWaitedForTheUser() {
+  if (hdrSavePutOff_) {
+    hdrSavePutOff_ = false;
+    // Closed to him, it writes his own settings only (none changed yet).
+    SaveHdr();
+  }
+  OpenPutOffTables();
+}
+
+// The optional tables the open found missing or damaged, read as their
+// defaults while the user was not yet known, are opened again: for a user
+// who may write they are made, or set aside and made again, by the table's
+// own open; closed to him, a damaged one is named and left as it is.
+void CCompany::OpenPutOffTables() {
   if (!deferredMake_) return;
   deferredMake_ = false;
-  if (!MayMakeTables()) return;
-  static const struct {
-    int table;
-    const char* file;
-  } kOptional[] = {{kVouPrint, "vprn"}, {kReportFormats, "rptopt"}, {kStationery, "statnopt"}, {kStdRemarks, "stdrem"}};
-  for (const auto& o : kOptional) {
-    const TableOps& ops = tables_[size_t(o.table)];
-    if (!ops.open || plat::FileExists(plat::JoinPath(FolderPath(), o.file))) continue;
+  static const int kOptional[] = {kVouPrint, kReportFormats, kStationery, kStdRemarks};
+  for (const int table : kOptional) {
+    const TableOps& ops = tables_[size_t(table)];
+    if (!ops.open) continue;
     if (ops.close) ops.close();
     ops.open();
   }

@@ -149,6 +149,7 @@ int CRecFile::OpenExcl() { return OpenShared(plat::Share::DenyAll); }
 
 int CRecFile::OpenShared(plat::Share share) {
   Close();
+  countDisagreed_ = false;
   newFilesShare_ = share;
   if (!Recover()) return 0;
   if (!OpenData(share)) return 0;
@@ -175,21 +176,20 @@ int CRecFile::CheckCount(plat::Share share) {
   const bool read = OpenCounter() && ReadCount(&rec);
   const CountAction action = CountActionAtOpen(read, rec, sizeCount);
   if (action == CountAction::kNone) return 1;
-  // Where the files are only read nothing is brought into line: a count
-  // that disagrees asks for the rebuild all the same (which such an open
-  // cannot make, and says so); a counter that cannot be read is not needed
-  // to read the records.
-  if (StoreCtx().FilesReadOnly()) {
-    if (action != CountAction::kRecreate) StoreCtx().SetRebuild(StoreContext::kRebuildCounterMismatch, name_);
+  // Where the files are only read, or the company is closed to writing,
+  // nothing is brought into line: a count that disagrees asks for the
+  // rebuild all the same, which such an open refuses to make (it says so),
+  // but in a table saved only whole, where it is damage left to the owner;
+  // a counter that cannot be read is not needed to read the records (which
+  // the data file's size counts), and none is made.
+  if (StoreCtx().FilesReadOnly() || plat::IsClosedToWriting(DataPath())) {
+    if (action == CountAction::kRecreate) return 1;
+    countDisagreed_ = true;
+    if (!savedWhole_) StoreCtx().SetRebuild(StoreContext::kRebuildCounterMismatch, name_);
     return 1;
   }
-  // A missing or damaged counter is no crash's trace: a company closed to
-  // writing makes none (its records are counted by the data file's size).
-  if (action == CountAction::kRecreate && plat::IsClosedToWriting(FilePath(kExtCounter))) return 1;
   // A counter a crash left behind its data, or ahead of it, is settled as
-  // part of the crash recovery a table's open needs, in a company closed
-  // to writing too (core/company/company_closed.cpp).
-  plat::WriteGatePass recovery;
+  // part of the recovery that precedes the rebuild of the books.
   if (action == CountAction::kCut) {
     StoreCtx().SetRebuild(StoreContext::kRebuildCounterMismatch, name_);
     // Records past the declared count were never committed: cut them.

@@ -72,6 +72,15 @@ class CRecFile {
   int32_t GetCount() const;
   int IsSizeWhole() const;
   bool IsOpen() const { return data_.IsOpen(); }
+  // A table saved only by whole rewrites (formats, remarks): no stopped
+  // writer leaves its counter unlike its data, so where nothing may be
+  // brought into line (a company closed to writing, files only read) such
+  // a counter is damage its owner reads as it likes (CountDisagreed), never
+  // a cause to rebuild the books. Elsewhere the open settles it as any.
+  void SetSavedWhole() { savedWhole_ = true; }
+  // The last open left a counter unlike the data as it found it (only where
+  // nothing may be brought into line).
+  bool CountDisagreed() const { return countDisagreed_; }
 
   // Whole-table replacement: BeginRewrite, Put/PutN from index 0, EndRewrite.
   // Both leave the table closed. After a failed BeginRewrite or a refused
@@ -165,6 +174,8 @@ class CRecFile {
   // The files are only read and a committed rewrite was left unfinished:
   // the table is its new files (Recover).
   bool readsNewFiles_ = false;
+  bool savedWhole_ = false;
+  bool countDisagreed_ = false;
   // While it reads the new files: the share they were opened with, and the
   // section whose start last found them still the table's (FollowRewrite).
   plat::Share newFilesShare_ = plat::Share::DenyNone;
@@ -211,6 +222,9 @@ void SetActivityTrailPrinter(std::function<std::string()> printer);
 // `noteRequest` (optional) makes the requested rebuild durable; it runs
 // before the report is deleted, so that a power failure never loses both.
 int CheckPostInfo(const std::string& companyFolder, const std::function<void()>& noteRequest = nullptr);
+// Whether an error report ("postInfo" or "postBld") waits in the folder for
+// the next open; only looks.
+bool ErrorReportWaits(const std::string& companyFolder);
 
 // Copies a whole file over another, in place (the destination keeps its
 // inode, so other opens see the new content), and syncs the destination.

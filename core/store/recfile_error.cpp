@@ -188,6 +188,11 @@ int CheckPostInfo(const std::string& companyFolder, const std::function<void()>&
   return 1;
 }
 
+bool ErrorReportWaits(const std::string& companyFolder) {
+  return plat::FileExists(plat::JoinPath(companyFolder, "postBld")) ||
+         plat::FileExists(plat::JoinPath(companyFolder, "postInfo"));
+}
+
 plat::File OpenTempFile() { return plat::OpenTempFile(); }
 
 }  // namespace core

@@ -4,6 +4,7 @@
 
 #include "core/company/company.h"
 #include "core/company/comphdr.h"
+#include "core/host/msgbox.h"
 #include "core/store/recfile.h"
 #include "core/store/sync.h"
 #include "core/values/textutil.h"
@@ -52,8 +53,17 @@ int CStdRem::Open() {
     if (core::Company().MayMakeTables()) t.Create();
     return 1;
   }
+  t.SetSavedWhole();
   if (!t.Open()) {
     unreadable_ = true;
+    return 1;
+  }
+  // A counter unlike the data, left as found where the company is closed
+  // to writing: no remarks are read from it, and it is named.
+  if (t.CountDisagreed()) {
+    t.Close();
+    unreadable_ = true;
+    core::MsgBoxIdWarn(core::kMsgDamagedLeftAlone, t.DataPath());
     return 1;
   }
   // Whole records only: a torn tail is left out (noted) and goes with the

@@ -32,6 +32,7 @@
 #include "tests/model/store_fixture.h"
 #include "tests/support/peer.h"
 #include "tests/support/reader_user.h"
+#include "tests/support/stopped_writer.h"
 
 namespace read_only_folder_test {
 
@@ -275,19 +276,7 @@ const LeftCase kLeftCases[] = {
 class ReadOnlyFolderCrashStopTest : public ReadOnlyFolderCrashTest, public ::testing::WithParamInterface<LeftCase> {
  protected:
   // The writer stopped inside section `id`: its flag is left in "sync".
-  void LeaveFlag(int id) {
-    core::SyncRec rec;
-    rec.inSection = 1;
-    rec.computer = "ELSEWHERE";
-    rec.id = id;
-    uint8_t bytes[core::SyncRec::kSize] = {};
-    rec.Encode(bytes);
-    const std::string sync = plat::JoinPath(Folder(), "sync");
-    std::string content = testing_support::ReadFileBytes(sync);
-    ASSERT_GE(content.size(), sizeof bytes);
-    content.replace(0, sizeof bytes, reinterpret_cast<const char*>(bytes), sizeof bytes);
-    testing_support::WriteFileBytes(sync, content);
-  }
+  void LeaveFlag(int id) { ASSERT_TRUE(testing_support::LeaveStoppedWriter(Folder(), id)); }
 
   // A reconsolidation kept the books, emptied the accounts and stopped:
   // the keep and its flag are left for the next open that can write.

@@ -10,10 +10,6 @@
 // whole once the batch has ended.
 #include <gtest/gtest.h>
 
-#include <QCoreApplication>
-#include <QEvent>
-#include <QObject>
-
 #include <atomic>
 #include <cmath>
 #include <chrono>
@@ -49,6 +45,12 @@
 #include "tests/shell/program_fixture.h"
 #include "tests/shell/program_keys.h"
 #include "tools/ksc/compiler.h"
+
+// Qt's own headers last: the word it takes for a keyword ("slots") names
+// members of the headers above, whichever file of a unity batch is first.
+#include <QCoreApplication>
+#include <QEvent>
+#include <QObject>
 
 namespace script_batch_keys_test {
 

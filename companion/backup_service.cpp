@@ -7,6 +7,7 @@
 #include <cctype>
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 
 #include "companion/mgr_log.h"
 #include "core/company/global.h"
@@ -135,7 +136,16 @@ BackupService::Result BackupService::BackupCompany(const std::string& root, cons
   const std::string comp = plat::JoinPath(root, folder);
   const std::string stem = StemOf(folder);
   const std::string syncPath = plat::JoinPath(comp, "sync");
-  if (!plat::IsFolder(comp) || !plat::FileExists(syncPath)) return kNoCompany;
+  if (!plat::IsFolder(comp)) return kNoCompany;
+  // A company folder the companion may not look into is no missing company:
+  // its request is kept for the rights to come, and the log says why.
+  struct stat st;
+  if (lstat(syncPath.c_str(), &st) != 0) {
+    if (errno == ENOENT) return kNoCompany;
+    Log("backup of " + comp + " waits: the companion may not look into the company folder (" +
+        std::strerror(errno) + "); the request is kept and tried again in a minute");
+    return kFailed;
+  }
   // A folder of the data root that is a link leads to another's files.
   if (!plat::IsRealFolder(comp)) {
     Log("backup of " + comp + " refused: the company folder is a link");

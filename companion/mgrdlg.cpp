@@ -96,6 +96,14 @@ bool CMgrDlg::OnHelpKey() {
 
 void CMgrDlg::OnCheckUpdate() {
   hideCountdown = 0;
+  // Nothing to ask without a server: said so at once, before the form, and
+  // not as a connection that failed.
+  if (settings_.serverHost.empty()) {
+    ui::SystemMessageBox("No update server is set for KORVO Manager (\"serverHost\" in " + SettingsPath(folder_) +
+                             "), so it cannot check for a newer version.",
+                         "KORVO Manager", 0x40);
+    return;
+  }
   CUserInfoDlg form(settings_, folder_, Handle());
   if (form.DoModal() != ui::kIdOk) return;
   const std::string body = BuildUpdateBody(ReadRecList(folder_), settings_.user);
@@ -104,8 +112,7 @@ void CMgrDlg::OnCheckUpdate() {
   int32_t userNo = 0;
   std::string text;
   if (!ExchangeUpdate(settings_, request, reply, [] { ui::PumpEvents(); }) || !SplitReply(reply, userNo, text)) {
-    const std::string host = settings_.serverHost.empty() ? "(no update server is set)" : settings_.serverHost;
-    ui::SystemMessageBox("KORVO Manager cannot connect to the update server " + host +
+    ui::SystemMessageBox("KORVO Manager cannot connect to the update server " + settings_.serverHost +
                              ".\n\nPlease check the Internet connection and try again.",
                          "KORVO Manager", 0x30);
     return;

@@ -128,7 +128,9 @@ void CAmtEdit::SetAmount(double amount) {
 double CAmtEdit::GetAmount() const {
   if (!dialog_) return 0;
   double value = ParseAmount(dialog_->GetText(id_), 49, decimals_);
-  return hasDrCr_ && drCr_.IsCr() ? -value : value;
+  // A zero on the credit side is the zero every other door stores: -0.0
+  // would differ, byte for byte, from the 0.00 a rebuild writes.
+  return hasDrCr_ && drCr_.IsCr() && value != 0 ? -value : value;
 }
 
 void CAmtEdit::SetDecimals(int decimals) {

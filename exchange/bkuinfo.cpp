@@ -84,10 +84,12 @@ int AppendBkuInfo(const std::string& path, const BkuInfo& info) {
 
 std::string FormatDmy(int day, int month, int year, int32_t dateFormat) {
   char s[40];
-  if (dateFormat == 0)
-    std::snprintf(s, sizeof s, "%02d/%02d/%04d", day, month, year);
-  else
+  // Month first only for the word that says so: the program shows a word
+  // outside the rules day first, as the restore's question about it says.
+  if (dateFormat == 1)
     std::snprintf(s, sizeof s, "%02d/%02d/%04d", month, day, year);
+  else
+    std::snprintf(s, sizeof s, "%02d/%02d/%04d", day, month, year);
   return s;
 }
 

@@ -42,7 +42,8 @@ int ReadBkuInfo(const std::string& path, BkuInfo& info);
 // the sync succeeded.
 int AppendBkuInfo(const std::string& path, const BkuInfo& info);
 
-// "dd/mm/yyyy" (date format 0) or "mm/dd/yyyy" (otherwise).
+// "mm/dd/yyyy" (date format 1) or "dd/mm/yyyy" (any other word, as the
+// company shows dates).
 std::string FormatDmy(int day, int month, int year, int32_t dateFormat);
 
 }  // namespace exchange

@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "core/company/company.h"
+#include "core/company/comphdr.h"
 #include "core/company/global.h"
 #include "core/host/host.h"
 #include "core/host/msgbox.h"
@@ -20,6 +21,7 @@
 #include "exchange/restore_fields.h"
 #include "exchange/restore_info.h"
 #include "exchange/restore_list.h"
+#include "platform/sys/codec.h"
 #include "platform/sys/file.h"
 #include "platform/sys/fs.h"
 
@@ -97,6 +99,18 @@ bool SaysIn(const std::string& mark) {
 }
 
 bool IsPlainFile(const std::string& path) { return plat::FileExists(path) && !plat::IsNonPlainFile(path); }
+
+// The unpacked header names the folder it is restored into, as the open
+// there writes it: the folder name a backup keeps (an archive renamed, the
+// companion's dated one) is no difference of the company. False when the
+// header takes no write.
+bool NameFolder(const std::string& temp, const std::string& folder) {
+  plat::File f = plat::OpenFile(plat::JoinPath(temp, "company"), plat::Access::ReadWrite, plat::Share::DenyNone,
+                                plat::Disposition::OpenExisting);
+  uint8_t field[core::CompHdr::kFolderWidth];
+  plat::PutStr(field, 0, sizeof field, folder);
+  return f.IsOpen() && f.WriteAt(field, sizeof field, core::CompHdr::kFolderOffset) == sizeof field;
+}
 
 // What a restore refused after it began says, shown once what it made is
 // removed; empty: nothing to say.
@@ -358,6 +372,7 @@ class RestoreRun {
     if (Said refused = UnpackArchive(b_, from_, temp_, archive_)) return Fail(refused);
     std::string outsideRules;
     if (Said refused = CheckUnpacked(b_, root_, archive_, temp_, outsideRules)) return Fail(refused);
+    if (!NameFolder(temp_, target_)) return Fail([this] { core::MsgBoxId(1425, temp_); });
     // The backup's own fields, asked about before its copy is opened and
     // before what is here is weighed against it.
     return outsideRules.empty() || core::MsgBoxIdNoYes(kMsgOutsideRules, b_.info.name, outsideRules) || Fail();

@@ -7,6 +7,8 @@
 #include <cstdlib>
 #include <map>
 
+#include "core/values/date.h"
+#include "core/values/textutil.h"
 #include "exchange/restore_words.h"
 #include "model/accounts/accrec.h"
 #include "model/accounts/postrow.h"
@@ -41,22 +43,40 @@ std::vector<std::string> PostingWords(const std::string& a, const std::string& b
   const std::string accounts = ReadAll(plat::JoinPath(named, "accounts"));
   const MasterKinds kinds(named);
   const HdrForm form = ReadHdrForm(named);
-  const std::string month = MonthWords(std::atoi(name.c_str() + 1), form.baseYear);
+  const int32_t month = std::atoi(name.c_str() + 1);
   const model::PostRow none;
   for (size_t i = 0; i < std::max(pa.size(), pb.size()) / model::kPostRowSize; ++i) {
     const uint8_t* ra = Rec(pa, model::kPostRowSize, i);
     const uint8_t* rb = Rec(pb, model::kPostRowSize, i);
     const model::PostRow x = ra ? model::DecodePostRow(ra) : none, y = rb ? model::DecodePostRow(rb) : none;
+    // As figures: a zero stored as -0.0 is the 0.00 a rebuild writes.
+    if (x == y) continue;
     double drX = 0, crX = 0, drY = 0, crY = 0;
     for (int d = 0; d < model::kDaySlots; ++d) {
       drX += x.dr[d], crX += x.cr[d], drY += y.dr[d], crY += y.cr[d];
     }
-    if (drX == drY && crX == crY && x.opening == y.opening) continue;
     const uint8_t* acc = Rec(accounts, model::kAccRecSize, i);
     const model::AccRec r = acc ? model::DecodeAccRec(acc) : model::AccRec{};
-    std::string line = (acc ? kinds.Words(r.parent, r.name) : "master " + std::to_string(i)) + ", " + month +
-                       ": debits " + Become(drX, drY) + ", credits " + Become(crX, crY);
-    if (x.opening != y.opening) line += ", brought forward " + Become(x.opening, y.opening);
+    std::string line = (acc ? kinds.Words(r.parent, r.name) : "master " + std::to_string(i)) + ", " +
+                       MonthWords(month, form.baseYear) + ":";
+    const bool totals = drX != drY || crX != crY;
+    if (totals) line += " debits " + Become(drX, drY) + ", credits " + Become(crX, crY) + ",";
+    if (x.opening != y.opening) line += " brought forward " + Become(x.opening, y.opening) + ",";
+    // The same totals: the days they fall on; a forced balance; else the
+    // count of what was posted.
+    for (int d = 0; d < model::kDaySlots; ++d) {
+      const std::string day = DateWords(core::MakeDate(month, d + 1), form);
+      if (!totals && (x.dr[d] != y.dr[d] || x.cr[d] != y.cr[d]))
+        line += " " + day + ": debits " + Become(x.dr[d], y.dr[d]) + ", credits " + Become(x.cr[d], y.cr[d]) + ",";
+      const bool forcedX = x.flag[d] != 0, forcedY = y.flag[d] != 0;
+      if (forcedX != forcedY || (forcedX && x.forced[d] != y.forced[d]))
+        line += " the balance forced on " + day + " " + (forcedX ? AmountWords(x.forced[d]) : "none") + " becomes " +
+                (forcedY ? AmountWords(y.forced[d]) : "none") + ",";
+    }
+    if (line.back() == ':' && x.count != y.count)
+      line += " amounts posted " + std::to_string(x.count) + " become " + std::to_string(y.count) + ",";
+    if (line.back() == ':') line += " what is posted changes,";
+    line.pop_back();
     out.push_back(line);
   }
   return out;
@@ -127,17 +147,52 @@ std::string FileWords(const std::string& name, int32_t baseYear) {
       {"asplit", "the account lines of vouchers"},
       {"isplit", "the item lines of vouchers"},
       {"csplit", "the cost-centre splits of vouchers"},
+      {"remark", "the remarks and descriptions of vouchers"},
+      {"addInfo", "the party details of vouchers"},
       {"regTot", "the register totals"},
       {"company", "the company's settings"},
       {"vnum", "the voucher numbering"},
+      {"vnumsch", "the voucher numbering series"},
       {"cpvou", "the list of copied vouchers"},
+      {"prNames", "the price lists"},
+      {"prlist", "the price lists"},
+      {"pkggrp", "the packaging"},
+      {"pkgitem", "the packaging"},
+      {"prodHdr", "the production procedures"},
+      {"prodItem", "the production procedures"},
+      {"conscomp", "the companies consolidated"},
+      {"stdrem", "the standard remarks"},
+      {"remind", "the reminders"},
+      {"ltrlist", "the letters to parties"},
+      {"vprn", "the voucher printing formats"},
+      {"LOGO1.BMP", "the logo bitmaps of the printing formats"},
+      {"LOGO2.BMP", "the logo bitmaps of the printing formats"},
+      {"LOGO3.BMP", "the logo bitmaps of the printing formats"},
+      {"barcode", "the barcode sticker format"},
+      {"rptopt", "the page setup of printed reports"},
+      {"statnopt", "the report and letterhead formats"},
+      {"cusdef", "the custom fields"},
+      {"cusdata", "the custom values"},
+      {"cushist", "the values custom fields offer again"},
+      {"cusvou", "the custom voucher types"},
+      {"cuscnt", "the custom voucher types"},
+      {"ctrcnf", "the cash counters"},
+      {"cccnt", "the cash counters"},
+      {"hotkey", "the keyboard shortcuts"},
+      {"journal", "the last changes written, not yet in their files"},
   };
   if (const auto it = words.find(name); it != words.end()) return it->second;
   if (name.size() == 5 && name[0] == 't' && std::isdigit(uint8_t(name[1])))
     return "the balances of " + MonthWords(std::atoi(name.c_str() + 1), baseYear);
   if (name.rfind("amat", 0) == 0) return "the account matrix of " + MonthWords(std::atoi(name.c_str() + 4), baseYear);
   if (name.rfind("autoimp/", 0) == 0) return "the import file '" + name + "'";
-  return "other data of the company ('" + name + "')";
+  if (name.size() > 3 && name[0] == 'U' && std::isdigit(uint8_t(name[1])) && std::isdigit(uint8_t(name[2])))
+    return "a user's own settings";
+  if (name.size() > 4 && core::EqualNoCase(name.substr(name.size() - 4), ".bku"))
+    return "a backup archive kept in the company folder";
+  // A person knows the company's data by what it is, never by the program's
+  // own name of a file.
+  return "other data of the company";
 }
 
 }  // namespace exchange::restore

@@ -16,6 +16,8 @@
 #include "platform/sys/codec.h"
 #include "platform/sys/file.h"
 #include "platform/sys/fs.h"
+#include "exchange/listed_lines.h"
+#include "exchange/restore_figures.h"
 #include "exchange/restore_words.h"
 
 namespace exchange {
@@ -32,21 +34,6 @@ const std::set<std::string>& SessionFiles() {
   static const std::set<std::string> names = {"sync", "commits", "access", "exUser", "qlock",
                                               "audInfo", "accver", "rebuild.log", "company.$$$"};
   return names;
-}
-
-// At most this many lines of one kind; the rest are counted.
-constexpr size_t kMaxLines = 12;
-
-// Two versions of a file hold the same; a table (`records`) also when one
-// only has empty records past the other's end, as a rebuild makes the
-// tables of every month of the books.
-bool SameRecords(const std::string& a, const std::string& b, bool records) {
-  if (a == b) return true;
-  if (!records) return false;
-  const std::string& shorter = a.size() < b.size() ? a : b;
-  const std::string& longer = a.size() < b.size() ? b : a;
-  return longer.compare(0, shorter.size(), shorter) == 0 &&
-         longer.find_first_not_of('\0', shorter.size()) == std::string::npos;
 }
 
 // Every file below `folder`, by its path from there.
@@ -84,27 +71,21 @@ bool SameVoucher(model::VouHdr a, model::VouHdr b, const Lists& listsA, const Li
   return a == b;
 }
 
-// Lines of one kind, at most a dozen, and how many more.
+// Lines of one kind under their title; a line said already (two files of
+// one kind of data) is not said again.
 class Lines {
  public:
   void Add(const std::string& line) {
-    if (lines_.size() < kMaxLines)
-      lines_.push_back(line);
-    else
-      ++more_;
+    if (said_.insert(line).second) lines_.Add(line);
   }
-  bool Any() const { return !lines_.empty(); }
+  bool Any() const { return lines_.Any(); }
   void Section(std::string& text, const char* title) const {
-    if (lines_.empty()) return;
-    text += title;
-    text += ":\n";
-    for (const std::string& l : lines_) text += "  " + l + "\n";
-    if (more_) text += "  and " + std::to_string(more_) + " more\n";
+    if (Any()) text += std::string(title) + ":\n" + lines_.Text("  ", "\n");
   }
 
  private:
-  std::vector<std::string> lines_;
-  size_t more_ = 0;
+  ListedLines lines_;
+  std::set<std::string> said_;
 };
 
 // The files the open and the rebuild changed, each with what became of it
@@ -124,7 +105,7 @@ std::vector<std::pair<std::string, char>> ChangedFiles(const std::string& archiv
     // A counter agrees with its table (the check of the unpacked files and
     // the open saw to it): the table says what changed.
     if (name.size() > 4 && name.compare(name.size() - 4, 4, ".ctr") == 0) continue;
-    if (inA && inB && SameRecords(ReadAll(a), ReadAll(b), plat::FileExists(a + ".ctr"))) continue;
+    if (inA && inB && restore::SameHeld(name, ReadAll(a), ReadAll(b), plat::FileExists(a + ".ctr"))) continue;
     // Rows given out again in voucher order by the rebuild.
     if (inA && inB && listsSame && (name == "osblist" || name == "osDoclst")) continue;
     if (inA && inB && voulistSame && name == "voulist") continue;

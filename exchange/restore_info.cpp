@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "core/company/comphdr.h"
@@ -19,6 +20,7 @@ struct Contents {
   std::string header;        // a whole company header, or empty
   restore::LatestVoucher latest;
   int64_t madeAt = 0;        // the latest date of its entries (0: none)
+  bool stopped = false;      // not read whole by the stop: nothing of it said
 };
 
 // The entry of `entries` whose plain name is `name` (not a folder); -1 when
@@ -67,14 +69,17 @@ void TakeVouchers(ZipReader& zip, const std::vector<ZipReader::Entry>& entries, 
   if (whole) latest = seen;
 }
 
-Contents ReadContents(const std::string& path) {
+Contents ReadContents(const std::string& path, const std::function<bool()>& stop) {
   Contents c;
   ZipReader zip;
+  zip.StopWhen(stop);
   std::vector<ZipReader::Entry> entries;
-  if (!zip.Open(path) || !zip.List(entries)) return c;
-  for (const ZipReader::Entry& e : entries) c.madeAt = std::max(c.madeAt, e.modified);
-  c.header = HeaderOf(zip, entries);
-  TakeVouchers(zip, entries, c.latest);
+  if (zip.Open(path) && zip.List(entries)) {
+    for (const ZipReader::Entry& e : entries) c.madeAt = std::max(c.madeAt, e.modified);
+    c.header = HeaderOf(zip, entries);
+    TakeVouchers(zip, entries, c.latest);
+  }
+  c.stopped = zip.Stopped();
   return c;
 }
 
@@ -88,13 +93,18 @@ void InfoFromHeader(const uint8_t* hdr, BkuInfo& info) {
   info.lastVouDate = plat::GetI32(hdr, 80336);
 }
 
-int ReadArchiveInfo(const std::string& path, BkuInfo& info) {
+int ReadArchiveInfo(const std::string& path, BkuInfo& info, const std::function<bool()>& stop) {
   info = BkuInfo{};
   // The end of a zip at the end of the file: no trailer follows, whatever
   // its last four bytes read as (the companion's archives).
   BkuInfo trailer;
   const bool trailed = !EndsAtZipEnd(path) && ReadBkuInfo(path, trailer);
-  const Contents c = ReadContents(path);
+  const Contents c = ReadContents(path, stop);
+  if (c.stopped) {
+    if (trailed) info = trailer;
+    info.name = ShownName(info.name);
+    return -1;
+  }
   if (!trailed && c.header.empty()) return 0;
   if (trailed) info = trailer;
   if (!c.header.empty()) InfoFromHeader(reinterpret_cast<const uint8_t*>(c.header.data()), info);

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "exchange/bkuinfo.h"
@@ -19,8 +20,10 @@ namespace exchange {
 // archive of the companion, which carries no trailer) the latest date of
 // its entries. 1 when it is a backup with a trailer, or a zip archive with
 // no trailer that holds a whole company header; 0 otherwise. The name is
-// as ShownName gives it.
-int ReadArchiveInfo(const std::string& path, BkuInfo& info);
+// as ShownName gives it. With `stop`, the read of its contents gives up
+// once `stop` says so: -1, `info` then only what its trailer says (nothing
+// when it has none).
+int ReadArchiveInfo(const std::string& path, BkuInfo& info, const std::function<bool()>& stop = nullptr);
 
 // The fields of `info` a company header holds (its 83,488 bytes at `hdr`):
 // name, base year, books count, date format, last voucher date.

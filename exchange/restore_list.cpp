@@ -17,31 +17,54 @@ void RestoreList::Begin(const std::string& source) {
   next_ = 0;
   slots_.clear();
   infos_.clear();
+  unread_.clear();
   list_.Free();
   list_.Alloc(std::max(1, std::min(int(names_.size()), kMaxArchives)));
   list_.ShowAll();
 }
 
-bool RestoreList::ReadNext() {
-  if (Done()) return false;
-  const std::string& name = names_[next_++];
-  ++ArchivesRead();
-  // Each archive read once: its contents are inflated to be shown.
-  BkuInfo info;
-  if (!ReadArchiveInfo(plat::JoinPath(source_, name), info)) return true;
+void RestoreList::AddRow(const std::string& name, const BkuInfo& info, bool unread) {
   slots_.push_back(name);
   infos_.push_back(info);
+  unread_.push_back(unread);
   list_.Add(info.name, int32_t(slots_.size() - 1));
   list_.Sort();
   list_.ShowAll();
-  return true;
 }
+
+int RestoreList::ReadNextUntil(const std::chrono::steady_clock::time_point* until, bool listUnread) {
+  const std::string& name = names_[next_];
+  // Its contents are inflated to be shown; one given up at `until` and left
+  // waiting is read again from its start by the next slice.
+  BkuInfo info;
+  const int read =
+      until ? ReadArchiveInfo(plat::JoinPath(source_, name), info,
+                              [until] { return std::chrono::steady_clock::now() >= *until; })
+            : ReadArchiveInfo(plat::JoinPath(source_, name), info);
+  if (read < 0 && !listUnread) return -1;
+  ++next_;
+  ++ArchivesRead();
+  if (read < 0) {
+    if (info.name.empty()) info.name = ShownName(name.substr(0, name.rfind('.')));
+    AddRow(name, info, true);
+  } else if (read > 0) {
+    AddRow(name, info, false);
+  }
+  return 1;
+}
+
+bool RestoreList::ReadNext() { return !Done() && ReadNextUntil(nullptr, true) > 0; }
 
 int RestoreList::ReadFor(std::chrono::steady_clock::duration budget, int most) {
   const auto end = std::chrono::steady_clock::now() + budget;
   int read = 0;
-  while (ReadNext()) {
-    if (++read >= most || std::chrono::steady_clock::now() >= end) break;
+  while (!Done() && read < most) {
+    // The first archive had the whole budget: one it cannot read whole in
+    // that time is listed without its details. A later one waits for the
+    // next call.
+    if (ReadNextUntil(&end, read == 0) < 0) break;
+    ++read;
+    if (std::chrono::steady_clock::now() >= end) break;
   }
   return read;
 }
@@ -64,6 +87,16 @@ std::string RestoreList::ArchiveOf(int32_t slot) const {
 
 BkuInfo RestoreList::InfoOf(int32_t slot) const {
   return slot >= 0 && size_t(slot) < infos_.size() ? infos_[size_t(slot)] : BkuInfo{};
+}
+
+bool RestoreList::Unread(int32_t slot) const {
+  return slot >= 0 && size_t(slot) < unread_.size() && unread_[size_t(slot)];
+}
+
+std::array<std::string, 5> RestoreList::RowTexts(int32_t slot) const {
+  std::array<std::string, 5> t = RestoreRowTexts(ArchiveOf(slot), InfoOf(slot));
+  if (Unread(slot)) t = {t[0], "", kReadWhenChosen, t[3], ""};
+  return t;
 }
 
 std::string YearsWords(int32_t baseYear, int32_t lastMonth) {

@@ -8,6 +8,7 @@
 
 #include "core/company/comphdr.h"
 #include "exchange/restore_changes.h"
+#include "exchange/restore_figures.h"
 #include "exchange/restore_words.h"
 #include "model/accounts/accrec.h"
 #include "model/custom/cusrec.h"
@@ -20,6 +21,7 @@ namespace exchange {
 namespace {
 
 using restore::ReadAll;
+using restore::SameHeld;
 
 // The rows of a table file, `size` bytes each.
 std::vector<std::string> Rows(const std::string &folder, const char *file, size_t size) {
@@ -165,37 +167,19 @@ void Settings(const std::string &here, const std::string &archived, std::vector<
       out.push_back(std::string(s.words) + ": changed after the backup");
 }
 
-// Two versions of a table say the same; one may only have empty rows past
-// the other's end.
-bool SameTable(const std::string &a, const std::string &b) {
-  const std::string &shorter = a.size() < b.size() ? a : b;
-  const std::string &longer = a.size() < b.size() ? b : a;
-  return longer.compare(0, shorter.size(), shorter) == 0 &&
-         longer.find_first_not_of('\0', shorter.size()) == std::string::npos;
-}
-
 // The other masters, notes and print designs, kept whole in files of their
 // own. None of them is written by an open or a close of the company.
 void OtherMasters(const std::string &here, const std::string &archived, std::vector<std::string> &out) {
-  static const std::pair<const char *, std::vector<const char *>> kFiles[] = {
-      {"the price lists", {"prNames", "prlist"}},
-      {"the packaging", {"pkggrp", "pkgitem"}},
-      {"the production procedures", {"prodHdr", "prodItem"}},
-      {"the voucher numbering series", {"vnumsch"}},
-      {"the companies consolidated", {"conscomp"}},
-      {"the standard remarks", {"stdrem"}},
-      {"the voucher printing formats", {"vprn"}},
-      {"the logo bitmaps of the printing formats", {"LOGO1.BMP", "LOGO2.BMP", "LOGO3.BMP"}},
-      {"the barcode sticker format", {"barcode"}},
-      {"the page setup of printed reports", {"rptopt"}},
-      {"the report and letterhead formats", {"statnopt"}},
-      {"the custom fields", {"cusdef"}},
-      {"the keyboard shortcuts", {"hotkey"}},
+  // The files of one kind of master, said in the words of the first.
+  static const std::vector<const char *> kFiles[] = {
+      {"prNames", "prlist"}, {"pkggrp", "pkgitem"}, {"prodHdr", "prodItem"}, {"vnumsch"}, {"conscomp"},
+      {"stdrem"}, {"vprn"}, {"LOGO1.BMP", "LOGO2.BMP", "LOGO3.BMP"}, {"barcode"}, {"rptopt"}, {"statnopt"},
+      {"cusdef"}, {"hotkey"},
   };
-  for (const auto &[words, files] : kFiles)
+  for (const std::vector<const char *> &files : kFiles)
     for (const char *f : files)
-      if (!SameTable(ReadAll(plat::JoinPath(here, f)), ReadAll(plat::JoinPath(archived, f)))) {
-        out.push_back(std::string(words) + ": changed after the backup");
+      if (!SameHeld(f, ReadAll(plat::JoinPath(here, f)), ReadAll(plat::JoinPath(archived, f)), true)) {
+        out.push_back(restore::FileWords(files.front(), 0) + ": changed after the backup");
         break;
       }
 }

@@ -5,14 +5,13 @@
 #include <string_view>
 
 #include "core/company/comphdr.h"
+#include "exchange/listed_lines.h"
 #include "exchange/restore_changes.h"
 #include "exchange/restore_words.h"
 #include "platform/sys/fs.h"
 
 namespace exchange {
 namespace {
-
-constexpr int kMaxNewerLines = 12;
 
 // The user blocks of a company folder, as its header holds them.
 std::vector<std::string> UserBlocks(const std::string& folder) {
@@ -59,10 +58,9 @@ std::string UserWords(const std::string& here, const std::string& archived) {
     (admin ? admins : others).push_back(line);
   }
   admins.insert(admins.end(), others.begin(), others.end());
-  std::string text;
-  for (size_t n = 0; n < admins.size() && n < size_t(kMaxNewerLines); ++n) text += "  " + admins[n] + "\n";
-  if (admins.size() > size_t(kMaxNewerLines)) text += "  and " + std::to_string(admins.size() - size_t(kMaxNewerLines)) + " more\n";
-  return text.empty() ? text : "Users:\n" + text;
+  ListedLines listed;
+  for (const std::string& line : admins) listed.Add(line);
+  return listed.Any() ? "Users:\n" + listed.Text("  ", "\n") : std::string();
 }
 
 }  // namespace
@@ -70,7 +68,8 @@ std::string UserWords(const std::string& here, const std::string& archived) {
 WorkAfter WorkAfterBackup(const std::string& here, const std::string& archived) {
   const restore::VoucherFiles now(here), then(archived);
   WorkAfter work;
-  std::string lines, latest;
+  ListedLines lines;
+  std::string latest;
   int64_t latestDay = 0;
   for (size_t i = 0; i < std::max(now.Count(), then.Count()); ++i) {
     const bool inNow = now.Live(i), inThen = then.Live(i);
@@ -93,22 +92,20 @@ WorkAfter WorkAfterBackup(const std::string& here, const std::string& archived) 
       latestDay = day;
       latest = line;
     }
-    if (work.count <= kMaxNewerLines) lines += "  " + line + "\n";
+    lines.Add(line);
   }
-  if (work.count > kMaxNewerLines) lines += "  and " + std::to_string(work.count - kMaxNewerLines) + " more\n";
   if (work.count == 1)
-    work.text = "1 voucher entered, changed or deleted after the backup:\n" + lines;
+    work.text = "1 voucher entered, changed or deleted after the backup:\n" + lines.Text("  ", "\n");
   else if (work.count > 1)
     work.text = std::to_string(work.count) +
                 " vouchers entered, changed or deleted after the backup, whatever their dates; the latest dated:\n  " +
-                latest + "\nAll of them:\n" + lines;
+                latest + "\nAll of them:\n" + lines.Text("  ", "\n");
   const std::vector<std::string> masters = MastersAfterBackup(here, archived);
   if (!masters.empty()) {
     work.count += int(masters.size());
-    work.text += "Masters and settings:\n";
-    for (size_t n = 0; n < masters.size() && n < size_t(kMaxNewerLines); ++n) work.text += "  " + masters[n] + "\n";
-    if (masters.size() > size_t(kMaxNewerLines))
-      work.text += "  and " + std::to_string(masters.size() - size_t(kMaxNewerLines)) + " more\n";
+    ListedLines listed;
+    for (const std::string& line : masters) listed.Add(line);
+    work.text += "Masters and settings:\n" + listed.Text("  ", "\n");
   }
   const std::string users = UserWords(here, archived);
   if (!users.empty()) ++work.count;

@@ -127,9 +127,9 @@ std::vector<bool> ListedByDay(const std::string& folder, size_t count);
 // its posting pass ends: they say nothing of which vouchers are in the books.
 bool DayIndexMadeAnew(const std::string& folder);
 
-// What a changed company file other than the vouchers, postings and
-// masters holds, in words ("the list of outstanding bills"); empty when
-// the file is the program's own marker or a session file.
+// What a company file holds, in a person's words ("the list of outstanding
+// bills", "the balances of 04/2026"); never the file's own name, but for a
+// file a person put there to be imported.
 std::string FileWords(const std::string& name, int32_t baseYear);
 
 }  // namespace exchange::restore

@@ -59,6 +59,9 @@ void StoreCusData(CTxtCmd& r, AccRec& rec, const std::string& values, int line) 
 // What a refusal of the account list adds to the import's failure.
 std::string Because(const model::MasterRefusal& why) { return why.msg ? ": " + why.Text() : std::string(); }
 
+// An opening read from a file, a zero of either sign stored as 0.00.
+double PlainZero(double x) { return x == 0 ? 0.0 : x; }
+
 std::string CusValues(int32_t handle) {
   std::string out;
   if (handle >= 0) model::CusData().GetValues(handle, out);
@@ -74,11 +77,14 @@ void AddImported(CTxtCmd& r, AccRec& rec, int kind) {
   // An opening in a file is money as typed elsewhere (an item's is its
   // quantity, its value money): rounded as every amount is, so the figure
   // stored is the one shown.
+  // A zero is stored as 0.00 whatever its sign in the file ("-0.0000", as a
+  // -0.0 of an earlier build was written): the figure a rebuild writes.
   const int decimals = core::CompanyCtx().decimals;
   if (kind == 1) {
     model::ItemInfo it = rec.Item();
     it.opVal = core::RoundDec(it.opVal, decimals);
     rec.SetItem(it);
+    rec.opBal = PlainZero(rec.opBal);
   } else {
     rec.opBal = core::RoundDec(rec.opBal, decimals);
   }
@@ -201,7 +207,7 @@ void ImportAcc(CTxtCmd& r) {
     AccRec old;
     AccList().GetAcc(internal, old);
     old.descr = rec.descr;
-    old.opBal = rec.opBal;
+    old.opBal = PlainZero(rec.opBal);
     old.dcss = rec.dcss;
     StoreCusData(r, old, cus, cusLine);
     model::MasterRefusal why;

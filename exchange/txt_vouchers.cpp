@@ -15,6 +15,7 @@
 #include "core/store/aside.h"
 #include "core/store/section.h"
 #include "core/values/textutil.h"
+#include "exchange/listed_lines.h"
 #include "exchange/txtblocks.h"
 #include "model/accounts/acc.h"
 #include "model/books_env.h"
@@ -38,7 +39,8 @@ namespace {
 // A file may carry vouchers of later years than the new company's first;
 // the books grow to hold them, but no further than this many years.
 constexpr int32_t kMaxBookYears = 100;
-// The question before a date extends the books by more than a year.
+// The question before a date extends the books by more than a year (No
+// the default: the growth cannot be undone).
 constexpr int kExtendAsk = 61259;
 // The vouchers stored without the file's audited mark; the form for one.
 constexpr int kUnmarkedMsg = 61970, kUnmarkedOneMsg = 61971;
@@ -61,7 +63,7 @@ void CoverDate(CTxtCmd& r, int32_t date, int dateLine) {
   if (growth > 12) {
     const std::string text = std::string("The date ") + core::DateText(date, 1) + " would extend the books by " +
                              std::to_string(growth) + " months";
-    if (r.IsSilent() || !core::MsgBoxIdYesNo(kExtendAsk, core::DateText(date, 1), growth))
+    if (r.IsSilent() || !core::MsgBoxIdNoYes(kExtendAsk, core::DateText(date, 1), growth))
       throw CImpException(text, dateLine);
   }
   if (co.hooks.extendPostings) co.hooks.extendPostings(last);
@@ -260,16 +262,38 @@ std::string UnheldWords(const model::UnheldWay& way, const CVoucher& v) {
   return words;
 }
 
+// What a voucher left out with those it depends on is said as.
+constexpr const char* kDependantWords = "a bill or document of a voucher not imported";
+
+// Voucher `v` adjusts a bill of a voucher left out, or takes a line of a
+// document left out.
+bool DependsOnLeftOut(const VouImport& st, const CVoucher& v) {
+  if (st.leftOut.empty()) return false;
+  for (int i = 0; i < v.hdr.cASplit; ++i)
+    for (const model::OsbSplit& s : v.osbSplits[size_t(i)])
+      if (st.leftOut.count(s.bill)) return true;
+  for (int i = 0; i < v.hdr.cISplit; ++i)
+    if (st.leftOut.count(v.items[size_t(i)].basedOnVou)) return true;
+  return false;
+}
+
 // A custom type or cash counter the company lacks would be refused by the
-// store, voucher after voucher: such a voucher is left out here (true),
-// counted by what it names and told once after the file. (Both kinds at
-// once is the store's refusal.) A placeholder keeps the later ids, as for a
-// refused voucher.
+// store, voucher after voucher, and so would every later voucher adjusting
+// such a voucher's bill (as one deleted): such a voucher is left out here
+// (true), counted by what it names and told once after the file. (Both
+// kinds at once is the store's refusal.) A placeholder keeps the later ids,
+// as for a refused voucher.
 bool LeftOutUnheld(VouImport& st, const CVoucher& v) {
   const model::UnheldWay way = VouList().Checks().UnheldEntryWay(v);
-  if (!way || way.kind == model::UnheldWay::Kind::kBoth) return false;
+  std::string words;
+  if (way && way.kind != model::UnheldWay::Kind::kBoth)
+    words = UnheldWords(way, v);
+  else if (DependsOnLeftOut(st, v))
+    words = kDependantWords;
+  else
+    return false;
+  st.leftOut.insert(VouList().VouCount() + st.pendingPlaceholders);
   ++st.pendingPlaceholders;
-  const std::string words = UnheldWords(way, v);
   for (auto& [named, count] : st.unheld)
     if (named == words) {
       ++count;
@@ -495,11 +519,10 @@ bool KeepAfterUnheld(const VouImport& st, std::vector<std::string>* log) {
   int total = 0;
   for (const auto& [named, count] : st.unheld) total += count;
   if (total == 0) return true;
-  std::string list;
-  for (const auto& [named, count] : st.unheld) {
-    list += "\n    " + named;
-    if (total > 1) list += ": " + std::to_string(count) + (count == 1 ? " voucher" : " vouchers");
-  }
+  ListedLines lines;
+  for (const auto& [named, count] : st.unheld)
+    lines.Add(total > 1 ? named + ": " + std::to_string(count) + (count == 1 ? " voucher" : " vouchers") : named);
+  const std::string list = lines.Text("\n    ", "");
   const std::string text = total == 1 ? core::FormatMsgId(kUnheldOneMsg, list) : core::FormatMsgId(kUnheldMsg, total, list);
   if (log) log->push_back(text);
   return core::MsgBoxIdYesNo(kKeepImportAsk, text) != 0;

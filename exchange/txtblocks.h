@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <functional>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -97,6 +98,11 @@ class VouImport {
   // the company does not hold: what they named, in words, and how many named
   // each, in the order first met.
   std::vector<std::pair<std::string, int>> unheld;
+  // The ids those vouchers would have taken, and those of the later ones left
+  // out with them for adjusting their bills or taking their documents' lines
+  // (counted in `unheld` too): the store would refuse each as naming a
+  // deleted voucher.
+  std::set<int32_t> leftOut;
   // The line of each CusData text of the voucher being read (0: none): its
   // own, and those of its account and item lines by index.
   int cusLine = 0;

@@ -382,6 +382,7 @@ ZipReader::~ZipReader() { Close(); }
 
 bool ZipReader::Open(const std::string& path) {
   Close();
+  stopped_ = false;
   file_ = ArchiveFile{path, {}};
   zlib_filefunc64_def funcs = PlainFileFuncs(file_);
   uf_ = unzOpen2_64(path.c_str(), &funcs);
@@ -403,12 +404,21 @@ int64_t ZipReader::Count() {
   return int64_t(gi.number_entry);
 }
 
+bool ZipReader::StopNow(int64_t step, int64_t every) {
+  if (!stopped_ && stop_ && step % every == 0 && stop_()) stopped_ = true;
+  return stopped_;
+}
+
+// Entries walked between two looks at the stop.
+constexpr int64_t kStopEvery = 256;
+
 bool ZipReader::List(std::vector<Entry>& out) {
   out.clear();
   const int64_t n = Count();
   if (n < 0) return false;
   auto uf = static_cast<unzFile>(uf_);
   for (int64_t i = 0; i < n; ++i) {
+    if (StopNow(i, kStopEvery)) return false;
     if ((i == 0 ? unzGoToFirstFile(uf) : unzGoToNextFile(uf)) != UNZ_OK) return false;
     unz_file_info64 fi;
     if (unzGetCurrentFileInfo64(uf, &fi, nullptr, 0, nullptr, 0, nullptr, 0) != UNZ_OK) return false;
@@ -442,7 +452,7 @@ bool ZipReader::GoTo(int64_t i) {
     current_ = 0;
   }
   while (current_ < i) {
-    if (unzGoToNextFile(uf) != UNZ_OK) return false;
+    if (StopNow(current_, kStopEvery) || unzGoToNextFile(uf) != UNZ_OK) return false;
     ++current_;
   }
   return true;
@@ -483,7 +493,9 @@ bool ZipReader::Read(int64_t i, const std::function<bool(const char*, size_t)>& 
   unz_file_info64 fi;
   if (unzGetCurrentFileInfo64(uf, &fi, nullptr, 0, nullptr, 0, nullptr, 0) != UNZ_OK) return false;
   if (unzOpenCurrentFile(uf) != UNZ_OK) return false;
-  return ReadOpenEntry(uf, fi.uncompressed_size, sink);
+  if (!stop_) return ReadOpenEntry(uf, fi.uncompressed_size, sink);
+  return ReadOpenEntry(uf, fi.uncompressed_size,
+                       [this, &sink](const char* p, size_t n) { return !StopNow(0, 1) && sink(p, n); });
 }
 
 bool ZipReader::Extract(int64_t i, const std::string& target) {

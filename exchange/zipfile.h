@@ -141,13 +141,24 @@ class ZipReader {
   // inflates past its declared size, or `sink` returns false.
   bool Read(int64_t i, const std::function<bool(const char* bytes, size_t n)>& sink);
 
+  // From now on List and Read give up (false, Stopped() true) once `stop`
+  // says so, asked every few hundred entries walked and every chunk read:
+  // a reader with a time to keep is not held by an archive of a million
+  // entries. None: they run to their end.
+  void StopWhen(std::function<bool()> stop) { stop_ = std::move(stop); }
+  bool Stopped() const { return stopped_; }
+
  private:
   bool GoTo(int64_t i);
+  // Whether the reader gives up here (asked every `every` calls).
+  bool StopNow(int64_t step, int64_t every);
 
   void* uf_ = nullptr;
   ArchiveFile file_;
   int64_t listed_ = 0;
   int64_t current_ = -1;
+  std::function<bool()> stop_;
+  bool stopped_ = false;
 };
 
 // Whether the file at `path` ends with a zip's end record (and the comment

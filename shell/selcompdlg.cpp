@@ -75,7 +75,10 @@ bool CSelCompDlg::OnInitDialog() {
   m_view.SetCellText([this](int, int entry, int col) { return Cell(entry, col); });
   FillList();
   SetCheck(sel_comp::ReadOnly, 0);
-  return true;
+  // The list first: Enter on the row chosen opens that company (from the
+  // Change button it opened the Data Path dialog).
+  SetFocus(sel_comp::Companies);
+  return false;
 }
 
 void CSelCompDlg::FitToView() {

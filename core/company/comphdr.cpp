@@ -102,7 +102,7 @@ void UserRec::Encode(uint8_t* p) const {
 
 void CompHdr::Decode(const uint8_t* p) {
   version = GetI32(p, 0);
-  folder = GetStr(p, 4, 13);
+  folder = GetStr(p, kFolderOffset, kFolderWidth);
   name = GetStr(p, 17, 50);
   addr1 = GetStr(p, 67, 50);
   addr2 = GetStr(p, 117, 50);
@@ -158,7 +158,7 @@ void CompHdr::Decode(const uint8_t* p) {
 
 void CompHdr::Encode(uint8_t* p) const {
   PutI32(p, 0, version);
-  PutStr(p, 4, 13, folder);
+  PutStr(p, kFolderOffset, kFolderWidth, folder);
   PutStr(p, 17, 50, name);
   PutStr(p, 67, 50, addr1);
   PutStr(p, 117, 50, addr2);

@@ -124,6 +124,8 @@ struct CompHdr {
   static constexpr size_t kUsersOffset = 320;
   static constexpr size_t kLastVouDateOffset = 80336;
   static constexpr size_t kBooksCountOffset = 304;
+  // The folder the company was last opened in (an open writes its own).
+  static constexpr size_t kFolderOffset = 4, kFolderWidth = 13;
   static constexpr int kMaxSlabs = 12;
   static constexpr size_t kNoteSize = 2001;
 

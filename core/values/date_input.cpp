@@ -127,9 +127,9 @@ int CheckVouDate(PackedDate date, const char* action) {
   std::string label = YearLabel(CalendarYear(start), FloorMod(ctx.firstMonth, 12) != 0);
   if (ctx.MayChangeCurYear(false)) {
     // Growth cannot be undone: more than a year at once (a mistyped year)
-    // names the date and how far the books would grow.
+    // names the date and how far the books would grow, No the default.
     const int32_t growth = start + 12 - ctx.booksCount;
-    const bool agreed = growth > 12 ? MsgBoxIdYesNo(61259, DateText(date, 1), growth) : MsgBoxIdYesNo(57741, label);
+    const bool agreed = growth > 12 ? MsgBoxIdNoYes(61259, DateText(date, 1), growth) : MsgBoxIdYesNo(57741, label);
     // A Yes creates the books now: the store takes no voucher in a month
     // without them.
     return agreed && ctx.CreateBooks(start + 11) ? 1 : 0;

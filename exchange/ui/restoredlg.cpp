@@ -46,8 +46,7 @@ bool CRestoreDlg::OnInitDialog() {
 
 std::string CRestoreDlg::Cell(int row, int col) const {
   if (row < 0 || row >= list_.List().VisibleCount() || col < 0 || col > 4) return "";
-  const int32_t slot = list_.List().IdAt(row);
-  return RestoreRowTexts(list_.ArchiveOf(slot), list_.InfoOf(slot))[size_t(col)];
+  return list_.RowTexts(list_.List().IdAt(row))[size_t(col)];
 }
 
 // The timer that reads the archives left.

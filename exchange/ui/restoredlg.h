@@ -3,7 +3,10 @@
 // OK leaves the chosen archive file name and what it holds. The archives are
 // read on the dialog's own thread, a slice at a time from its timer, so the
 // rows and a count show as they come and OK, Cancel and Change Drive work
-// while it reads; what is not read when the dialog ends is never read.
+// while it reads; what is not read when the dialog ends is never read. No
+// archive holds a slice longer than the slice's time: one too large to read
+// in a slice is listed without its details, and the restore reads it when
+// it is chosen.
 #pragma once
 
 #include <chrono>

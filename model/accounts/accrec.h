@@ -104,6 +104,9 @@ struct AccRec {
   int32_t born = 0;
 
   bool IsDeleted() const { return (flags & kAccDeleted) != 0; }
+  // Field by field: the opening as a number (-0.0 equals 0.0), the kind part
+  // as its bytes.
+  bool operator==(const AccRec&) const = default;
 
   PartyInfo Party() const;
   void SetParty(const PartyInfo& v);

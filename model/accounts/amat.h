@@ -22,6 +22,8 @@ struct AmatNode {
   int32_t contra = -1;   // -1 in a head node
   double amount = 0;     // head: the account's total; pair: the pair's amount
   int32_t next = -1;     // next node of the chain, -1 = end
+
+  bool operator==(const AmatNode&) const = default;
 };
 void EncodeAmatNode(const AmatNode& n, uint8_t* out);
 AmatNode DecodeAmatNode(const uint8_t* in);

@@ -18,6 +18,9 @@ struct PostRow {
   std::array<double, kDaySlots> cr{};      // credit total per day slot (positive)
   std::array<double, kDaySlots> forced{};  // forced balance per day slot
   std::array<uint8_t, kDaySlots> flag{};   // 1 = the forced balance applies
+
+  // Field by field: amounts as numbers (-0.0 equals 0.0).
+  bool operator==(const PostRow&) const = default;
 };
 
 constexpr size_t kPostOpeningOffset = 0;

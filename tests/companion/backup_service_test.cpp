@@ -22,6 +22,7 @@
 #include "core/values/textutil.h"
 #include "platform/sys/file.h"
 #include "platform/sys/fs.h"
+#include "tests/support/reader_user.h"
 #include "tests/support/run_tool.h"
 #include "tests/support/temp_dir.h"
 
@@ -190,6 +191,50 @@ TEST_F(BackupServiceTest, RequestsAreServedOnePerTickAndOrphansDropped) {
   EXPECT_FALSE(plat::FileExists(dir / "GHOST.bkr"));
   EXPECT_NE(Log().find("GHOST.bkr names no company"), std::string::npos);
   EXPECT_TRUE(plat::FileExists(dir / "kbk/B.kbk"));
+}
+
+// A company folder the companion may not look into (its folder's modes):
+// the request was dropped as one that "names no company", never tried
+// again, the cause not named. It is kept, the log says why, and once the
+// rights are there the next try backs the company up. The companion runs
+// as another user (as root the test drops to nobody; root reads any folder).
+TEST_F(BackupServiceTest, CompanyFolderItMayNotReadKeepsItsRequestAndSaysWhy) {
+  testing_support::ReaderUser companion(dir.path());
+  ASSERT_FALSE(companion.Home().empty());
+  const std::string home = companion.Home(), log = home + "/tamsel.log";
+  ASSERT_EQ(::chmod(dir.path().c_str(), 0777), 0);  // requests the companion may take
+  const bool other = testing_support::ReaderUser::Dropped();
+  ASSERT_EQ(::chmod(comp.c_str(), other ? 0700 : 0), 0);
+  auto serve = [&](std::time_t when) {
+    const pid_t pid = fork();
+    if (pid == 0) {
+      if (!testing_support::ReaderUser::Become(home)) _exit(2);
+      BackupService as(home, {dir.path()}, home + "/kbk");
+      as.ScanBackupRequests(when);
+      _exit(0);
+    }
+    int status = -1;
+    waitpid(pid, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  };
+  ASSERT_EQ(serve(now), 0);
+  EXPECT_TRUE(plat::FileExists(dir / "ABCDE.bkr")) << "the request was dropped";
+  const std::string said = plat::FileExists(log) ? ReadFileBytes(log) : "";
+  EXPECT_EQ(said.find("names no company"), std::string::npos) << said;
+  EXPECT_NE(said.find(comp + " waits: the companion may not look into the company folder (Permission denied)"),
+            std::string::npos)
+      << said;
+  EXPECT_NE(said.find("the request is kept"), std::string::npos) << said;
+
+  // The rights given: the next try serves it.
+  std::string out;
+  if (other) {
+    ASSERT_EQ(RunTool({"chown", "-R", std::to_string(testing_support::ReaderUser::kNobody), comp}, out), 0) << out;
+  }
+  ASSERT_EQ(::chmod(comp.c_str(), 0755), 0);
+  ASSERT_EQ(serve(now + BackupService::kRetrySeconds), 0);
+  EXPECT_FALSE(plat::FileExists(dir / "ABCDE.bkr"));
+  EXPECT_EQ(plat::ListFolder(home + "/kbk/folders", "*", true).size(), 1u) << ReadFileBytes(log);
 }
 
 // Every file and folder the service writes, in turn a link planted by a user

@@ -283,12 +283,19 @@ TEST_F(MgrDlgTest, AmpersandInAFieldReachesTheServerAsTyped) {
   EXPECT_EQ(settings.user.address, "12 Road &ue=forged+100%");
 }
 
-TEST_F(MgrDlgTest, NoServerShowsTheConnectionMessage) {
+// With no update server set, the check asked for the form and then told the
+// person to check the Internet connection. It says at once that no server
+// is set, and where that is set.
+TEST_F(MgrDlgTest, NoServerIsSaidSoNotAsAFailedConnection) {
   settings.serverHost.clear();
   Main([&](DialogDriver& d) { d.Click(1015); });
-  FillForm("");
   script.ExpectPicker("messagebox", "1");
   Go();
+  ASSERT_EQ(script.PickerCaptions().size(), 1u);
+  const std::string said = script.PickerCaptions()[0];
+  EXPECT_NE(said.find("No update server is set for KORVO Manager"), std::string::npos) << said;
+  EXPECT_NE(said.find("tamsel.cnf"), std::string::npos) << said;
+  EXPECT_EQ(said.find("Internet connection"), std::string::npos) << said;
 }
 
 TEST(MgrApp, SecondStartShowsTheFirstAndExitsWithOne) {

@@ -238,6 +238,8 @@ TEST_F(CheckVouDateTest, MistypedYearWouldSilentlyExtendTheBooksByYears) {
   const std::string text = host.seen().back().text;
   EXPECT_NE(text.find(core::DateText(date, 1)), std::string::npos) << text;
   EXPECT_NE(text.find("by 24 months"), std::string::npos) << text;
+  // Growth no one can undo: Enter answers No.
+  EXPECT_TRUE(host.seen().back().style & core::kMbDefButton2) << "Yes is the default";
   host.ExpectMessage(57742, core::kIdYes);
   host.ExpectMessage(61259, core::kIdYes);
   EXPECT_EQ(core::CheckVouDate(date), 1);

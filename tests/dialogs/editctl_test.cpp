@@ -3,6 +3,8 @@
 // the completing combo.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "core/values/company_context.h"
 #include "platform/ui/app.h"
 #include "platform/ui/dlgtemplate.h"
@@ -73,6 +75,27 @@ TEST_F(EditCtlTest, AmountsShowTheirMagnitudeAndSide) {
     EXPECT_DOUBLE_EQ(amt.GetAmount(), 250);
     d.Type(".x.");  // a letter and a second point are dropped
     EXPECT_EQ(d.Text(101), "250.00");
+  });
+}
+
+// A zero left on the credit side ("0.00 Cr", the default of a liability's
+// opening) was read as -0.0, stored so, and differed from the 0.00 a
+// rebuild of the books writes: a company's own backup was asked about.
+TEST_F(EditCtlTest, ZeroOnTheCreditSideIsReadAsAPlainZero) {
+  Run([](DialogDriver& d) {
+    dialogs::CAmtEdit amt;
+    amt.Attach(d.dialog(), 101);
+    amt.Setup(102, 2);
+    amt.SetDefaultCr(true);
+    for (const char* typed : {"0.00", "0", "", "0.001"}) {
+      d.dialog().SetText(101, typed);
+      ASSERT_EQ(d.Text(102), "Cr");
+      const double got = amt.GetAmount();
+      EXPECT_EQ(got, 0) << typed;
+      EXPECT_FALSE(std::signbit(got)) << "'" << typed << " Cr' read as -0.0";
+    }
+    d.dialog().SetText(101, "0.01");
+    EXPECT_DOUBLE_EQ(amt.GetAmount(), -0.01);
   });
 }
 

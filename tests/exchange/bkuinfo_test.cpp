@@ -158,6 +158,19 @@ TEST(RestoreRow, ColumnTextsOfATrailer) {
   EXPECT_EQ(exchange::RestoreRowTexts("LONGCOMPANYNAME.bku", i)[3], "LONGCOMP.cmp");
 }
 
+// A date format word other than 0 and 1 wrote the list's dates month first,
+// where the company shows them (and the restore's question on that word
+// says) day first.
+TEST(RestoreRow, DateFormatOutsideItsRulesShowsDatesDayFirst) {
+  BkuInfo i = Sample();
+  for (const int32_t format : {2, 7, -1, 2147483647}) {
+    i.dateFormat = format;
+    const auto t = exchange::RestoreRowTexts("ABCDE.bku", i);
+    EXPECT_EQ(t[2], "05/04/2007") << format;
+    EXPECT_EQ(t[2], exchange::FormatDmy(5, 4, 2007, 0)) << format;
+  }
+}
+
 // A damaged header's base year and last month: "2147483647--1968526679"
 // came of an overflowing sum (under the sanitizers the program stopped);
 // a year no date can show is said in words.

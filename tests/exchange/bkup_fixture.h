@@ -6,6 +6,10 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <zlib.h>
+
+#include <cstdio>
+#include <cstring>
 
 #include <string>
 #include <vector>
@@ -181,6 +185,67 @@ inline std::vector<std::pair<std::string, std::string>> ByMonthCounts(
     }
   }
   return entries;
+}
+
+// The bytes of a zip archive written here, entry by entry (stored, no
+// compression), then the trailer `info` behind it: `padding` empty entries
+// ("pad/0000000" on) before the files `files` (name, bytes), with the zip64
+// end records past 65,535 entries. An archive whose entry list alone takes
+// long to read, made in a moment.
+inline std::string ManyEntriesArchive(int padding, const std::vector<std::pair<std::string, std::string>>& files,
+                                      const exchange::BkuInfo& info) {
+  std::string out, central;
+  auto u16 = [](std::string& s, uint64_t v) { s += char(v & 0xFF), s += char((v >> 8) & 0xFF); };
+  auto u32 = [&u16](std::string& s, uint64_t v) { u16(s, v & 0xFFFF), u16(s, (v >> 16) & 0xFFFF); };
+  auto u64 = [&u32](std::string& s, uint64_t v) { u32(s, v & 0xFFFFFFFF), u32(s, v >> 32); };
+  auto add = [&](const std::string& name, const std::string& bytes) {
+    const uint32_t crc = uint32_t(crc32(0, reinterpret_cast<const Bytef*>(bytes.data()), uInt(bytes.size())));
+    const uint64_t at = out.size();
+    u32(out, 0x04034b50), u16(out, 20), u16(out, 0), u16(out, 0), u16(out, 0), u16(out, 0x21);
+    u32(out, crc), u32(out, bytes.size()), u32(out, bytes.size()), u16(out, name.size()), u16(out, 0);
+    out += name;
+    out += bytes;
+    u32(central, 0x02014b50), u16(central, 20), u16(central, 20), u16(central, 0), u16(central, 0);
+    u16(central, 0), u16(central, 0x21), u32(central, crc), u32(central, bytes.size()), u32(central, bytes.size());
+    u16(central, name.size()), u16(central, 0), u16(central, 0), u16(central, 0), u16(central, 0);
+    u32(central, 0), u32(central, at);
+    central += name;
+  };
+  // The padding from one entry written once: each copy takes its number in
+  // its name and its offset in its central record.
+  add("pad/0000000", std::string());
+  const std::string local = out, record = central;
+  const size_t nameAt = 4, offsetAt = record.size() - 11 - 4;
+  out.resize(local.size() * size_t(padding));
+  central.resize(record.size() * size_t(padding));
+  char digits[8] = "0000000";
+  for (size_t i = 0; i < size_t(padding); ++i) {
+    char* l = out.data() + i * local.size();
+    char* c = central.data() + i * record.size();
+    std::memcpy(l, local.data(), local.size());
+    std::memcpy(c, record.data(), record.size());
+    std::memcpy(l + local.size() - 11 + nameAt, digits, 7);
+    std::memcpy(c + record.size() - 11 + nameAt, digits, 7);
+    plat::PutU32(reinterpret_cast<uint8_t*>(c), offsetAt, uint32_t(i * local.size()));
+    for (int d = 6; d >= 0 && ++digits[d] > '9'; --d) digits[d] = '0';
+  }
+  for (const auto& [name, bytes] : files) add(name, bytes);
+  const uint64_t entries = uint64_t(padding) + files.size(), from = out.size();
+  out += central;
+  const bool zip64 = entries > 0xFFFF;
+  if (zip64) {
+    const uint64_t end64 = out.size();
+    u32(out, 0x06064b50), u64(out, 44), u16(out, 45), u16(out, 45), u32(out, 0), u32(out, 0);
+    u64(out, entries), u64(out, entries), u64(out, central.size()), u64(out, from);
+    u32(out, 0x07064b50), u32(out, 0), u64(out, end64), u32(out, 1);
+  }
+  u32(out, 0x06054b50), u16(out, 0), u16(out, 0), u16(out, zip64 ? 0xFFFF : entries);
+  u16(out, zip64 ? 0xFFFF : entries), u32(out, central.size()), u32(out, from), u16(out, 0);
+  uint8_t trailer[exchange::BkuInfo::kSize + 4];
+  info.Encode(trailer);
+  plat::PutU32(trailer, exchange::BkuInfo::kSize, uint32_t(exchange::BkuInfo::kSize));
+  out.append(reinterpret_cast<const char*>(trailer), sizeof trailer);
+  return out;
 }
 
 }  // namespace bkup_test

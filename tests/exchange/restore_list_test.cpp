@@ -8,6 +8,8 @@
 #include <utime.h>
 #include <zip.h>
 
+#include <chrono>
+#include <cstdio>
 #include <ctime>
 #include <functional>
 #include <random>
@@ -253,6 +255,73 @@ TEST_F(RestoreListTest, RestoredMessageSaysWhatTheRowShowed) {
   ASSERT_EQ(host.MessageIds(), std::vector<int>{kMsgRestored});
   EXPECT_EQ(host.seen().back().text, core::FormatMsgId(kMsgRestored, row[0], plat::JoinPath(Source(), "ZIPD.bku"),
                                                        row[4], row[2], comp));
+}
+
+// An archive of 200,000 entries kept the list inside one read until the
+// whole of it was read (a million entries: 7 s before the dialog showed,
+// Esc waiting). No archive is read past the slice's time: the first of a
+// slice, which had all of it, is listed by its trailer's name without its
+// details, the next waits for the next slice, and a chosen row is read whole
+// by the restore.
+TEST_F(RestoreListTest, ArchiveTooLargeToReadInASliceIsListedWithoutItsDetails) {
+  const std::string huge = MakeCompany("HUGE.cmp", "Huge Traders");
+  MakeCompany("SMALL.cmp", "Small Traders", {{"voulist", VoucherList({2, 9})}});
+  ASSERT_EQ(BackUp("SMALL.cmp"), 1);
+  exchange::BkuInfo trailer;
+  trailer.name = "Huge Traders";
+  trailer.baseYear = 2005;
+  testing_support::WriteFileBytes(
+      plat::JoinPath(Source(), "HUGE.bku"),
+      ManyEntriesArchive(200000, {{"company", testing_support::ReadFileBytes(huge + "/company")}}, trailer));
+  using Clock = std::chrono::steady_clock;
+  constexpr auto kSlice = std::chrono::milliseconds(40);
+  const int64_t before = exchange::RestoreList::ArchivesRead();
+
+  exchange::RestoreList list;
+  list.Begin(Source());
+  ASSERT_EQ(list.Total(), 2);
+  const auto started = Clock::now();
+  EXPECT_EQ(list.ReadFor(kSlice), 1);
+  const auto slice = Clock::now() - started;
+  ASSERT_EQ(list.List().VisibleCount(), 1);
+  const int32_t slot = list.List().IdAt(0);
+  EXPECT_TRUE(list.Unread(slot));
+  EXPECT_EQ(list.ArchiveOf(slot), "HUGE.bku");
+  EXPECT_EQ(list.RowTexts(slot), (std::array<std::string, 5>{"Huge Traders", "", exchange::kReadWhenChosen,
+                                                              "HUGE.cmp", ""}));
+  EXPECT_EQ(list.ReadCount(), 1);
+  // The next slice: the small archive, whole.
+  EXPECT_EQ(list.ReadFor(kSlice), 1);
+  EXPECT_TRUE(list.Done());
+  ASSERT_EQ(list.List().VisibleCount(), 2);
+  EXPECT_EQ(list.List().NameAt(1), "Small Traders");
+  EXPECT_FALSE(list.Unread(list.List().IdAt(1)));
+  EXPECT_EQ(list.RowTexts(list.List().IdAt(1))[2], "10/04/2007");
+  EXPECT_EQ(exchange::RestoreList::ArchivesRead() - before, 2);
+
+  // The huge archive read whole: what the slice gave up on.
+  exchange::BkuInfo whole;
+  const auto wholeStarted = Clock::now();
+  ASSERT_EQ(exchange::ReadArchiveInfo(plat::JoinPath(Source(), "HUGE.bku"), whole), 1);
+  const auto wholeRead = Clock::now() - wholeStarted;
+  EXPECT_EQ(exchange::RestoreRowTexts("HUGE.bku", whole)[1], "2005-2007");
+  EXPECT_LT(slice * 4, wholeRead) << "the slice read the archive whole";
+
+  // A row listed so and chosen is read by the restore: its message says
+  // what the archive holds, as a whole read of it lists it.
+  ASSERT_TRUE(plat::RemoveFile(plat::JoinPath(Source(), "HUGE.bku")));
+  exchange::RestoreList unread;
+  unread.Begin(Source());
+  EXPECT_EQ(unread.ReadFor(std::chrono::nanoseconds(0)), 1);
+  ASSERT_EQ(unread.List().VisibleCount(), 1);
+  EXPECT_TRUE(unread.Unread(unread.List().IdAt(0)));
+  const std::array<std::string, 5> row = Row("SMALL.bku");
+  ui.archive = "SMALL.bku";
+  EXPECT_EQ(bkup.Restore(), 1);
+  ASSERT_EQ(host.MessageIds(), std::vector<int>{kMsgRestored});
+  EXPECT_EQ(host.seen().back().text, core::FormatMsgId(kMsgRestored, "Small Traders",
+                                                       plat::JoinPath(Source(), "SMALL.bku"), row[4], row[2],
+                                                       plat::JoinPath(data, "SMALL.cmp")));
 }
 
 }  // namespace

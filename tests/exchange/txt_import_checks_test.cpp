@@ -322,5 +322,70 @@ TEST_F(TxtCmdTest, CustomTypeHeldForAnotherBaseIsToldWithWhatItIsHere) {
   EXPECT_EQ(Read(scratch / "fa.log"), told + "\n\n");
 }
 
+// A bill left out for its custom type, a receipt adjusting it, an order
+// left out for its cash counter, a purchase based on it that makes a bill,
+// and a payment adjusting that bill: each voucher after the first two was
+// refused by the store as naming a deleted voucher (61261, 61257), and
+// "Do you want to continue import?" asked for each, though nothing was
+// deleted. They are left out with the vouchers they depend on, counted in
+// the one question after the file.
+TEST_F(TxtCmdTest, VouchersOnTheBillsOfVouchersLeftOutAreToldWithThemOnce) {
+  std::string text = kLinked;
+  auto insertAfter = [&text](const std::string& line, const std::string& more) {
+    const size_t at = text.find(line);
+    ASSERT_NE(at, std::string::npos) << line;
+    text.insert(at + line.size(), more);
+  };
+  insertAfter("  Voutype vtype Sales\n", "  IsCusVou Cmd\n  CcCusVouId Int 9999\n");
+  insertAfter("  Voutype vtype Purchase Order Out\n", "  IsCcVou Cmd\n  CcCusVouId Int 5\n");
+  text +=
+      "VouBeg Cmd\n  Date Date 15/04/2025\n  Voutype vtype Payment\n  Party Acc Del Supplier\n"
+      "  PartyAmt Amt 40.0000\n  AccSplBeg Cmd\n    Acc Acc Del Supplier\n    Amt Amt 40.0000\n"
+      "    OsbCount Int 1\n    OsbBeg Cmd\n      Bill Int 3\n      Amt Amt 40.0000\n    OsbEnd Cmd\n"
+      "  AccSplEnd Cmd\n  AccSplBeg Cmd\n    Acc Acc Cash\n    Amt Amt -40.0000\n  AccSplEnd Cmd\nVouEnd Cmd\n"
+      "VouBeg Cmd\n  Date Date 16/04/2025\n  Voutype vtype Contra\n"
+      "  AccSplBeg Cmd\n    Acc Acc Cash\n    Amt Amt 5.0000\n  AccSplEnd Cmd\n"
+      "  AccSplBeg Cmd\n    Acc Acc Bank 1\n    Amt Amt -5.0000\n  AccSplEnd Cmd\nVouEnd Cmd\n";
+  ASSERT_EQ(VouList().VouCount(), 0);
+  host.ExpectMessage(65123, core::kIdYes);
+  EXPECT_EQ(ImportTxtCmdFile(Write("dependants.imp", text), 1), 1);
+  ASSERT_EQ(Shown(65123).size(), 1u);
+  EXPECT_EQ(Shown(65123)[0],
+            "5 vouchers were not imported: they name what this company does not have:\n"
+            "    custom voucher type 9999 for Sales vouchers: 1 voucher\n"
+            "    a bill or document of a voucher not imported: 3 vouchers\n"
+            "    cash counter 5: 1 voucher\n\n"
+            "Define what they name here, or import its definition before the vouchers, then import those vouchers "
+            "again.\n\nDo you want to keep the rest of the import?");
+  ASSERT_EQ(VouList().VouCount(), 6) << "the contra keeps its id";
+  for (int32_t id = 0; id < 5; ++id) EXPECT_FALSE(Live(id)) << id;
+  EXPECT_TRUE(Live(5));
+}
+
+// A file of vouchers naming 322 custom types the company lacks listed every
+// type in the question (327 lines): it stops at twelve and says how many
+// more, as the restore's lists do; the count of vouchers is all of them.
+TEST_F(TxtCmdTest, QuestionAboutManyTypesTheCompanyLacksListsTwelveAndHowManyMore) {
+  std::string text;
+  const int types = 20;
+  for (int t = 0; t < types; ++t)
+    text += "VouBeg Cmd\n  Date Date 10/04/2025\n  Voutype vtype Contra\n  IsCusVou Cmd\n  CcCusVouId Int " +
+            std::to_string(9000 + t) +
+            "\n  AccSplBeg Cmd\n    Acc Acc Cash\n    Amt Amt 5.0000\n  AccSplEnd Cmd\n"
+            "  AccSplBeg Cmd\n    Acc Acc Bank 1\n    Amt Amt -5.0000\n  AccSplEnd Cmd\nVouEnd Cmd\n";
+  host.ExpectMessage(65123, core::kIdNo);
+  EXPECT_EQ(ImportTxtCmdFile(Write("types.imp", text), 1), 0);
+  ASSERT_EQ(Shown(65123).size(), 1u);
+  const std::string said = Shown(65123)[0];
+  std::string listed;
+  for (int t = 0; t < 12; ++t)
+    listed += "\n    custom voucher type " + std::to_string(9000 + t) + " for Contra vouchers: 1 voucher";
+  EXPECT_EQ(said.rfind("20 vouchers were not imported: they name what this company does not have:" + listed +
+                           "\n    and 8 more\n\nDefine what they name here",
+                       0),
+            0u)
+      << said;
+}
+
 }  // namespace
 }  // namespace txt_test

@@ -646,6 +646,10 @@ TEST_F(TxtCmdTest, MistypedYearDoesNotGrowTheBooksWithoutAWord) {
   host.AllowMessage(1401);  // the company is put back
   EXPECT_EQ(ImportTxtCmdFile(Write("far2.txt", far), 0, [] { return true; }), 0);
   EXPECT_EQ(core::Company().hdr.booksCount, books);
+  for (const auto& seen : host.seen())
+    if (seen.id == 61259) {
+      EXPECT_TRUE(seen.style & core::kMbDefButton2) << "Yes is the default";
+    }
   // The next year is one year on: no question.
   const std::string next = std::string(far).replace(far.find("2124"), 4, "2026");
   EXPECT_EQ(ImportTxtCmdFile(Write("next.txt", next), 1), 1);
@@ -1029,6 +1033,13 @@ TEST_F(TxtCmdTest, ImportedAmountsOnHalfAPaisaAreStoredAsShown) {
   EXPECT_EQ(core::Company().RebuildProblems(), 0);
 }
 
+// The master `name` of `kind` as stored.
+void StoredMaster(const std::string& name, int kind, model::AccRec& rec) {
+  const int row = AccList().FindByName(name, kind);
+  ASSERT_GE(row, 0);
+  AccList().GetAcc(row, rec);
+}
+
 // Openings in the masters of a file were stored as written (1.545) while
 // the lists showed 1.55: an account's opening and an item's opening value
 // are rounded half away from zero as the voucher amounts are; an item's
@@ -1047,13 +1058,42 @@ TEST_F(TxtCmdTest, ImportedOpeningsOnHalfAPaisaAreStoredAsShown) {
   } const cases[] = {{"Tie Debtor", 0, 1.55}, {"Tie Creditor", 0, -0.63}, {"Tie Stock", 1, 2.125}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    const int row = AccList().FindByName(c.name, c.kind);
-    ASSERT_GE(row, 0);
     model::AccRec rec;
-    AccList().GetAcc(row, rec);
+    ASSERT_NO_FATAL_FAILURE(StoredMaster(c.name, c.kind, rec));
     EXPECT_EQ(rec.opBal, c.opBal);
     if (c.kind == 1) {
       EXPECT_EQ(rec.Item().opVal, 12.38);
+    }
+  }
+}
+
+// An opening of "-0.0000" (a 0.00 Cr stored as -0.0 by an earlier build,
+// exported so) was stored as -0.0 where the master keeps it as it is read:
+// an item's quantity, the predefined Cash when overwriting. Such a company's
+// own backup was asked about (a rebuild writes 0.00). Each is stored as a
+// plain zero, whatever door of the masters block it comes through.
+TEST_F(TxtCmdTest, ImportedOpeningOfMinusZeroIsStoredAsAPlainZero) {
+  const std::string text =
+      "AccBeg Cmd\n  Name Str Zero Creditor\n  ParentGrp Grp Sundry Creditors\n  OpBal Amt -0.0000\nAccEnd Cmd\n"
+      "AccBeg Cmd\n  Name Str cash\n  ParentGrp Grp Cash-in-hand\n  OpBal Amt -0.0000\nAccEnd Cmd\n"
+      "ItemBeg Cmd\n  Name Str Zero Stock\n  ParentItemGrp ItemGrp Stock Item\n  PriUnit Str Kg\n"
+      "  OpBal Amt -0.0000\n  OpValue Amt -0.0000\nItemEnd Cmd\n"
+      "CostBeg Cmd\n  Name Str Zero Depot\n  OpBal Amt -0\nCostEnd Cmd\n";
+  core::Global().importKeepExisting = 0;
+  core::Global().importOverwrite = 1;
+  ASSERT_EQ(ImportTxtCmdFile(Write("zeros.txt", text), 0, [] { return true; }), 1);
+  struct Case {
+    const char* name;
+    int kind;
+  } const cases[] = {{"Zero Creditor", 0}, {"cash", 0}, {"Zero Stock", 1}, {"Zero Depot", 2}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    model::AccRec rec;
+    ASSERT_NO_FATAL_FAILURE(StoredMaster(c.name, c.kind, rec));
+    EXPECT_EQ(rec.opBal, 0);
+    EXPECT_FALSE(std::signbit(rec.opBal)) << "stored as -0.0";
+    if (c.kind == 1) {
+      EXPECT_FALSE(std::signbit(rec.Item().opVal)) << "opening value stored as -0.0";
     }
   }
 }

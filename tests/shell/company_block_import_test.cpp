@@ -103,9 +103,10 @@ class CompanyBlockImportTest : public testing_support::ProgramFixture {
   int32_t far = 0;
 };
 
-// Yes: the voucher goes in and the company is whole. No: the import stops
-// and the new company it made is removed, the person told so; no company
-// is left holding part of the file.
+// Yes: the voucher goes in and the company is whole. No, or Enter (No is
+// the default: the growth cannot be undone): the import stops and the new
+// company it made is removed, the person told so; no company is left
+// holding part of the file.
 TEST_F(CompanyBlockImportTest, AVoucherPastTheBooksIsAskedAboutAndTheImportEndsWithEitherAnswer) {
   const struct {
     const char* answer;
@@ -113,8 +114,9 @@ TEST_F(CompanyBlockImportTest, AVoucherPastTheBooksIsAskedAboutAndTheImportEndsW
     int boxesAfter;                            // the failure's 1399 and the removal's words
     int vouchers;                              // in the kept company; -1: removed
   } cases[] = {
-      {"Yes", [](DialogDriver& d) { testing_support::Enter(d); }, 0, 2},
+      {"Yes", [](DialogDriver& d) { testing_support::AltKey(d, 'Y'); }, 0, 2},
       {"No", [](DialogDriver& d) { testing_support::Esc(d); }, 2, -1},
+      {"Enter", [](DialogDriver& d) { testing_support::Enter(d); }, 2, -1},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.answer);
@@ -160,7 +162,7 @@ TEST_F(CompanyBlockImportTest, ACompanyLeftAtTheQuestionByAKillIsRefusedAndOffer
       EXPECT_TRUE(plat::MakePath(plat::JoinPath(copy, "autoimp")));
       for (const std::string& f : plat::ListFolder(folder, "*"))
         EXPECT_TRUE(plat::CopyWholeFile(plat::JoinPath(folder, f), plat::JoinPath(copy, f), false)) << f;
-      testing_support::Enter(d);
+      testing_support::AltKey(d, 'Y');
     });
   }));
   ASSERT_EQ(core::Company().hdr.name, "Imported Traders");

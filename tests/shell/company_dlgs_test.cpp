@@ -14,6 +14,7 @@
 #include "platform/sys/fs.h"
 #include "platform/ui/app.h"
 #include "platform/ui/harness.h"
+#include "platform/ui/keys.h"
 #include "shell/companycmds.h"
 #include "shell/datapathdlg.h"
 #include "shell/edcompdlg.h"
@@ -273,6 +274,27 @@ TEST_F(CompanyDlgsTest, GeneratedBooksDidNotOpenThroughSelectCompany) {
   EXPECT_TRUE(shell::SelectCompanyOnce(cancelled, &app));
   EXPECT_TRUE(core::Company().isOpen);
   EXPECT_EQ(core::Company().hdr.name, "Generated Books");
+}
+
+// Select Company by keys: Enter opened the Data Path dialog (the Change
+// button had the first focus) and did nothing on a row chosen with the
+// arrows. The list has the first focus; Enter on a row chooses its company
+// (which the select command then opens).
+TEST_F(CompanyDlgsTest, EnterOnTheRowChosenChoosesThatCompany) {
+  MakeCompany(data.path(), "Alpha Mills");
+  const std::string zenith = MakeCompany(data.path(), "Zenith Stores");
+  script.Expect(131, [](DialogDriver& d) {
+    EXPECT_EQ(d.FocusId(), 1004);
+    ASSERT_EQ(d.dialog().GetRowCount(1004), 2);
+    d.Key(ui::kVkHome);
+    d.Key(ui::kVkDown);
+    EXPECT_EQ(d.dialog().GetSelRow(1004), 1);
+    d.Key(ui::kVkReturn);
+    EXPECT_TRUE(d.Ended()) << "Enter on the row did nothing";
+  });
+  shell::CSelCompDlg dlg;
+  ASSERT_EQ(dlg.DoModal(), ui::kIdOk);
+  EXPECT_EQ(dlg.m_folder, zenith);
 }
 
 TEST_F(CompanyDlgsTest, CounterTextsAndFoldersNotListed) {

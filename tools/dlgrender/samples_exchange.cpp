@@ -10,6 +10,7 @@
 
 #include "core/company/global.h"
 #include "exchange/bkup.h"
+#include "exchange/zipfile.h"
 #include "exchange/ui/exltmpldlg.h"
 #include "exchange/ui/htmlparamdlg.h"
 #include "exchange/ui/restoredlg.h"
@@ -20,9 +21,24 @@
 namespace dlgrender {
 namespace {
 
+// An archive of many entries behind a trailer naming its company: too large
+// to read in the restore list's first slice.
+void HugeSample(const std::string& path) {
+  exchange::ZipWriter zip;
+  if (!zip.Create(path)) return;
+  for (int i = 0; i < 300000; ++i) zip.AddFolder("pad/" + std::to_string(i));
+  zip.Close();
+  exchange::BkuInfo info;
+  info.name = "Shree Ganesh Traders";
+  info.version = exchange::BkuInfo::kVersion;
+  info.magic = exchange::BkuInfo::kMagic;
+  exchange::AppendBkuInfo(path, info);
+}
+
 // A backup folder with three sample archives (trailers only) for dialog 352;
-// with `more`, 40 more, so the dialog shows while it reads them.
-std::string SampleBackups(bool more) {
+// with `more`, 40 more, so the dialog shows while it reads them; with
+// `huge`, one of very many entries, listed without its details.
+std::string SampleBackups(bool more, bool huge = false) {
   char tmpl[] = "/tmp/dlgrender-XXXXXX";
   const std::string dir = std::string(mkdtemp(tmpl)) + "/KORVO901.BKU";
   plat::MakePath(dir);
@@ -56,12 +72,14 @@ std::string SampleBackups(bool more) {
     info.magic = exchange::BkuInfo::kMagic;
     exchange::AppendBkuInfo(path, info);
   }
+  if (huge) HugeSample(plat::JoinPath(dir, "AAHUGE.bku"));
   return dir;
 }
 
-// Variant 0: three archives, all read; 1: 43, shown while they are read.
+// Variant 0: three archives, all read; 1: 43, shown while they are read; 2:
+// one too large to read in a slice, listed without its details.
 const Sample kDlg352{"", dlgid::restore::kDialog, [](int variant) -> std::unique_ptr<ui::Dialog> {
-  return std::make_unique<exchange::CRestoreDlg>(SampleBackups(variant == 1), nullptr);
+  return std::make_unique<exchange::CRestoreDlg>(SampleBackups(variant == 1, variant == 2), nullptr);
 }};
 
 // Variant 0: duplicates ignored (overwrite off and greyed); 1: overwritten.

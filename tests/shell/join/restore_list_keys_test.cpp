@@ -15,11 +15,13 @@
 #include "core/company/company.h"
 #include "core/company/global.h"
 #include "core/host/msgbox.h"
+#include "exchange/bkuinfo.h"
 #include "exchange/bkup.h"
 #include "exchange/restore_list.h"
 #include "platform/sys/codec.h"
 #include "platform/sys/fs.h"
 #include "platform/ui/harness.h"
+#include "tests/exchange/bkup_fixture.h"
 #include "tests/shell/program_fixture.h"
 #include "tests/shell/program_keys.h"
 #include "tests/support/run_tool.h"
@@ -207,6 +209,45 @@ TEST_F(RestoreListKeysTest, ManyArchivesShowTheirFirstRowsAndEscLeavesTheRestUnr
   ASSERT_GT(readAtEsc, 0);
   EXPECT_LT(readAtEsc, kArchives);
   EXPECT_EQ(exchange::RestoreList::ArchivesRead() - before, readAtEsc) << "read after Esc";
+}
+
+// An archive of very many entries (a million: 90 MB) kept the list inside
+// one read for seconds before the dialog showed, Esc waiting. The dialog
+// shows after one slice, that archive listed by its name without its
+// details ("read when chosen"), and the archives after it are read by the
+// timer as usual.
+TEST_F(RestoreListKeysTest, ArchiveOfVeryManyEntriesIsListedWithoutItsDetailsAtOnce) {
+  BackedUp("Sound Traders");
+  const std::string huge = BackedUp("Huge Traders");
+  const std::string hugeBku = plat::JoinPath(backups_, exchange::CBkup::Stem(huge) + ".bku");
+  exchange::BkuInfo trailer;
+  ASSERT_EQ(exchange::ReadBkuInfo(hugeBku, trailer), 1);
+  ASSERT_TRUE(plat::RemoveFile(hugeBku));
+  // Read first: its file name comes first.
+  WriteFileBytes(plat::JoinPath(backups_, "AAHUGE.bku"),
+                 bkup_test::ManyEntriesArchive(
+                     200000,
+                     {{"company", ReadFileBytes(plat::JoinPath(plat::JoinPath(core::Global().DataPath(), huge), "company"))}},
+                     trailer));
+  RestoreThenQuit();
+  ExpectHomeChosenWithEnter();
+  script.Expect(kRestoreDlg, [&](DialogDriver& d) {
+    ui::Dialog& g = d.dialog();
+    const int row = RowOf(d, "Huge Traders");
+    ASSERT_GE(row, 0);
+    EXPECT_EQ(g.GetCell(kList, row, 1), "");
+    EXPECT_EQ(g.GetCell(kList, row, 2), exchange::kReadWhenChosen);
+    EXPECT_EQ(g.GetCell(kList, row, 3), "AAHUGE.cmp");
+    for (int i = 0; i < 500 && g.GetRowCount(kList) < 2; ++i) d.Pump(0);
+    ASSERT_EQ(g.GetRowCount(kList), 2);
+    const int sound = RowOf(d, "Sound Traders");
+    ASSERT_GE(sound, 0);
+    EXPECT_TRUE(std::regex_match(g.GetCell(kList, sound, 2), std::regex("[0-9]{2}/[0-9]{2}/[0-9]{4}")))
+        << g.GetCell(kList, sound, 2);
+    d.Key(ui::kVkEscape);
+    EXPECT_TRUE(d.Ended());
+  });
+  EXPECT_FALSE(App().hooks.openingScreen());
 }
 
 // A row chosen (Down) while the timer still reads: archives read later

@@ -5,12 +5,17 @@
 // company without a way back from its own backup.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdlib>
+#include <ctime>
 #include <functional>
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "companion/backup_service.h"
 #include "core/store/section.h"
 #include "core/values/amount.h"
 #include "model/accounts/acc.h"
@@ -22,10 +27,13 @@
 #include "model/vouchers/posting/oslist.h"
 #include "model/vouchers/store/voulist.h"
 #include "model/vouchers/buffer/voutype.h"
+#include "platform/ui/harness.h"
+#include "platform/ui/keys.h"
 #include "printing/statn.h"
 #include "testdata/books_gen.h"
 #include "tests/exchange/bkup_fixture.h"
 #include "tests/shell/program_fixture.h"
+#include "tests/shell/program_keys.h"
 #include "tests/support/file_size_limit.h"
 #include "tests/support/scripted_host.h"
 #include "core/store/sync.h"
@@ -35,6 +43,28 @@ namespace own_backup_test {
 using bkup_test::Snapshot;
 
 constexpr int kRestored = 61321;
+
+using ui::testing::DialogDriver;
+
+// The home folder, where Select Drive offers to keep backups, for one test.
+class HomeFolder {
+ public:
+  explicit HomeFolder(const std::string& path) {
+    const char* was = getenv("HOME");
+    had_ = was != nullptr;
+    if (had_) was_ = was;
+    plat::MakePath(path);
+    setenv("HOME", path.c_str(), 1);
+  }
+  ~HomeFolder() {
+    if (had_) setenv("HOME", was_.c_str(), 1);
+    else unsetenv("HOME");
+  }
+
+ private:
+  bool had_ = false;
+  std::string was_;
+};
 
 class RestoreOwnBackupTest : public testing_support::ProgramFixture {
  protected:
@@ -55,6 +85,13 @@ class RestoreOwnBackupTest : public testing_support::ProgramFixture {
     capital = bookgen::AddLedgerAccount("Capital", model::kGrpCapital);
     item = bookgen::AddLedgerAccount("Item", model::kGrpItems);
     section.End();
+  }
+  void TearDown() override {
+    if (keys) {
+      for (const std::string& f : keys->Failures()) ADD_FAILURE() << f;
+      EXPECT_EQ(keys->Pending(), 0u);
+    }
+    ProgramFixture::TearDown();
   }
 
   // The open company as the user left it, closed, backed up by the backup
@@ -91,12 +128,113 @@ class RestoreOwnBackupTest : public testing_support::ProgramFixture {
     ASSERT_EQ(model::VouList().Add(v, {.skipAfterHook = true}), 1);
   }
 
+  // The program used by keys from here on: no company open, its own message
+  // boxes answered through `keys`, backups kept in a home folder of its own.
+  void UseKeys() {
+    core::Company().Close(0);
+    host.reset();
+    keys.emplace();
+    homeFolder.emplace(home);
+  }
+  // Select Drive: the row of the home folder, then Enter.
+  void ExpectHomeWithEnter() {
+    keys->Expect(kSelectDrive, [this](DialogDriver& d) {
+      ui::Dialog& g = d.dialog();
+      int row = -1;
+      for (int i = 0; i < g.GetCount(kList); ++i)
+        if (g.GetItemText(kList, i) == home) row = i;
+      ASSERT_GE(row, 0) << "the home folder is not offered";
+      for (int at = g.GetCurSel(kList); at < row; ++at) d.Key(ui::kVkDown);
+      for (int at = g.GetCurSel(kList); at > row; --at) d.Key(ui::kVkUp);
+      testing_support::Enter(d);
+      EXPECT_TRUE(d.Ended()) << "Enter on the drive list did nothing";
+    });
+  }
+  // A message box whose text begins with `start`; Enter answers it.
+  void ExpectToldWithEnter(const std::string& start, std::string* said = nullptr) {
+    keys->Expect(kMessageBox, [start, said](DialogDriver& d) {
+      const std::string text = d.Text(kMessageText);
+      EXPECT_EQ(text.rfind(start, 0), 0u) << text;
+      if (said) *said = text;
+      testing_support::Enter(d);
+      EXPECT_TRUE(d.Ended());
+    });
+  }
+  // Company > Restore Company Data by keys: the home folder, the one row of
+  // the list (Enter), and the word that it was restored (Enter); nothing
+  // else may be asked. The row's Directory column.
+  std::string RestoreByEnter(const std::string& company) {
+    std::string directory;
+    ExpectHomeWithEnter();
+    keys->Expect(kRestoreList, [&](DialogDriver& d) {
+      ASSERT_EQ(d.dialog().GetRowCount(kList), 1);
+      EXPECT_EQ(d.dialog().GetCell(kList, 0, 0), company);
+      directory = d.dialog().GetCell(kList, 0, 3);
+      EXPECT_EQ(d.FocusId(), kList) << "Enter would not choose the row";
+      testing_support::Enter(d);
+      EXPECT_TRUE(d.Ended());
+    });
+    ExpectToldWithEnter("The company '" + company + "' was restored");
+    MenuByKeys('C', "&Company", 'R');
+    return directory;
+  }
+
+  // The company folder `restored` holds what the archive `from` holds, file for
+  // file, but for its lock file (made by the restore) and the folder name
+  // in its header, which is its own.
+  void ExpectHoldsTheArchive(const std::string& from, const std::string& restored) {
+    const std::string unpacked = dir.path() + "/unpacked";
+    std::string out;
+    ASSERT_EQ(testing_support::RunTool({"rm", "-rf", unpacked}, out), 0) << out;
+    ASSERT_EQ(testing_support::RunTool({"unzip", "-q", from, "-d", unpacked}, out), 0) << out;
+    auto files = [](const std::string& folder) {
+      std::vector<std::pair<std::string, std::string>> kept;
+      for (const auto& f : Snapshot(folder))
+        if (f.first != "sync" && f.first != "company") kept.push_back(f);
+      return kept;
+    };
+    EXPECT_EQ(files(restored), files(unpacked));
+    std::string was = testing_support::ReadFileBytes(unpacked + "/company");
+    std::string is = testing_support::ReadFileBytes(restored + "/company");
+    ASSERT_EQ(is.size(), core::CompHdr::kSize);
+    ASSERT_EQ(was.size(), core::CompHdr::kSize);
+    const std::string folder = plat::BaseName(restored).substr(0, core::CompHdr::kFolderWidth - 1);
+    EXPECT_EQ(plat::GetStr(reinterpret_cast<const uint8_t*>(is.data()), core::CompHdr::kFolderOffset,
+                           core::CompHdr::kFolderWidth),
+              folder);
+    was.replace(core::CompHdr::kFolderOffset, core::CompHdr::kFolderWidth, core::CompHdr::kFolderWidth, '\0');
+    is.replace(core::CompHdr::kFolderOffset, core::CompHdr::kFolderWidth, core::CompHdr::kFolderWidth, '\0');
+    EXPECT_TRUE(was == is) << "the header differs from the one backed up";
+  }
+  // Opened where it was restored: the supplier with its opening of 0.00.
+  void ExpectSupplierAtZero(const std::string& folderName) {
+    ASSERT_EQ(core::Company().Open(folderName), 1);
+    EXPECT_EQ(core::Company().hdr.name, "Zero Test");
+    model::AccRec r;
+    const int row = model::AccList().FindByName("Krishna Mills", 0);
+    ASSERT_GE(row, 0);
+    ASSERT_EQ(model::AccList().GetAcc(row, r), 1);
+    EXPECT_EQ(r.opBal, 0);
+    EXPECT_FALSE(std::signbit(r.opBal));
+    core::Company().Close(0);
+  }
+
+  void MakeAndBackUpZeroTest();
+
   testing_support::TempDir dir;
   std::string drive, folder, comp;
   std::vector<int> expenses;
   int capital = -1, item = -1;
   bkup_test::ScriptedUi ui;
   exchange::CBkup bkup;
+
+  static constexpr int kCreate = 130, kAccounts = 133, kEditAccount = 138, kPartyInfo = 202, kSelectDrive = 198,
+                       kRestoreList = 352, kMessageBox = 188, kMessageText = 1008, kList = 1004, kGroup = 1029,
+                       kOpening = 1003, kSide = 1032;
+  std::optional<ui::testing::ModalScript> keys;
+  const std::string home = dir.path() + "/home", bkuFolder = home + "/KORVO901.BKU";
+  std::optional<HomeFolder> homeFolder;
+  std::string zero, zeroDir, archive;  // the company's folder and its path; its backup
 };
 
 // Each voucher within the limit of one amount; the day's total of their
@@ -270,6 +408,32 @@ class OwnCompanyCase : public RestoreOwnBackupTest {
     ASSERT_EQ(st.Save(), 1);
   }
 
+  // A supplier and an item whose zero openings an earlier build stored as
+  // -0.0 ("0.00 Cr" read with its side), beside journals of the month: a
+  // rebuild posts 0.00, which is the same figure.
+  void OpeningsStoredAsMinusZero() {
+    core::WriteSection section(core::SectionId::kAccount);
+    ASSERT_TRUE(section.held());
+    model::AccRec r;
+    model::CAccList::InitAccRec(r);
+    r.name = "Krishna Mills";
+    r.parent = model::kGrpCreditors;
+    r.opBal = -0.0;
+    ASSERT_GE(model::AccList().AddAcc(r), 0);
+    model::CAccList::InitAccRec(r);
+    r.name = "Bolt";
+    r.parent = model::kGrpItems;
+    r.opBal = -0.0;
+    model::ItemInfo it = r.Item();
+    it.opVal = -0.0;
+    r.SetItem(it);
+    ASSERT_GE(model::AccList().AddAcc(r), 0);
+    section.End();
+    Journal(0, 80);
+    const std::string accounts = testing_support::ReadFileBytes(plat::JoinPath(comp, "accounts"));
+    ASSERT_NE(accounts.find(std::string("\0\0\0\0\0\0\0\x80", 8)), std::string::npos) << "no -0.0 stored";
+  }
+
   // Bills settled in part and in full, the settlement and a bill deleted,
   // and new bills and settlements taking the rows set free.
   void BillsSettledAndDeleted() {
@@ -380,6 +544,7 @@ const OwnCompany kOwnCompanies[] = {
     {"NumberingEveryResetAndFullTexts", &OwnCompanyCase::NumberingEveryResetAndFullTexts},
     {"StationeryAtMostLines", &OwnCompanyCase::StationeryAtMostLines},
     {"BillsSettledAndDeleted", &OwnCompanyCase::BillsSettledAndDeleted},
+    {"OpeningsStoredAsMinusZero", &OwnCompanyCase::OpeningsStoredAsMinusZero},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, OwnCompanyRestores, testing::ValuesIn(kOwnCompanies),
@@ -710,5 +875,101 @@ const RebuildKill kRebuildKills[] = {
 
 INSTANTIATE_TEST_SUITE_P(Points, CompanyKilledInARebuild, testing::ValuesIn(kRebuildKills),
                          [](const testing::TestParamInfo<RebuildKill>& i) { return std::string(i.param.name); });
+
+}  // namespace own_backup_test
+
+namespace own_backup_test {
+
+// Company > Create New, Data > Accounts (Add: the supplier, its opening as
+// the dialog shows it), Company > Backup Company Data to the home folder;
+// then another company is opened. The folder of "Zero Test" and its archive.
+void RestoreOwnBackupTest::MakeAndBackUpZeroTest() {
+  using testing_support::AltKey;
+  UseKeys();
+  keys->Expect(kCreate, [](DialogDriver& d) {
+    d.Type("Zero Test");
+    testing_support::Ok(d);
+    EXPECT_TRUE(d.Ended());
+  });
+  MenuByKeys('C', "&Company", 'C');
+  ASSERT_TRUE(core::Company().isOpen);
+  ASSERT_EQ(core::Company().hdr.name, "Zero Test");
+  zero = core::Company().hdr.folder;
+  zeroDir = plat::JoinPath(core::Global().DataPath(), zero);
+
+  keys->Expect(kAccounts, [](DialogDriver& d) {
+    AltKey(d, 'A');
+    testing_support::Esc(d);
+  });
+  keys->Expect(kEditAccount, [](DialogDriver& d) {
+    EXPECT_EQ(d.dialog().GetWindowText(), "Create Account");
+    d.Type("Krishna Mills");
+    AltKey(d, 'G');
+    d.Type("SundryC");
+    testing_support::Enter(d);
+    EXPECT_EQ(testing_support::ComboText(d, kGroup), "Sundry Creditors");
+    EXPECT_EQ(d.Text(kOpening), "0.00");
+    EXPECT_EQ(d.Text(kSide), "Cr");
+    testing_support::Ok(d);
+  });
+  keys->Expect(kPartyInfo, [](DialogDriver& d) { testing_support::Ok(d); });
+  keys->Expect(kEditAccount, [](DialogDriver& d) { testing_support::Esc(d); });
+  MenuByKeys('D', "&Data", 'A');
+  ASSERT_GE(model::AccList().FindByName("Krishna Mills", 0), 0);
+
+  archive = plat::JoinPath(bkuFolder, exchange::CBkup::Stem(zero) + ".bku");
+  ExpectHomeWithEnter();
+  ExpectToldWithEnter("The company 'Zero Test' was backed up");
+  MenuByKeys('C', "&Company", 'Y');
+  ASSERT_TRUE(plat::FileExists(archive));
+  ASSERT_EQ(OpenNewCompany("Other Stores"), 1);
+}
+
+// korvo as its main builds it, used by keys as a new user tries it: Company
+// > Create New, one supplier added with its opening left at the dialog's
+// default "0.00 Cr", Backup Company Data, then Restore Company Data and
+// Enter at each step. The amount edit stored that opening as -0.0, a
+// rebuild writes 0.00, and the restore's check compared the files byte for
+// byte: the company's own backup was asked about, No the default, and
+// Enter restored nothing. The same archive renamed "Monday.bku", and the
+// companion's dated archive of the company, were asked about for the
+// folder name the header keeps. Each restores with nothing asked, holding
+// what was backed up.
+TEST_F(RestoreOwnBackupTest, OwnBackupWithASupplierAtTheDefaultZeroCrRestoresWithNothingAsked) {
+  ASSERT_NO_FATAL_FAILURE(MakeAndBackUpZeroTest());
+  EXPECT_EQ(RestoreByEnter("Zero Test"), exchange::CBkup::Stem(zero) + ".cmp");
+  ExpectHoldsTheArchive(archive, zeroDir);
+  core::Company().Close(0);
+  ExpectSupplierAtZero(zero);
+}
+
+TEST_F(RestoreOwnBackupTest, OwnBackupRenamedMondayRestoresWithNothingAsked) {
+  ASSERT_NO_FATAL_FAILURE(MakeAndBackUpZeroTest());
+  const std::string monday = plat::JoinPath(bkuFolder, "Monday.bku");
+  ASSERT_TRUE(plat::RenameFile(archive, monday));
+  EXPECT_EQ(RestoreByEnter("Zero Test"), "Monday.cmp");
+  ExpectHoldsTheArchive(monday, plat::JoinPath(core::Global().DataPath(), "Monday.cmp"));
+  core::Company().Close(0);
+  ExpectSupplierAtZero("Monday.cmp");
+}
+
+TEST_F(RestoreOwnBackupTest, CompanionsDatedArchiveUnderItsOwnNameRestoresWithNothingAsked) {
+  ASSERT_NO_FATAL_FAILURE(MakeAndBackUpZeroTest());
+  ASSERT_TRUE(plat::RemoveFile(archive));
+  const std::string data = core::Global().DataPath(), stem = exchange::CBkup::Stem(zero);
+  const std::time_t now = std::time(nullptr);
+  companion::BackupService service(home + "/tamsel", std::vector<std::string>{data}, home + "/KORVO901.KBK");
+  ASSERT_EQ(service.BackupCompany(data, zero, now), companion::BackupService::kDone);
+  std::tm day{};
+  localtime_r(&now, &day);
+  const std::string dated = companion::DayArchiveName(stem, day);  // "ZeroT_yymmdd.zip"
+  const std::string named = dated.substr(0, dated.rfind('.'));
+  const std::string copied = plat::JoinPath(bkuFolder, named + ".bku");
+  ASSERT_TRUE(plat::CopyWholeFile(plat::JoinPath(service.ArchiveFolder(data, stem), dated), copied, false));
+  EXPECT_EQ(RestoreByEnter("Zero Test"), named.substr(0, 8) + ".cmp");
+  ExpectHoldsTheArchive(copied, plat::JoinPath(data, named + ".cmp"));
+  core::Company().Close(0);
+  ExpectSupplierAtZero(named + ".cmp");
+}
 
 }  // namespace own_backup_test

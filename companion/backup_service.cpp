@@ -13,6 +13,7 @@
 #include "core/company/global.h"
 #include "core/store/sync.h"
 #include "core/values/textutil.h"
+#include "exchange/stop_mark.h"
 #include "platform/sys/file.h"
 #include "platform/sys/fs.h"
 
@@ -156,6 +157,12 @@ BackupService::Result BackupService::BackupCompany(const std::string& root, cons
     if (err.SharingViolation()) return kBusy;
     // A link, pipe or folder at "sync" is no company in use.
     Log("backup of " + comp + " failed: " + err.message);
+    return kFailed;
+  }
+  // A writer that stopped inside its section: the archive carries its mark
+  // with the books it left (exchange/stop_mark.h), as korvo's backup does.
+  if (!exchange::CarryStopMark(comp, sync)) {
+    Log("backup of " + comp + " failed: the mark of a stopped program cannot be written into the company");
     return kFailed;
   }
   Result result = Backup(root, comp, stem, day);

@@ -12,7 +12,10 @@
 //     again a minute later; a request naming no company is dropped. Both
 //     are written to the log, never shown in a box inside the timer.
 //  2. The company is held through its "sync" (denying everything) from the
-//     lock test to the end; "exUser" says that the companion holds it.
+//     lock test to the end; "exUser" says that the companion holds it. A
+//     stop mark in "sync" (a program stopped inside its section), which no
+//     archive holds, is noted in the company as its open notes it, so the
+//     archive carries it (exchange/stop_mark.h).
 //  3. An entry that cannot be added fails the whole backup: no partial
 //     archive replaces a good one and nothing is pruned.
 //  4. The day's archive is written and synced under another name, then

@@ -10,6 +10,7 @@
 #include "core/store/context.h"
 #include "core/store/sync.h"
 #include "exchange/bkup.h"
+#include "exchange/stop_mark.h"
 #include "platform/sys/codec.h"
 #include "platform/sys/fs.h"
 
@@ -47,21 +48,6 @@ bool ReplaceByCopy(const std::string& from, const std::string& to) {
   return true;
 }
 
-// The rebuild a stopped writer asked of the company in `folder`, as the
-// marker its open serves (unless it keeps one already); false when the
-// marker cannot be written.
-bool NoteStoppedWriter(const std::string& folder) {
-  const std::string path = plat::JoinPath(folder, core::CCompany::kRebuildMarker);
-  if (plat::FileExists(path)) return true;
-  plat::File f = plat::OpenFile(path, plat::Access::ReadWrite, plat::Share::DenyNone, plat::Disposition::CreateAlways);
-  const std::string text =
-      std::to_string(int(core::StoreContext::kRebuildCrashedWriter)) + "\na rebuild of the books was cut short";
-  const bool ok = f.IsOpen() && f.WriteAt(text.data(), text.size(), 0) == text.size() && f.Sync();
-  f.Close();
-  if (ok) plat::SyncFolder(folder);
-  return ok;
-}
-
 }  // namespace
 
 int CBkup::BackupComp(const std::string& dest, const std::string& compPath, const std::string& stem,
@@ -72,12 +58,10 @@ int CBkup::BackupComp(const std::string& dest, const std::string& compPath, cons
     if (showLockMsg) core::MsgBoxId(57659);
     return 0;
   }
-  // A writer that stopped inside its section (a rebuild killed part-way)
-  // left its mark in the lock file, which no archive holds: the rebuild it
-  // asks of the next open is noted as the program notes its own, so the
-  // backup carries the request with the tables it left.
-  uint8_t mark[4] = {};
-  if (sync.ReadAt(mark, sizeof mark, 0) == sizeof mark && plat::GetI32(mark, 0) != 0 && !NoteStoppedWriter(compPath)) {
+  // A writer that stopped inside its section left its mark in the lock
+  // file, which no archive holds: the backup carries it with the books it
+  // left (exchange/stop_mark.h).
+  if (!CarryStopMark(compPath, sync)) {
     core::MsgBoxId(1423, stem);
     sync.Close();
     return 0;

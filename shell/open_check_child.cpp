@@ -24,6 +24,7 @@
 #include "core/store/sync.h"
 #include "exchange/bkup.h"
 #include "exchange/txtimport.h"
+#include "model/consol/recon.h"
 #include "platform/sys/file.h"
 #include "platform/sys/fs.h"
 #include "platform/sys/text.h"
@@ -125,6 +126,39 @@ void ImportAs(int user) {
   core::CCompany& co = core::Company();
   co.curUser = user;
   co.UpdateContext();
+}
+
+// The check's rebuild of the books of the copy `root`/`name`, open for its
+// check: its vouchers and all they make are checked as any company's. A
+// consolidated company's figures are what Reconsolidate posted (put back by
+// its open where they needed it), which no rebuild makes: its books
+// (model::IsConsolBooks) are kept aside around the rebuild and written back,
+// and the copy opened again, so the reference holds the figures its open
+// gives. False when the rebuild did not finish.
+bool RebuildForCheck(core::CCompany& co, const std::string& root, const std::string& name) {
+  const std::string dir = plat::JoinPath(root, name);
+  std::map<std::string, std::string> figures;
+  if (co.hdr.isConsol)
+    for (const std::string& file : plat::ListFolder(dir, "*"))
+      if (model::IsConsolBooks(file)) {
+        plat::File f = plat::OpenFile(plat::JoinPath(dir, file), plat::Access::Read, plat::Share::DenyNone,
+                                      plat::Disposition::OpenExisting);
+        std::string bytes(size_t(std::max<int64_t>(f.IsOpen() ? f.Size() : 0, 0)), '\0');
+        bytes.resize(f.IsOpen() ? f.ReadAt(bytes.data(), bytes.size(), 0) : 0);
+        figures[file] = bytes;
+      }
+  if (!co.RebuildBooks()) return false;
+  if (figures.empty()) return true;
+  // Taken down as a cut-short open is (no header saved, no list of recent
+  // companies written), the figures written back, and opened again.
+  co.ReleaseSession();
+  co.isOpen = false;
+  co.Close(0);
+  for (const auto& [file, bytes] : figures)
+    if (!plat::ReplaceFileContents(plat::JoinPath(dir, file), bytes.data(), bytes.size())) return false;
+  if (co.OpenForCheck(name, root) == 0) return false;
+  core::Sync().GoExclusive();
+  return true;
 }
 
 // The files waiting in "autoimp", imported in this one run as the open
@@ -328,7 +362,7 @@ class WaitingImports {
     const int opened = co.OpenForCheck(name_, root_);
     if (opened == 0) throw Finding{0, "The company does not open once a waiting file is put back."};
     core::Sync().GoExclusive();
-    if (opened < 0 && !co.RebuildBooks()) throw Finding{0, "The rebuild of the books did not finish."};
+    if (opened < 0 && !RebuildForCheck(co, root_, name_)) throw Finding{0, "The rebuild of the books did not finish."};
   }
 
   CheckHost& host_;
@@ -422,7 +456,7 @@ int OpenCheckTask(const std::vector<std::string>& args) {
         // The open to its end: its rebuild when one is pending, then the
         // files waiting in "autoimp", then the check's own rebuild, whose
         // result the parent compares with the archive.
-        if (opened < 0 && !co.RebuildBooks())
+        if (opened < 0 && !RebuildForCheck(co, args[1], args[2]))
           fault = {core::FileFault::kRepaired, "", "The rebuild of the books did not finish."};
         // The rebuild the company asked for itself is what its every open
         // serves first, restored or not: what it changes is the company's
@@ -443,10 +477,10 @@ int OpenCheckTask(const std::vector<std::string>& args) {
           co.AutoImport();
         }
         // A consolidated company is rebuilt too: its vouchers, day chains
-        // and lists are checked as any company's; only the balances, which
-        // Reconsolidate posted from its members, are no difference (the
-        // parent leaves them out of the comparison).
-        if (!fault && !co.RebuildBooks())
+        // and lists are checked as any company's; its figures, which
+        // Reconsolidate posted from its members, stay as its open gives
+        // them (RebuildForCheck).
+        if (!fault && !RebuildForCheck(co, args[1], args[2]))
           fault = {core::FileFault::kRepaired, "", "The rebuild of the books did not finish."};
       }
     } catch (const NoCopy& f) {

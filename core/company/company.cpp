@@ -374,19 +374,14 @@ std::string ReadSmallFile(const std::string& path) {
   return s;
 }
 
-// The books a stopped reconsolidation kept, put back by this open's lock
-// (core::CSync::Open), are told once the open's section has ended.
-void TellBooksPutBack() {
-  std::string computer;
-  if (Sync().TakeBooksPutBack(computer)) MsgBoxId(kMsgReconPutBack, computer);
-}
-
 }  // namespace
 
 int CCompany::Open(const std::string& folder, const OpenAsk& ask) {
+  consolRecovered_ = ConsolRecovered::kNotYet;
+  recoveryTells_.clear();
   const int opened = OpenSteps(folder, ask);
-  // Also when the open stopped further on: the books were put back all the same.
-  TellBooksPutBack();
+  // Also when the open stopped further on: the books were recovered all the same.
+  TellRecovery();
   return opened;
 }
 
@@ -440,7 +435,7 @@ int CCompany::OpenSteps(const std::string& folder, const OpenAsk& ask) {
   userPending_ = false;
   DoWhatWaitedForTheUser();
   if (!FinishOpen(section, ask.addInternal ? 1 : 0)) return 0;
-  TellBooksPutBack();
+  TellRecovery();
   // 26-28.
   ShowCompanyNote();
   if (hooks.showDueReminders) hooks.showDueReminders();
@@ -466,6 +461,12 @@ int CCompany::OpenForCheck(const std::string& folder, const std::string& dataPat
     Abandon(false);
     return 0;
   }
+  // A consolidated company's books are recovered as its open recovers
+  // them, before any table reads them; the check tells nothing of it.
+  consolRecovered_ = ConsolRecovered::kNotYet;
+  const bool recovered = !hdr.isConsol || !Global().RebuildPending() || RecoverConsolidated(section);
+  recoveryTells_.clear();
+  if (!recovered) return 0;
   if (!OpenTables()) {
     Abandon(true, &section);
     return 0;
@@ -525,7 +526,7 @@ int CCompany::CheckFolderForOpen(const std::string& root, const std::string& fol
     MsgBoxId(1412);
     return 0;
   }
-  return CheckHdrFile(root, folder) ? 1 : 0;
+  return CheckHdrFile(root, folder, !readOnly) ? 1 : 0;
 }
 
 // 5. Reads the header; the previous company closes first.
@@ -607,6 +608,12 @@ int CCompany::EnterOpenSection(SectionSlot& section, SectionId id) {
 // 11-15. Every subsystem's files, rebuilt first while a rebuild is pending.
 int CCompany::OpenTablesAndRebuild(SectionSlot& section) {
   for (;;) {
+    // A consolidated company's books are recovered before any table reads
+    // them: they are never derived from vouchers (company_recover.cpp). A
+    // company closed to writing is refused first, as any is.
+    if (hdr.isConsol && Global().RebuildPending() &&
+        (RefusedUnrepaired(false, false, &section) || !RecoverConsolidated(section)))
+      return 0;
     // 11. Every subsystem's files.
     if (!OpenTables()) {
       Abandon(true, &section);
@@ -625,6 +632,17 @@ int CCompany::OpenTablesAndRebuild(SectionSlot& section) {
     SetYearFromDate();
     // 15. A pending rebuild runs on the server computer only.
     if (!Global().RebuildPending()) return 1;
+    // What a table's open found unfinished in a consolidated company: its
+    // books are recovered again with the tables closed, once; then taken as
+    // they are.
+    if (HowBooksRecover() != Recovery::kRebuild) {
+      if (consolRecovered_ == ConsolRecovered::kLeft) {
+        Global().ClearRebuild();
+        return 1;
+      }
+      CloseTables(true);
+      continue;
+    }
     NoteRebuildRequest();
     if (!IsServer()) {
       DebugLog("CCompany::Open 3\n");

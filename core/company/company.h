@@ -49,6 +49,18 @@ constexpr int kMsgReadOnlyDisk = 65115;
 // The open put back the books a reconsolidation stopped on a computer
 // (named) had kept before it emptied them.
 constexpr int kMsgReconPutBack = 65113;
+// A consolidated company's books to be put back, a file of which cannot be
+// written: after a reconsolidation stopped on a computer (named; the file),
+// or for another cause (the file). The open is refused; the keep waits.
+constexpr int kMsgBooksWaitPutBack = 65132;
+constexpr int kMsgConsolPutBackBlocked = 65142;
+// A consolidated company's books put back as its last finished
+// reconsolidation left them, for a cause other than a stopped
+// reconsolidation (its details).
+constexpr int kMsgConsolPutBack = 65140;
+// A consolidated company's books that needed recovering left as they are
+// (the company, why no copy served, the details): reconsolidate it.
+constexpr int kMsgConsolLeftAsTheyAre = 65141;
 // A damaged file of a company closed to writing: read as its defaults and
 // left as it is (nothing set aside, nothing made again); names the file.
 constexpr int kMsgDamagedLeftAlone = 65125;
@@ -187,9 +199,11 @@ class CCompany {
   // copy, with no user, session or window: 1 when every table opened with
   // nothing to settle; 0 when one would not open (the open's message was
   // given); -1 when the open would rebuild the books (the request is left
-  // for the caller to read); -2 when it would repair the group tree. The
-  // company is then open for the rebuild's checks; a process runs this once
-  // and ends.
+  // for the caller to read); -2 when it would repair the group tree. A
+  // consolidated company's books are recovered first, as its open recovers
+  // them (put back, or left as they are), and told nothing of. The company
+  // is then open for the rebuild's checks; a process runs this once and
+  // ends.
   int OpenForCheck(const std::string& folder, const std::string& dataPath);
   // Writes what this program changed in the header since it last read or
   // wrote it over the header as it is on disk (under the write lock): every
@@ -217,7 +231,9 @@ class CCompany {
   // from `base` (what this program last read or wrote), else from `disk`;
   // the last voucher date and the books count the larger of the two.
   static void MergeHdr(const uint8_t* base, const uint8_t* mine, const uint8_t* disk, uint8_t* out);
-  static int CheckHdrFile(const std::string& root, const std::string& folder);
+  // `mayRepair` false (a read-only open): the header is only looked at, a
+  // save's leftover copy neither taken nor removed.
+  static int CheckHdrFile(const std::string& root, const std::string& folder, bool mayRepair = true);
   // The header's books count and first month as a save leaves them (damage
   // otherwise: the open refuses it); a current date outside the books is
   // moved to the first day of the current year.
@@ -452,6 +468,25 @@ class CCompany {
                   int32_t version);
   int EnterOpenSection(SectionSlot& section, SectionId id);
   int OpenTablesAndRebuild(SectionSlot& section);
+  // How books found unfinished are recovered (core/company/company_recover.cpp).
+  enum class Recovery {
+    kRebuild,  // derived again from the vouchers
+    kPutBack,  // put back as the last finished reconsolidation left them
+    kLeave,    // left as they are, the person told to reconsolidate
+  };
+  Recovery HowBooksRecover() const;
+  // At the open of a consolidated company whose books are to be recovered,
+  // one that may write them, in the open's section, with no table open:
+  // recovered as HowBooksRecover says, the request served. 0 when the open
+  // was refused (said why, undone).
+  int RecoverConsolidated(SectionSlot& section);
+  // The request the recovery served goes, on disk too.
+  void ServeRecoveryRequest();
+  // What the recovery has to tell, told once no section is held.
+  void TellRecovery();
+  enum class ConsolRecovered { kNotYet, kPutBack, kLeft };
+  ConsolRecovered consolRecovered_ = ConsolRecovered::kNotYet;  // by this open
+  std::vector<std::function<void()>> recoveryTells_;
   // What the open put off until the user was known (the header save, the
   // optional tables' making or setting aside), done now as he may write.
   void DoWhatWaitedForTheUser();

@@ -296,11 +296,13 @@ void CCompany::TakeUpBooksOnDisk() {
     TakeUpBooksCount(plat::GetI32(word, 0));
 }
 
-int CCompany::CheckHdrFile(const std::string& root, const std::string& folder) {
+int CCompany::CheckHdrFile(const std::string& root, const std::string& folder, bool mayRepair) {
   std::string dir = plat::JoinPath(root, folder);
   std::string path = plat::JoinPath(dir, "company");
   std::string temp = plat::JoinPath(dir, "company.$$$");
   bool whole = plat::FileSize(path) == int64_t(CompHdr::kSize);
+  // An open that writes nothing reads the header as it is.
+  if (!mayRepair) return whole ? 1 : 0;
   if (!whole && plat::FileSize(temp) == int64_t(CompHdr::kSize)) {
     whole = CopyFileBin(temp, path) && plat::FileSize(path) == int64_t(CompHdr::kSize);
   }

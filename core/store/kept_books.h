@@ -1,24 +1,35 @@
-// Kept books: the company's files as a write section found them, copied
-// durably into the company folder before the section empties whole tables
-// (which its undo cannot take back), so that a failure inside the section,
-// or a stop of the program at any moment, leaves the books as they were
-// or as the section finished them. Reconsolidation is the one user.
+// Kept books: a durable copy, in the company folder, of the books whose
+// figures nothing else can make again: a consolidated company's groups,
+// accounts and month postings, which Reconsolidate posted from its members
+// (it has no vouchers to rebuild them from). Reconsolidation keeps them as
+// its section finds them before it empties them, and keeps what it made in
+// their place once it has made them; so the keep always holds the last
+// sound consolidation, and whatever would rebuild such a company puts the
+// keep back instead (core/company/company_recover.cpp).
 //
-// Protocol (each step durable before the next begins):
-//  1. Inside the section, before any write of the books: what an earlier
-//     keep left goes; every file of the books is copied into the folder
-//     "books.kept" of the company (copies named by number) and synced; then
-//     the list (the section's id, each file's name and length) is put in
-//     place whole, by a rename ("books.kept/list"), and the folder synced.
-//     Only then may the section write the books.
-//  2. A failure inside the section puts the copies back (PutBack) in it.
-//  3. The section's last step, still inside it (Drop): every file it wrote
-//     is synced, then the list goes (synced), then the copies.
-// So a stopped writer whose flag names a section that keeps the books has
-// either a whole list, and books that may be part-written (they are put
-// back), or no list, and books it did not write or wrote to the end and
-// synced (nothing to rebuild). A list without a stopped writer is left
-// over, and goes.
+// The keep is the folder "books.kept": copies named by number, and the list
+// "list" ("kept <section> <first>\n", then "<length> <name>\n" for each
+// copy; copy i is the file "<first + i>"; a list without <first> numbers
+// its copies from 0). Only a whole list is a keep, and only the files it
+// lists are ever written back.
+//
+// Protocol of a keep (each step durable before the next begins):
+//  1. Copies no whole list names (a keep cut short) go.
+//  2. The files chosen are copied under numbers the list in place does not
+//     use, and synced; the keep's folder is synced, and the company's.
+//  3. The new list is written beside the old one ("list.new"), synced, and
+//     renamed over it; the keep's folder is synced. From here the new copies
+//     are the keep.
+//  4. The copies the old list named go.
+// A stop anywhere leaves the old list with its copies whole, or the new
+// one with its copies whole.
+//
+// Put-back (in a section's failure, or at an open): every listed file's
+// half-done rewrite is dropped (its flag first: the table's open would
+// otherwise finish it over what comes back), each listed file is written
+// back where it differs and cut to its kept length, all of it synced, then
+// the company folder. Repeating it gives the same books, so a stop inside it
+// is mended by the next open doing it again.
 #pragma once
 
 #include <cstdint>
@@ -31,65 +42,70 @@ namespace core {
 class KeptBooks {
  public:
   static constexpr const char* kFolder = "books.kept";
+  // Which files of the company folder are the books, by name.
+  using Choose = std::function<bool(const std::string& name)>;
 
   KeptBooks() = default;
-  // A keep that was neither dropped nor put back (a run left by an
-  // exception) puts the books back and drops the copies: the section then
-  // commits the books as they were.
+  // A section's keep that was neither kept anew nor put back (a run left by
+  // an exception) puts the books back: the section then commits the books
+  // as it found them.
   ~KeptBooks();
   KeptBooks(const KeptBooks&) = delete;
   KeptBooks& operator=(const KeptBooks&) = delete;
 
-  // Step 1, inside outermost write section `section` of the company folder
-  // `dir`. `leave` names the caller's own files that are not the books (its
-  // work files): neither copied nor kept. False when the copies could not
-  // be made durable; the books must not be written then (nothing of the
-  // keep is left).
-  bool Keep(const std::string& dir, int section, const std::function<bool(const std::string&)>& leave = {});
-  // Step 2: every kept file written back in place, cut to its kept length,
-  // the files made since removed, all of it synced; the record layer reads
-  // the files afresh afterwards. The copies stay until Drop. False when a
-  // file could not be put back whole.
+  // Inside outermost write section `section` of the company folder `dir`,
+  // before any write of the books: the files `books` chooses are kept in
+  // place of what the keep held. False when the copies could not be made
+  // durable: the books must not be written then, and the keep is as it was.
+  bool Keep(const std::string& dir, int section, const Choose& books);
+  // A failure inside the section: the books written back as Keep found
+  // them (the keep stays). The record layer reads the files afresh
+  // afterwards. False when a file could not be put back whole.
   bool PutBack();
-  // Step 3: the books as they stand made durable, then the copies dropped.
-  // False when the books could not be synced (the copies go all the same:
-  // the section's own commit fails its sync too, and asks for a rebuild).
-  bool Drop();
+  // The section's last step, once it has made the books whole: they are
+  // made durable, then kept in place of what Keep found. False when either
+  // could not be done: the keep is still the one Keep made, and PutBack
+  // may still write it back.
+  bool KeepResult();
 
-  // What the open of a company found of a keep (Recover).
+  // What an open found of the keep it was asked to put back.
   enum class Found {
-    kNone,            // no stopped writer that kept the books
-    kPutBack,         // its books were put back, and its flag may be cleared
-    kNothingWritten,  // it wrote nothing of the books, or all of it durably
-    kFailed,          // a file could not be put back: the keep and the flag
-                      // stay for an open that can (the books wait)
-    kDamaged,         // the keep is no whole copy: rebuild the books
+    kNone,     // no whole keep: nothing was written
+    kPutBack,  // its books were put back
+    kFailed,   // a file could not be put back (`blocked` names it): the
+               // books wait, and the keep stays for an open that can
   };
-  // At the company open, under the write lock, after the commit journal's
-  // replay and before anything reads the books: `stoppedSection` is the id
-  // of a stopped writer's section, 0 when there is none. What a keep left
-  // is put back or removed as the protocol says; a keep that could not be
-  // put back stays, and `blocked` (if given) names the file that stopped it.
-  static Found Recover(const std::string& dir, int stoppedSection, std::string* blocked = nullptr);
-  // Whether a stopped writer of `section` kept the books before writing
-  // them (its flag alone then decides nothing).
+  // At an open, in its write section, before any table reads the books.
+  static Found PutBackLast(const std::string& dir, std::string* blocked = nullptr);
+  // Whether `dir` holds a whole keep (a list that reads, naming copies of
+  // the lengths it lists).
+  static bool IsKept(const std::string& dir);
+  // Whether section `section` keeps the books before it writes them: its
+  // stop leaves the keep to be put back.
   static bool KeepsBooks(int section);
-  // Whether a stopped writer of `section` left in `dir` a whole keep of its
-  // own: the next open puts those books back, and rebuilds nothing.
-  static bool WaitsForPutBack(const std::string& dir, int section);
 
  private:
   struct Entry {
     std::string name;
     int64_t length = 0;
   };
+  struct List {
+    int section = 0;
+    int64_t first = 0;  // the number of the first copy
+    std::vector<Entry> files;
+  };
+  enum class ListRead { kAbsent, kWhole, kDamaged };
+  static ListRead ReadList(const std::string& dir, List& list);
+  // Steps 1-4 of the protocol; the list that is the keep afterwards in `now`.
+  static bool Replace(const std::string& dir, int section, const Choose& books, List& now);
   // False when a file could not be put back whole; `blocked` (if given)
   // names the first such file.
-  static bool PutBackFiles(const std::string& dir, const std::vector<Entry>& kept, std::string* blocked = nullptr);
-  static bool RemoveKeep(const std::string& dir);
+  static bool PutBackFiles(const std::string& dir, const List& list, std::string* blocked = nullptr);
 
-  std::string dir_;  // empty: nothing kept
-  std::vector<Entry> kept_;
+  std::string dir_;  // empty: nothing kept by this section
+  int section_ = 0;
+  Choose books_;
+  List kept_;
 };
 
 }  // namespace core

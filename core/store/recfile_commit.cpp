@@ -112,6 +112,13 @@ CopyResult CopyOver(const std::string& source, const std::string& destination) {
   return CopyResult::kCopied;
 }
 
+bool DropRewrite(const std::string& dataPath) {
+  // A flag that stays keeps its new files: they may be a commit to finish.
+  if (!plat::RemoveFile(dataPath + kExtFlag)) return false;
+  const bool data = plat::RemoveFile(dataPath + kExtNewData);
+  return plat::RemoveFile(dataPath + kExtNewCounter) && data;
+}
+
 int CopyFileBin(const std::string& source, const std::string& destination) {
   return CopyOver(source, destination) == CopyResult::kCopied ? 1 : 0;
 }

@@ -21,6 +21,11 @@ enum class CopyResult { kCopied, kNoSource, kFailed };
 // its folder when the destination had to be created).
 CopyResult CopyOver(const std::string& source, const std::string& destination);
 
+// Drops what a rewrite of the table whose data file is `dataPath` left:
+// its flag first (without it the new files are junk, invariant 2), then the
+// new files. The caller syncs the folder. False when one stays.
+bool DropRewrite(const std::string& dataPath);
+
 // The folder of the open company, "." when none is set.
 std::string CompanyFolder();
 // The folder part of a path ("." when it has none).

@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <thread>
 
 #include "core/store/durability.h"
@@ -32,20 +33,6 @@ constexpr int kMsgWholeRolledBack = 65129;
 
 int flushSuspend = 0;
 
-// A stopped writer's crash report: the computer and its section, by number
-// and name.
-std::string WriterDetail(const std::string& computer, int section) {
-  char buf[256];
-  snprintf(buf, sizeof buf, "computer [%s],  id [%d %s]", computer.c_str(), section, SectionName(section));
-  return buf;
-}
-
-// The rebuild a writer stopped inside section `id` asks for: one stopped
-// inside a script's own batch is said as such.
-int StoppedWriterReason(int id) {
-  return id == int(SectionId::kScript) ? StoreContext::kRebuildCrashedBatch : StoreContext::kRebuildCrashedWriter;
-}
-
 // The owner hears of every outermost section's start (the account list
 // reloads there when another computer changed it).
 void SectionStarted() {
@@ -53,6 +40,28 @@ void SectionStarted() {
 }
 
 }  // namespace
+
+int StoppedWriterReason(int id) {
+  return id == int(SectionId::kScript) ? StoreContext::kRebuildCrashedBatch : StoreContext::kRebuildCrashedWriter;
+}
+
+std::string WriterDetail(const std::string& computer, int section) {
+  char buf[256];
+  snprintf(buf, sizeof buf, "computer [%s],  id [%d %s]", computer.c_str(), section, SectionName(section));
+  return buf;
+}
+
+bool ReadWriterDetail(const std::string& detail, std::string& computer, int& section) {
+  static const std::string kHead = "computer [", kId = "],  id [";
+  const size_t id = detail.rfind(kId);
+  if (detail.compare(0, kHead.size(), kHead) != 0 || id == std::string::npos || id < kHead.size()) return false;
+  char* end = nullptr;
+  const long n = std::strtol(detail.c_str() + id + kId.size(), &end, 10);
+  if (end == detail.c_str() + id + kId.size() || *end != ' ') return false;
+  computer = detail.substr(kHead.size(), id - kHead.size());
+  section = int(n);
+  return true;
+}
 
 void SyncRec::Decode(const uint8_t* p) {
   inSection = plat::GetI32(p, 0);
@@ -201,35 +210,11 @@ int CSync::Open() {
   }
   // Commits a power failure took from the files come back from the journal.
   Journal().Open(StoreCtx().CompanyPath());
+  // A writer stopped inside its section: its books are recovered before
+  // anything reads them (the rebuild request says how it stopped).
   SyncRec rec;
-  const bool stopped = ReadRec(rec) && rec.inSection;
-  // A stopped section that kept the books first leaves them to be put back
-  // (or nothing to rebuild); its flag then goes, durably, before anything
-  // reads them.
-  booksPutBack_ = false;
-  putBackBlocked_.clear();
-  std::string blocked;
-  const KeptBooks::Found kept = KeptBooks::Recover(StoreCtx().CompanyPath(), stopped ? rec.id : 0, &blocked);
-  if (kept == KeptBooks::Found::kFailed) {
-    // The books wait to be put back: the keep and the flag stay, nothing is
-    // rebuilt over them, and the company cannot be had until a later open
-    // puts them back.
-    putBackBlocked_ = blocked.empty() ? std::string("?") : blocked;
-    booksPutBackBy_ = rec.computer;
-    ReleaseWriteLock();
-    sync_.Close();
-    return 0;
-  }
-  if (kept == KeptBooks::Found::kPutBack || kept == KeptBooks::Found::kNothingWritten) {
-    if (!WriteRec({.inSection = false, .durable = true})) {
-      StoreCtx().SetRebuild(StoreContext::kRebuildCrashedWriter, WriterDetail(rec.computer, rec.id));
-    } else if (kept == KeptBooks::Found::kPutBack) {
-      booksPutBack_ = true;
-      booksPutBackBy_ = rec.computer;
-    }
-  } else if (stopped) {
+  if (ReadRec(rec) && rec.inSection)
     StoreCtx().SetRebuild(StoppedWriterReason(rec.id), WriterDetail(rec.computer, rec.id));
-  }
   // A new view: nothing read before this open is trusted. Without the
   // commit counter this program's changes would go unseen by the others'
   // caches: the company cannot be had, as without "sync".
@@ -279,19 +264,8 @@ int CSync::OpenReadOnly() {
   return 1;
 }
 
-bool CSync::TakeBooksPutBack(std::string& computer) {
-  if (!booksPutBack_) return false;
-  booksPutBack_ = false;
-  computer = booksPutBackBy_;
-  return true;
-}
-
 int CSync::OpenLoop() {
   while (!Open()) {
-    if (!putBackBlocked_.empty()) {
-      MsgBoxId(kMsgBooksWaitPutBack, booksPutBackBy_, putBackBlocked_);
-      return 0;
-    }
     plat::File f = plat::OpenFile(ExUserPath(), plat::Access::Read, plat::Share::DenyNone,
                                   plat::Disposition::OpenExisting);
     uint8_t buf[ExUserRec::kSize] = {};
@@ -385,10 +359,10 @@ void CSync::CheckStoppedWriter() {
     if (!StoreCtx().RebuildPending()) StoreCtx().SetRebuild(StoreContext::kRebuildCrashedWriter, detail);
     return;
   }
-  // A writer that kept the books leaves them for the next open to put back:
-  // nothing is rebuilt then, and the words say so.
-  if (KeptBooks::WaitsForPutBack(StoreCtx().CompanyPath(), rec.id))
-    FatalExit(FormatMsgId(kMsgStoppedBooksKept, detail));
+  // A section that keeps the books leaves them for the next open to put
+  // back, whatever moment it stopped at: nothing is rebuilt then, and the
+  // words say so.
+  if (KeptBooks::KeepsBooks(rec.id)) FatalExit(FormatMsgId(kMsgStoppedBooksKept, detail));
   FatalExit("KORVO has abruptly exited from some other computer. The data needs to be re-built.\n\nDetails : " +
                  detail);
 }

@@ -66,11 +66,9 @@
 
 namespace core {
 
-// Kept books of a stopped section wait to be put back: a file stops it
-// (the computer it stopped on, the file).
-constexpr int kMsgBooksWaitPutBack = 65132;
-// Another computer stopped inside a section that kept the books: they are
-// put back at the next open (the stopped writer's details).
+// Another computer stopped inside a section that keeps the books
+// (Reconsolidate): the next open puts back the last finished one's, where
+// they are kept (the stopped writer's details).
 constexpr int kMsgStoppedBooksKept = 65134;
 
 class WriteSection;
@@ -85,6 +83,16 @@ struct SyncRec {
   void Decode(const uint8_t* p);
   void Encode(uint8_t* p) const;
 };
+
+// The rebuild a writer stopped inside section `id` asks for: one stopped
+// inside a script's own batch is said as such.
+int StoppedWriterReason(int id);
+// A stopped writer's crash report, as the rebuild request keeps it: the
+// computer and its section, by number and name.
+std::string WriterDetail(const std::string& computer, int section);
+// The computer and section a crash report of WriterDetail names; false
+// when `detail` is none.
+bool ReadWriterDetail(const std::string& detail, std::string& computer, int& section);
 
 // File "exUser", 106 bytes.
 struct ExUserRec {
@@ -130,17 +138,13 @@ class CSync {
   // Writes a fresh "sync" at `path` (a company being made or restored).
   static int CreateAt(const std::string& path);
   // Company open: takes "sync" shared; a set in-section flag requests
-  // rebuild reason 3, unless its section kept the books (core/store/
-  // kept_books.h): they are put back, or need nothing, and the flag is
-  // cleared. 0 when "sync" or the lock cannot be had, or when the kept
-  // books cannot be put back (keep and flag stay; OpenLoop tells why).
+  // rebuild reason 3 (how the books are recovered is the company's to
+  // decide, core/company/company_recover.cpp). 0 when "sync" or the lock
+  // cannot be had.
   int Open();
   // Open, explaining why the company cannot be had (1361, 1422, 1286).
   int OpenLoop();
-  // Whether the last Open put back a stopped section's kept books, once,
-  // and the computer it stopped on. Told by the company's open once its own
-  // section has ended.
-  bool TakeBooksPutBack(std::string& computer);
+
   // Company close: releases every file.
   void CloseSync();
 
@@ -262,9 +266,6 @@ class CSync {
   uint64_t epoch_ = 0;
   uint64_t mapsEpoch_ = 0;  // the view the write maps were made in
   uint64_t sectionNo_ = 0;
-  bool booksPutBack_ = false;  // Open put a stopped section's kept books back
-  std::string booksPutBackBy_;  // the computer that section stopped on
-  std::string putBackBlocked_;  // Open could not put kept books back: the file that stopped it
   bool committing_ = false;  // the end of the outermost write section, before the lock goes
   bool quiet_ = false;       // this program's write sections are in the quiet span
 };

@@ -67,6 +67,30 @@ struct ReconRun {
 // The members' exported rows: work files of the run, not the books.
 bool IsExport(const std::string& name) { return name.rfind("expgrp", 0) == 0 || name.rfind("expacc", 0) == 0; }
 
+// Work files of a run are gone before the next one writes its own, and
+// once the run has taken them in (or failed): a stopped run leaves them
+// for the next.
+void RemoveWorkFiles(const std::string& dir) {
+  for (const std::string& name : plat::ListFolder(dir, "exp*"))
+    if (IsExport(name)) plat::RemoveFile(plat::JoinPath(dir, name));
+}
+
+// The months of the range the consolidated company's books must hold are
+// made before the run's section, forwarding the balances of the last
+// consolidation, in a section of their own: inside the run the books then
+// only change, no month and no books count is added, so the books the run
+// keeps are all it writes. False when they could not be made.
+bool GrowBooksForRange(const ReconRun& run) {
+  core::DateRange local = run.abs;
+  const int months = ConsolMonths(local);
+  if (!months) return true;  // refused by MembersFit already
+  const int32_t last = core::MakeDate(core::MonthOf(local.from) + months - 1, 1);
+  core::WriteSection section(core::SectionId::kGrowBooks);
+  if (!section) return false;
+  AccList().PostVoucher(last);
+  return section.End() && core::MonthOf(last) < run.c.hdr.booksCount;
+}
+
 // Opens a member for reading only (no auto-import, no books extended to the
 // end of its year) through its own login: its administrator's password is
 // asked as its own open asks it (the login fixes "Admin" while the
@@ -224,7 +248,7 @@ Taken TakeMembersIn(const ReconRun& run) {
   core::WriteSection section(core::SectionId::kReconsolidate);
   if (!section) return {};
   core::KeptBooks kept;
-  if (!kept.Keep(run.dir, int(core::SectionId::kReconsolidate), IsExport)) {
+  if (!kept.Keep(run.dir, int(core::SectionId::kReconsolidate), IsConsolBooks)) {
     run.Log("Cannot keep a copy of the books of company '" + run.c.hdr.name + "': nothing was changed");
     Taken notKept;
     notKept.notKept = true;
@@ -232,16 +256,28 @@ Taken TakeMembersIn(const ReconRun& run) {
   }
   Taken taken;
   taken.failed = EmptyAndImport(run);
+  // The new figures are kept in place of the last ones before the run ends:
+  // a run whose figures could not be kept leaves the last ones, which the
+  // keep still holds.
+  if (taken.failed.empty() && !kept.KeepResult())
+    taken.failed = "Cannot keep a copy of the new groups and accounts of company '" + run.c.hdr.name + "'";
   if (!taken.failed.empty()) {
     run.Log(taken.failed);
     taken.failed += ".\n\n" + PutBackAfterFailure(kept, run);
   }
-  kept.Drop();
   taken.done = taken.failed.empty();
   return taken;
 }
 
 }  // namespace
+
+bool IsConsolBooks(const std::string& name) {
+  static const char* const kTables[] = {"groups", "groups.ctr", "accounts", "accounts.ctr", "accver"};
+  for (const char* table : kTables)
+    if (name == table) return true;
+  return name.size() == 5 && name[0] == 't' &&
+         std::all_of(name.begin() + 1, name.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
 
 core::DateRange ReconRange(core::PackedDate from) {
   const int32_t first = core::MonthOf(from);
@@ -258,7 +294,13 @@ int Reconsolidate(core::DateRange range, const ReconReport& report) {
     ~FlagEnd() { core::Global().reconsolidating = 0; }
   } flagEnd;
 
-  // 1. Every member read and checked before anything is emptied.
+  // 1. Every member read and checked before anything is emptied (what a
+  // stopped run left of its work goes first).
+  RemoveWorkFiles(run.dir);
+  struct WorkEnd {
+    const std::string& dir;
+    ~WorkEnd() { RemoveWorkFiles(dir); }
+  } workEnd{run.dir};
   int taken = 0;
   const bool sound = ExportMembers(run, taken);
   if (!run.Back() || !sound) return 0;
@@ -269,6 +311,10 @@ int Reconsolidate(core::DateRange range, const ReconReport& report) {
     return 0;
   }
   if (!MembersFit(run)) return 0;
+  if (!GrowBooksForRange(run)) {
+    run.Log("Cannot make the books of company '" + run.c.hdr.name + "' for the selected date range");
+    return 0;
+  }
 
   // 2. The books emptied and the members taken in, in one section; a
   // failure is told once it has ended, which no other computer's write
@@ -277,7 +323,7 @@ int Reconsolidate(core::DateRange range, const ReconReport& report) {
   if (result.done) return 1;
   // Told once the section has ended: nothing was changed, and why.
   if (result.notKept)
-    core::MsgBoxId(kMsgReconNotKept, run.c.hdr.name, plat::JoinPath(run.dir, core::KeptBooks::kFolder));
+    core::MsgBoxId(kMsgReconNotKept, run.c.hdr.name, run.dir);
   if (result.failed.empty()) return 0;
   // What this program holds in memory of the failed run goes: the company
   // is opened again from the books put back (a header field the run saved

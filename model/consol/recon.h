@@ -9,9 +9,16 @@
 
 namespace model {
 
-// The books could not be copied before the run wrote them (the company, the
-// folder of the copy): nothing was changed.
+// The books could not be copied before the run wrote them (the company, its
+// folder): nothing was changed.
 constexpr int kMsgReconNotKept = 65133;
+
+// The files of a consolidated company's books, which a reconsolidation
+// writes and keeps (core/store/kept_books.h): the group and account tables
+// with their counters, the account list's version and the month postings
+// "t%04d". Nothing else of the company (its header, members, vouchers,
+// scripts' values, users' files, the usage audit) is kept or put back.
+bool IsConsolBooks(const std::string& name);
 
 struct ReconReport {
   std::function<void(const std::string& line)> log;      // one line of the run's log

@@ -1,9 +1,9 @@
-// What the next open does when the kept books of a stopped run cannot all be
-// put back (a file of the books that cannot be written): the copies are the
-// only record of the last finished consolidation, and stay for an open that
-// can put them back, instead of going before the rebuild derives the
-// consolidated balances afresh (to nothing: a consolidated company has no
-// vouchers of its own).
+// What an open does when the kept books cannot all be put back (a file of
+// the books that cannot be written): the copies are the only record of the
+// last finished consolidation, and stay for an open that can put them
+// back, instead of going before the rebuild derives the consolidated
+// balances afresh (to nothing: a consolidated company has no vouchers of
+// its own).
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
@@ -37,7 +37,7 @@ TEST_F(KeptBooksReviewTest, AFailedPutBackDiscardsTheOnlyCopyOfTheLastConsolidat
   const pid_t pid = fork();
   if (pid == 0) {
     core::KeptBooks kept;
-    if (!kept.Keep(dir, kReconId)) _exit(1);
+    if (!kept.Keep(dir, kReconId, [](const std::string&) { return true; })) _exit(1);
     testing_support::WriteFileBytes(dir + "/accounts", "");  // emptied, then stopped
     _exit(0);
   }
@@ -48,13 +48,16 @@ TEST_F(KeptBooksReviewTest, AFailedPutBackDiscardsTheOnlyCopyOfTheLastConsolidat
   std::filesystem::remove(dir + "/groups");
   std::filesystem::create_directory(dir + "/groups");
 
-  EXPECT_EQ(core::KeptBooks::Recover(dir, kReconId), core::KeptBooks::Found::kFailed);
+  std::string blocked;
+  EXPECT_EQ(core::KeptBooks::PutBackLast(dir, &blocked), core::KeptBooks::Found::kFailed);
+  EXPECT_EQ(blocked, "groups");
   const std::string keep = dir + "/" + core::KeptBooks::kFolder;
   EXPECT_TRUE(plat::FileExists(keep + "/list")) << "the copies went although nothing put them back";
   // Once the fault is mended an open puts the last consolidation back.
   std::filesystem::remove(dir + "/groups");
-  EXPECT_EQ(core::KeptBooks::Recover(dir, kReconId), core::KeptBooks::Found::kPutBack);
+  EXPECT_EQ(core::KeptBooks::PutBackLast(dir), core::KeptBooks::Found::kPutBack);
   EXPECT_EQ(testing_support::ReadFileBytes(dir + "/accounts"), "last consolidation");
+  EXPECT_EQ(testing_support::ReadFileBytes(dir + "/groups"), "GG");
 }
 
 }  // namespace

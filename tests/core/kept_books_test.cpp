@@ -1,9 +1,9 @@
-// The books a section keeps before it empties them (core::KeptBooks), and
-// what the next open makes of what a stopped program left: the stopped
-// section's own whole list puts its books back; no list, or a list a
-// finished section or another section's stop left, puts nothing back; a
-// copy cut short is trusted for nothing. In the program itself, a keep that
-// was neither dropped nor put back (a run left by an exception) puts back.
+// The books a section keeps (core::KeptBooks): the keep is the last sound
+// state of the books it chose, made when the section begins and made anew
+// from what it leaves when it ends; an open puts a whole keep back, and
+// only the files the keep lists (a user's own file, a script's values, the
+// usage audit and a file the run made stay as they are); a keep cut short
+// is trusted for nothing. A keep left by an exception puts back.
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
@@ -12,6 +12,7 @@
 #include <map>
 #include <string>
 
+#include "core/store/durability.h"
 #include "core/store/kept_books.h"
 #include "core/store/section.h"
 #include "platform/sys/fs.h"
@@ -36,19 +37,24 @@ void Write(const std::string& dir, const Files& files) {
   for (const auto& [name, bytes] : files) testing_support::WriteFileBytes(dir + "/" + name, bytes);
 }
 
-bool IsExport(const std::string& name) { return name.rfind("expacc", 0) == 0; }
+// The books here: two tables with a counter, and month postings.
+bool IsBooks(const std::string& name) {
+  return name == "accounts" || name == "accounts.ctr" || name == "groups" || name.rfind("t000", 0) == 0;
+}
 
-// The books as a section found them: tables, a posting file, and files that
-// are not the books (the lock's record, a user's own settings, the run's
-// work file).
-const Files kBefore = {{"accounts", "AAAA"}, {"groups", "GG"},  {"t0000", "postings"},
-                       {"sync", "flag"},     {"U01brw", "mine"}, {"expacc0", "rows"}};
+// The books as a section found them, and files that are not the books (the
+// lock's record, a user's own settings, a script's saved values, the usage
+// audit).
+const Files kBefore = {{"accounts", "AAAA"},   {"accounts.ctr", "4"},   {"groups", "GG"},   {"t0000", "postings"},
+                       {"sync", "flag"},       {"U01brw", "mine"},      {"stock.cnf", "n=1"}, {"audInfo", "audit"}};
 
-// What the section did to them before it stopped: a table rewritten, one
-// cut, one removed, one made; meanwhile the user's own file changed.
+// What the section did to the books before it stopped (a table rewritten,
+// one cut, one removed); meanwhile others wrote their own files, and the
+// section made a work file of its own.
+const Files kOthersLater = {{"U01brw", "mine, later"}, {"stock.cnf", "n=2"}, {"audInfo", "audit, later"}};
 void EmptyTheBooks(const std::string& dir) {
-  Write(dir, {{"accounts", "emptied and refilled"}, {"groups", ""}, {"fresh", "made by the run"},
-              {"U01brw", "mine, later"}});
+  Write(dir, {{"accounts", "emptied and refilled"}, {"groups", ""}, {"expacc0", "work rows"}});
+  Write(dir, kOthersLater);
   plat::RemoveFile(dir + "/t0000");
 }
 
@@ -56,17 +62,16 @@ Files Emptied() {
   Files f = kBefore;
   f["accounts"] = "emptied and refilled";
   f["groups"] = "";
-  f["fresh"] = "made by the run";
-  f["U01brw"] = "mine, later";
+  f["expacc0"] = "work rows";
   f.erase("t0000");
+  for (const auto& [name, bytes] : kOthersLater) f[name] = bytes;
   return f;
 }
 
-// The books as they were, the user's file as it is now, the run's work file gone.
+// The books as they were; every other file as it is now.
 Files PutBack() {
-  Files f = kBefore;
-  f["U01brw"] = "mine, later";
-  f.erase("expacc0");
+  Files f = Emptied();
+  for (const char* name : {"accounts", "accounts.ctr", "groups", "t0000"}) f[name] = kBefore.at(name);
   return f;
 }
 
@@ -77,26 +82,25 @@ class KeptBooksTest : public ::testing::Test {
   testing_support::TempDir root;
 };
 
-enum class Left { kWholeList, kNoList, kNothing, kCopyCut };
+// What a stopped program left in the folder.
+enum class Left { kWholeKeep, kNothing, kCopyCut, kListTorn, kCommittedRewrite };
 
 struct StopCase {
   const char* what;
-  int stoppedSection;  // the "sync" record's, 0: no stopped writer
   Left left;
   Found found;
   bool booksBack;
 };
 
-TEST_F(KeptBooksTest, TheNextOpenPutsBackOnlyTheStoppedSectionsOwnWholeKeep) {
+TEST_F(KeptBooksTest, TheNextOpenPutsBackAWholeKeepAndOnlyTheFilesItLists) {
   const StopCase cases[] = {
-      {"stopped with its list whole", kRecon, Left::kWholeList, Found::kPutBack, true},
-      {"stopped before its list was whole", kRecon, Left::kNoList, Found::kNothingWritten, false},
-      {"stopped before it kept anything, or after it dropped all", kRecon, Left::kNothing, Found::kNothingWritten,
-       false},
-      {"a list left by a section that ended", 0, Left::kWholeList, Found::kNone, false},
-      {"a list under another section's stop", int(core::SectionId::kAddVoucher), Left::kWholeList, Found::kNone,
-       false},
-      {"a copy cut short", kRecon, Left::kCopyCut, Found::kDamaged, false},
+      {"stopped with its keep whole", Left::kWholeKeep, Found::kPutBack, true},
+      {"stopped before it kept anything", Left::kNothing, Found::kNone, false},
+      {"a copy cut short", Left::kCopyCut, Found::kNone, false},
+      {"a list torn", Left::kListTorn, Found::kNone, false},
+      // The run's rewrite of a table reached its commit flag: the table's
+      // open would finish it over what comes back.
+      {"a rewrite of a kept table left committed", Left::kCommittedRewrite, Found::kPutBack, true},
   };
   int n = 0;
   for (const StopCase& c : cases) {
@@ -108,32 +112,44 @@ TEST_F(KeptBooksTest, TheNextOpenPutsBackOnlyTheStoppedSectionsOwnWholeKeep) {
     const pid_t pid = fork();
     if (pid == 0) {
       core::KeptBooks kept;
-      if (c.left != Left::kNothing && !kept.Keep(dir, kRecon, IsExport)) _exit(1);
+      if (c.left != Left::kNothing && !kept.Keep(dir, kRecon, IsBooks)) _exit(1);
       EmptyTheBooks(dir);
+      if (c.left == Left::kCommittedRewrite)
+        Write(dir, {{"accounts.$$$", "the run's table"}, {"accounts.$tr", "9"}, {"accounts.$$_", "\xff"}});
       _exit(0);
     }
     int status = 0;
     waitpid(pid, &status, 0);
     ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
     const std::string keep = dir + "/" + core::KeptBooks::kFolder;
-    if (c.left == Left::kNoList) {
-      ASSERT_TRUE(plat::RemoveFile(keep + "/list"));
-    }
     if (c.left == Left::kCopyCut) testing_support::WriteFileBytes(keep + "/0", "AA");
-    ASSERT_EQ(plat::FileExists(keep), c.left != Left::kNothing);
+    if (c.left == Left::kListTorn) {
+      const std::string list = testing_support::ReadFileBytes(keep + "/list");
+      testing_support::WriteFileBytes(keep + "/list", list.substr(0, list.size() - 3));
+    }
+    Files expected = c.booksBack ? PutBack() : Emptied();
+    if (c.left == Left::kCommittedRewrite && !c.booksBack)
+      expected.insert({{"accounts.$$$", "the run's table"}, {"accounts.$tr", "9"}, {"accounts.$$_", "\xff"}});
 
-    EXPECT_EQ(core::KeptBooks::Recover(dir, c.stoppedSection), c.found);
-    EXPECT_EQ(Read(dir), c.booksBack ? PutBack() : Emptied());
-    EXPECT_FALSE(plat::FileExists(keep)) << "the keep stays for a later open";
+    EXPECT_EQ(core::KeptBooks::PutBackLast(dir), c.found);
+    EXPECT_EQ(Read(dir), expected);
+    // A whole keep stays: it is the last sound state, put back again by
+    // any later recovery.
+    EXPECT_EQ(core::KeptBooks::IsKept(dir), c.found == Found::kPutBack);
+    if (c.found == Found::kPutBack) {
+      Write(dir, {{"accounts", "spoilt again"}});
+      EXPECT_EQ(core::KeptBooks::PutBackLast(dir), Found::kPutBack);
+      EXPECT_EQ(Read(dir), expected);
+    }
   }
 }
 
-TEST_F(KeptBooksTest, ARunThatEndsDropsItsKeepAndOneLeftByAnExceptionPutsBack) {
+TEST_F(KeptBooksTest, ARunThatEndsKeepsWhatItMadeAndOneLeftByAnExceptionPutsBack) {
   struct Case {
     const char* what;
-    bool dropped;
-  } const cases[] = {{"dropped at the run's end: the books as they stand", true},
-                     {"neither dropped nor put back", false}};
+    bool ended;
+  } const cases[] = {{"ended: what it made is kept in place of what it found", true},
+                     {"neither ended nor put back", false}};
   int n = 0;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -142,18 +158,53 @@ TEST_F(KeptBooksTest, ARunThatEndsDropsItsKeepAndOneLeftByAnExceptionPutsBack) {
     Write(dir, kBefore);
     {
       core::KeptBooks kept;
-      ASSERT_TRUE(kept.Keep(dir, kRecon, IsExport));
+      ASSERT_TRUE(kept.Keep(dir, kRecon, IsBooks));
       EmptyTheBooks(dir);
-      if (c.dropped) {
-        EXPECT_TRUE(kept.Drop());
+      if (c.ended) {
+        EXPECT_TRUE(kept.KeepResult());
       }
     }
-    EXPECT_EQ(Read(dir), c.dropped ? Emptied() : PutBack());
-    EXPECT_FALSE(plat::FileExists(dir + "/" + core::KeptBooks::kFolder));
-    // Nothing is left for the next open to put back.
-    EXPECT_EQ(core::KeptBooks::Recover(dir, kRecon), Found::kNothingWritten);
-    EXPECT_EQ(Read(dir), c.dropped ? Emptied() : PutBack());
+    const Files now = c.ended ? Emptied() : PutBack();
+    EXPECT_EQ(Read(dir), now);
+    // The keep holds what the books are now: a later recovery gives them
+    // back, and the copies of what the run found are gone.
+    ASSERT_TRUE(core::KeptBooks::IsKept(dir));
+    Write(dir, {{"accounts", "spoilt"}, {"groups", "spoilt"}});
+    EXPECT_EQ(core::KeptBooks::PutBackLast(dir), Found::kPutBack);
+    EXPECT_EQ(Read(dir), now);
+    const std::vector<std::string> copies = plat::ListFolder(dir + "/" + core::KeptBooks::kFolder, "*");
+    EXPECT_EQ(copies.size(), c.ended ? 4u : 5u) << "copies of an older keep stay beside the list";
   }
+}
+
+// Two keeps one after the other take numbers the other does not use, so
+// that the list in place always names copies that are there: a third run
+// that stops while it copies leaves the second's keep whole.
+TEST_F(KeptBooksTest, AKeepCutShortLeavesTheOneBeforeItWhole) {
+  const std::string dir = root / "co";
+  ASSERT_TRUE(plat::MakePath(dir));
+  Write(dir, kBefore);
+  for (const char* books : {"first", "second"}) {
+    core::KeptBooks kept;
+    ASSERT_TRUE(kept.Keep(dir, kRecon, IsBooks));
+    Write(dir, {{"accounts", books}});
+    ASSERT_TRUE(kept.KeepResult());
+  }
+  Write(dir, {{"accounts", "third"}});
+  const pid_t pid = fork();
+  if (pid == 0) {
+    // Stops once it has copied the books it found, before they are synced.
+    core::SetSyncObserver([](const std::string&, bool) { _exit(0); });
+    core::KeptBooks kept;
+    kept.Keep(dir, kRecon, IsBooks);
+    _exit(1);
+  }
+  int status = 0;
+  waitpid(pid, &status, 0);
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  Write(dir, {{"accounts", "spoilt"}});
+  EXPECT_EQ(core::KeptBooks::PutBackLast(dir), Found::kPutBack);
+  EXPECT_EQ(testing_support::ReadFileBytes(dir + "/accounts"), "second");
 }
 
 }  // namespace

@@ -13,20 +13,13 @@
 
 #include "testdata/books_gen.h"
 #include "tests/exchange/bkup_fixture.h"
+#include "tests/support/first_button_host.h"
 
 namespace bkup_test {
 namespace {
 
 // Answers every question with its first button, for child processes.
-class QuietHost final : public core::Host {
- public:
-  int Message(int, const std::string&, unsigned style) override {
-    return (style & core::kMbButtonMask) == core::kMbYesNo ? core::kIdYes : core::kIdOk;
-  }
-  bool RetryLocking(const std::string&) override { return false; }
-  bool Prompt(const std::string&, const std::string&, std::string&) override { return false; }
-  [[noreturn]] void Fatal(const std::string&) override { _exit(3); }
-};
+using QuietHost = testing_support::FirstButtonHost;
 
 class RealCompanyTest : public BkupTest {
  protected:

@@ -33,6 +33,7 @@
 #include "model/vouchers/store/voulist.h"
 #include "model/vouchers/buffer/voutype.h"
 #include "platform/sys/fs.h"
+#include "tests/model/consol_fixture.h"
 #include "tests/support/scripted_host.h"
 #include "tests/support/temp_dir.h"
 
@@ -88,34 +89,8 @@ std::string LongGroupName(char tag) {
 const std::string kLongGroupNameA = LongGroupName('A');
 const std::string kLongGroupNameB = LongGroupName('B');
 
-class ConsolBooksTest : public ::testing::Test {
+class ConsolBooksTest : public consol_test::ConsolJoined {
  protected:
-  void SetUp() override {
-    core::Global().SetProgramPath(program.path());
-    core::Global().ClearRebuild();
-    core::Global().networkFlag = 0;
-    core::Global().SetDataPath(data.path());
-    core::Company().ClearTables();
-    // A company an earlier test of this program generated keeps its joins
-    // until the next one is generated: the seams are this fixture's now.
-    bookgen::GeneratedJoins().Reset();
-    JoinBooks(joins);
-    JoinVoucherStore(joins);
-  }
-  void TearDown() override {
-    VouList().hooks = {};
-    core::Company().Close(0);
-    core::Company().ClearTables();
-    AccList().ClearHooks();
-    core::Company().hdr = core::CompHdr{};
-    core::Company().members = core::MemberCoList{};
-    core::Company().curUser = 0;
-    core::Company().readOnly = false;
-    core::CAudit::Reset();
-    core::Global().SetCompanyPath("");
-    core::Global().ClearRebuild();
-  }
-
   static int Open(const std::string& folder) { return core::Company().Open(folder); }
 
   static std::string NewCompany(const std::string& name, int year, bool consol) {
@@ -241,9 +216,6 @@ class ConsolBooksTest : public ::testing::Test {
     return model::Reconsolidate(ReconRange(DateOf(kRangeFirst, 15)), report);
   }
 
-  testing_support::TempDir program, data;
-  testing_support::ScriptedHost host;
-  core::Joins joins;
 };
 
 std::vector<GenAcc> MemberAccounts(bool early) {
@@ -502,13 +474,15 @@ TEST_F(ConsolBooksTest, AKeepThatCannotBeMadeIsToldAndChangesNothing) {
   std::vector<std::string> log;
   ASSERT_EQ(Reconsolidate(cons, members, log), 1) << (log.empty() ? "" : log.front());
   const std::string keep = plat::JoinPath(core::Company().FolderPath(), core::KeptBooks::kFolder);
+  ASSERT_TRUE(plat::RemoveTree(keep));
   testing_support::WriteFileBytes(keep, "x");
 
   log.clear();
   host.ExpectMessage(model::kMsgReconNotKept);
   EXPECT_EQ(Reconsolidate(cons, members, log), 0);
   ASSERT_FALSE(host.seen().empty());
-  EXPECT_EQ(host.seen().back().text, core::FormatMsgId(model::kMsgReconNotKept, std::string("Group Holdings"), keep));
+  EXPECT_EQ(host.seen().back().text, core::FormatMsgId(model::kMsgReconNotKept, std::string("Group Holdings"),
+                                                       core::Company().FolderPath()));
   EXPECT_GE(AccList().FindByName(Imported("Bank", "NORTH"), kKindAccount), 0) << "the run changed the books";
 }
 

@@ -20,6 +20,7 @@
 #include "core/company/global.h"
 #include "core/host/msgbox.h"
 #include "core/store/kept_books.h"
+#include "model/consol/recon.h"
 #include "core/store/section.h"
 #include "core/store/sync.h"
 #include "model/accounts/acc.h"
@@ -285,7 +286,7 @@ class ReadOnlyFolderCrashStopTest : public ReadOnlyFolderCrashTest, public ::tes
     const pid_t pid = fork();
     if (pid == 0) {
       core::KeptBooks kept;
-      if (!kept.Keep(dir, int(core::SectionId::kReconsolidate))) _exit(1);
+      if (!kept.Keep(dir, int(core::SectionId::kReconsolidate), model::IsConsolBooks)) _exit(1);
       testing_support::WriteFileBytes(plat::JoinPath(dir, "accounts"), "");
       _exit(0);
     }

@@ -128,6 +128,16 @@ const Sample kDlg188{"", 188, []([[maybe_unused]] int variant) -> std::unique_pt
   if (variant == 10)  // a formula naming an entry after its own
     return std::make_unique<dialogs::CMsgBoxDlg>(
         core::FormatMsgId(61708, "'a2' names no entry before its own (it is the first)"), 0);
+  if (variant == 11)  // a consolidated company's books left as they are at its open
+    return std::make_unique<dialogs::CMsgBoxDlg>(
+        core::FormatMsgId(65141, "Sagar Group Holdings",
+                          "no copy of its last finished reconsolidation is kept (it was last reconsolidated by an "
+                          "earlier version of KORVO, or never)",
+                          "computer [ACCOUNTS-PC2],  id [13 open]"),
+        2);
+  if (variant == 12)  // a consolidated company's books put back at its open
+    return std::make_unique<dialogs::CMsgBoxDlg>(
+        core::FormatMsgId(65140, "computer [ACCOUNTS-PC2],  id [31 save header]"), 0);
   if (variant == 4) {  // longer than the screen: the text scrolls
     std::string text;
     for (int i = 1; i <= 80; ++i) text += "Line " + std::to_string(i) + " of a very long message.\n";

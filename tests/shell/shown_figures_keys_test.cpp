@@ -14,6 +14,7 @@
 #include "browsers/ui/browsedlg.h"
 #include "core/company/company.h"
 #include "core/values/date.h"
+#include "ids/commands.h"
 #include "ids/dialogs/shell.h"
 #include "model/accounts/acc.h"
 #include "model/groups/grprec.h"
@@ -162,6 +163,68 @@ TEST_F(ShownFiguresKeysTest, TrialBalanceHtmlPageWroteCreditClosingsAsDebits) {
     if (!row.empty() && (row[0] == "GST18" || row[0] == "TradeSales")) written.push_back(row[0] + row.back());
   for (const std::string& w : window) shown.push_back(browse_test::NoBlanks(w));
   EXPECT_EQ(written, shown) << "the page as the window";
+}
+
+// With Hide Zeros on, the Item Register showed a sale of 0.0005 g of
+// saffron (an item of four decimals) as "0.0005", and its HTML page left
+// the cell blank: the page judged the zero in the company's two decimals.
+TEST_F(ShownFiguresKeysTest, ItemRegisterHtmlPageBlankedAQuantityTheWindowShowed) {
+  model::AccRec r;
+  model::CAccList::InitAccRec(r);
+  r.name = "Saffron";
+  r.parent = model::kGrpItems;
+  model::ItemInfo info = r.Item();
+  info.unit[0] = {"g", 1, 4};
+  r.SetItem(info);
+  const int saffron = model::AccList().AddAcc(r);
+  ASSERT_GE(saffron, 0);
+  model::CVoucher v(core::MakeDate(core::Company().hdr.firstMonth, 2));
+  v.hdr.type = model::kVtSales;
+  v.hdr.party = customer;
+  v.hdr.flags = model::kVfPostItems;
+  model::ISplit& line = v.items[0];
+  line.item = saffron;
+  line.qty = -0.0005;
+  line.rate = 3000;
+  line.amt = -1.5;
+  line.acc = sales;
+  v.hdr.cISplit = 1;
+  bookgen::VouGen::Line(v, customer, 1.5);
+  bookgen::VouGen::Line(v, sales, -1.5);
+  v.hdr.amtParty = 1.5;
+  ASSERT_EQ(model::VouList().Add(v, {.skipAfterHook = true}), 1);
+  ASSERT_FALSE(core::Company().GetHideZeros());
+
+  const std::string path = (std::filesystem::path(programDir.path()) / "register.htm").string();
+  std::vector<std::string> window;  // Inward and Outward as the window shows them
+  script.Expect(kBrowser, [&](DialogDriver& d) {
+    constexpr int kItem = 5, kInward = 6, kOutward = 7;
+    d.PressTool(cmdid::browser::ZeroAsBlank);
+    EXPECT_TRUE(core::Company().GetHideZeros()) << "Zero as blank did not turn on";
+    ASSERT_EQ(browsers::BrowseDlg().RowCount(), 1);
+    EXPECT_EQ(Cell(0, kItem), "Saffron");
+    window = {Cell(0, kInward), Cell(0, kOutward)};
+    script.Expect(kHtmlParams, [&](DialogDriver& p) {
+      AltKey(p, 'F');
+      p.Type(path);
+      Ok(p);
+    });
+    d.PressTool(kExportHtml);
+    Esc(d);
+  });
+  DialogDriver bar(App().Frame().Bar());
+  bar.Focus(dlgid::bar::Registers);
+  bar.Key('I');
+  bar.Pump(50);
+  EXPECT_EQ(script.Pending(), 0u) << "the Item Register did not open";
+  EXPECT_EQ(window, (std::vector<std::string>{"", "0.0005"}));
+
+  std::ifstream f(path);
+  const std::string page((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+  std::vector<std::string> written;  // Date, Type, No., Item, Inward, Outward, Rate, Amount
+  for (const std::vector<std::string>& row : browse_test::HtmlTableRows(page))
+    if (row.size() == 8 && row[3] == "Saffron") written = {row[4], row[5]};
+  EXPECT_EQ(written, window) << "the page as the window";
 }
 
 }  // namespace shown_figures_keys_test

@@ -6,10 +6,9 @@
 // mend it; a refusal about the entry itself still says it may.
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <map>
 #include <optional>
-#include <set>
+#include <string>
+#include <vector>
 
 #include "core/store/section.h"
 #include "core/store/undo.h"
@@ -34,27 +33,12 @@ class AccWriteFailTest : public store_test::StoreTest {
  protected:
   void SetUp() override {
     StoreTest::SetUp();
-    core::Company().Close(0);
-    for (const std::string& name : plat::ListFolder(Folder(), "*")) {
-      const std::vector<uint8_t> bytes = FileBytes(name);
-      pristine_[name].assign(bytes.begin(), bytes.end());
-      sizes_.insert(bytes.size());
-    }
+    KeepPristine();
   }
   // The company as it was made, opened.
   void Reopen() {
-    core::Company().Close(0);
-    for (const std::string& name : plat::ListFolder(Folder(), "*")) plat::RemoveFile(plat::JoinPath(Folder(), name));
-    for (const auto& [name, bytes] : pristine_) testing_support::WriteFileBytes(plat::JoinPath(Folder(), name), bytes);
+    PutPristineBack();
     ASSERT_EQ(core::Company().Open(b.folder), 1);
-  }
-  // The company's files but those of the locks and the commit journal.
-  std::map<std::string, std::vector<uint8_t>> CompanyFiles() const {
-    static const std::set<std::string> locks = {"sync", "access", "commits", "exUser", "journal"};
-    std::map<std::string, std::vector<uint8_t>> files;
-    for (const std::string& name : plat::ListFolder(Folder(), "*"))
-      if (!locks.count(name)) files[name] = FileBytes(name);
-    return files;
   }
   static AccRec Party(const std::string& name) {
     AccRec r;
@@ -68,9 +52,6 @@ class AccWriteFailTest : public store_test::StoreTest {
     const std::vector<int> ids = host.MessageIds();
     return {ids.begin() + std::ptrdiff_t(before), ids.end()};
   }
-
-  std::map<std::string, std::string> pristine_;
-  std::set<size_t> sizes_;
 };
 
 // The limit swept over the company's file sizes stops the add at each of
@@ -80,12 +61,12 @@ class AccWriteFailTest : public store_test::StoreTest {
 TEST_F(AccWriteFailTest, AnAccountTheDiskRefusedWasToldNowhere) {
   host.AllowMessage(kUndone);
   int refusedAt = 0;
-  for (size_t limit : sizes_) {
+  for (size_t limit : keptSizes_) {
     if (limit < 64) continue;  // the section flag and the counters, which even a full disk rewrites
     SCOPED_TRACE("limit " + std::to_string(limit));
     Reopen();
     const int rows = AccList().GetRecCount();
-    const auto filesBefore = CompanyFiles();
+    const auto filesBefore = FilesButLocks();
     const uint64_t refusedBefore = core::RefusedWriteCount();
     const size_t toldBefore = host.MessageIds().size();
     Refusal refused = Refusal::kNone;
@@ -104,13 +85,7 @@ TEST_F(AccWriteFailTest, AnAccountTheDiskRefusedWasToldNowhere) {
     EXPECT_EQ(refused, Refusal::kElse) << "editing the entry cannot mend the disk";
     EXPECT_EQ(ToldSince(toldBefore), std::vector<int>{kUndone});
     EXPECT_FALSE(core::Global().RebuildPending());
-    const auto filesAfter = CompanyFiles();
-    for (const auto& [name, bytes] : filesBefore) {
-      auto it = filesAfter.find(name);
-      ASSERT_TRUE(it != filesAfter.end()) << name << " is gone";
-      EXPECT_TRUE(bytes == it->second) << name << " differs: " << bytes.size() << " bytes before, "
-                                       << it->second.size() << " after";
-    }
+    ExpectFilesAsBefore(filesBefore);
     EXPECT_EQ(AccList().GetRecCount(), rows) << "the list still holds the refused row";
     EXPECT_EQ(AccList().FindByName("Full Disk Co", model::kKindAccount), -1);
     // Room again: the same entry is added, whole, and the next open finds it.

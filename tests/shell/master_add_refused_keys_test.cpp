@@ -21,7 +21,6 @@
 #include "tests/shell/program_fixture.h"
 #include "tests/shell/program_keys.h"
 #include "tests/support/file_size_limit.h"
-#include "tests/support/peer.h"
 
 namespace master_add_refused_keys_test {
 
@@ -110,23 +109,14 @@ TEST_F(MasterAddRefusedKeysTest, TheCreateAccountDialogCameBackForEverWhenTheDis
 // to change the name.
 TEST_F(MasterAddRefusedKeysTest, ANameTakenOnAnotherComputerMeanwhileBringsTheDialogBackAsTyped) {
   core::Sync().GoNetwork();  // shared use, as on a network
-  const std::string folder = core::Company().hdr.folder;
-  const auto addOnAnotherComputer = [folder] {
-    Peer other([&](Peer&) {
-      core::Company().Close(0);
-      model::AccList().dialogs.ledgerListChanged = nullptr;  // no window here
-      core::Global().networkFlag = 1;
-      if (core::Company().Open(folder) != 1) return 11;
-      model::AccList().dialogs.ledgerListChanged = nullptr;
+  const auto addOnAnotherComputer = [] {
+    return InAnotherComputer([] {
       model::AccRec r;
       model::CAccList::InitAccRec(r);
       r.name = "Ramesh Traders";
       r.parent = model::kGrpCreditors;
-      const int ok = model::AccList().AddAcc(r) >= 0;
-      core::Company().Close(0);
-      return ok ? 0 : 12;
+      return model::AccList().AddAcc(r) >= 0 ? 0 : 12;
     });
-    return other.Finish();
   };
   script.Expect(kList, [&](DialogDriver& list) {
     script.Expect(kEdit, [&](DialogDriver& d) {

@@ -9,12 +9,13 @@
 #include "core/company/company.h"
 #include "core/host/host.h"
 #include "core/host/msgbox.h"
+#include "core/host/named_file_words.h"
 #include "exchange/txtblocks.h"
 #include "exchange/txtcmd.h"
 #include "model/vouchers/buffer/voucher.h"
 #include "model/vouchers/store/vouleave.h"
 #include "model/vouchers/store/voulist.h"
-#include "platform/sys/write_gate.h"
+#include "platform/sys/named_file.h"
 
 namespace browsers {
 
@@ -81,9 +82,10 @@ bool MayViewAny(const std::vector<int32_t>& ids, int leftOut) {
 }
 
 int ExportListedVouchers(const BrRun& run, int keyCol, const std::string& path, bool withMasters) {
-  std::FILE* f = plat::OpenStdioToWrite(path, "wb");
+  plat::SysError openErr;
+  std::FILE* f = plat::OpenNamedToWrite(path, "wb", &openErr);
   if (!f) {
-    core::MsgBoxId(57756, path, std::strerror(errno));
+    core::TellNamedFileNotMade(path, openErr);
     return 0;
   }
   core::Host& host = core::GetHost();

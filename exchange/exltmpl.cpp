@@ -11,6 +11,7 @@
 #include "core/values/company_context.h"
 #include "core/host/host.h"
 #include "core/host/msgbox.h"
+#include "core/host/named_file_words.h"
 #include "core/values/textutil.h"
 #include "model/accounts/acc.h"
 #include "model/groups/grp.h"
@@ -104,6 +105,7 @@ int32_t MonthOfSide(const std::string& side) {
 }  // namespace
 
 int CExlTmpl::Create(const std::string& path) {
+  if (core::RefuseNamedFile(path)) return 0;
   if (plat::FileExists(path) && !core::MsgBoxIdYesNo(57757, path)) return 0;
   std::string why;
   if (!xl::SaveXlsx(xl::Workbook::New(), path, &why)) {

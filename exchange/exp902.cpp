@@ -9,6 +9,7 @@
 #include "core/company/company.h"
 #include "core/values/date.h"
 #include "core/host/msgbox.h"
+#include "core/host/named_file_words.h"
 #include "exchange/txtcmd.h"
 #include "model/accounts/acc.h"
 #include "model/custom/cusvou.h"
@@ -16,7 +17,7 @@
 #include "model/stock/prlist.h"
 #include "model/vouchers/numbering/vnum.h"
 #include "model/vouchers/buffer/voutype.h"
-#include "platform/sys/write_gate.h"
+#include "platform/sys/named_file.h"
 
 namespace exchange {
 
@@ -105,16 +106,17 @@ std::string VNumSerName(int32_t series) {
 int CExp902::Begin(const std::function<bool(const std::string&, std::string&)>& pick) {
   std::string path;
   if (!pick || !pick(Exp902FileName(core::Company().hdr.name), path)) return 0;
-  if (!Open(path)) {
-    core::MsgBoxId(57756, path, "Cannot export for version 9.02");
+  plat::SysError err;
+  if (!Open(path, &err)) {
+    core::TellNamedFileNotMade(path, err, "Cannot export for version 9.02");
     return 0;
   }
   return 1;
 }
 
-int CExp902::Open(const std::string& path) {
+int CExp902::Open(const std::string& path, plat::SysError* err) {
   if (file_) std::fclose(file_);
-  file_ = plat::OpenStdioToWrite(path, "w");
+  file_ = plat::OpenNamedToWrite(path, "w", err);
   if (!file_) return 0;
   path_ = path;
   indent_ = 0;

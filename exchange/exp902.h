@@ -10,6 +10,7 @@
 #include <initializer_list>
 #include <string>
 #include "core/host/seam.h"
+#include "platform/sys/error.h"
 
 namespace exchange {
 
@@ -89,11 +90,13 @@ class CExp902 {
   static constexpr int32_t kDataVersion = 901133;
 
   // Asks for the file (with the default name offered) and opens it, writing
-  // the header. 1 open; 0 on Cancel or when the file cannot be created
-  // (57756), nothing written. `pick` is the save-file dialog.
+  // the header. 1 open; 0 on Cancel or when the file may not or cannot be
+  // created (the words name it: 65180, 65181 or 57756), nothing written.
+  // `pick` is the save-file dialog.
   int Begin(const std::function<bool(const std::string& defaultName, std::string& path)>& pick);
-  // Opens `path` directly and writes the header (the work of Begin).
-  int Open(const std::string& path);
+  // Opens `path` directly and writes the header (the work of Begin); 0
+  // when it is not opened, with why in `err`.
+  int Open(const std::string& path, plat::SysError* err = nullptr);
   // Closes the file: 1 when every byte reached it. A file not written whole
   // is removed and reported (57756 with the reason); 0.
   int Close();

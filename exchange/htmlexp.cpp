@@ -11,8 +11,9 @@
 #include "core/values/company_context.h"
 #include "core/host/host.h"
 #include "core/host/msgbox.h"
+#include "core/host/named_file_words.h"
 #include "core/values/textutil.h"
-#include "platform/sys/write_gate.h"
+#include "platform/sys/named_file.h"
 
 namespace exchange {
 
@@ -77,13 +78,17 @@ int CHtmlExp::Begin(const std::string& title1, const std::string& title2) {
   for (;;) {
     if (!ask_ || !ask_(param_)) return 0;
     if (param_.scheme < 0 || param_.scheme >= kHtmlSchemeCount) param_.scheme = 0;
+    // A file that may not be written is refused before the question whether
+    // to overwrite it.
+    if (core::RefuseNamedFile(param_.path)) continue;
     if (std::FILE* f = std::fopen(param_.path.c_str(), "r")) {
       std::fclose(f);
       if (!core::MsgBoxIdYesNo(57757, param_.path)) continue;
     }
-    file_ = plat::OpenStdioToWrite(param_.path, "w");
+    plat::SysError err;
+    file_ = plat::OpenNamedToWrite(param_.path, "w", &err);
     if (file_) break;
-    core::MsgBoxId(57756, param_.path, "Cannot export to HTML");
+    core::TellNamedFileNotMade(param_.path, err, "Cannot export to HTML");
   }
   finished_ = false;
   writeFailed_ = false;

@@ -10,12 +10,13 @@
 #include "core/company/comphdr.h"
 #include "core/host/host.h"
 #include "core/host/msgbox.h"
+#include "core/host/named_file_words.h"
 #include "core/store/sync.h"
 #include "exchange/txtblocks.h"
 #include "exchange/txtimport.h"
 #include "model/vouchers/store/vouleave.h"
 #include "platform/sys/fs.h"
-#include "platform/sys/write_gate.h"
+#include "platform/sys/named_file.h"
 
 namespace exchange {
 
@@ -122,12 +123,16 @@ bool MayExportKind(int kind) {
 
 int ExportTxtCmdFile(int kind, int method, const std::string& path) {
   if (!MayExportKind(kind)) return 0;
+  // A company's own file, or one in a folder closed to writing, is refused
+  // before the export begins.
+  if (core::RefuseNamedFile(path)) return 0;
   // An export only reads the books: a read-only open may make one.
   if (!core::Sync().BeginExclusive(core::CSync::ExclusiveFor::kRead)) return 0;
-  FILE* f = plat::OpenStdioToWrite(path, "wb");
+  plat::SysError openErr;
+  FILE* f = plat::OpenNamedToWrite(path, "wb", &openErr);
   if (!f) {
-    core::MsgBoxId(57756, path, strerror(errno));
     core::Sync().EndExclusive();
+    core::TellNamedFileNotMade(path, openErr);
     return 0;
   }
   std::vector<char> buffer(size_t(1) << 16);

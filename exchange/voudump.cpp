@@ -11,7 +11,7 @@
 #include "model/vouchers/store/vouleave.h"
 #include "model/vouchers/store/voulist.h"
 #include "platform/sys/codec.h"
-#include "platform/sys/write_gate.h"
+#include "platform/sys/named_file.h"
 
 namespace exchange {
 
@@ -125,7 +125,7 @@ int ReadDumpVoucher(FILE* f, CVoucher& v) {
 }
 
 int DumpVouchers(const std::string& path) {
-  FILE* f = plat::OpenStdioToWrite(path, "wb");
+  FILE* f = plat::OpenNamedToWrite(path, "wb");
   if (!f) return -1;
   core::DateRange year;
   core::CurYearRange(year);

@@ -1,10 +1,13 @@
 // The text-file built-ins: handles with a remembered position, and every
-// path checked by the file guard.
+// path checked by the file guard. Every write goes through the file layer's
+// calls for files a person names (platform/sys/named_file.h).
 #include <cstring>
-#include <filesystem>
 
 #include "core/company/global.h"
+#include "core/host/named_file_words.h"
+#include "model/lock_refusal.h"
 #include "platform/sys/fs.h"
+#include "platform/sys/named_file.h"
 #include "script/builtins.h"
 #include "script/script.h"
 #include "script/sys_builtins.h"
@@ -18,7 +21,7 @@ FileObject* FileOf(CScript& s, const CallArg& a) {
 
 // Opens a new handle into the file variable; true when the file opened.
 bool OpenInto(CScript& s, const CallArg& var, const std::string& path, int mode) {
-  std::FILE* f = std::fopen(path.c_str(), mode == 0 ? "w+" : "r");
+  std::FILE* f = mode == 0 ? plat::OpenNamedToWrite(path, "w+") : std::fopen(path.c_str(), "r");
   if (!f) return false;
   auto h = std::make_shared<FileObject>();
   h->file = f;
@@ -46,7 +49,16 @@ FileObject::~FileObject() {
 
 bool MayWriteFile(CScript& s, const FileGuard& guard, const std::string& path) {
   if (!guard.Allowed(path, FileGuard::kWrite)) return false;
-  return !FileGuard::InCompanyFolder(path) || s.RefuseIfClosed() == 0;
+  switch (const int why = plat::NamedChangeRefusal(path)) {
+    case 0:
+      return true;
+    case plat::kClosedToWriting:
+      s.RefuseIfClosed();
+      return false;
+    default:
+      s.TellRefusal(model::MasterRefusal{core::NamedFileRefusalMsg(why), {path}});
+      return false;
+  }
 }
 
 std::string AutoImportFile(const std::string& folder) {
@@ -71,9 +83,8 @@ using Out = CallResult&;
 // DeleteFile: 0 deleted, -1 not (refused paths and folders too).
 void DeleteFile(Self self, CScript& s, Args a, Out r) {
   const std::string path = ArgPath(a.a[0]);
-  std::error_code ec;
-  const bool folder = std::filesystem::is_directory(path, ec);
-  r.word = !folder && MayWriteFile(s, self.Guard(), path) && std::remove(path.c_str()) == 0 ? 0 : -1;
+  const bool file = plat::FileExists(path) && !plat::IsFolder(path);
+  r.word = file && MayWriteFile(s, self.Guard(), path) && plat::RemoveNamedFile(path) ? 0 : -1;
 }
 
 void CompanyFileName(Self, CScript&, Args a, Out r) {
@@ -86,13 +97,12 @@ void CompanyFileName(Self, CScript&, Args a, Out r) {
 // A folder that is already there needs no write.
 void MakeDir(Self self, CScript& s, Args a, Out r) {
   const std::string path = ArgPath(a.a[0]);
-  std::error_code ec;
   if (!self.Guard().Allowed(path, FileGuard::kWrite)) return;
-  if (!std::filesystem::is_directory(path, ec)) {
-    if (!MayWriteFile(s, self.Guard(), path)) return;
-    std::filesystem::create_directories(path, ec);
+  if (plat::IsFolder(path)) {
+    r.word = 1;
+    return;
   }
-  r.word = std::filesystem::is_directory(path, ec) ? 1 : 0;
+  r.word = MayWriteFile(s, self.Guard(), path) && plat::MakeNamedFolder(path) ? 1 : 0;
 }
 
 template <int mode>

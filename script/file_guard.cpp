@@ -1,9 +1,14 @@
 // The roots the scripts' file built-ins may reach, checked on the resolved
-// path (links followed) so that neither ".." nor a link leads out of them.
+// path (links followed) so that neither ".." nor a link leads out of them;
+// each root is recognised by its device and inode, not by the text of its
+// path.
 #include "script/file_guard.h"
+
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <filesystem>
+#include <optional>
 #include <system_error>
 
 #include "core/company/global.h"
@@ -44,15 +49,35 @@ bool HasDotDot(const std::string& p) {
   return false;
 }
 
-// `p` relative to `root` when it lies inside it (root itself excluded).
+// A folder's device and inode; none when it is not there.
+struct FolderId {
+  dev_t dev;
+  ino_t ino;
+};
+std::optional<FolderId> IdOf(const fs::path& folder) {
+  struct stat st;
+  if (folder.empty() || ::stat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return std::nullopt;
+  return FolderId{st.st_dev, st.st_ino};
+}
+bool IsThatFolder(const fs::path& folder, const std::optional<FolderId>& id) {
+  struct stat st;
+  return id && ::stat(folder.c_str(), &st) == 0 && st.st_dev == id->dev && st.st_ino == id->ino;
+}
+
+// The folder of the resolved `p` (p's own folder or one above it) that is
+// the folder `rootText` (the same device and inode): the root itself is
+// not inside it. `rel` gets p below it.
 bool Inside(const fs::path& p, const std::string& rootText, fs::path* rel) {
-  if (rootText.empty()) return false;
-  const fs::path root = Resolve(rootText);
-  if (root.empty()) return false;
-  fs::path r = p.lexically_relative(root);
-  if (r.empty() || r == "." || *r.begin() == "..") return false;
-  if (rel) *rel = r;
-  return true;
+  const std::optional<FolderId> root = rootText.empty() ? std::nullopt : IdOf(rootText);
+  if (!root) return false;
+  for (fs::path at = p.parent_path(); !at.empty(); at = at.parent_path()) {
+    if (IsThatFolder(at, root)) {
+      if (rel) *rel = p.lexically_relative(at);
+      return true;
+    }
+    if (!at.has_relative_path()) break;
+  }
+  return false;
 }
 
 // A company folder: one that holds a "company" header.
@@ -62,47 +87,14 @@ bool IsCompanyFolder(const fs::path& dir) {
 }
 
 // Whether `p` lies in a company folder other than the open one, looking at
-// each folder from p's own up to (not including) `top`.
-bool InOtherCompany(const fs::path& p, const fs::path& top, const std::string& ownText) {
-  const fs::path own = Resolve(ownText);
-  for (fs::path d = p.parent_path(); !d.empty() && d != top && d != d.root_path(); d = d.parent_path()) {
-    if (d.lexically_relative(top).empty() || *d.lexically_relative(top).begin() == "..") return false;
-    if (!own.empty() && d == own) return false;
+// each folder from p's own up to (not including) the folder `top`.
+bool InOtherCompany(const fs::path& p, const std::string& topText, const std::string& ownText) {
+  const std::optional<FolderId> top = IdOf(topText), own = ownText.empty() ? std::nullopt : IdOf(ownText);
+  for (fs::path d = p.parent_path(); !d.empty() && d.has_relative_path(); d = d.parent_path()) {
+    if (IsThatFolder(d, top) || IsThatFolder(d, own)) return false;
     if (IsCompanyFolder(d)) return true;
   }
   return false;
-}
-
-// Names the company gives its data files, some made only when first needed:
-// a script may not take them even before they exist.
-bool IsCompanyDataName(const std::string& name) {
-  static const char* const kNames[] = {
-      "access",  "accounts", "accver",  "addInfo", "audInfo", "barcode",  "batch",   "batchOs",  "cccnt",
-      "company", "conscomp", "cpvou",   "ctrcnf",  "cusdata", "cusdef",   "cushist", "cuscnt",   "cusvou",
-      "exUser",  "expacc",   "expgrp",  "groups",  "ltrlist", "osDoclst", "osblist", "pkggrp",   "postBld",
-      "postInfo", "prNames", "prlist",  "qlock",   "remark",  "remind",   "rptopt",  "statnopt", "stdrem",
-      "sync",    "vnum",     "vnumsch", "voulist"};
-  for (const char* n : kNames)
-    if (plat::EqualNoCase(name, n)) return true;
-  // Posting files "t%04d" and account matrices "amat%04d".
-  for (const std::string prefix : {"t", "amat"}) {
-    if (name.size() != prefix.size() + 4 || !plat::EqualNoCase(name.substr(0, prefix.size()), prefix)) continue;
-    if (std::all_of(name.begin() + long(prefix.size()), name.end(), [](char c) { return c >= '0' && c <= '9'; }))
-      return true;
-  }
-  return false;
-}
-
-// A name a script may not write or delete, nor make a folder under, in a
-// company folder `dir`: a company file by name, or any file already there
-// whose name has no extension (the company's record files and lists).
-bool Protected(const fs::path& dir, const std::string& name) {
-  if (FileGuard::IsCompanyFile(name)) return true;
-  const size_t dot = name.rfind('.');
-  if (dot != std::string::npos && dot != 0) return false;
-  std::error_code ec;
-  const fs::file_status st = fs::symlink_status(dir / name, ec);
-  return fs::exists(st) && !fs::is_directory(st);
 }
 
 }  // namespace
@@ -110,32 +102,6 @@ bool Protected(const fs::path& dir, const std::string& name) {
 bool FileGuard::IsBareName(const std::string& name) {
   return !name.empty() && name != "." && name != ".." && name.find_first_of("/\\") == std::string::npos &&
          name.find('\0') == std::string::npos;
-}
-
-bool FileGuard::IsCompanyFile(const std::string& name) {
-  const size_t dot = name.rfind('.');
-  if (dot == 0) return true;
-  if (dot == std::string::npos) return IsCompanyDataName(name);
-  if (plat::EqualNoCase(name.substr(0, 9), "compopen.")) return true;
-  static const char* const kOwn[] = {"$$$", "$$_", "$tr", "bk", "cmp", "ctr", "err", "cnf", "ksb", "log", "pending"};
-  const std::string ext = name.substr(dot + 1);
-  for (const char* e : kOwn)
-    if (plat::EqualNoCase(ext, e)) return true;
-  return false;
-}
-
-bool FileGuard::InCompanyFolder(const std::string& path) {
-  const std::string company = core::Global().CompanyPath();
-  if (company.empty()) return false;
-  const fs::path p = Resolve(Slashes(path)), root = Resolve(company);
-  if (p.empty() || root.empty()) return false;
-  if (p == root || Inside(p, company, nullptr)) return true;
-  // A removal or rename takes a link itself, not its target: the name is
-  // judged where it lies, in its (resolved) folder.
-  const fs::path raw(Slashes(path));
-  if (raw.filename().empty()) return false;
-  const fs::path folder = Resolve(raw.parent_path().string());
-  return !folder.empty() && Inside(folder / raw.filename(), company, nullptr);
 }
 
 void FileGuard::Chosen(const std::string& path) {
@@ -150,20 +116,11 @@ bool FileGuard::Allowed(const std::string& pathIn, Use use) const {
   const fs::path p = Resolve(path);
   if (p.empty()) return false;
   const core::CGlobal& g = core::Global();
-  fs::path rel;
-  const bool inCompany = Inside(p, g.CompanyPath(), &rel);
-  // The company's own files stay out of reach of writes, even when chosen.
-  if (inCompany && use == kWrite && std::distance(rel.begin(), rel.end()) == 1 &&
-      Protected(p.parent_path(), rel.string()))
-    return false;
-  if (inCompany) return true;
-  const bool inData = Inside(p, g.DataPath(), &rel);
-  // Nor those of the data root's other companies.
-  if (inData && use == kWrite && std::distance(rel.begin(), rel.end()) == 2 &&
-      Protected(p.parent_path(), rel.filename().string()))
-    return false;
+  if (Inside(p, g.CompanyPath(), nullptr)) return true;
   if (chosen_.count(p.string())) return true;
   // <data root>/<company>/autoimp/...
+  fs::path rel;
+  const bool inData = Inside(p, g.DataPath(), &rel);
   if (inData) {
     auto it = rel.begin();
     if (std::distance(rel.begin(), rel.end()) >= 3 && plat::EqualNoCase((++it)->string(), "autoimp")) return true;
@@ -173,7 +130,7 @@ bool FileGuard::Allowed(const std::string& pathIn, Use use) const {
   // the users' password hashes above all, are never read.
   if (use != kRead || !Inside(p, g.ProgramPath(), nullptr)) return false;
   if (inData && std::distance(rel.begin(), rel.end()) >= 2) return false;
-  return !InOtherCompany(p, Resolve(g.ProgramPath()), g.CompanyPath());
+  return !InOtherCompany(p, g.ProgramPath(), g.CompanyPath());
 }
 
 }  // namespace script

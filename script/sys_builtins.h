@@ -64,9 +64,11 @@ std::span<const SystemBuiltins::Handler> DbHandlers();
 SystemBuiltins& SystemProvider();
 
 // Whether script `s` may write (create, empty, remove, make a folder at)
-// `path`: `guard` allows it and, in a company closed to writing, it lies
-// outside the company's folder (a write into it is refused with the
-// closure's words, once per run).
+// `path`: `guard` allows it, it reaches none of a company's own files (else
+// refused with words naming it, 65180) and, in a company closed to
+// writing, it lies outside the company's folder (a write into it is
+// refused with the closure's words, once per run). Any path to the folder
+// counts: a second mount, a link (platform/sys/named_file.h).
 bool MayWriteFile(CScript& s, const FileGuard& guard, const std::string& path);
 
 // The file name "<data root>/<folder>/autoimp/aNNNNN.imp" with the first

@@ -7,6 +7,7 @@
 #include "core/company/company.h"
 #include "core/values/listbox.h"
 #include "core/host/msgbox.h"
+#include "core/host/named_file_words.h"
 #include "dialogs/calcdlg.h"
 #include "dialogs/pickdlg.h"
 #include "browsers/runner.h"
@@ -49,6 +50,8 @@ int CBrowseDlg::OnExportVouchers() {
   if (!MayViewAny(viewable, leftOut)) return 0;
   std::string path;
   if (!PickExportFile(path)) return 0;
+  // A file that may not be written is refused before anything more is asked.
+  if (core::RefuseNamedFile(path)) return 0;
   const bool masters = core::MsgBoxIdYesNo(kMsgWithMasters) != 0;
   const int done = ExportListedVouchers(ctx_->run, key, path, masters);
   if (done) {

@@ -318,6 +318,15 @@ class CCompany {
   // The one list of files a company closed to writing may still write
   // (`name` below its folder); core/company/company_closed.cpp.
   bool MayWriteClosed(const std::string& name) const;
+  // Whether `name` in the company folder `folder` (this company's or
+  // another's) is one of a company's own files, which a file a person or a
+  // script names never writes (core/company/company_own_files.cpp).
+  bool IsOwnFile(const std::string& folder, const std::string& name) const;
+  // The judge the file layer asks of a file a person names
+  // (platform/sys/named_file.h, given by the global object): whether `name`
+  // is an own file of a company folder `folder` (the folder in use, any
+  // folder of the data root, or one holding a company header).
+  static bool JudgeOwnFile(const std::string& folder, bool inUse, const std::string& name);
   int CanAddVou(int type, int32_t date, int show);
   int CanEditVou(int type, int32_t date, int show, std::string* reason = nullptr);
   int CanDeleteVou(int type, int32_t date, int show);

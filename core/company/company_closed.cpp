@@ -56,7 +56,8 @@ bool SameField(const CCompany::HdrField& f, const uint8_t* a, const uint8_t* b) 
 }  // namespace
 
 // What a company closed to writing may still write in its folder, and
-// nothing else:
+// nothing else (the program's own writes: a file a person or a script names
+// is never let through by this list, company_own_files.cpp):
 //  - the files of the locking protocol: "sync", "access", "commits",
 //    "qlock", "exUser", the commit journal ("journal") and the open-company
 //    markers ("compopen.%03d"). Every open takes them and every section

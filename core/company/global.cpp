@@ -8,6 +8,7 @@
 #include "core/host/host.h"
 #include "core/host/msgbox.h"
 #include "platform/sys/fs.h"
+#include "platform/sys/named_file.h"
 
 namespace core {
 
@@ -31,6 +32,10 @@ CGlobal::CGlobal() {
   sectionEnded = [] { Company().SectionEnded(); };
   sectionRolledBack = [] { Company().SectionRolledBack(); };
   booksRefusal = [] { return Company().BooksWriteRefusal(); };
+  // A file a person or a script names never reaches a company's own files:
+  // the folder in use judged by its device and inode, its names by the
+  // company.
+  plat::GuardOwnFiles([] { return Global().CompanyPath(); }, &CCompany::JudgeOwnFile);
   keepRebuildRequest = [] { Company().NoteRebuildRequest(); };
   userName = [] { return Company().CurrentUserName(); };
 }

@@ -11,8 +11,11 @@
 
 namespace xl {
 
-// Writes the workbook to `path` (replaced). A file that cannot be written
-// whole is removed; false then, with the reason in `error` (when given).
+// Writes the workbook to `path` (replaced), a file a person names
+// (platform/sys/named_file.h): a company's own file, or one in a folder
+// closed to writing, is refused before anything is written. A file that
+// cannot be written whole is removed; false then, with the reason in
+// `error` (when given).
 bool SaveXlsx(const Workbook& book, const std::string& path, std::string* error = nullptr);
 
 // Reads `path` into `book` (replaced). False on a missing, damaged or

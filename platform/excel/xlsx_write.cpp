@@ -14,7 +14,8 @@
 
 #include "platform/excel/xlsx.h"
 #include "platform/excel/xlsx_xml.h"
-#include "platform/sys/write_gate.h"
+#include "platform/sys/fs.h"
+#include "platform/sys/named_file.h"
 
 namespace xl {
 
@@ -326,9 +327,13 @@ bool SaveXlsx(const Workbook& book, const std::string& path, std::string* error)
                                         "</Relationships>");
   parts.emplace_back("[Content_Types].xml", types + "</Types>");
 
-  zipFile zf = plat::RefuseChange(path, "create") ? nullptr : zipOpen(path.c_str(), APPEND_STATUS_CREATE);
+  // A workbook's file is one a person names (or the program's temporary):
+  // never a company's own file, nor one in a folder closed to writing.
+  plat::SysError refused;
+  const std::string target = plat::NamedWriteTarget(path, &refused);
+  zipFile zf = target.empty() ? nullptr : zipOpen(target.c_str(), APPEND_STATUS_CREATE);
   if (!zf) {
-    if (error) *error = "cannot create " + path;
+    if (error) *error = target.empty() ? refused.message : "cannot create " + path;
     return false;
   }
   const std::time_t t = std::time(nullptr);
@@ -339,7 +344,7 @@ bool SaveXlsx(const Workbook& book, const std::string& path, std::string* error)
   for (auto it = parts.rbegin(); ok && it != parts.rend(); ++it) ok = AddEntry(zf, it->first, it->second, now);
   ok = zipClose(zf, nullptr) == ZIP_OK && ok;
   if (!ok) {
-    std::remove(path.c_str());
+    plat::RemoveFile(target);
     if (error) *error = "cannot write " + path;
   }
   return ok;

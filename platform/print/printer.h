@@ -103,6 +103,10 @@ class PrintJob {
   // both empty when there is none.
   const std::string& FailedFile() const;
   const std::string& FailureReason() const;
+  // The failure as a code: errno, or the refusal of a file a person names
+  // (plat::kCompanyOwnFile, plat::kClosedToWriting: platform/sys/named_file.h);
+  // 0 when none is known.
+  int FailureCode() const;
   // Opens the next page; false before Begin or when the device refuses.
   bool StartPage();
   // Closes the open page (nothing when none is open).

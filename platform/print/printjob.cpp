@@ -29,6 +29,7 @@
 #include "platform/print/printer.h"
 #include "platform/sys/error.h"
 #include "platform/sys/fs.h"
+#include "platform/sys/named_file.h"
 #include "platform/sys/text.h"
 #include "platform/ui/app.h"
 #include "platform/ui/dc_qt.h"
@@ -44,6 +45,7 @@ struct PrintJob::Impl {
   bool missing = false;   // the printer does not exist
   bool cancelled = false;
   std::string failedFile, failureReason;
+  int failureCode = 0;  // errno, or the refusal of a file a person names
   std::unique_ptr<QPrinter> printer;
   // PDF target: the document in memory until End writes it.
   QBuffer pdfBytes;
@@ -173,6 +175,7 @@ bool PrintJob::Begin(const std::string& documentName, const std::string& title) 
   j.cancelled = false;
   j.failedFile.clear();
   j.failureReason.clear();
+  j.failureCode = 0;
   if (j.begun || j.missing) return false;
   if (j.askFile) {
     std::string path = ProposedPdfPath(title.empty() ? documentName : title);
@@ -183,8 +186,18 @@ bool PrintJob::Begin(const std::string& documentName, const std::string& title) 
     j.pdfPath = EndsWithPdf(path) ? path : path + ".pdf";
   }
   if (j.target == Target::kPdf) {
+    // The file is one the person names: never a company's own file, nor one
+    // in a folder closed to writing; judged before the folder is tried.
+    plat::SysError named;
+    if (plat::NamedWriteTarget(j.pdfPath, &named).empty()) {
+      j.failedFile = ui::FromUtf8(j.pdfPath);
+      j.failureCode = named.code;
+      j.failureReason = named.code > 0 ? std::strerror(named.code) : named.message;
+      return false;
+    }
     if (const int refused = FolderRefusal(j.pdfPath)) {
       j.failedFile = ui::FromUtf8(j.pdfPath);
+      j.failureCode = refused;
       j.failureReason = std::strerror(refused);
       return false;
     }
@@ -210,6 +223,7 @@ bool PrintJob::Begin(const std::string& documentName, const std::string& title) 
 bool PrintJob::Cancelled() const { return impl_->cancelled; }
 const std::string& PrintJob::FailedFile() const { return impl_->failedFile; }
 const std::string& PrintJob::FailureReason() const { return impl_->failureReason; }
+int PrintJob::FailureCode() const { return impl_->failureCode; }
 
 bool PrintJob::StartPage() {
   Impl& j = *impl_;
@@ -276,7 +290,9 @@ bool PrintJob::End() {
     return true;
   }
   j.failedFile = ui::FromUtf8(j.pdfPath);
-  j.failureReason = ended ? std::strerror(err.code) : "the PDF document could not be finished";
+  j.failureCode = ended ? err.code : 0;
+  j.failureReason = !ended ? "the PDF document could not be finished"
+                   : err.code > 0 ? std::strerror(err.code) : err.message;
   j.pdfBytes.buffer().clear();
   return false;
 }

@@ -14,15 +14,19 @@ constexpr int kNotPlainFile = -1001;
 // Set when the change is refused because the folder is closed to writing
 // (platform/sys/write_gate.h).
 constexpr int kClosedToWriting = -1002;
+// Set when a file a person or a script names is one of a company's own
+// files, which only the program writes (platform/sys/named_file.h).
+constexpr int kCompanyOwnFile = -1003;
 
 struct SysError {
-  int code = 0;          // errno, kSharingViolation, kNotPlainFile or kClosedToWriting
+  int code = 0;          // errno or one of the codes above
   std::string message;   // "<operation> <path>: <reason>"
 
   bool Ok() const { return code == 0; }
   bool SharingViolation() const { return code == kSharingViolation; }
   bool NotPlainFile() const { return code == kNotPlainFile; }
   bool ClosedToWriting() const { return code == kClosedToWriting; }
+  bool CompanyOwnFile() const { return code == kCompanyOwnFile; }
 };
 
 // Fills `err` (when given) from `code` and returns false, so callers can

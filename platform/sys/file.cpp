@@ -109,7 +109,8 @@ bool Fail(SysError* err, int code, const char* op, const std::string& path) {
                    (code == kSharingViolation ? std::string("held by another user")
                     : code == kNotPlainFile   ? std::string("not a plain file")
                     : code == kClosedToWriting ? std::string("the folder is closed to writing")
-                                              : std::string(strerror(code)));
+                    : code == kCompanyOwnFile  ? std::string("a file of a company's own data")
+                                               : std::string(strerror(code)));
   }
   return false;
 }

@@ -1,7 +1,6 @@
 // The write gate over one closed folder; see write_gate.h.
 #include "platform/sys/write_gate.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -79,23 +78,42 @@ void OpenToWriting() {
 
 bool AnyClosedToWriting() { return closed.load(std::memory_order_acquire); }
 
-bool IsClosedToWriting(const std::string& path) {
-  if (!AnyClosedToWriting() || passes.load() > 0) return false;
+namespace {
+
+// The gate's check: the name of `path` below the closed folder, and the
+// owner's list; none when no folder is closed or the path lies outside it.
+struct ClosedName {
+  std::string name;
+  WriteAllowed allowed;
+};
+std::optional<ClosedName> FindClosed(const std::string& path) {
+  if (!AnyClosedToWriting()) return std::nullopt;
   Gate& g = TheGate();
   dev_t dev;
   ino_t ino;
   WriteAllowed allowed;
   {
     std::lock_guard<std::mutex> hold(g.lock);
-    if (!closed) return false;
+    if (!closed) return std::nullopt;
     dev = g.dev;
     ino = g.ino;
     allowed = g.allowed;
   }
-  const std::optional<std::string> name = NameBelow(path, dev, ino);
-  // The list is asked with no lock held: it may read its owner's state.
-  return name && !(allowed && allowed(*name));
+  std::optional<std::string> name = NameBelow(path, dev, ino);
+  if (!name) return std::nullopt;
+  return ClosedName{std::move(*name), std::move(allowed)};
 }
+
+}  // namespace
+
+bool IsClosedToWriting(const std::string& path) {
+  if (passes.load() > 0) return false;
+  const std::optional<ClosedName> found = FindClosed(path);
+  // The list is asked with no lock held: it may read its owner's state.
+  return found && !(found->allowed && found->allowed(found->name));
+}
+
+bool InClosedFolder(const std::string& path) { return FindClosed(path).has_value(); }
 
 bool RefuseChange(const std::string& path, const char* op, SysError* err) {
   if (!IsClosedToWriting(path)) return false;
@@ -108,53 +126,6 @@ bool RefuseChange(const std::string& path, const char* op, SysError* err) {
   if (observer) observer(path, op);
   Fail(err, kClosedToWriting, op, path);
   return true;
-}
-
-namespace {
-
-// fopen's flags for `mode` ("w", "wb", "a", "w+", ...).
-int StdioFlags(const char* mode) {
-  const std::string m(mode);
-  const bool both = m.find('+') != std::string::npos;
-  int flags = both ? O_RDWR : O_WRONLY;
-  if (!m.empty() && m[0] == 'a') return flags | O_CREAT | O_APPEND;
-  if (!m.empty() && m[0] == 'r') return both ? O_RDWR : O_RDONLY;
-  return flags | O_CREAT | O_TRUNC;
-}
-
-// `path` opened as fopen would, but never through a link as its last part.
-std::FILE* OpenStdioNoFollow(const std::string& path, const char* mode) {
-  const int fd = ::open(path.c_str(), StdioFlags(mode) | O_NOFOLLOW | O_CLOEXEC, 0666);
-  if (fd < 0) return nullptr;
-  std::FILE* f = ::fdopen(fd, mode);
-  if (!f) ::close(fd);
-  return f;
-}
-
-}  // namespace
-
-std::FILE* OpenStdioToWrite(const std::string& path, const char* mode) {
-  if (!AnyClosedToWriting()) return std::fopen(path.c_str(), mode);
-  if (RefuseChange(path, "create")) {
-    errno = EACCES;
-    return nullptr;
-  }
-  // The gate judged the link, not the file it names: a link's target is
-  // judged in its turn, and the file opened by that resolved name without
-  // following a link again, so a link swapped in between is not followed.
-  std::FILE* f = OpenStdioNoFollow(path, mode);
-  if (f || errno != ELOOP) return f;
-  std::error_code ec;
-  const std::string target = std::filesystem::weakly_canonical(path, ec).string();
-  if (ec || target.empty()) {
-    errno = ELOOP;
-    return nullptr;
-  }
-  if (RefuseChange(target, "create")) {
-    errno = EACCES;
-    return nullptr;
-  }
-  return OpenStdioNoFollow(target, mode);
 }
 
 RefusalObserver SetRefusalObserver(RefusalObserver observer) {

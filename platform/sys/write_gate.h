@@ -15,7 +15,6 @@
 // this layer unguarded.
 #pragma once
 
-#include <cstdio>
 #include <functional>
 #include <string>
 
@@ -39,17 +38,14 @@ bool AnyClosedToWriting();
 // Whether a change of `path` would be refused now. Only asks: a door that
 // refuses first with its own words asks this.
 bool IsClosedToWriting(const std::string& path);
+// Whether `path` lies in the closed folder (or is it), whatever its list
+// allows: the list is for the program's own writes, and a file a person
+// names is never one of them (named_file.h). Only asks; no pass lets it by.
+bool InClosedFolder(const std::string& path);
 // The gate at the place that changes `path` (`op` names the change, as the
 // error message does): true when refused, which is told to the observer and
 // set in `err` (code kClosedToWriting).
 bool RefuseChange(const std::string& path, const char* op, SysError* err = nullptr);
-
-// stdio's fopen for a file the person names (an export): null, errno
-// EACCES and the refusal told (RefuseChange) when it would write a file of
-// a closed folder. While a folder is closed a link named as the file is
-// followed only after its target is judged too (a file of the folder
-// hard-linked elsewhere is not recognised).
-std::FILE* OpenStdioToWrite(const std::string& path, const char* mode);
 
 // Hears every refusal of RefuseChange (the path and the change); null =
 // none. Returns the previous one.

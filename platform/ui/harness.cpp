@@ -23,6 +23,8 @@
 #include <QThread>
 #include <QWheelEvent>
 
+#include <utility>
+
 #include "platform/ui/app.h"
 #include "platform/ui/dialog_qt.h"
 #include "platform/ui/keys_qt.h"
@@ -278,16 +280,26 @@ namespace {
 
 // Closes any window that opens over `dialog` while `send` runs (the
 // toolkit's own message boxes), each recorded as a failure, so that a key
-// never leaves a test waiting.
-void GuardedSend(QFileDialog& dialog, std::vector<std::string>& failures, const std::function<void()>& send) {
+// never leaves a test waiting. With `answer` (a key) the first such window
+// is answered by that key instead, its words kept in `asked`.
+void GuardedSend(QFileDialog& dialog, std::vector<std::string>& failures, const std::function<void()>& send,
+                 int answer = 0, std::string* asked = nullptr) {
   QPointer<QFileDialog> own = &dialog;
   QTimer guard;
   guard.setInterval(50);
-  QObject::connect(&guard, &QTimer::timeout, [&failures, own] {
+  QPointer<QWidget> answered;  // closing after its answer (a button's click takes a moment)
+  QObject::connect(&guard, &QTimer::timeout, [&failures, &answer, &answered, asked, own] {
     QWidget* modal = QApplication::activeModalWidget();
-    if (!modal || modal == own) return;
+    if (!modal || modal == own || modal == answered) return;
     QString text = modal->windowTitle();
-    if (auto* box = modal->findChild<QLabel*>()) text += ": " + box->text();
+    for (auto* label : modal->findChildren<QLabel*>())
+      if (!label->text().isEmpty()) text += ": " + label->text();
+    if (answer) {
+      if (asked) *asked = text.toStdString();
+      answered = modal;
+      SendKey(modal, std::exchange(answer, 0), {});
+      return;
+    }
     failures.push_back("file dialog: a window opened over it: " + text.toStdString());
     if (auto* d = qobject_cast<QDialog*>(modal)) d->reject();
     else modal->close();
@@ -322,6 +334,16 @@ void FileDialogDriver::Type(const std::string& utf8) {
       }
     });
   }
+}
+
+void FileDialogDriver::KeyAnswering(int vk, int answer, std::string* asked) {
+  GuardedSend(
+      dialog_, failures_,
+      [&] {
+        QWidget* target = dialog_.focusWidget() ? dialog_.focusWidget() : &dialog_;
+        SendKey(target, vk, {});
+      },
+      answer, asked);
 }
 
 std::vector<std::string> FileDialogDriver::Listed() {

@@ -86,14 +86,19 @@ class DialogDriver {
   Dialog& dialog_;
 };
 
-// Drives a real file dialog (the open picker of a type) by keys, as a
-// person does: keys go to the field with the focus (the file name at first).
+// Drives a real file dialog (the open picker of a type, a save picker) by
+// keys, as a person does: keys go to the field with the focus (the file
+// name at first).
 class FileDialogDriver {
  public:
   FileDialogDriver(QFileDialog& dialog, std::vector<std::string>& failures) : dialog_(dialog), failures_(failures) {}
   // A key press and release; a window the key opens over the dialog (the
   // toolkit's "File not found") is closed and recorded as a failure.
   void Key(int vk, KeyMods mods = {});
+  // A key whose window opens over the dialog (the toolkit's question
+  // whether to replace a file) is answered by the key `answer` (the
+  // button's letter), as a person answers it; its words go in `asked`.
+  void KeyAnswering(int vk, int answer, std::string* asked = nullptr);
   // Characters typed one by one (UTF-8).
   void Type(const std::string& utf8);
   // The names the dialog lists in its folder now, once the folder is read.
@@ -186,9 +191,9 @@ class ModalScript {
   // The next picker of `kind` ("open", "save", "folder", "color", "prompt")
   // or system message box ("messagebox", value = the answer id) gets this answer.
   void ExpectPicker(const std::string& kind, const std::string& value, bool accept = true);
-  // The next open picker of a type (PickOpenFileOfType) runs as the real
-  // dialog, driven by `action`; one it leaves running is cancelled and
-  // recorded as a failure.
+  // The next open picker of a type (PickOpenFileOfType) or save picker
+  // (PickSaveFile) runs as the real dialog, driven by `action`; one it
+  // leaves running is cancelled and recorded as a failure.
   void ExpectFileDialog(std::function<void(FileDialogDriver&)> action);
 
   std::vector<std::string> Failures() const { return failures_; }

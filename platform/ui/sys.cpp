@@ -119,10 +119,16 @@ bool PickOpenFile(const std::string& caption, const std::string& filter, std::st
 }
 
 bool PickSaveFile(const std::string& caption, const std::string& filter, std::string& path) {
-  if (g_pickerHook) return g_pickerHook("save", caption, path);
-  QString p = QFileDialog::getSaveFileName(nullptr, Q(caption), Q(path), Q(filter));
-  if (p.isEmpty()) return false;
-  path = S(p);
+  EnsureApplication();
+  QFileDialog dialog(nullptr, Q(caption), Q(path), Q(filter));
+  dialog.setAcceptMode(QFileDialog::AcceptSave);
+  dialog.setFileMode(QFileDialog::AnyFile);
+  // A test that drives the dialog by keys gets the toolkit's own dialog.
+  if (g_fileDialogDriver) dialog.setOption(QFileDialog::DontUseNativeDialog);
+  const bool driven = g_fileDialogDriver && g_fileDialogDriver(dialog);
+  if (!driven && g_pickerHook) return g_pickerHook("save", caption, path);
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return false;
+  path = S(dialog.selectedFiles().first());
   return true;
 }
 

@@ -2,13 +2,15 @@
 #include "printing/page/job_failure.h"
 
 #include "core/host/msgbox.h"
+#include "core/host/named_file_words.h"
 
 namespace printing {
 
 bool ReportJobFailure(const print::PrintJob& job) {
   if (job.Cancelled()) return true;
   if (job.FailedFile().empty()) return false;
-  core::MsgBoxIdWarn(kMsgCannotCreateFile, job.FailedFile(), job.FailureReason());
+  if (const int msg = core::NamedFileRefusalMsg(job.FailureCode())) core::MsgBoxIdWarn(msg, job.FailedFile());
+  else core::MsgBoxIdWarn(kMsgCannotCreateFile, job.FailedFile(), job.FailureReason());
   return true;
 }
 

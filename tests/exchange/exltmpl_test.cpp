@@ -9,10 +9,13 @@
 
 #include <cctype>
 #include <cstring>
+#include <filesystem>
 #include <initializer_list>
 
 #include "testdata/books_gen.h"
 #include "core/company/audit.h"
+#include "core/host/named_file_words.h"
+#include "platform/sys/fs.h"
 #include "platform/excel/xlsx.h"
 #include "tests/support/run_tool.h"
 #include "tests/support/scripted_host.h"
@@ -540,6 +543,26 @@ TEST_F(ExlTmplTest, CreateAndEditOpenTheTemplateWithoutDeletingIt) {
   EXPECT_EQ(t.Edit(dir / "missing.xlsx"), 0);
   host.ExpectMessage(57756);
   EXPECT_EQ(t.Run(dir / "missing.xlsx"), 0);
+}
+
+// A template is a file the person names: one named over a file of the
+// company (in its folder, or through a link to it) was asked about and
+// replaced by an empty workbook, and "rebuild.pending" made. Each is
+// refused before anything is asked, in words naming it.
+TEST_F(ExlTmplTest, ATemplateNamedOverACompanysOwnFileReplacedIt) {
+  const std::string folder = core::Company().FolderPath();
+  const std::string sync = plat::JoinPath(folder, "sync"), pending = plat::JoinPath(folder, "rebuild.pending");
+  std::filesystem::create_symlink(sync, dir / "sync.xlsx");
+  const std::string before = ReadFileBytes(sync);
+  CExlTmpl t;
+  for (const std::string& path : {sync, dir / "sync.xlsx", pending}) {
+    host.ExpectMessage(core::kMsgCompanyOwnFile);
+    EXPECT_EQ(t.Create(path), 0) << path;
+    ASSERT_FALSE(host.seen().empty());
+    EXPECT_NE(host.seen().back().text.find(path), std::string::npos) << host.seen().back().text;
+  }
+  EXPECT_EQ(ReadFileBytes(sync), before);
+  EXPECT_FALSE(plat::FileExists(pending));
 }
 
 }  // namespace

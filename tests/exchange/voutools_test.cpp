@@ -603,6 +603,23 @@ TEST_F(TxtCmdTest, YearDumpOntoAFullDiskReportsFailure) {
   EXPECT_EQ(exchange::DumpVouchers("/dev/full"), -1);
 }
 
+// The dump's file is one the person names: the company's commit journal
+// (or any file of its own) is never it.
+TEST_F(TxtCmdTest, YearDumpOverTheCommitJournalWroteIt) {
+  bookgen::VouGen gen(b, 12);
+  CVoucher v(0);
+  while (VouList().VouCount() < 3) {
+    gen.Next(v);
+    if (VouList().Add(v, {.skipAfterHook = true})) gen.Added(v, VouList().VouCount() - 1);
+  }
+  const std::string journal = plat::JoinPath(core::Company().FolderPath(), "journal");
+  const bool was = plat::FileExists(journal);
+  const std::string bytes = was ? testing_support::ReadFileBytes(journal) : "";
+  EXPECT_EQ(exchange::DumpVouchers(journal), -1);
+  EXPECT_EQ(plat::FileExists(journal), was);
+  EXPECT_EQ(was ? testing_support::ReadFileBytes(journal) : "", bytes);
+}
+
 // What a voucher means, without what the store gives it (ids, chains,
 // numbers): the whole-year dump must carry this across companies.
 struct VoucherMeaning {

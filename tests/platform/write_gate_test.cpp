@@ -14,6 +14,7 @@
 
 #include "platform/sys/file.h"
 #include "platform/sys/fs.h"
+#include "platform/sys/named_file.h"
 #include "platform/sys/write_gate.h"
 #include "tests/support/temp_dir.h"
 
@@ -198,14 +199,14 @@ using testing_support::WriteFileBytes;
 // An export's file named by the person through a link elsewhere that points
 // at a file of the closed folder: stdio follows the link, so the gate must
 // judge the file the link names, not the link's own folder.
-TEST(WriteGateReviewTest, StdioExportThroughALinkToAFileOfTheClosedFolderIsRefused) {
+TEST(WriteGateReviewTest, NamedExportThroughALinkToAFileOfTheClosedFolderIsRefused) {
   TempDir dir;
   ASSERT_TRUE(MakePath(dir / "co"));
   ASSERT_TRUE(MakePath(dir / "out"));
   WriteFileBytes(dir / "co/books", "old books");
   ASSERT_EQ(symlink((dir / "co/books").c_str(), (dir / "out/report.htm").c_str()), 0);
   CloseToWriting(dir / "co", [](const std::string&) { return false; });
-  std::FILE* f = OpenStdioToWrite(dir / "out/report.htm", "w");
+  std::FILE* f = OpenNamedToWrite(dir / "out/report.htm", "w");
   if (f) {
     std::fputs("<html>", f);
     std::fclose(f);
@@ -217,7 +218,7 @@ TEST(WriteGateReviewTest, StdioExportThroughALinkToAFileOfTheClosedFolderIsRefus
 
 // A link to a file outside the closed folder is still followed, and a
 // plain file there written.
-TEST(WriteGateReviewTest, StdioExportThroughALinkOutsideTheClosedFolderIsWritten) {
+TEST(WriteGateReviewTest, NamedExportThroughALinkOutsideTheClosedFolderIsWritten) {
   TempDir dir;
   ASSERT_TRUE(MakePath(dir / "co"));
   ASSERT_TRUE(MakePath(dir / "out"));
@@ -225,7 +226,7 @@ TEST(WriteGateReviewTest, StdioExportThroughALinkOutsideTheClosedFolderIsWritten
   ASSERT_EQ(symlink((dir / "out/target.htm").c_str(), (dir / "out/report.htm").c_str()), 0);
   CloseToWriting(dir / "co", [](const std::string&) { return false; });
   for (const char* name : {"report.htm", "plain.htm"}) {
-    std::FILE* f = OpenStdioToWrite(dir / (std::string("out/") + name), "w");
+    std::FILE* f = OpenNamedToWrite(dir / (std::string("out/") + name), "w");
     EXPECT_NE(f, nullptr) << name;
     if (f) {
       std::fputs("<html>", f);

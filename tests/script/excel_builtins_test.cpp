@@ -5,6 +5,7 @@
 
 #include <cmath>
 
+#include "core/host/named_file_words.h"
 #include "platform/excel/xlsx.h"
 #include "script/excel_builtins.h"
 #include "script/script.h"
@@ -133,6 +134,7 @@ command main { create x; xlSetCol(x, 999999); xlSetRow(x, -5); xlRight(x); xlWri
 TEST_F(ExcelBuiltinsTest, PathsOutsideTheRootsAreRefused) {
   Run("write", "/tmp/../etc/book.xlsx");
   EXPECT_EQ(W("saved"), 0);
+  host.ExpectMessage(core::kMsgCompanyOwnFile);
   Run("write", fx.dir / "voulist");
   EXPECT_EQ(W("saved"), 0) << "a company file";
   Run("read", fx.dir / "missing.xlsx");

@@ -1,16 +1,20 @@
 // The scripts' text files: lines with and without line ends, independent
-// read handles, DeleteFile's results, auto-import names, and the roots a
-// script's paths may reach.
+// read handles, DeleteFile's results, auto-import names, the roots a
+// script's paths may reach, and a company's own files refused with words
+// naming them.
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <iostream>
 
 #include "core/company/global.h"
+#include "core/host/named_file_words.h"
 #include "platform/sys/fs.h"
 #include "script/script.h"
 #include "script/sys_builtins.h"
 #include "tests/script/script_fixture.h"
 #include "tests/support/scripted_host.h"
+#include "tests/support/second_mount.h"
 
 namespace {
 
@@ -18,6 +22,7 @@ using namespace script;
 using script_test::ScriptFixture;
 using testing_support::ReadFileBytes;
 using testing_support::ScriptedHost;
+using testing_support::SecondMount;
 using testing_support::WriteFileBytes;
 
 constexpr const char* kSource = R"(
@@ -56,6 +61,7 @@ class FileBuiltinsTest : public ::testing::Test {
     core::Global().SetProgramPath(fx.dir / "prog");
     SetBuiltinProvider(BuiltinFamily::kSystem, &SystemProvider());
     s = fx.Load(kSource);
+    host.AllowMessage(core::kMsgCompanyOwnFile);
   }
   void TearDown() override {
     SetBuiltinProvider(BuiltinFamily::kSystem, nullptr);
@@ -76,6 +82,16 @@ class FileBuiltinsTest : public ::testing::Test {
     return r.word;
   }
   std::string T(const char* v) { return s->VarText(s->FindVar(v)).value_or("<none>"); }
+  // Whether a company's own file was refused with words naming `path`
+  // since the last call.
+  bool ToldOwnFile(const std::string& path) {
+    bool told = false;
+    for (size_t i = told_; i < host.seen().size(); ++i)
+      told = told || (host.seen()[i].id == core::kMsgCompanyOwnFile && host.seen()[i].text.find(path) != std::string::npos);
+    told_ = host.seen().size();
+    return told;
+  }
+  size_t told_ = 0;
 
   ScriptFixture fx;
   ScriptedHost host;
@@ -141,13 +157,14 @@ TEST_F(FileBuiltinsTest, PathsOutsideTheRootsAreRefused) {
     std::string path;
     const char* var;
     int32_t want;
+    bool ownFile = false;  // refused as a company's own file, in words
   } cases[] = {
       {"openwrite", fx.dir / "data/co/../x", "ok", 0},
       {"openwrite", "../x", "ok", 0},
       {"openwrite", fx.dir / "out/x.txt", "ok", 0},
       {"openwrite", fx.dir / "data/co/link/x.txt", "ok", 0},  // a link out of the company folder
-      {"openwrite", fx.dir / "data/co/voulist", "ok", 0},
-      {"openwrite", fx.dir / "data/co/compopen.001", "ok", 0},
+      {"openwrite", fx.dir / "data/co/voulist", "ok", 0, true},
+      {"openwrite", fx.dir / "data/co/compopen.001", "ok", 0, true},
       {"openwrite", fx.dir / "prog/new.txt", "ok", 0},
       {"openread", fx.dir / "prog/readme.txt", "ok", 1},
       {"openread", fx.dir / "out/secret.txt", "ok", 0},
@@ -158,8 +175,10 @@ TEST_F(FileBuiltinsTest, PathsOutsideTheRootsAreRefused) {
   for (const Case& c : cases) {
     Run(c.cmd, c.path);
     EXPECT_EQ(W(c.var), c.want) << c.cmd << " " << c.path;
+    EXPECT_EQ(ToldOwnFile(c.path), c.ownFile) << c.cmd << " " << c.path;
   }
   EXPECT_EQ(Delete(fx.dir / "data/co/voulist"), -1);
+  EXPECT_TRUE(ToldOwnFile(fx.dir / "data/co/voulist"));
   EXPECT_EQ(Delete(fx.dir / "out/secret.txt"), -1);
   EXPECT_EQ(Delete(fx.dir / "data/co/link/../voulist"), -1);
   EXPECT_EQ(ReadFileBytes(fx.dir / "data/co/voulist"), "records");
@@ -195,6 +214,39 @@ TEST_F(FileBuiltinsTest, DanglingLinkOutOfTheCompanyIsRefused) {
   EXPECT_FALSE(std::filesystem::exists(fx.dir / "out/newdir"));
 }
 
+// A book file the person picks through a second path to the data folder (a
+// link to it, a second mount of it) was written and deleted: the guard
+// judged the company folder by the text of its path. The folder is known by
+// what it is: its own files are refused with words, its other files are
+// the company folder's.
+TEST_F(FileBuiltinsTest, ABookFilePickedThroughASecondPathToTheFolderWasWritten) {
+  WriteFileBytes(fx.dir / "data/co/voulist", "records");
+  WriteFileBytes(fx.dir / "data/co/groups", "tree");
+  std::filesystem::create_symlink(fx.dir / "data", fx.dir / "out/linked");
+  SecondMount mount(fx.dir / "data", fx.dir / "mounted");
+  for (const char* second : {"out/linked", "mounted"}) {
+    SCOPED_TRACE(second);
+    if (std::string(second) == "mounted" && !mount.made()) {
+      std::cout << "no second mount here, the link alone: " << mount.why() << "\n";
+      continue;
+    }
+    const std::string co = fx.dir / (std::string(second) + "/co");
+    SystemProvider().Guard().Chosen(co + "/voulist");
+    SystemProvider().Guard().Chosen(co + "/groups");
+    Run("write", co + "/voulist");
+    EXPECT_EQ(W("ok"), 0);
+    EXPECT_TRUE(ToldOwnFile(co + "/voulist"));
+    EXPECT_EQ(Delete(co + "/groups"), -1);
+    EXPECT_TRUE(ToldOwnFile(co + "/groups"));
+    Run("write", co + "/report.txt");  // the company's folder, not a chosen file
+    EXPECT_EQ(W("ok"), 1);
+    SystemProvider().Guard().Forget();
+  }
+  EXPECT_EQ(ReadFileBytes(fx.dir / "data/co/voulist"), "records");
+  EXPECT_EQ(ReadFileBytes(fx.dir / "data/co/groups"), "tree");
+  EXPECT_EQ(ReadFileBytes(fx.dir / "data/co/report.txt"), "one\ntwo");
+}
+
 // The flag and counter files of a table rewrite: a flag left set makes the
 // next open copy the counter rewrite file over the table's counter file.
 TEST_F(FileBuiltinsTest, TableRewriteFilesAreNotWritable) {
@@ -202,6 +254,7 @@ TEST_F(FileBuiltinsTest, TableRewriteFilesAreNotWritable) {
                            "exUser", "access", "COMPOPEN.002"}) {
     Run("openwrite", fx.dir / (std::string("data/co/") + name));
     EXPECT_EQ(W("ok"), 0) << name;
+    EXPECT_TRUE(ToldOwnFile(fx.dir / (std::string("data/co/") + name))) << name;
     EXPECT_FALSE(plat::FileExists(fx.dir / (std::string("data/co/") + name))) << name;
   }
 }
@@ -214,6 +267,7 @@ TEST_F(FileBuiltinsTest, AnotherCompanysFilesAreNotWritableEvenWhenChosen) {
   Run("openwrite", fx.dir / "data/other/sync");
   EXPECT_EQ(W("ok"), 0);
   EXPECT_EQ(Delete(fx.dir / "data/other/sync"), -1);
+  EXPECT_TRUE(ToldOwnFile(fx.dir / "data/other/sync"));
   EXPECT_EQ(ReadFileBytes(fx.dir / "data/other/sync"), "lock");
   SystemProvider().Guard().Chosen(fx.dir / "data/other/notes.txt");
   Run("openwrite", fx.dir / "data/other/notes.txt");
@@ -267,6 +321,7 @@ TEST_F(FileBuiltinsTest, MakeDirOfADotlessCompanySubFolder) {
   for (const Case& c : cases) {
     Run(c.cmd, fx.dir / (std::string("data/co/") + c.name));
     EXPECT_EQ(W("ok"), c.want) << c.cmd << " " << c.name;
+    EXPECT_EQ(ToldOwnFile(fx.dir / (std::string("data/co/") + c.name)), c.want == 0) << c.cmd << " " << c.name;
   }
   EXPECT_TRUE(std::filesystem::is_directory(fx.dir / "data/co/exports"));
   EXPECT_FALSE(std::filesystem::exists(fx.dir / "data/co/t0013"));

@@ -3,6 +3,8 @@
 // core::FatalStop so tests can catch and inspect it.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <deque>
 #include <string>
 #include <vector>
@@ -90,5 +92,16 @@ class ScriptedHost : public core::Host {
   std::vector<std::pair<int, int>> allowed_;
   std::vector<Seen> seen_;
 };
+
+// Whether the messages `said` (a part of ScriptedHost::seen()) are exactly
+// message `id`, once, its text holding `naming` (a file's path).
+inline ::testing::AssertionResult SaidOnce(const std::vector<ScriptedHost::Seen>& said, int id,
+                                           const std::string& naming) {
+  std::string all;
+  for (const auto& s : said) all += "\n  " + std::to_string(s.id) + ": " + s.text;
+  if (said.size() == 1 && said[0].id == id && said[0].text.find(naming) != std::string::npos)
+    return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << "wanted " << id << " naming " << naming << ", said:" << all;
+}
 
 }  // namespace testing_support

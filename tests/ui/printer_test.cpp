@@ -21,6 +21,7 @@
 #include <QTimer>
 
 #include "platform/print/printer.h"
+#include "platform/sys/write_gate.h"
 #include "platform/ui/harness.h"
 #include "platform/ui/sys.h"
 #include "platform/ui/sys_qt.h"
@@ -333,6 +334,29 @@ TEST(PdfPrinterTest, AFolderWithoutRightsIsRefusedAtBegin) {
   EXPECT_EQ(job.FailureReason(), std::strerror(EACCES));
   EXPECT_TRUE(Entries(locked).empty());
   chmod(locked.c_str(), 0755);
+}
+
+// A PDF named in a folder closed to writing (a company the person can only
+// read), directly or through a link to it: its folder's probe was made
+// there and the file written at End (the closed folder's list is for the
+// program's own files), or a refusal told as an unknown error. It is
+// refused at Begin, before anything is tried there, with the refusal's
+// code.
+TEST(PdfPrinterTest, APdfNamedInAFolderClosedToWritingWasWrittenThere) {
+  testing_support::TempDir dir;
+  const std::string closed = dir / "co";
+  ASSERT_EQ(mkdir(closed.c_str(), 0755), 0);
+  std::filesystem::create_symlink(closed, dir / "link");
+  plat::CloseToWriting(closed, [](const std::string&) { return true; });
+  for (const std::string& path : {closed + "/report.pdf", dir / "link/report.pdf"}) {
+    SCOPED_TRACE(path);
+    print::PrintJob job(print::PageSetup{}, path);
+    EXPECT_FALSE(job.Begin("KORVO - Report"));
+    EXPECT_EQ(job.FailedFile(), path);
+    EXPECT_EQ(job.FailureCode(), plat::kClosedToWriting);
+    EXPECT_TRUE(Entries(closed).empty());
+  }
+  plat::OpenToWriting();
 }
 
 }  // namespace

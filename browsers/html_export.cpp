@@ -23,6 +23,21 @@ double Shown(const HtmlExport& in, double v) {
   return in.pct.on && in.pct.base != 0 ? v * 100 / in.pct.base : v;
 }
 
+// The decimals a value of `decimals` is written in: a percentage's own.
+int ShownDecimals(const HtmlExport& in, int decimals) {
+  return in.pct.on && in.pct.base != 0 ? in.pct.decimals : decimals;
+}
+
+// One part of an amount cell: a part of kind 1 as the page writes it, the
+// amount with its side ("7.00 Cr"); one of kind 2 as the window shows it
+// (`shown`: a signed amount keeps its "(-)"). Both in the decimals the
+// window shows (a quantity's, its item's).
+void AmountPart(exchange::CHtmlExp& h, int at, int kind, double value, int decimals, const std::string& shown,
+                exchange::CHtmlExp::CellLook look) {
+  if (kind == 1) h.AmtCell(at, value, decimals, look);
+  else h.AmtCell(value, decimals, shown, look);
+}
+
 }  // namespace
 
 int CellPartKinds(const BrCol& col, double value, uint32_t cellFlags, int companyDecimals, int kinds[3]) {
@@ -130,17 +145,19 @@ int WriteBrowserHtml(const HtmlExport& in, exchange::CHtmlExp& h) {
       CellText(c, f, value.data(), in.pct, t);
       if (IsAmountType(c.type)) {
         // The part that takes the value, judged in the cell's decimals as
-        // the grid judges it, shows the grid's text: a credit keeps its
-        // "(-)" or its side, a quantity its item's decimals.
+        // the grid judges it.
         const double v = t.amount;
         const bool bold = (f & kCellBold) != 0;
+        const int decimals = CellDecimals(c, f);
         int kinds[3];
-        const int n = CellPartKinds(c, v, f, CellDecimals(c, f), kinds);
+        const int n = CellPartKinds(c, v, f, decimals, kinds);
         // A blank or separator cell shows nothing, as in the grid.
         const bool blank = f & (kCellBlank | kCellSeparator);
         for (int k = 0; k < n; ++k, ++at) {
           if (kinds[k] == 0 || blank) h.TextCell(at, "", {.bold = bold, .highlight = false});
-          else h.AmtCell(Shown(in, v), t.text[k], {.bold = bold, .highlight = false});
+          else
+            AmountPart(h, at, kinds[k], Shown(in, v), ShownDecimals(in, decimals), t.text[k],
+                       {.bold = bold, .highlight = false});
         }
         continue;
       }
@@ -175,7 +192,9 @@ int WriteBrowserHtml(const HtmlExport& in, exchange::CHtmlExp& h) {
       }
       for (int k = 0; k < n; ++k, ++at) {
         if (!total || kinds[k] == 0) h.TextCell(at, "", {.bold = false, .highlight = true});
-        else h.AmtCell(Shown(in, amounts[k]), shown[k], {.bold = false, .highlight = true});
+        else
+          AmountPart(h, at, kinds[k], Shown(in, amounts[k]), ShownDecimals(in, TotalDecimals(c)), shown[k],
+                     {.bold = false, .highlight = true});
       }
     }
     h.EndRow();

@@ -141,6 +141,7 @@ bool CListCombo::OnChar(int ch) {
     if (ctrlF_ != -1) dialog_->SendCommand(ctrlF_);
     return true;
   }
+  const int shown = dialog_->GetCurSel(id_);
   if (ch == 8 && list_) {
     // Backspace takes back the last key: the shorter name chooses again,
     // from the top of the list.
@@ -155,6 +156,7 @@ bool CListCombo::OnChar(int ch) {
       dialog_->SetCurSel(id_, item);
     }
     dialog_->SetCurSel(id_, item);
+    TellTypedChange(shown);
     return true;
   }
   if (IsTypeAheadKey(ch) && list_) {
@@ -162,8 +164,13 @@ bool CListCombo::OnChar(int ch) {
     // Also after each further key of an unmatched name: the open list shows
     // no row for Enter to take.
     dialog_->SetCurSel(id_, TypeKey(ch));
+    TellTypedChange(shown);
   }
   return true;
+}
+
+void CListCombo::TellTypedChange(int shownBefore) {
+  if (typedChange_ && dialog_->GetCurSel(id_) != shownBefore) typedChange_();
 }
 
 // ---- CSearchListBox

@@ -57,12 +57,20 @@ class CListCombo : public SelIdSource {
   bool Offers(int entry) const;
   // Runs when the combo loses the focus, after its list closed.
   void OnLeave(std::function<void()> leave) { leave_ = std::move(leave); }
+  // Runs when a key typed into the box changes the row it shows (a name
+  // typed into its open list, Backspace taking a key back), at once, as a
+  // selection change of a list that is open: for a dialog whose other
+  // fields follow the row shown. A box left blank so (a name that matches
+  // nothing) is reported only here; the list's close reports a row.
+  void OnTypedChange(std::function<void()> changed) { typedChange_ = std::move(changed); }
 
  private:
   bool OnChar(int ch);
   // One key of the typed name: the item it chooses, -1 once the name
   // matches nothing.
   int TypeKey(int ch);
+  // Runs OnTypedChange's function when the row shown is no longer `shownBefore`.
+  void TellTypedChange(int shownBefore);
 
   ui::Dialog* dialog_ = nullptr;
   int id_ = -1;
@@ -78,6 +86,7 @@ class CListCombo : public SelIdSource {
   std::string typed_;       // the keys of that name, for Backspace to take back
   unsigned typings_ = 0;
   std::function<void()> leave_;
+  std::function<void()> typedChange_;
 };
 
 class CSearchListBox : public SelIdSource {

@@ -139,15 +139,21 @@ void CHtmlExp::TextCell(int, const char* text, CellLook look) {
 }
 
 void CHtmlExp::AmtCell(int col, double amount, CellLook look) {
-  const int dec = core::CompanyCtx().decimals;
-  const int kind = col >= 0 && size_t(col) < cols_.size() ? cols_[size_t(col)].kind : 2;
-  AmtCell(amount, core::Trim(std::string(kind == 1 ? core::AmtTextDrCr(amount, dec) : core::AmtText(amount, dec))), look);
+  AmtCell(col, amount, core::CompanyCtx().decimals, look);
 }
 
-void CHtmlExp::AmtCell(double amount, const std::string& shown, CellLook look) {
+void CHtmlExp::AmtCell(int col, double amount, int decimals, CellLook look) {
+  const int kind = col >= 0 && size_t(col) < cols_.size() ? cols_[size_t(col)].kind : 2;
+  const std::string text = kind == 1 ? core::AmtTextDrCr(amount, decimals) : core::AmtText(amount, decimals);
+  AmtCell(amount, decimals, core::Trim(text), look);
+}
+
+void CHtmlExp::AmtCell(double amount, int decimals, const std::string& shown, CellLook look) {
   const bool bold = look.bold, highlight = look.highlight;
   const HtmlScheme& s = Scheme();
-  if (shown.empty() || (core::AmtEq(amount, 0, core::CompanyCtx().decimals) && core::Company().GetHideZeros())) {
+  // Zero as the text is written: a quantity of 0.0005 in its item's four
+  // decimals is no zero, though the company's two would call it one.
+  if (shown.empty() || (core::AmtEq(amount, 0, decimals) && core::Company().GetHideZeros())) {
     Put(std::string("<TD align=\"LEFT\"><FONT COLOR=") + s.link + ">&nbsp</FONT></TD>\n");
     return;
   }

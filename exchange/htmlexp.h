@@ -77,12 +77,15 @@ class CHtmlExp {
   };
   // One text cell; a null text writes nothing. The column carries no meaning.
   void TextCell(int col, const char* text, CellLook look);
-  // One amount cell formatted by the column's kind.
+  // One amount cell formatted by the column's kind, in the company's
+  // decimals or in `decimals` (a quantity's, its item's).
   void AmtCell(int col, double amount, CellLook look);
+  void AmtCell(int col, double amount, int decimals, CellLook look);
   // One amount cell showing `shown`, the amount as the caller's window shows
-  // it (its sign, its decimals); blank as AmtCell's for a zero, and where
-  // the window shows nothing.
-  void AmtCell(double amount, const std::string& shown, CellLook look);
+  // it in `decimals` (a signed amount's "(-)"); blank for an amount that is
+  // zero in those decimals with Hide Zeros on, and where the window shows
+  // nothing.
+  void AmtCell(double amount, int decimals, const std::string& shown, CellLook look);
   void EndRow();
   // A whole data row, one value per column.
   void AddRow(const std::vector<Value>& values);

@@ -85,7 +85,10 @@ bool CEdAccDlg::OnInitDialog() {
   RegisterCombo(&m_group, ed_acc::Group);
   ShowLockNotice(*this, "");
   BuildGroupList();
+  // A change of the group shown, a box blanked by a name that matches no
+  // group included, runs the group rules.
   On(ed_acc::Group, ui::kSelChange, [this] { OnGroupChange(); });
+  m_group.OnTypedChange([this] { OnGroupChange(); });
   OnClick(ed_acc::NewGroup, [this] { OnNewGroup(); });
   OnClick(ed_acc::CostCentres, [this] { OnCostCentres(); });
   OnClick(dialogs::kNextFieldId, [this] {
@@ -174,8 +177,9 @@ void CEdAccDlg::OnOK() {
     return;
   }
   if (group >= 0) m_work.parent = group;
-  // Read only now: a blank group shows the opening as 0.00 and greys it,
-  // while the working copy keeps what was typed.
+  // Read only once a group is had: a blank box, by the group rules, greys
+  // the opening and shows it as 0.00, while the working copy keeps the one
+  // typed, which comes back with the group chosen again.
   m_work.opBal = m_opening.GetAmount();
   if (m_kind == kItemKind) {
     model::ItemInfo item = m_work.Item();

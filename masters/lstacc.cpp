@@ -204,13 +204,20 @@ void CLstAcc::OnAdd() {
       model::CAccList::InitAccRec(rec);
       if (m_lastParent >= 0) rec.parent = m_lastParent;
       ItemPrices prices;
-      // An entry the books refuse (they said why) comes back as it was typed.
+      // An entry the books refuse (they said why) comes back as it was typed
+      // where editing it may mend the refusal; one refused for what no entry
+      // can change (the disk, a full list) ends the adding.
       int added = -1;
       while (added < 0) {
         CEdAccDlg dlg(rec, kNewMaster, m_kind, prices, false, Handle());
         if (dlg.DoModal() != ui::kIdOk) return;
         m_lastParent = rec.parent;
-        added = model::AccList().AddAcc(rec);
+        model::CAccList::Refusal refused = model::CAccList::Refusal::kNone;
+        added = model::AccList().AddAcc(rec, nullptr, &refused);
+        if (added < 0 && refused != model::CAccList::Refusal::kEntry) {
+          Refresh();
+          return;
+        }
       }
       if (m_kind == kItemKind) {
         model::PrList().SetPrice({.item = added, .side = model::kSalePrice}, prices.sale);

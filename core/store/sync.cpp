@@ -446,6 +446,13 @@ bool CSync::RollBackSection() {
   return ok;
 }
 
+RefusedWrites UndoRefusedWrites(uint64_t before) {
+  if (RefusedWriteCount() == before) return RefusedWrites::kNone;
+  if (Sync().RollBackSection()) return RefusedWrites::kRolledBack;
+  if (Sync().WholeSectionRefused()) return RefusedWrites::kWholeSection;
+  return RefusedWrites::kNotUndone;
+}
+
 bool CSync::WholeSectionRefused() const {
   return writeDepth_ > 0 && UndoneWhole(outerId_) && RefusedWriteCount() != refusedAtStart_ &&
          SectionUndo().Undoable();

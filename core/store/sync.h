@@ -278,6 +278,17 @@ CSync& Sync();
 int StartRead();
 int EndRead();
 
+// What became of a change inside a write section once the disk refused one
+// of its writes since the refused-write count was `before`
+// (core::RefusedWriteCount): kNone, none was refused; kRolledBack, the
+// outermost section was put back as it began (CSync::RollBackSection) and
+// goes on holding nothing of the change; kWholeSection, a script's own
+// section holds it, which its end rolls back whole and tells once;
+// kNotUndone, it cannot be undone here (a section inside another, or an
+// undo that could not keep it): part of it may stand.
+enum class RefusedWrites { kNone, kRolledBack, kWholeSection, kNotUndone };
+RefusedWrites UndoRefusedWrites(uint64_t before);
+
 // The flush pointer. Code that writes company files directly calls
 // FlushStream after each write: outside any section it syncs the file at
 // once; inside a section it does nothing (the end of the outermost section

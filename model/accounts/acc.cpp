@@ -7,7 +7,11 @@
 #include "core/values/textutil.h"
 #include "core/company/global.h"
 #include "core/host/msgbox.h"
+#include "core/company/company.h"
+#include "core/store/durability.h"
+#include "core/store/recfile.h"
 #include "core/store/section.h"
+#include "core/store/sync.h"
 #include "platform/sys/fs.h"
 #include <algorithm>
 #include <cstdio>
@@ -26,6 +30,11 @@ namespace {
 constexpr int kAccChangedMsg = 61262;
 // A master whose group is not in the company or holds only groups.
 constexpr int kNoHolderGroupMsg = 65240;
+// A change of the masters the disk refused: undone whole (the words a
+// script's own section says too), or standing in part until a rebuild.
+constexpr int kUndoneMsg = 65129;
+constexpr int kNotUndoneMsg = 65241;
+constexpr const char* kRefusedDetail = "the disk refused a write to the accounts";
 
 }  // namespace
 
@@ -334,9 +343,38 @@ void CutToFields(AccRec& rec) {
 
 }  // namespace
 
-int CAccList::AddAcc(const AccRec& rec, MasterRefusal* keep) { return AddMaster(rec, keep, false); }
+bool CAccList::DiskRefused(uint64_t before, core::WriteSection& section, MasterRefusal* keep) {
+  MasterRefusal told;
+  switch (core::UndoRefusedWrites(before)) {
+    case core::RefusedWrites::kNone: return false;
+    // Every file the section wrote is as it was: the list, read again at
+    // the roll-back (the version file went back too), holds nothing of it.
+    case core::RefusedWrites::kRolledBack: told = {kUndoneMsg, {}}; break;
+    // A script's own section: its end rolls all of it back and tells it.
+    case core::RefusedWrites::kWholeSection: break;
+    case core::RefusedWrites::kNotUndone:
+      // Inside another section its holder judges the refused write (a text
+      // import fails and puts its safety copy back, Reconsolidate its kept
+      // books); alone, part of the change may stand until a rebuild.
+      if (core::Sync().WriteDepth() > 1) break;
+      core::Global().SetRebuild(core::CGlobal::kRebuildErrorReport, kRefusedDetail);
+      core::Company().NoteRebuildRequest();
+      told = {kNotUndoneMsg, {}};
+      break;
+  }
+  section.End();
+  if (told.msg) told.Tell(keep);
+  return true;
+}
 
-int CAccList::AddMaster(const AccRec& recIn, MasterRefusal* keep, bool remaking) {
+int CAccList::AddAcc(const AccRec& rec, MasterRefusal* keep, Refusal* refused) {
+  return AddMaster(rec, keep, false, refused);
+}
+
+int CAccList::AddMaster(const AccRec& recIn, MasterRefusal* keep, bool remaking, Refusal* refusedOut) {
+  Refusal unused = Refusal::kNone;
+  Refusal& refused = refusedOut ? *refusedOut : unused;
+  refused = Refusal::kEntry;
   AccRec rec = recIn;
   if (rec.parent == kGrpRevenue) rec.parent = kGrpOtherRevenues;
   // The validator would stop the program on a group that is not in use.
@@ -349,10 +387,13 @@ int CAccList::AddMaster(const AccRec& recIn, MasterRefusal* keep, bool remaking)
   if (!CheckUnique(GrpList().GetKind(rec.parent), -1, rec)) return -1;
   // Refusals are told after the section: no other computer waits on a
   // message box.
+  refused = Refusal::kElse;
   core::WriteSection section(core::SectionId::kAccount);
   if (!section) return -1;
+  const uint64_t refusedBefore = core::RefusedWriteCount();
   // Again on the list as stored (the section reloads a list another
   // computer changed): its name may have been taken meanwhile.
+  refused = Refusal::kEntry;
   if (const int why = UniqueRefusal(GrpList().GetKind(rec.parent), -1, rec)) {
     section.End();
     ShowUniqueRefusal(why, rec);
@@ -364,6 +405,7 @@ int CAccList::AddMaster(const AccRec& recIn, MasterRefusal* keep, bool remaking)
     MasterRefusal{why, {}}.Tell(keep);
     return -1;
   }
+  refused = Refusal::kElse;
   int slot = count_;
   if (deletedCount_ > 0) {
     for (int r = 0; r < count_; ++r) {
@@ -390,7 +432,10 @@ int CAccList::AddMaster(const AccRec& recIn, MasterRefusal* keep, bool remaking)
   env::BumpAccVer();
   rec.born = std::max(env::AccVer(), maxBorn_ + 1);
   maxBorn_ = rec.born;
-  if (!WriteRow(slot, rec)) return -1;
+  if (!WriteRow(slot, rec)) {
+    DiskRefused(refusedBefore, section, keep);
+    return -1;
+  }
   if (!reused) count_ = slot + 1;
   else --deletedCount_;
   accGrp_[size_t(slot)] = int16_t(rec.parent);
@@ -410,7 +455,11 @@ int CAccList::AddMaster(const AccRec& recIn, MasterRefusal* keep, bool remaking)
   row.opening = rec.opBal;
   for (int m = 0; m < env::BooksCount(); ++m) WritePostRow(m, slot, row);
   LinkAtEnd(slot);
+  // Every write of the add landed, the rows the posting cache holds too.
+  if (core::Sync().WriteDepth() == 1) core::WriteBackAll();
+  if (DiskRefused(refusedBefore, section, keep)) return -1;
   section.End();
+  refused = Refusal::kNone;
   int kind = GrpList().GetKind(rec.parent);
   if (kind == kKindItem) ++itemCount_;
   else if (kind == kKindCostCenter) ++ccCount_;

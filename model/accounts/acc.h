@@ -76,7 +76,18 @@ class CAccList final : private core::WriteBack, public GroupMembers {
   // section of its own and tells it after.
   // A master with postings or an opening keeps its group while the data is
   // locked (GroupRefusal), asked before the question that confirms a move.
-  int AddAcc(const AccRec& rec, MasterRefusal* keep = nullptr);
+  // A write the disk refuses (a full disk, the file size limit) adds
+  // nothing: the section is put back as it began and that is told (65129),
+  // or, where it cannot be undone, the books are rebuilt at the next open
+  // (65241); inside a script's own section its end tells it.
+  // `refused` (optional) says what kind of refusal an AddAcc of -1 was, for
+  // a door that offers the entry again only where editing it may mend it.
+  enum class Refusal {
+    kNone,
+    kEntry,  // its name or code taken, its group gone or unfit, an opening the lock refuses
+    kElse,   // the disk, a full list, books closed to writing, a section not had
+  };
+  int AddAcc(const AccRec& rec, MasterRefusal* keep = nullptr, Refusal* refused = nullptr);
   int ModifyAcc(int index, const AccRec& rec, MasterRefusal* keep = nullptr);
   // The lock where a master's group is: the group sums the master's figures
   // in the locked period, so while the data is locked a master with postings
@@ -330,7 +341,12 @@ class CAccList final : private core::WriteBack, public GroupMembers {
   int LiveKind(int index) const;
   // AddAcc; `remaking`: the consolidated books made again from their
   // members (every month rewritten whole), which no lock holds back.
-  int AddMaster(const AccRec& rec, MasterRefusal* keep, bool remaking);
+  int AddMaster(const AccRec& rec, MasterRefusal* keep, bool remaking, Refusal* refused);
+  // After the disk refused a write of the add's or change's section since
+  // `before` (core::RefusedWriteCount): the section put back (the list read
+  // again) or, where it cannot be, a rebuild asked for; the section ended
+  // and the refusal told or kept. False when nothing was refused.
+  bool DiskRefused(uint64_t before, core::WriteSection& section, MasterRefusal* keep);
   // ModifyAcc's steps. Before its section: `rec` put as it would be stored
   // and `old` read, the checks and the question of a move; false when
   // refused (told). In the section: the row as the section took it up

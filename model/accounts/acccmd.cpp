@@ -17,11 +17,14 @@ int CAccList::NewAccDlg(int kind) {
   AccRec rec;
   InitAccRec(rec);
   double sale = 0, purc = 0;
-  // An entry the books refuse (they said why) comes back as it was typed.
+  // An entry the books refuse (they said why) comes back as it was typed
+  // where editing it may mend the refusal, not where nothing typed can.
   int index = -1;
   while (index < 0) {
     if (!dialogs.editAccount(rec, kind, sale, purc)) return -1;
-    index = AddAcc(rec);
+    Refusal refused = Refusal::kNone;
+    index = AddAcc(rec, nullptr, &refused);
+    if (index < 0 && refused != Refusal::kEntry) return -1;
   }
   if (kind == kKindItem && dialogs.setCommonPrices) dialogs.setCommonPrices(index, sale, purc);
   return index;

@@ -86,7 +86,7 @@ int CAccList::ImportConsol(const std::string& path, core::DateRange range, const
     rec.member = member;
     // The consolidated books are made again whole, every month of them:
     // the lock does not hold the member's opening back.
-    const int acc = AddMaster(rec, nullptr, true);
+    const int acc = AddMaster(rec, nullptr, true, nullptr);
     if (acc < 0) return true;  // a clash (61207 shown): skipped
     PostVoucher(core::MakeDate(first + months - 1, 1));
     for (int m = 0; m < months; ++m) WritePostRow(first + m, acc, row.rows[size_t(m)]);

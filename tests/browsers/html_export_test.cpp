@@ -139,10 +139,15 @@ TEST_F(HtmlExportTest, AFolderThatCannotBeWrittenShows57756AndAsksAgain) {
 
 // The page wrote every amount of a column without Dr/Cr parts as a debit:
 // the Trial Balance's closing of GST 18, "(-)225.00" in the window and in
-// print, read "225.00". Each amount part now carries the window's text (its
-// sign or side, its item's decimals), and the totals rows the window's.
+// print, read "225.00". An amount part without sides (kind 2) now carries the
+// window's text, its sign kept, and the totals rows the window's; a part with
+// sides (kind 1: the one-column amounts and in/out figures) writes the amount
+// with its side ("7.00 Cr"). Both in the decimals the window shows, a
+// quantity in its item's, and a zero is judged in those decimals: with Hide
+// Zeros on, a quantity of 0.0005 g, shown in the window, was left blank.
 TEST_F(HtmlExportTest, AmountsAndTotalsShowTheirSignAsTheWindowShowsThem) {
   constexpr uint32_t kQty3 = (3 + 1) << kCellQtyDigitsShift, kQty0 = (0 + 1) << kCellQtyDigitsShift;
+  constexpr uint32_t kQty4 = (4 + 1) << kCellQtyDigitsShift;
   struct Cell {
     double value;
     uint32_t flags;
@@ -153,23 +158,35 @@ TEST_F(HtmlExportTest, AmountsAndTotalsShowTheirSignAsTheWindowShowsThem) {
     uint32_t colFlags;
     std::vector<Cell> cells;
     std::vector<std::vector<std::string>> want;  // the amount parts of each row, then totals and net
+    bool hideZeros;
   } cases[] = {
       {"signed closings of both sides (the Trial Balance's)", kColTypeSigned, kColTotal,
        {{150, 0}, {-225, 0}, {-5279.5, 0}},
-       {{"150.00"}, {"(-)225.00"}, {"(-)5,279.50"}, {"(-)5,354.50"}, {""}}},
+       {{"150.00"}, {"(-)225.00"}, {"(-)5,279.50"}, {"(-)5,354.50"}, {""}}, false},
       {"signed credits only: the total without a sign", kColTypeSigned, kColTotal,
        {{-225, 0}, {-100, 0}},
-       {{"(-)225.00"}, {"(-)100.00"}, {"325.00"}, {""}}},
-      {"in and out", kColTypeInOut, 0, {{12, 0}, {-7, 0}}, {{"12.00"}, {"(-)7.00"}, {""}, {""}}},
+       {{"(-)225.00"}, {"(-)100.00"}, {"325.00"}, {""}}, false},
+      {"in and out, with their sides", kColTypeInOut, kColTotal, {{12, 0}, {-7, 0}},
+       {{"12.00Dr"}, {"7.00Cr"}, {"5.00Dr"}, {""}}, false},
+      {"in and out of a sub-amount column", kColTypeInOutSub, kColSubAmt, {{-5, 0}, {3, 1}},
+       {{"", "5.00Cr"}, {"3.00Dr", ""}, {"", ""}, {"", ""}}, false},
+      {"in and out quantities in their items' decimals", kColTypeInOut, 0, {{0.0005, kQty4}, {-3, kQty0}},
+       {{"0.0005Dr"}, {"3Cr"}, {""}, {""}}, false},
       {"sided amounts", kColTypeAmount, kColTotal, {{-40, 0}, {15, 0}},
-       {{"40.00Cr"}, {"15.00Dr"}, {"25.00Cr"}, {""}}},
+       {{"40.00Cr"}, {"15.00Dr"}, {"25.00Cr"}, {""}}, false},
       {"signed with its sub-amount part", kColTypeSignedSub, kColSubAmt, {{-5, 0}, {3, 1}},
-       {{"", "(-)5.00"}, {"3.00", ""}, {"", ""}, {"", ""}}},
+       {{"", "(-)5.00"}, {"3.00", ""}, {"", ""}, {"", ""}}, false},
       {"quantities in their items' decimals", kColTypeSigned, 0, {{2.125, kQty3}, {-3, kQty0}},
-       {{"2.125"}, {"(-)3"}, {""}, {""}}},
+       {{"2.125"}, {"(-)3"}, {""}, {""}}, false},
+      {"Hide Zeros: a quantity zero in the company's decimals, not in its item's", kColTypeSigned, 0,
+       {{0.0005, kQty4}, {0, kQty4}, {0.0005, 0}},
+       {{"0.0005"}, {""}, {""}, {""}, {""}}, true},
+      {"Hide Zeros: in and out", kColTypeInOut, 0, {{-0.0005, kQty4}, {0, kQty4}},
+       {{"0.0005Cr"}, {""}, {""}, {""}}, true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.why);
+    if (core::Company().GetHideZeros() != c.hideZeros) core::Company().ToggleHideZeros();
     run.cols = br_test::Cols({{0, 30, 0}, {c.type, 14, c.colFlags}});
     run.cols[0].title = "Account";
     run.cols[1].title = "Closing";

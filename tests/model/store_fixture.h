@@ -9,6 +9,8 @@
 
 #include <cstdio>
 #include <functional>
+#include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -116,9 +118,52 @@ class StoreTest : public ::testing::Test {
     return out;
   }
 
+  // For the tests of refused writes: the company's folder kept as it
+  // stands (closed first), with the sizes of its files, and made so again.
+  void KeepPristine() {
+    core::Company().Close(0);
+    for (const std::string& name : plat::ListFolder(Folder(), "*")) {
+      const std::vector<uint8_t> bytes = FileBytes(name);
+      keptFiles_[name].assign(bytes.begin(), bytes.end());
+      keptSizes_.insert(bytes.size());
+    }
+  }
+  void PutPristineBack() {
+    core::Company().Close(0);
+    for (const std::string& name : plat::ListFolder(Folder(), "*")) plat::RemoveFile(plat::JoinPath(Folder(), name));
+    for (const auto& [name, bytes] : keptFiles_) testing_support::WriteFileBytes(plat::JoinPath(Folder(), name), bytes);
+  }
+  // The company's files but those of the locks and the commit journal.
+  std::map<std::string, std::vector<uint8_t>> FilesButLocks() const {
+    static const std::set<std::string> locks = {"sync", "access", "commits", "exUser", "journal"};
+    std::map<std::string, std::vector<uint8_t>> files;
+    for (const std::string& name : plat::ListFolder(Folder(), "*"))
+      if (!locks.count(name)) files[name] = FileBytes(name);
+    return files;
+  }
+  // Every file of the company is as it was before (FilesButLocks then), and
+  // none is new.
+  void ExpectFilesAsBefore(const std::map<std::string, std::vector<uint8_t>>& before) const {
+    ExpectSameFiles(before, FilesButLocks());
+  }
+  // Files by name: each of `before` is in `after` with the same bytes, and
+  // `after` holds no other.
+  static void ExpectSameFiles(const std::map<std::string, std::vector<uint8_t>>& before,
+                              const std::map<std::string, std::vector<uint8_t>>& after) {
+    for (const auto& [name, bytes] : before) {
+      auto it = after.find(name);
+      ASSERT_TRUE(it != after.end()) << name << " is gone";
+      EXPECT_TRUE(bytes == it->second) << name << " differs: " << bytes.size() << " bytes before, "
+                                       << it->second.size() << " after";
+    }
+    for (const auto& [name, bytes] : after) EXPECT_TRUE(before.count(name)) << name << " is new";
+  }
+
   testing_support::TempDir data, program;
   testing_support::ScriptedHost host;
   bookgen::Books b;
+  std::map<std::string, std::string> keptFiles_;  // KeepPristine's files by name
+  std::set<size_t> keptSizes_;                       // and their sizes
 };
 
 // Adds a master (account, item, service head: by its group) named `name`;

@@ -379,14 +379,7 @@ TEST_F(RebuildTest, ARebuildOfBooksAddedInOrderLeavesEveryFileAsItWas) {
   ASSERT_EQ(core::Company().RebuildBooks(), 1);
   // Each day whose chain the cut links left short is told, and linked again.
   EXPECT_EQ(core::Company().RebuildProblems(), chained);
-  const auto after = snapshot();
-  for (const auto& [name, bytes] : before) {
-    auto it = after.find(name);
-    ASSERT_TRUE(it != after.end()) << name << " is gone";
-    EXPECT_TRUE(bytes == it->second) << name << " differs: " << bytes.size() << " bytes before, "
-                                     << it->second.size() << " after";
-  }
-  for (const auto& [name, bytes] : after) EXPECT_TRUE(before.count(name)) << name << " is new";
+  ExpectSameFiles(before, snapshot());
 }
 
 // A rebuild whose writes the disk refuses (a full disk) is not done: it

@@ -51,12 +51,7 @@ class WriteFailTest : public StoreTest {
     ASSERT_GE(journal_ = Add(jv), 0);
     CVoucher other = Pair(kVtJournal, Day(1, 4), b.expenses[0], b.banks[0], 5);
     ASSERT_GE(Add(other), 0);
-    core::Company().Close(0);
-    for (const std::string& name : plat::ListFolder(Folder(), "*")) {
-      const std::vector<uint8_t> bytes = FileBytes(name);
-      pristine_[name].assign(bytes.begin(), bytes.end());
-      sizes_.insert(bytes.size());
-    }
+    KeepPristine();
   }
 
   void TearDown() override {
@@ -64,20 +59,8 @@ class WriteFailTest : public StoreTest {
     StoreTest::TearDown();
   }
 
-  void Restore() {
-    core::Company().Close(0);
-    for (const std::string& name : plat::ListFolder(Folder(), "*")) plat::RemoveFile(plat::JoinPath(Folder(), name));
-    for (const auto& [name, bytes] : pristine_) testing_support::WriteFileBytes(plat::JoinPath(Folder(), name), bytes);
-  }
+  void Restore() { PutPristineBack(); }
   int OpenBooks() { return core::Company().Open(b.folder); }
-  // The company's files but those of the locks and the commit journal.
-  std::map<std::string, std::vector<uint8_t>> CompanyFiles() const {
-    static const std::set<std::string> locks = {"sync", "access", "commits", "exUser", "journal"};
-    std::map<std::string, std::vector<uint8_t>> files;
-    for (const std::string& name : plat::ListFolder(Folder(), "*"))
-      if (!locks.count(name)) files[name] = FileBytes(name);
-    return files;
-  }
   std::string Marker() const { return plat::JoinPath(Folder(), core::CCompany::kRebuildMarker); }
 
   // The changed version of a stored voucher that `op` writes.
@@ -127,8 +110,6 @@ class WriteFailTest : public StoreTest {
   }
 
   int32_t sale_ = -1, journal_ = -1;
-  std::map<std::string, std::string> pristine_;
-  std::set<size_t> sizes_;
 };
 
 TEST_F(WriteFailTest, RefusedWritesLeftTheVoucherHalfWrittenForARebuild) {
@@ -153,7 +134,7 @@ TEST_F(WriteFailTest, RefusedWritesLeftTheVoucherHalfWrittenForARebuild) {
     // The limits rise: once one refuses nothing, every higher one makes the
     // same writes and refuses nothing either, so the sweep stops there.
     bool refusedNothing = false;
-    for (size_t limit : sizes_) {
+    for (size_t limit : keptSizes_) {
       if (limit < 64) continue;
       if (refusedNothing) break;
       SCOPED_TRACE(std::string(c.name) + ", limit " + std::to_string(limit));
@@ -169,7 +150,7 @@ TEST_F(WriteFailTest, RefusedWritesLeftTheVoucherHalfWrittenForARebuild) {
       const std::string before = id == -1 ? "" : Content(stored);
       const std::string after = c.op == kDelete ? "" : Content(nv);
       const int32_t count = VouList().VouCount();
-      const std::map<std::string, std::vector<uint8_t>> filesBefore = CompanyFiles();
+      const std::map<std::string, std::vector<uint8_t>> filesBefore = FilesButLocks();
       const uint64_t refusedBefore = core::RefusedWriteCount();
       const size_t messagesBefore = host.MessageIds().size();
       int ok;
@@ -193,14 +174,7 @@ TEST_F(WriteFailTest, RefusedWritesLeftTheVoucherHalfWrittenForARebuild) {
         ++failed;
         EXPECT_EQ(told, 1);
         // Every file of the company is as it was before the operation.
-        const auto filesAfter = CompanyFiles();
-        for (const auto& [name, bytes] : filesBefore) {
-          auto it = filesAfter.find(name);
-          ASSERT_TRUE(it != filesAfter.end()) << name << " is gone";
-          EXPECT_TRUE(bytes == it->second) << name << " differs: " << bytes.size() << " bytes before, "
-                                           << it->second.size() << " after";
-        }
-        for (const auto& [name, bytes] : filesAfter) EXPECT_TRUE(filesBefore.count(name)) << name << " is new";
+        ExpectFilesAsBefore(filesBefore);
       } else {
         EXPECT_EQ(told, 0);
       }

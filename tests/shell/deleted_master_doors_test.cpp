@@ -26,7 +26,6 @@
 #include "script/voucher_builtins.h"
 #include "script/voucher_object.h"
 #include "tests/shell/program_fixture.h"
-#include "tests/support/peer.h"
 #include "tools/ksc/compiler.h"
 
 namespace {
@@ -107,39 +106,23 @@ class DeletedMasterDoorsTest : public testing_support::ProgramFixture {
   // itself, as another computer does, and with `group` given adds a master
   // of the same name under it, which takes the row; its exit status (0 done).
   int DeleteInAnotherProcess(const std::string& name, int group = -1) {
-    const std::string folder = core::Company().hdr.folder;
-    testing_support::Peer other([&](testing_support::Peer&) {
-      core::Company().Close(0);
-      model::AccList().dialogs.ledgerListChanged = nullptr;  // no window here
-      core::Global().networkFlag = 1;
-      if (core::Company().Open(folder) != 1) return 11;
-      model::AccList().dialogs.ledgerListChanged = nullptr;
+    return InAnotherComputer([&] {
       const int row = model::AccList().FindByName(name, -1);
       const int ok = row >= 0 && model::AccList().DeleteAcc(row) == 1 && (group < 0 || Account(name, group) == row);
-      core::Company().Close(0);
       return ok ? 0 : 12;
     });
-    return other.Finish();
   }
   // Renames master `name` to `to` in another process, as another computer
   // does; its exit status (0 renamed).
   int RenameInAnotherProcess(const std::string& name, const std::string& to) {
-    const std::string folder = core::Company().hdr.folder;
-    testing_support::Peer other([&](testing_support::Peer&) {
-      core::Company().Close(0);
-      model::AccList().dialogs.ledgerListChanged = nullptr;
-      core::Global().networkFlag = 1;
-      if (core::Company().Open(folder) != 1) return 11;
-      model::AccList().dialogs.ledgerListChanged = nullptr;
+    return InAnotherComputer([&] {
       const int row = model::AccList().FindByName(name, -1);
       model::AccRec r;
       if (row < 0 || !model::AccList().GetAcc(row, r)) return 12;
       r.name = to;
       const int ok = model::AccList().ModifyAcc(row, r) == 1;
-      core::Company().Close(0);
       return ok ? 0 : 13;
     });
-    return other.Finish();
   }
   // The dialog door: a receipt typed into the Vouchers dialog, the party
   // line naming `name`, deleted by the other process once the line dialog

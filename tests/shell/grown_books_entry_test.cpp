@@ -24,7 +24,6 @@
 #include "platform/ui/keys.h"
 #include "tests/shell/program_fixture.h"
 #include "tests/shell/program_keys.h"
-#include "tests/support/peer.h"
 
 namespace grown_books_entry_test {
 
@@ -96,13 +95,7 @@ class GrownBooksEntryTest : public ProgramFixture, public ::testing::WithParamIn
   // The other computer: opens the company itself, grows the books to the
   // end of the next year and posts 27 there; its exit status (0 done).
   int GrowInAnotherProcess(bool byNextYear) {
-    const std::string folder = core::Company().hdr.folder;
-    Peer other([&](Peer&) {
-      core::Company().Close(0);
-      model::AccList().dialogs.ledgerListChanged = nullptr;  // no window here
-      core::Global().networkFlag = 1;
-      if (core::Company().Open(folder) != 1) return 11;
-      model::AccList().dialogs.ledgerListChanged = nullptr;
+    return InAnotherComputer([&] {
       if (byNextYear) {
         host->ExpectMessage(kMsgCreateBooks, core::kIdYes);
         core::Company().NextYear();
@@ -111,10 +104,8 @@ class GrownBooksEntryTest : public ProgramFixture, public ::testing::WithParamIn
       }
       CVoucher v = Receipt(core::MakeDate(first + 14, 9), 27);
       if (model::VouList().Add(v, {.skipAfterHook = true}) != 1) return 13;
-      core::Company().Close(0);
       return 0;
     });
-    return other.Finish();
   }
   void ExpectNextYearFromStoredVouchers(const char* when) {
     SCOPED_TRACE(when);

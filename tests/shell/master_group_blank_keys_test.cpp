@@ -23,7 +23,7 @@ using ui::testing::DialogDriver;
 using namespace testing_support;
 
 constexpr int kList = 133, kEdit = 138, kMessage = 188, kMessageText = 1008;
-constexpr int kName = 1000, kGroup = 1029, kOpening = 1003;
+constexpr int kName = 1000, kGroup = 1029, kOpening = 1003, kDrCr = 1032;
 constexpr int kParty = 202, kItemInfo = 200;
 
 struct Kind {
@@ -55,6 +55,12 @@ class MasterGroupBlankKeysTest : public KeysFixture {
     d.Type("Q");
     Enter(d);
     EXPECT_EQ(ComboText(d, kGroup), "") << "no group starts with Q";
+    // With no group the opening is greyed and shows zero, its side too.
+    EXPECT_FALSE(d.dialog().IsEnabled(kOpening)) << "the group rules did not run for a blank group";
+    EXPECT_EQ(d.Text(kOpening), "0.00");
+    if (k.kind == 0) {
+      EXPECT_FALSE(d.dialog().IsEnabled(kDrCr));
+    }
     const std::string words = core::FormatMsgId(57684, k.blankWord);
     script.Expect(kMessage, [words](DialogDriver& m) {
       EXPECT_EQ(m.Text(kMessageText), words);

@@ -29,7 +29,6 @@
 #include "script/voucher_builtins.h"
 #include "script/voucher_object.h"
 #include "tests/shell/program_fixture.h"
-#include "tests/support/peer.h"
 #include "tools/ksc/compiler.h"
 
 namespace picked_master_doors {
@@ -105,13 +104,7 @@ class PickedMasterDoorsTest : public testing_support::ProgramFixture {
   // " Renamed"). Its exit status (0 done).
   int ChangeInAnotherProcess(const std::string& name, Change change, int kind = model::kKindAccount, int group = -1,
                              const std::string& renamed = "") {
-    const std::string folder = core::Company().hdr.folder;
-    testing_support::Peer other([&](testing_support::Peer&) {
-      core::Company().Close(0);
-      model::AccList().dialogs.ledgerListChanged = nullptr;  // no window here
-      core::Global().networkFlag = 1;
-      if (core::Company().Open(folder) != 1) return 11;
-      model::AccList().dialogs.ledgerListChanged = nullptr;
+    return InAnotherComputer([&] {
       const int row = model::AccList().FindByName(name, kind);
       if (row < 0) return 12;
       int ok = 0;
@@ -129,10 +122,8 @@ class PickedMasterDoorsTest : public testing_support::ProgramFixture {
         const int group = change == kOtherKind ? other : own;
         ok = model::AccList().DeleteAcc(row) == 1 && Account(now, group) == row;
       }
-      core::Company().Close(0);
       return ok ? 0 : 13;
     });
-    return other.Finish();
   }
   // The text of the last message `id` shown.
   std::string Said(int id) {

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <initializer_list>
 #include <memory>
 #include <string>
@@ -75,6 +76,24 @@ class ProgramFixture : public ::testing::Test {
   }
 
   shell::CKorvoApp& App() { return program->App(); }
+
+  // Runs `work` in another process that opens this program's company for
+  // itself, as another computer does, and closes it after; the child's exit
+  // status: what `work` returned (0 done), 11 when the company did not open.
+  static int InAnotherComputer(const std::function<int()>& work) {
+    const std::string folder = core::Company().hdr.folder;
+    Peer other([&](Peer&) {
+      core::Company().Close(0);
+      model::AccList().dialogs.ledgerListChanged = nullptr;  // no window here
+      core::Global().networkFlag = 1;
+      if (core::Company().Open(folder) != 1) return 11;
+      model::AccList().dialogs.ledgerListChanged = nullptr;
+      const int done = work();
+      core::Company().Close(0);
+      return done;
+    });
+    return other.Finish();
+  }
 
   // First in a child forked from this process: it has none of Qt's threads,
   // so it must never run the windows' events (a paint there waits for ever

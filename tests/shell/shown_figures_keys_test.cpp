@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <initializer_list>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -14,6 +15,7 @@
 #include "browsers/ui/browsedlg.h"
 #include "core/company/company.h"
 #include "core/values/date.h"
+#include "ids/commands.h"
 #include "ids/dialogs/shell.h"
 #include "model/accounts/acc.h"
 #include "model/groups/grprec.h"
@@ -48,22 +50,49 @@ class ShownFiguresKeysTest : public ProgramFixture {
     gst = bookgen::AddLedgerAccount("GST 18", model::kGrpTaxes);
     for (int a : {supplier, customer, purchases, sales, gst}) ASSERT_GE(a, 0);
     // Steel Glass in Pcs, bought by the Box of 50.
+    glass = AddItem("Steel Glass", {{"Pcs", 1, 0}, {"Box", 50, 0}});
+    ASSERT_GE(glass, 0);
+  }
+  // An item in `units`, the first its own; its row.
+  static int AddItem(const std::string& name, std::initializer_list<model::ItemUnit> units) {
     model::AccRec r;
     model::CAccList::InitAccRec(r);
-    r.name = "Steel Glass";
+    r.name = name;
     r.parent = model::kGrpItems;
     model::ItemInfo info = r.Item();
-    info.unit[0] = {"Pcs", 1, 0};
-    info.unit[1] = {"Box", 50, 0};
-    info.secUnitCount = 1;
+    int n = 0;
+    for (const model::ItemUnit& u : units) info.unit[n++] = u;
+    info.secUnitCount = n - 1;
     r.SetItem(info);
-    glass = model::AccList().AddAcc(r);
-    ASSERT_GE(glass, 0);
+    return model::AccList().AddAcc(r);
   }
   void TearDown() override {
     for (const std::string& f : script.Failures()) ADD_FAILURE() << f;
     EXPECT_EQ(script.Pending(), 0u);
     ProgramFixture::TearDown();
+  }
+  // Registers : Item Register, chosen in the main window's bar by its letter.
+  void OpenItemRegister() {
+    DialogDriver bar(App().Frame().Bar());
+    bar.Focus(dlgid::bar::Registers);
+    bar.Key('I');
+    bar.Pump(50);
+    EXPECT_EQ(script.Pending(), 0u) << "the Item Register did not open";
+  }
+  // The browser's HTML button, the page named in its parameters by keys.
+  void ExportHtml(DialogDriver& browser, const std::string& path) {
+    script.Expect(kHtmlParams, [path](DialogDriver& p) {
+      AltKey(p, 'F');
+      p.Type(path);
+      Ok(p);
+    });
+    browser.PressTool(kExportHtml);
+  }
+  // The rows of the page's table (browse_test::HtmlTableRows).
+  static std::vector<std::vector<std::string>> PageRows(const std::string& path) {
+    std::ifstream f(path);
+    const std::string page((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+    return browse_test::HtmlTableRows(page);
   }
 
   int32_t supplier = -1, customer = -1, purchases = -1, sales = -1, gst = -1, glass = -1;
@@ -107,7 +136,6 @@ TEST_F(ShownFiguresKeysTest, ItemRegisterShowedAQuantityInPcsBesideARateForABox)
   EXPECT_DOUBLE_EQ(v.items[0].rate, 225);
   EXPECT_DOUBLE_EQ(v.items[0].amt, 900);
 
-  // Registers : Item Register, chosen in the main window's bar by its letter.
   script.Expect(kBrowser, [](DialogDriver& d) {
     constexpr int kItem = 5, kInward = 6, kRate = 8, kAmount = 9;
     ASSERT_EQ(browsers::BrowseDlg().RowCount(), 1);
@@ -117,11 +145,7 @@ TEST_F(ShownFiguresKeysTest, ItemRegisterShowedAQuantityInPcsBesideARateForABox)
     EXPECT_EQ(Cell(0, kAmount), "900.00");
     Esc(d);
   });
-  DialogDriver bar(App().Frame().Bar());
-  bar.Focus(dlgid::bar::Registers);
-  bar.Key('I');
-  bar.Pump(50);
-  EXPECT_EQ(script.Pending(), 0u) << "the Item Register did not open";
+  OpenItemRegister();
 }
 
 TEST_F(ShownFiguresKeysTest, TrialBalanceHtmlPageWroteCreditClosingsAsDebits) {
@@ -142,12 +166,7 @@ TEST_F(ShownFiguresKeysTest, TrialBalanceHtmlPageWroteCreditClosingsAsDebits) {
     for (int32_t r = 0; r < browsers::BrowseDlg().RowCount(); ++r)
       if (Cell(r, kAccount) == "GST 18" || Cell(r, kAccount) == "Trade Sales")
         window.push_back(Cell(r, kAccount) + " " + Cell(r, kClosing));
-    script.Expect(kHtmlParams, [&](DialogDriver& p) {
-      AltKey(p, 'F');
-      p.Type(path);
-      Ok(p);
-    });
-    d.PressTool(kExportHtml);
+    ExportHtml(d, path);
     Esc(d);
   });
   ASSERT_TRUE(App().Commands().Run(tb));
@@ -155,13 +174,55 @@ TEST_F(ShownFiguresKeysTest, TrialBalanceHtmlPageWroteCreditClosingsAsDebits) {
   ASSERT_FALSE(host->seen().empty());
   EXPECT_EQ(host->seen().back().text, path) << "the page opened";
 
-  std::ifstream f(path);
-  const std::string page((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
   std::vector<std::string> written, shown;
-  for (const std::vector<std::string>& row : browse_test::HtmlTableRows(page))
+  for (const std::vector<std::string>& row : PageRows(path))
     if (!row.empty() && (row[0] == "GST18" || row[0] == "TradeSales")) written.push_back(row[0] + row.back());
   for (const std::string& w : window) shown.push_back(browse_test::NoBlanks(w));
   EXPECT_EQ(written, shown) << "the page as the window";
+}
+
+// With Hide Zeros on, the Item Register showed a sale of 0.0005 g of
+// saffron (an item of four decimals) as "0.0005", and its HTML page left
+// the cell blank: the page judged the zero in the company's two decimals.
+TEST_F(ShownFiguresKeysTest, ItemRegisterHtmlPageBlankedAQuantityTheWindowShowed) {
+  const int saffron = AddItem("Saffron", {{"g", 1, 4}});
+  ASSERT_GE(saffron, 0);
+  model::CVoucher v(core::MakeDate(core::Company().hdr.firstMonth, 2));
+  v.hdr.type = model::kVtSales;
+  v.hdr.party = customer;
+  v.hdr.flags = model::kVfPostItems;
+  model::ISplit& line = v.items[0];
+  line.item = saffron;
+  line.qty = -0.0005;
+  line.rate = 3000;
+  line.amt = -1.5;
+  line.acc = sales;
+  v.hdr.cISplit = 1;
+  bookgen::VouGen::Line(v, customer, 1.5);
+  bookgen::VouGen::Line(v, sales, -1.5);
+  v.hdr.amtParty = 1.5;
+  ASSERT_EQ(model::VouList().Add(v, {.skipAfterHook = true}), 1);
+  ASSERT_FALSE(core::Company().GetHideZeros());
+
+  const std::string path = (std::filesystem::path(programDir.path()) / "register.htm").string();
+  std::vector<std::string> window;  // Inward and Outward as the window shows them
+  script.Expect(kBrowser, [&](DialogDriver& d) {
+    constexpr int kItem = 5, kInward = 6, kOutward = 7;
+    d.PressTool(cmdid::browser::ZeroAsBlank);
+    EXPECT_TRUE(core::Company().GetHideZeros()) << "Zero as blank did not turn on";
+    ASSERT_EQ(browsers::BrowseDlg().RowCount(), 1);
+    EXPECT_EQ(Cell(0, kItem), "Saffron");
+    window = {Cell(0, kInward), Cell(0, kOutward)};
+    ExportHtml(d, path);
+    Esc(d);
+  });
+  OpenItemRegister();
+  EXPECT_EQ(window, (std::vector<std::string>{"", "0.0005"}));
+
+  std::vector<std::string> written;  // Date, Type, No., Item, Inward, Outward, Rate, Amount
+  for (const std::vector<std::string>& row : PageRows(path))
+    if (row.size() == 8 && row[3] == "Saffron") written = {row[4], row[5]};
+  EXPECT_EQ(written, window) << "the page as the window";
 }
 
 }  // namespace shown_figures_keys_test

@@ -102,24 +102,23 @@ int CVouList::Permit(int action, int type, int32_t date, int show) {
 }
 
 bool CVouList::WritesRefused(uint64_t before) {
-  if (core::RefusedWriteCount() == before) return false;
-  // Where the section can be undone, every file it wrote is put back as it
-  // was before the operation began: nothing of it stays, nothing needs a
-  // rebuild, and the person is told of this voucher.
-  if (core::Sync().RollBackSection()) {
-    RefreshCounts();
-    CountYear();
-    core::Company().hdr.lastVouDate = lastVouDateAtStart_;
-    writeRefusal_ = {kRolledBackMsg, -1, {}};
-    return true;
-  }
-  // Inside a script's own batch, which is rolled back whole rather than
-  // committed after a refused write: nothing of it stays, and the batch's
-  // stop tells it once, with all it undid. The voucher tells nothing of its
-  // own (a batch of thousands would say it for each one tried after).
-  if (core::Sync().WholeSectionRefused()) {
-    writeRefusal_ = {};
-    return true;
+  switch (core::UndoRefusedWrites(before)) {
+    case core::RefusedWrites::kNone: return false;
+    // Where the section can be undone, every file it wrote is put back as
+    // it was before the operation began: nothing of it stays, nothing needs
+    // a rebuild, and the person is told of this voucher.
+    case core::RefusedWrites::kRolledBack:
+      RefreshCounts();
+      CountYear();
+      core::Company().hdr.lastVouDate = lastVouDateAtStart_;
+      writeRefusal_ = {kRolledBackMsg, -1, {}};
+      return true;
+    // Inside a script's own batch, which is rolled back whole rather than
+    // committed after a refused write: nothing of it stays, and the batch's
+    // stop tells it once, with all it undid. The voucher tells nothing of
+    // its own (a batch of thousands would say it for each one tried after).
+    case core::RefusedWrites::kWholeSection: writeRefusal_ = {}; return true;
+    case core::RefusedWrites::kNotUndone: break;
   }
   core::CGlobal& g = core::Global();
   const bool told = g.RebuildPending() && g.RebuildDetail() == kRefusedDetail;

@@ -13,6 +13,8 @@
 #include <atomic>
 
 #include <cerrno>
+#include <climits>
+#include <cstdio>
 #include <cstring>
 #include <cstdlib>
 #include <new>
@@ -110,6 +112,7 @@ bool Fail(SysError* err, int code, const char* op, const std::string& path) {
                     : code == kNotPlainFile   ? std::string("not a plain file")
                     : code == kClosedToWriting ? std::string("the folder is closed to writing")
                     : code == kCompanyOwnFile  ? std::string("a file of a company's own data")
+                    : code == kOtherNames      ? std::string("the file has other names")
                                                : std::string(strerror(code)));
   }
   return false;
@@ -411,13 +414,46 @@ static int PlainFileOnly(int fd, const std::string& path, bool followed, SysErro
   return fd;
 }
 
+std::string DescriptorName(int fd) {
+  char link[40], name[PATH_MAX + 1];
+  std::snprintf(link, sizeof link, "/proc/self/fd/%d", fd);
+  const ssize_t n = ::readlink(link, name, PATH_MAX);
+  return n > 0 ? std::string(name, size_t(n)) : std::string();
+}
+
+int SoleNameRefusal(int fd, const std::string& expected) {
+  struct stat held;
+  if (::fstat(fd, &held) != 0) return errno;
+  if (held.st_nlink == 0) return ENOENT;
+  if (held.st_nlink > 1) return kOtherNames;
+  // Asked after the count: a name the open came by and still there then was
+  // the file's only name when it was counted (a name once removed never
+  // comes back as the same name of the kernel's).
+  static const bool proc = ::access("/proc/self/fd", F_OK) == 0;
+  if (!proc) return 0;
+  const std::string name = DescriptorName(fd);
+  static const std::string kRemoved = " (deleted)";
+  const bool removed = name.size() >= kRemoved.size() &&
+                       name.compare(name.size() - kRemoved.size(), kRemoved.size(), kRemoved) == 0;
+  if (name.empty() || (expected.empty() ? removed : name != expected)) return kOtherNames;
+  return 0;
+}
+
 int OpenPlainFile(const std::string& path, int flags, SysError* err, unsigned mode) {
   // An open that would make or cut a file of a folder closed to writing.
   if (AnyClosedToWriting() && ((flags & O_TRUNC) || ((flags & O_CREAT) && !FileExists(path))) &&
       RefuseChange(path, "create", err))
     return -1;
-  const int fd = ::open(path.c_str(), flags | O_NONBLOCK | O_CLOEXEC, mode);
-  return PlainFileOnly(fd, path, (flags & O_NOFOLLOW) == 0, err);
+  // A file is cut only once it is known to have no other name: a second
+  // name (a hard link) of another file planted in its place is left whole.
+  const int fd = PlainFileOnly(::open(path.c_str(), (flags & ~O_TRUNC) | O_NONBLOCK | O_CLOEXEC, mode), path,
+                               (flags & O_NOFOLLOW) == 0, err);
+  if (fd < 0 || !(flags & O_TRUNC)) return fd;
+  const int why = SoleNameRefusal(fd);
+  if (why == 0 && ::ftruncate(fd, 0) == 0) return fd;
+  Fail(err, why ? why : errno, "open", path);
+  ::close(fd);
+  return -1;
 }
 
 // How often an open follows a name that moved on while it waited.

@@ -421,22 +421,42 @@ std::string DescriptorName(int fd) {
   return n > 0 ? std::string(name, size_t(n)) : std::string();
 }
 
-int SoleNameRefusal(int fd, const std::string& expected) {
+namespace {
+
+bool RemovedName(const std::string& name) {
+  static const std::string kRemoved = " (deleted)";
+  return name.size() >= kRemoved.size() && name.compare(name.size() - kRemoved.size(), kRemoved.size(), kRemoved) == 0;
+}
+
+// Waits for any name change under way in a folder to end: the look-up of
+// a name never there before takes the folder's lock, which a link or an
+// unlink holds from its change of the file's count of names to its change
+// of the names.
+void WaitForNameChanges(int folder, const std::string& path) {
+  static std::atomic<unsigned long> asked{0};
+  const std::string probe = ".korvo-names-" + std::to_string(::getpid()) + "-" + std::to_string(asked++);
+  struct stat st;
+  if (folder >= 0) ::fstatat(folder, probe.c_str(), &st, AT_SYMLINK_NOFOLLOW);
+  else ::lstat(JoinPath(ParentFolder(path), probe).c_str(), &st);
+}
+
+}  // namespace
+
+int SoleNameRefusal(int fd, const std::string& expected, int folder) {
   struct stat held;
   if (::fstat(fd, &held) != 0) return errno;
   if (held.st_nlink == 0) return ENOENT;
   if (held.st_nlink > 1) return kOtherNames;
-  // Asked after the count: a name the open came by and still there then was
-  // the file's only name when it was counted (a name once removed never
-  // comes back as the same name of the kernel's).
+  // A name the open came by that is still there after the count (and after
+  // any change of names under way when it was counted has ended) was the
+  // file's only name when it was counted: a name once removed is never the
+  // kernel's name of the descriptor again.
   static const bool proc = ::access("/proc/self/fd", F_OK) == 0;
   if (!proc) return 0;
   const std::string name = DescriptorName(fd);
-  static const std::string kRemoved = " (deleted)";
-  const bool removed = name.size() >= kRemoved.size() &&
-                       name.compare(name.size() - kRemoved.size(), kRemoved.size(), kRemoved) == 0;
-  if (name.empty() || (expected.empty() ? removed : name != expected)) return kOtherNames;
-  return 0;
+  if (name.empty() || RemovedName(name) || (!expected.empty() && name != expected)) return kOtherNames;
+  WaitForNameChanges(folder, name);
+  return DescriptorName(fd) == name ? 0 : kOtherNames;
 }
 
 int OpenPlainFile(const std::string& path, int flags, SysError* err, unsigned mode) {

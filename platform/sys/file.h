@@ -198,10 +198,12 @@ int OpenPlainFile(const std::string& path, int flags, SysError* err = nullptr, u
 // there is none to be had.
 std::string DescriptorName(int fd);
 // 0 when the plain file open on `fd` has no name but the one it was opened
-// by: a single link, and that name not removed since the open. When
-// `expected` is given the kernel's name must be exactly it. Else
-// kOtherNames (another name may be one only the program writes), or errno.
-int SoleNameRefusal(int fd, const std::string& expected = std::string());
+// by: a single link, and that name not removed or moved since the open.
+// When `expected` is given the kernel's name must be exactly it; `folder`,
+// when given, is the folder the file was opened in (else the one its name
+// says). Else kOtherNames (another name may be one only the program
+// writes), or errno.
+int SoleNameRefusal(int fd, const std::string& expected = std::string(), int folder = -1);
 
 // An anonymous read-write temporary file, gone when closed.
 File OpenTempFile(SysError* err = nullptr);

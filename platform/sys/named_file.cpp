@@ -143,14 +143,14 @@ int JudgePlace(const fs::path& place, const Owner& o) {
   return InClosedFolder(place.string()) ? kClosedToWriting : 0;
 }
 
-// What is at the resolved `place` decides too: a plain file with other
-// names (hard links) may be a company's own file under one of them, found
-// nowhere on the path; a write reaches only a plain file.
-int JudgeWhatItIs(const fs::path& place, bool write) {
+// What a write would change decides too: a plain file with other names
+// (hard links) may be a company's own file under one of them, found
+// nowhere on the path; only a plain file is written.
+int JudgeWhatItIs(const fs::path& place) {
   struct stat st;
   if (::lstat(place.c_str(), &st) != 0) return 0;
-  if (S_ISREG(st.st_mode)) return st.st_nlink > 1 ? kOtherNames : 0;
-  return write ? kNotPlainFile : 0;
+  if (!S_ISREG(st.st_mode)) return kNotPlainFile;
+  return st.st_nlink > 1 ? kOtherNames : 0;
 }
 
 struct Judgement {
@@ -175,7 +175,7 @@ Judgement Judge(const std::string& path, bool write) {
     }
     if (!j.why) j.why = why;
   }
-  if (!j.why) j.why = JudgeWhatItIs(j.places.back(), write);
+  if (!j.why && write) j.why = JudgeWhatItIs(j.places.back());
   return j;
 }
 
@@ -215,7 +215,7 @@ int JudgeHeld(const HeldFolder& held, const Owner& o, int entry = -1) {
   if (!stillThere()) return EAGAIN;
   const fs::path place = fs::path(folder) / held.name;
   if (entry >= 0)
-    if (const int why = SoleNameRefusal(entry, kernels.empty() ? std::string() : place.string()))
+    if (const int why = SoleNameRefusal(entry, kernels.empty() ? std::string() : place.string(), held.fd))
       return why;
   const int why = JudgePlace(place, o);
   return why ? why : stillThere() ? 0 : EAGAIN;
@@ -339,8 +339,7 @@ bool RemoveNamedFile(const std::string& path, SysError* err) {
   struct stat st;
   if (::fstatat(held.fd, held.name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) return Fail(err, errno, "delete", path);
   if (S_ISDIR(st.st_mode)) return Fail(err, EISDIR, "delete", path);
-  if (const int why = S_ISREG(st.st_mode) && st.st_nlink > 1 ? kOtherNames : JudgeHeld(held, TheOwner()))
-    return Fail(err, why, "delete", path);
+  if (const int why = JudgeHeld(held, TheOwner())) return Fail(err, why, "delete", path);
   if (::unlinkat(held.fd, held.name.c_str(), 0) != 0) return Fail(err, errno, "delete", path);
   return true;
 }

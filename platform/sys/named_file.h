@@ -12,8 +12,9 @@
 // named, each link's target in turn), and asks the judge for each folder on
 // the way to each place, with the name below it. A folder is the owner's
 // own by its device and inode, never by the text of a path. A file with
-// more than one name (hard links) is never changed: another of its names
-// may be a company's own file, which no path shows.
+// more than one name (hard links) is never written: another of its names
+// may be a company's own file, which no path shows (removing one of its
+// names changes no file).
 //
 // A write is judged twice: by the path before anything is asked, then by
 // what was opened. The folder of the file is held open and every change is
@@ -45,13 +46,13 @@ void GuardOwnFiles(OwnersFolder folder, OwnFileJudge judge);
 
 // Why a change of `path` that a person named is refused: 0 when it is not;
 // kCompanyOwnFile when it would reach a company's own file; else
-// kClosedToWriting when it would reach the folder closed to writing; else
-// kOtherNames when it names a plain file with more than one name. Only
+// kClosedToWriting when it would reach the folder closed to writing. Only
 // asks: a door that says why in its own words asks this first.
 int NamedChangeRefusal(const std::string& path);
 
 // The same for a write of the file's contents: also refused when what is
-// there is not a plain file (a folder, a pipe, a device: kNotPlainFile).
+// there is not a plain file (a folder, a pipe, a device: kNotPlainFile) or
+// is a plain file with more than one name (kOtherNames).
 int NamedWriteRefusal(const std::string& path);
 
 // stdio's fopen for writing a file a person names (an export, a script's

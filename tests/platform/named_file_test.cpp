@@ -13,17 +13,18 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <functional>
+#include <optional>
 #include <string>
-#include <thread>
+#include <vector>
 
 #include "platform/sys/fs.h"
 #include "platform/sys/named_file.h"
 #include "platform/sys/write_gate.h"
 #include "tests/support/name_swapper.h"
+#include "tests/support/pipe_watchdog.h"
 #include "tests/support/second_mount.h"
 #include "tests/support/temp_dir.h"
 
@@ -32,6 +33,7 @@ namespace named_file_test {
 using namespace plat;
 using testing_support::FolderListing;
 using testing_support::NameSwapper;
+using testing_support::PipeWatchdog;
 using testing_support::TriesUntilThrough;
 using testing_support::ReadFileBytes;
 using testing_support::SecondMount;
@@ -95,9 +97,6 @@ const Named kNamed[] = {
     {"OwnFileInItsFolder", "data/co/voulist", kCompanyOwnFile},
     {"LinkToTheFolder", "out/colink/voulist", kCompanyOwnFile},
     {"LinkToTheFile", "out/tofile", kCompanyOwnFile},
-    {"SecondNameOfTheFile", "out/hard", kOtherNames},
-    {"SecondNameOfAnotherCompanysFile", "out/hard_other.txt", kOtherNames},
-    {"SecondNameOfAFileBelowAFolderOfItsOwn", "out/hard_kept.txt", kOtherNames},
     {"DanglingLinkToAnOwnName", "out/dangling", kCompanyOwnFile},
     {"DotDotAfterALink", "out/sub/../sync", kCompanyOwnFile},
     {"BelowAFolderOfItsOwn", "data/co/kept/list", kCompanyOwnFile},
@@ -161,7 +160,7 @@ TEST_F(NamedFileTest, WhatIsNotRefusedIsWrittenWhereTheLinksLead) {
 
 // Another name of a file may be a company's whether or not a company is in
 // use, and whether or not anything is guarded: a second name is never
-// written, wherever its other name is.
+// written, wherever its other name is; removing it removes the name only.
 TEST_F(NamedFileTest, ASecondNameIsNeverWrittenWithOrWithoutACompanyInUse) {
   const std::string before = Companies();
   const struct {
@@ -169,21 +168,32 @@ TEST_F(NamedFileTest, ASecondNameIsNeverWrittenWithOrWithoutACompanyInUse) {
     OwnersFolder folder;
     OwnFileJudge judge;
   } owners[] = {
+      {"company in use", [this] { return dir / "data/co"; }, OwnName},
       {"no company in use", [] { return std::string(); }, OwnName},
       {"nothing guarded", nullptr, nullptr},
   };
+  // Second names of this company's voulist, another company's, and a file
+  // below a folder of this company's own.
+  const char* const seconds[] = {"out/hard", "out/hard_other.txt", "out/hard_kept.txt"};
   for (const auto& o : owners) {
     SCOPED_TRACE(o.key);
     GuardOwnFiles(o.folder, o.judge);
-    for (const char* path : {"out/hard", "out/hard_other.txt", "out/hard_kept.txt"}) {
-      EXPECT_EQ(NamedChangeRefusal(dir / path), kOtherNames) << path;
+    for (const char* path : seconds) {
+      EXPECT_EQ(NamedWriteRefusal(dir / path), kOtherNames) << path;
+      for (const char* mode : {"w", "a", "w+"}) {
+        SysError err;
+        std::FILE* f = OpenNamedToWrite(dir / path, mode, &err);
+        if (f) std::fclose(f);
+        EXPECT_EQ(f, nullptr) << path << " " << mode;
+        EXPECT_EQ(err.code, kOtherNames) << path << " " << mode;
+      }
       SysError err;
-      std::FILE* f = OpenNamedToWrite(dir / path, "w", &err);
-      if (f) std::fclose(f);
-      EXPECT_EQ(f, nullptr) << path;
+      EXPECT_FALSE(ReplaceNamedFile(dir / path, "new", 3, &err)) << path;
       EXPECT_EQ(err.code, kOtherNames) << path;
     }
   }
+  EXPECT_EQ(Companies(), before);
+  for (const char* path : seconds) EXPECT_TRUE(RemoveNamedFile(dir / path)) << path;
   EXPECT_EQ(Companies(), before);
 }
 
@@ -192,16 +202,7 @@ TEST_F(NamedFileTest, ASecondNameIsNeverWrittenWithOrWithoutACompanyInUse) {
 TEST_F(NamedFileTest, APipeOrAFolderIsRefusedWithoutWaiting) {
   ASSERT_EQ(mkfifo((dir / "out/pipe.txt").c_str(), 0644), 0);
   ASSERT_TRUE(MakePath(dir / "out/folder.txt"));
-  // Should an open wait on the pipe, a reader and writer comes after a
-  // while so that the test ends (and fails).
-  std::atomic<bool> done{false};
-  std::thread unblock([&] {
-    for (int i = 0; i < 40 && !done; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    if (done) return;
-    const int fd = ::open((dir / "out/pipe.txt").c_str(), O_RDWR | O_NONBLOCK);
-    while (!done) std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    if (fd >= 0) ::close(fd);
-  });
+  std::optional<PipeWatchdog> watchdog(std::in_place, dir / "out/pipe.txt");
   for (const char* path : {"out/pipe.txt", "out/folder.txt"}) {
     SCOPED_TRACE(path);
     EXPECT_EQ(NamedWriteRefusal(dir / path), kNotPlainFile);
@@ -216,8 +217,7 @@ TEST_F(NamedFileTest, APipeOrAFolderIsRefusedWithoutWaiting) {
     EXPECT_FALSE(ReplaceNamedFile(dir / path, "x", 1));
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(1500)) << "an open waited";
   }
-  done = true;
-  unblock.join();
+  watchdog.reset();
   EXPECT_EQ(NamedChangeRefusal(dir / "out/pipe.txt"), 0);
   EXPECT_TRUE(RemoveNamedFile(dir / "out/pipe.txt"));
 }

@@ -201,9 +201,10 @@ struct HeldFolder {
 
 // Why a change of the entry of `held` is refused, judged by what the
 // folder open is: its name as the kernel has it (checked to be that very
-// folder, before and after), and the entry's name below it. `entry`, when
-// given, is the file opened there: a plain file with that name alone.
-int JudgeHeld(const HeldFolder& held, const Owner& o, int entry = -1) {
+// folder, before and after), and the entry's name below it (unless
+// `nameJudged`: judged so before the file was made). `entry`, when given, is
+// the file opened there: a plain file with that name alone.
+int JudgeHeld(const HeldFolder& held, const Owner& o, int entry = -1, bool nameJudged = false) {
   struct stat dir;
   if (::fstat(held.fd, &dir) != 0) return errno;
   const std::string kernels = DescriptorName(held.fd);
@@ -217,7 +218,7 @@ int JudgeHeld(const HeldFolder& held, const Owner& o, int entry = -1) {
   if (entry >= 0)
     if (const int why = SoleNameRefusal(entry, kernels.empty() ? std::string() : place.string(), held.fd))
       return why;
-  const int why = JudgePlace(place, o);
+  const int why = nameJudged ? 0 : JudgePlace(place, o);
   return why ? why : stillThere() ? 0 : EAGAIN;
 }
 
@@ -232,9 +233,9 @@ int StdioAccess(const char* mode) {
 
 // Opens the entry of `held` for writing as judged: an existing file is
 // opened without waiting, cutting or following a link, then judged by what
-// it is; a missing one is made anew, then judged, and removed again when
-// refused (only while its name still names it). -1 with the refusal or
-// errno in `why`.
+// it is; a missing one is judged by its name in the folder held, made
+// anew, judged again by what it is, and removed again when refused (only
+// while its name still names it). -1 with the refusal or errno in `why`.
 int OpenHeld(const HeldFolder& held, const char* mode, int& why) {
   const Owner o = TheOwner();
   const bool create = mode[0] == 'w' || mode[0] == 'a';
@@ -243,6 +244,11 @@ int OpenHeld(const HeldFolder& held, const char* mode, int& why) {
     int fd = ::openat(held.fd, held.name.c_str(), access | O_NONBLOCK);
     bool made = false;
     if (fd < 0 && errno == ENOENT && create) {
+      // Judged before it is there: a name of the company's own may be one
+      // that any file there without an extension takes.
+      why = JudgeHeld(held, o);
+      if (why == EAGAIN) continue;
+      if (why) return -1;
       fd = ::openat(held.fd, held.name.c_str(), access | O_CREAT | O_EXCL, 0666);
       made = fd >= 0;
       if (fd < 0 && errno == EEXIST) continue;  // made by another meanwhile: judged as it is
@@ -257,7 +263,7 @@ int OpenHeld(const HeldFolder& held, const char* mode, int& why) {
       return -1;
     }
     struct stat st;
-    why = ::fstat(fd, &st) != 0 ? errno : !S_ISREG(st.st_mode) ? kNotPlainFile : JudgeHeld(held, o, fd);
+    why = ::fstat(fd, &st) != 0 ? errno : !S_ISREG(st.st_mode) ? kNotPlainFile : JudgeHeld(held, o, fd, made);
     if (why == 0) {
       ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
       if (mode[0] == 'w' && ::ftruncate(fd, 0) != 0) why = errno;

@@ -305,6 +305,70 @@ TEST_F(ScriptBatchKeysTest, CtrlBreakAfterTheBatchAskedStillRollsItAllBack) {
   ExpectNoDialogLeft();
 }
 
+// The status line says Ctrl+Break stops the script; the person presses it
+// while the batch's prompt is on the screen. The prompt's own loop ate the
+// key and the batch ran on to its end. Now the press is kept: once the
+// prompt is answered the run stops, and the whole batch is rolled back.
+TEST_F(ScriptBatchKeysTest, CtrlBreakPressedInTheBatchsPromptStopsItOnceAnswered) {
+  const int yearEnd = LoadOpeningBatch(100);  // 2.5 seconds unless stopped
+  ASSERT_NE(yearEnd, 0);
+  const std::string folder = core::Global().CompanyPath();
+  const std::map<std::string, std::string> before = CompanyFiles(folder);
+  script.Expect(dlgid::accept::kDialog, [](DialogDriver& d) {
+    d.Key(ui::kVkCancel, testing_support::kCtrl);
+    d.Key('A', testing_support::kCtrl);
+    d.Type("1234.50");
+    d.Key(ui::kVkReturn);
+  });
+  script.Expect(kMsgBox, [](DialogDriver& d) {
+    EXPECT_EQ(d.Text(kMsgText).rfind(core::FormatMsgId(script::kMsgBatchBroken, "company", 0).substr(0, 20), 0), 0u)
+        << d.Text(kMsgText);
+    d.Key(ui::kVkReturn);
+  });
+  EXPECT_TRUE(App().Commands().Run(yearEnd));
+  EXPECT_EQ(Var("done"), 0) << "the batch ran on to its end";
+  EXPECT_EQ(Var("i"), 0) << "the batch worked on after the prompt";
+  EXPECT_TRUE(std::isnan(OpeningOf("H Batch"))) << "the account the batch made with the answer is still there";
+  const std::map<std::string, std::string> after = CompanyFiles(folder);
+  EXPECT_EQ(after.size(), before.size());
+  for (const auto& [name, bytes] : before) {
+    auto it = after.find(name);
+    EXPECT_TRUE(it != after.end() && it->second == bytes) << name << " differs from before the job";
+  }
+  ExpectNoDialogLeft();
+}
+
+// SelectAccounts opened with every account ticked, and OK untouched
+// returned them all. Every entry starts unticked: OK untouched chooses
+// none; Space on the first row and OK chooses that one.
+TEST_F(ScriptBatchKeysTest, SelectAccountsStartsWithNothingTicked) {
+  const int command = LoadCommand(
+      "var integer cnt;\n"
+      "command yearend {\n"
+      "  cnt = SelectAccounts();\n"
+      "}\n");
+  ASSERT_NE(command, 0);
+  const struct {
+    const char* what;
+    bool tickFirst;
+    int chosen;
+  } cases[] = {{"OK untouched", false, 0}, {"the first row ticked", true, 1}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    script.Expect(dlgid::lst::kDialog, [&](DialogDriver& d) {
+      EXPECT_EQ(d.dialog().GetWindowText(), "Select Accounts");
+      if (c.tickFirst) {
+        d.Key(ui::kVkHome);
+        d.Key(ui::kVkSpace);
+      }
+      d.Key(ui::kVkReturn);
+    });
+    EXPECT_TRUE(App().Commands().Run(command));
+    EXPECT_EQ(Var("cnt"), c.chosen);
+    ExpectNoDialogLeft();
+  }
+}
+
 // Another computer shares the company. While the batch's prompt is on the
 // screen, its payment waits on the batch as on any exclusive use, asking
 // its "Data Locking" question (answered Retry), and is neither refused nor

@@ -340,7 +340,7 @@ TEST_F(ScriptBatchKeysTest, CtrlBreakPressedInTheBatchsPromptStopsItOnceAnswered
 
 // SelectAccounts opened with every account ticked, and OK untouched
 // returned them all. Every entry starts unticked: OK untouched chooses
-// none; Space on the first row and OK chooses that one.
+// none; Select All (Alt+S) and OK chooses every one.
 TEST_F(ScriptBatchKeysTest, SelectAccountsStartsWithNothingTicked) {
   const int command = LoadCommand(
       "var integer cnt;\n"
@@ -348,23 +348,29 @@ TEST_F(ScriptBatchKeysTest, SelectAccountsStartsWithNothingTicked) {
       "  cnt = SelectAccounts();\n"
       "}\n");
   ASSERT_NE(command, 0);
+  // No batch here: the program's own stretch, which a test's pick list
+  // does not pass.
+  core::Global().scriptRunMs = core::CGlobal::kScriptRunMs;
   const struct {
     const char* what;
-    bool tickFirst;
-    int chosen;
-  } cases[] = {{"OK untouched", false, 0}, {"the first row ticked", true, 1}};
+    bool all;
+  } cases[] = {{"OK untouched", false}, {"Select All", true}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
+    int rows = -1;
     script.Expect(dlgid::lst::kDialog, [&](DialogDriver& d) {
       EXPECT_EQ(d.dialog().GetWindowText(), "Select Accounts");
-      if (c.tickFirst) {
-        d.Key(ui::kVkHome);
-        d.Key(ui::kVkSpace);
-      }
-      d.Key(ui::kVkReturn);
+      rows = d.dialog().GetCount(dlgid::lst::MultiList);
+      ASSERT_GT(rows, 1);
+      for (int row = 0; row < rows; ++row)
+        EXPECT_FALSE(d.dialog().IsItemSelected(dlgid::lst::MultiList, row)) << "row " << row << " starts ticked";
+      d.Focus(dlgid::lst::MultiList);
+      if (c.all) testing_support::AltKey(d, 'S');
+      testing_support::Ok(d);
+      EXPECT_TRUE(d.Ended());
     });
     EXPECT_TRUE(App().Commands().Run(command));
-    EXPECT_EQ(Var("cnt"), c.chosen);
+    EXPECT_EQ(Var("cnt"), c.all ? rows : 0);
     ExpectNoDialogLeft();
   }
 }

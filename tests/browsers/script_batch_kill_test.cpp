@@ -95,17 +95,19 @@ class ScriptBatchKillTest : public store_test::StoreTest {
     EXPECT_EQ(child.Kill(), 128 + SIGKILL);
   }
   // Opens the company after the kill: the first thing said is that a
-  // script's batch was cut short, and the rebuild removed nothing.
-  void OpenAfterTheKill() {
-    const size_t before = host.seen().size();
-    host.ExpectMessage(core::CGlobal::kMsgBatchCutShort);
-    host.AllowMessage(1443, core::kIdYes);  // the rebuild takes the company for itself
-    host.AllowMessage(1186, core::kIdNo);
+  // script's batch was cut short, and (`removedNothing`) the rebuild
+  // removed nothing.
+  void OpenAfterTheKill(testing_support::ScriptedHost& asked, bool removedNothing = true) {
+    const size_t before = asked.seen().size();
+    asked.ExpectMessage(core::CGlobal::kMsgBatchCutShort);
+    asked.AllowMessage(1443, core::kIdYes);  // the rebuild takes the company for itself
+    asked.AllowMessage(1186, core::kIdNo);
     ASSERT_EQ(core::Company().Open(b.folder), 1);
-    ASSERT_GT(host.seen().size(), before);
-    const auto& first = host.seen()[before];
+    ASSERT_GT(asked.seen().size(), before);
+    const auto& first = asked.seen()[before];
     EXPECT_EQ(first.id, core::CGlobal::kMsgBatchCutShort) << first.text;
     EXPECT_NE(first.text.find("id [20 script]"), std::string::npos) << first.text;
+    if (!removedNothing) return;
     const std::vector<uint8_t> log = FileBytes("rebuild.log");
     EXPECT_EQ(std::string(log.begin(), log.end()).find("Deleted"), std::string::npos)
         << "the rebuild removed what the batch wrote:\n" << std::string(log.begin(), log.end());
@@ -114,11 +116,14 @@ class ScriptBatchKillTest : public store_test::StoreTest {
     model::AccRec r;
     return model::AccList().GetAcc(acc, r) == 1 ? r.opBal : -1;
   }
-  // Every voucher from `from` on is live and names live accounts only.
-  static void ExpectVouchersWhole(int32_t from) {
+  // Every voucher from `from` on is live and names live accounts only; but
+  // the last, with `lastMayGo`, may be one the kill cut in its writing,
+  // which the rebuild removes (and lists in its log).
+  static void ExpectVouchersWhole(int32_t from, bool lastMayGo = false) {
     for (int32_t id = from; id < VouList().VouCount(); ++id) {
       model::CVoucher v(0);
       ASSERT_EQ(VouList().Read(id, v, model::kVpAll), 1) << "voucher " << id;
+      if (lastMayGo && id == VouList().VouCount() - 1 && (v.hdr.flags & model::kVfDeleted)) continue;
       EXPECT_FALSE(v.hdr.flags & model::kVfDeleted) << "voucher " << id << " was deleted";
       EXPECT_EQ(v.hdr.cASplit, 2) << "voucher " << id;
       for (int i = 0; i < v.hdr.cASplit; ++i)
@@ -158,7 +163,7 @@ TEST_F(ScriptBatchKillTest, AKillAtTheBatchsPickListKeepsTheMasterItMadeAndTheVo
         "  ok = EndExclusive();\n"
         "}\n";
     KillInside(source, "killcase");
-    OpenAfterTheKill();
+    OpenAfterTheKill(host);
     const int made = model::AccList().FindByName(std::string("K Batch ") + (c.toTheMaster ? "b" : "a"), -1);
     ASSERT_GE(made, 0) << "the master the batch made is gone";
     EXPECT_TRUE(model::AccList().IsLive(made));
@@ -173,6 +178,10 @@ TEST_F(ScriptBatchKillTest, AKillAtTheBatchsPickListKeepsTheMasterItMadeAndTheVo
 // short (never 1288), and the books keep a prefix of the batch, each voucher
 // whole with the master it names.
 TEST_F(ScriptBatchKillTest, KillsWhileTheBatchAppendsKeepAWholePrefixOfIt) {
+  // The Rebuild Log, shown when the rebuild removed what the kill cut.
+  struct LogShown : testing_support::ScriptedHost {
+    bool ShowNotes(const std::string&, std::string&, bool) override { return true; }
+  } desk;
   for (const int delayMs : {40, 170, 400}) {
     SCOPED_TRACE(delayMs);
     const std::string tag = "A" + std::to_string(delayMs) + " ";
@@ -193,12 +202,13 @@ TEST_F(ScriptBatchKillTest, KillsWhileTheBatchAppendsKeepAWholePrefixOfIt) {
         "}\n";
     const int32_t vouchers = VouList().VouCount();
     KillInside(source, "appends", delayMs);
-    OpenAfterTheKill();
-    ExpectVouchersWhole(vouchers);
+    OpenAfterTheKill(desk, false);
+    ExpectVouchersWhole(vouchers, true);
     // Each voucher kept posts to the master the batch made for it, in order.
     for (int32_t id = vouchers; id < VouList().VouCount(); ++id) {
       model::CVoucher v(0);
       ASSERT_EQ(VouList().Read(id, v, model::kVpAll), 1);
+      if (v.hdr.flags & model::kVfDeleted) continue;
       EXPECT_EQ(model::AccList().GetAccName(v.lines[0].acc), tag + "Batch " + std::to_string(id - vouchers + 1));
     }
   }

@@ -18,6 +18,7 @@
 #include "browsers/script_set.h"
 #include "core/company/global.h"
 #include "core/host/host.h"
+#include "core/store/recfile.h"
 #include "core/store/sync.h"
 #include "model/accounts/acc.h"
 #include "model/accounts/accrec.h"
@@ -171,6 +172,34 @@ TEST_F(ScriptBatchKillTest, AKillAtTheBatchsPickListKeepsTheMasterItMadeAndTheVo
     EXPECT_EQ(VouList().VouCount(), vouchers + 3) << "the batch's vouchers are gone";
     ExpectVouchersWhole(vouchers);
   }
+}
+
+// The kill came between the record of the master the batch made last and
+// its counter (the counter one behind the records): the open said 1288, the
+// words of a power failure, since the count check came after the stopped
+// writer and its reason took the place of the batch's. The batch's words
+// stand; the record its counter never took is cut, and nothing else.
+TEST_F(ScriptBatchKillTest, AKillBetweenAMastersRecordAndItsCounterIsToldAsTheBatchCutShort) {
+  const std::string source =
+      "var boolean ok;\nvar account made, first, a;\n"
+      "command killcase {\n"
+      "  ok = StartExclusive();\n"
+      "  first = CreateAccount(\"C Batch 1\", \"" + expense + "\", 1.0);\n"
+      "  made = CreateAccount(\"C Batch 2\", \"" + expense + "\", 2.0);\n"
+      "  a = SelectAccount(made, \"Reserve from\");\n"
+      "  ok = EndExclusive();\n"
+      "}\n";
+  KillInside(source, "killcase");
+  std::vector<uint8_t> ctr = FileBytes("accounts.ctr");
+  ASSERT_EQ(ctr.size(), core::CtrRec::kSize);
+  core::CtrRec rec = core::CtrRec::Decode(ctr.data());
+  ASSERT_TRUE(rec.IsValid());
+  --rec.count;
+  rec.Encode(ctr.data());
+  testing_support::WriteFileBytes(plat::JoinPath(Folder(), "accounts.ctr"), std::string(ctr.begin(), ctr.end()));
+  OpenAfterTheKill(host);
+  EXPECT_GE(model::AccList().FindByName("C Batch 1", -1), 0) << "a master the batch wrote whole is gone";
+  EXPECT_LT(model::AccList().FindByName("C Batch 2", -1), 0) << "a record past its counter was taken up";
 }
 
 // Kills at moments the batch does not choose, while it appends masters and

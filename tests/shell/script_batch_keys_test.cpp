@@ -175,6 +175,15 @@ class ScriptBatchKeysTest : public testing_support::ProgramFixture {
   script::CScript& Script() { return *browsers::Scripts().CompanyScript(); }
   int32_t Var(const char* name) { return Script().VarWord(Script().FindVar(name)); }
   std::string StatusLine() { return App().Frame().Window().ProgressText(); }
+  // Every file of the company is as it was `before` the job.
+  static void ExpectFilesAsBefore(const std::string& folder, const std::map<std::string, std::string>& before) {
+    const std::map<std::string, std::string> after = CompanyFiles(folder);
+    EXPECT_EQ(after.size(), before.size());
+    for (const auto& [name, bytes] : before) {
+      auto it = after.find(name);
+      EXPECT_TRUE(it != after.end() && it->second == bytes) << name << " differs from before the job";
+    }
+  }
   void ExpectNoDialogLeft() {
     for (const std::string& f : script.Failures()) ADD_FAILURE() << f;
     EXPECT_EQ(script.Pending(), 0u) << "a dialog expected never came";
@@ -228,12 +237,7 @@ TEST_F(ScriptBatchKeysTest, CtrlBreakByKeysRollsTheWholeBatchBack) {
   EXPECT_EQ(Var("done"), 0);
   EXPECT_LT(Var("i"), 400) << "the batch ran to its end";
   EXPECT_EQ(model::AccList().GetRecCount(), accounts) << "the account the batch made is still there";
-  const std::map<std::string, std::string> after = CompanyFiles(folder);
-  EXPECT_EQ(after.size(), before.size());
-  for (const auto& [name, bytes] : before) {
-    auto it = after.find(name);
-    EXPECT_TRUE(it != after.end() && it->second == bytes) << name << " differs from before the job";
-  }
+  ExpectFilesAsBefore(folder, before);
   ExpectNoDialogLeft();
 }
 
@@ -296,12 +300,7 @@ TEST_F(ScriptBatchKeysTest, CtrlBreakAfterTheBatchAskedStillRollsItAllBack) {
   EXPECT_GE(Var("made"), 0) << "the account was not made before the stop";
   EXPECT_EQ(Var("done"), 0);
   EXPECT_TRUE(std::isnan(OpeningOf("H Batch"))) << "the account the batch made with the answer is still there";
-  const std::map<std::string, std::string> after = CompanyFiles(folder);
-  EXPECT_EQ(after.size(), before.size());
-  for (const auto& [name, bytes] : before) {
-    auto it = after.find(name);
-    EXPECT_TRUE(it != after.end() && it->second == bytes) << name << " differs from before the job";
-  }
+  ExpectFilesAsBefore(folder, before);
   ExpectNoDialogLeft();
 }
 
@@ -329,12 +328,7 @@ TEST_F(ScriptBatchKeysTest, CtrlBreakPressedInTheBatchsPromptStopsItOnceAnswered
   EXPECT_EQ(Var("done"), 0) << "the batch ran on to its end";
   EXPECT_EQ(Var("i"), 0) << "the batch worked on after the prompt";
   EXPECT_TRUE(std::isnan(OpeningOf("H Batch"))) << "the account the batch made with the answer is still there";
-  const std::map<std::string, std::string> after = CompanyFiles(folder);
-  EXPECT_EQ(after.size(), before.size());
-  for (const auto& [name, bytes] : before) {
-    auto it = after.find(name);
-    EXPECT_TRUE(it != after.end() && it->second == bytes) << name << " differs from before the job";
-  }
+  ExpectFilesAsBefore(folder, before);
   ExpectNoDialogLeft();
 }
 

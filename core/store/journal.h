@@ -5,9 +5,11 @@
 // journal and synced: the bytes of every range the section wrote (noted as
 // they are written). The files themselves are synced later, all at once (a
 // checkpoint), when the journal has grown past its bound, before a section
-// cuts, removes, renames or replaces a file of the company or starts batch
-// work (a checkpoint empties the journal, so no record is ever written again
-// over what such a section left), and when a section that syncs its own
+// cuts, removes, renames or replaces a file of the company, starts batch
+// work or begins a script's own batch (a checkpoint empties the journal, so
+// no record is ever written again over what such a section left; the next
+// open keeps a script's batch cut short as far as it went), and when a
+// section that syncs its own
 // files commits. The open of the company writes every whole record again
 // (after a power failure a file may lack what the journal holds), syncs
 // those files and empties the journal. Inside a journaled section the

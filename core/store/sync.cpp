@@ -408,9 +408,12 @@ int CSync::StartCritical(SectionKey, int id) {
   // Without a durable flag a stopped writer would go unnoticed, and without
   // the commit counter moved on other programs would keep what they read
   // before this section's writes: nothing is written in this section. The
-  // flag goes back to 0 where it can.
-  if (!readOnly &&
-      ((sync_.IsOpen() && !WriteRec({.inSection = true, .id = id, .durable = true})) || !SeeCommits(true))) {
+  // flag goes back to 0 where it can. A section whose stop the next open
+  // keeps as far as it went (a script's own batch) empties the journal
+  // first (invariant 10).
+  if (!readOnly && ((UndoneWhole(id) && !Journal().Checkpoint()) ||
+                    (sync_.IsOpen() && !WriteRec({.inSection = true, .id = id, .durable = true})) ||
+                    !SeeCommits(true))) {
     WriteRec({.inSection = false, .durable = true});
     ReleaseWriteLock();
     if (StoreCtx().networkFlag && readDepth_ > 0) TakeReadLock();

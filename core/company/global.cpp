@@ -37,6 +37,7 @@ CGlobal::CGlobal() {
   // company.
   plat::GuardOwnFiles([] { return Global().CompanyPath(); }, &CCompany::JudgeOwnFile);
   keepRebuildRequest = [] { Company().NoteRebuildRequest(); };
+  booksPutBack = [] { return Company().isOpen && Company().hdr.isConsol != 0; };
   userName = [] { return Company().CurrentUserName(); };
 }
 

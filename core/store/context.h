@@ -82,6 +82,10 @@ class StoreContext {
   // A commit the disk did not confirm requested a rebuild: keep the request
   // where the next open finds it.
   std::function<void()> keepRebuildRequest;
+  // Whether the open company's books are put back at the next open after a
+  // writer stopped, rather than rebuilt from vouchers (a consolidated
+  // company: its figures come from its members).
+  std::function<bool()> booksPutBack;
   // The current user's name, written when the company is taken for exclusive use.
   std::function<std::string()> userName;
 

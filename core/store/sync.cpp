@@ -364,9 +364,11 @@ void CSync::CheckStoppedWriter() {
     return;
   }
   // A section that keeps the books leaves them for the next open to put
-  // back, whatever moment it stopped at: nothing is rebuilt then, and the
-  // words say so.
-  if (KeptBooks::KeepsBooks(rec.id)) FatalExit(FormatMsgId(kMsgStoppedBooksKept, detail));
+  // back, whatever moment it stopped at, and any stop in a company whose
+  // books come from its members is recovered so too: nothing is rebuilt
+  // then, and the words say so.
+  if (KeptBooks::KeepsBooks(rec.id) || (StoreCtx().booksPutBack && StoreCtx().booksPutBack()))
+    FatalExit(FormatMsgId(kMsgStoppedBooksKept, detail));
   FatalExit("KORVO has abruptly exited from some other computer. The data needs to be re-built.\n\nDetails : " +
                  detail);
 }

@@ -389,7 +389,13 @@ int CAccList::AddMaster(const AccRec& recIn, MasterRefusal* keep, bool remaking,
   // message box.
   refused = Refusal::kElse;
   core::WriteSection section(core::SectionId::kAccount);
-  if (!section) return -1;
+  if (!section) {
+    // Another computer held the books and the person stopped waiting: the
+    // entry is offered again, to be saved once it lets go. Books closed to
+    // writing stay closed whatever is typed.
+    if (!section.refusal()) refused = Refusal::kEntry;
+    return -1;
+  }
   const uint64_t refusedBefore = core::RefusedWriteCount();
   // Again on the list as stored (the section reloads a list another
   // computer changed): its name may have been taken meanwhile.

@@ -84,8 +84,9 @@ class CAccList final : private core::WriteBack, public GroupMembers {
   // a door that offers the entry again only where editing it may mend it.
   enum class Refusal {
     kNone,
-    kEntry,  // its name or code taken, its group gone or unfit, an opening the lock refuses
-    kElse,   // the disk, a full list, books closed to writing, a section not had
+    kEntry,  // its name or code taken, its group gone or unfit, an opening the lock refuses,
+             // or another computer holding the books when the person stopped waiting
+    kElse,   // the disk, a full list, books closed to writing
   };
   int AddAcc(const AccRec& rec, MasterRefusal* keep = nullptr, Refusal* refused = nullptr);
   int ModifyAcc(int index, const AccRec& rec, MasterRefusal* keep = nullptr);

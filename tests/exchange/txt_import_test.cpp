@@ -267,7 +267,8 @@ TEST_F(TxtCmdTest, AnImportWhoseWritesTheDiskRefusedReportedSuccess) {
     pristine[name] = Read(dir + "/" + name);
     sizes.insert(pristine[name].size());
   }
-  for (int id : {61253, 61254, 1401, 1402, 1411, 1426, 1288}) host.AllowMessage(id);
+  // 1399: the line the refused write stopped the import at, with why.
+  for (int id : {61253, 61254, 1399, 1401, 1402, 1411, 1426, 1288}) host.AllowMessage(id);
   host.AllowMessage(1443, core::kIdYes);
   host.AllowMessage(1186, core::kIdNo);
   int refusedRuns = 0;

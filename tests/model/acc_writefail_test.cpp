@@ -11,12 +11,15 @@
 #include <vector>
 
 #include "core/store/section.h"
+#include "core/store/sync.h"
 #include "core/store/undo.h"
 #include "model/accounts/acc.h"
 #include "model/groups/grprec.h"
 #include "platform/sys/fs.h"
 #include "tests/model/store_fixture.h"
 #include "tests/support/file_size_limit.h"
+#include "tests/support/first_button_host.h"
+#include "tests/support/peer.h"
 
 namespace acc_writefail_test {
 namespace {
@@ -137,6 +140,43 @@ TEST_F(AccWriteFailTest, EachRefusalSaysWhetherEditingTheEntryMayMendIt) {
     EXPECT_EQ(ToldSince(toldBefore).size(), c.told ? 1u : 0u);
   }
   EXPECT_GT(plat::FileSize(plat::JoinPath(Folder(), "accounts")), accountsBytes) << "only the last one added";
+}
+
+// Another computer holds the books and the person stops waiting for it:
+// the entry is offered again as typed (it may be saved once the other lets
+// go), nothing is written, and the person is asked only whether to wait.
+TEST_F(AccWriteFailTest, AnAddWhoseBooksAnotherComputerHeldOffersTheEntryAgain) {
+  Reopen();
+  core::Company().hdr.multiUser = 1;
+  ASSERT_EQ(core::Company().SaveHdr(), 1);
+  core::Sync().GoNetwork();
+  const std::string folder = b.folder;
+  testing_support::Peer other([folder](testing_support::Peer& p) {
+    static testing_support::FirstButtonHost nobody;
+    core::SetHost(&nobody);
+    core::Company().Close(0);
+    core::Global().networkFlag = 1;
+    if (core::Company().Open(folder) != 1) return 11;
+    core::WriteSection section(core::SectionId::kAccount);
+    if (!section) return 12;
+    p.Signal();
+    p.Await();
+    return 0;
+  });
+  ASSERT_TRUE(other.Ready());
+  const std::string before = testing_support::ReadFileBytes(plat::JoinPath(Folder(), "accounts"));
+  const size_t toldBefore = host.MessageIds().size();
+  host.ExpectRetry(false);
+  Refusal refused = Refusal::kNone;
+  EXPECT_LT(AccList().AddAcc(Party("Suresh Stores"), nullptr, &refused), 0);
+  EXPECT_EQ(refused, Refusal::kEntry) << "what was typed is lost";
+  EXPECT_EQ(ToldSince(toldBefore), std::vector<int>{});
+  other.Go();
+  EXPECT_EQ(other.Finish(), 0);
+  EXPECT_EQ(testing_support::ReadFileBytes(plat::JoinPath(Folder(), "accounts")), before);
+  // Once it lets go, the same entry is saved.
+  EXPECT_GE(AccList().AddAcc(Party("Suresh Stores"), nullptr, &refused), 0);
+  EXPECT_EQ(refused, Refusal::kNone);
 }
 
 // The new-account door offers a refused entry again as typed: where the

@@ -206,5 +206,63 @@ TEST_F(ConsolRecoverTest, AKilledRunOverAYearPastTheBooksLeftMonthsItsCopyDidNot
   EXPECT_EQ(wrong, "") << "months past the last consolidation's books read other figures than its closing";
 }
 
+// A computer that had the consolidated company open while another was
+// killed in a section other than Reconsolidate's own (the company's open,
+// which Reconsolidate's reopen runs too; the books grown for its range; a
+// header save) was told "The data needs to be re-built", though the next
+// open rebuilds nothing and puts the last consolidation back. It is told
+// what that open does, whatever section the other stopped in.
+TEST_F(ConsolRecoverTest, AComputerHoldingTheCompanyIsToldItsBooksArePutBackWhateverSectionStopped) {
+  ASSERT_NO_FATAL_FAILURE(MakeGroup(true));
+  for (const core::SectionId id : {core::SectionId::kOpen, core::SectionId::kGrowBooks, core::SectionId::kSaveHeader}) {
+    SCOPED_TRACE(core::SectionName(int(id)));
+    ResetFolder(lastCopy, dir);
+    const std::string expected =
+        core::FormatMsgId(core::kMsgStoppedBooksKept, core::WriterDetail(plat::ComputerName(31), int(id))) +
+        "\n\nKORVO will now exit.";
+    // Each computer opens the shared company, then waits to be told on; a
+    // fatal stop is caught to be read.
+    auto opened = [&](testing_support::Peer& p) {
+      static testing_support::FirstButtonReadStopHost quiet;
+      core::SetHost(&quiet);
+      core::Global().networkFlag = 1;
+      if (core::Company().Open(cons) != 1) return false;
+      p.Signal();
+      p.Await();
+      return true;
+    };
+    testing_support::Peer writer([&](testing_support::Peer& p) {
+      if (!opened(p)) return 11;
+      core::WriteSection section{id};
+      if (!section.held()) return 12;
+      p.Signal();
+      pause();
+      return 13;
+    });
+    testing_support::Peer holder([&](testing_support::Peer& p) {
+      if (!opened(p)) return 11;
+      try {
+        core::WriteSection section(core::SectionId::kAccount);
+      } catch (const core::FatalStop& stop) {
+        return stop.what() == expected ? 0 : 14;
+      }
+      return 15;
+    });
+    ASSERT_TRUE(writer.Ready());
+    ASSERT_TRUE(holder.Ready());
+    writer.Go();
+    ASSERT_TRUE(writer.Ready()) << "the other computer did not start its section";
+    ASSERT_EQ(writer.Kill(), 128 + SIGKILL);
+    ASSERT_EQ(SectionUnderWay(dir), int(id));
+    holder.Go();
+    EXPECT_EQ(holder.Finish(), 0) << "not stopped, or not told the books will be put back";
+    // What it was told holds: the next open puts the last consolidation back.
+    host.ExpectMessage(core::kMsgConsolPutBack);
+    ASSERT_EQ(core::Company().Open(cons), 1);
+    EXPECT_EQ(Differences(ReadFigures(), last), "");
+    core::Company().Close(0);
+  }
+}
+
 }  // namespace
 }  // namespace consol_recover_test

@@ -11,7 +11,7 @@
 
 namespace testing_support {
 
-class FirstButtonHost final : public core::Host {
+class FirstButtonHost : public core::Host {
  public:
   int Message(int, const std::string&, unsigned style) override {
     return (style & core::kMbButtonMask) == core::kMbYesNo ? core::kIdYes : core::kIdOk;
@@ -19,6 +19,12 @@ class FirstButtonHost final : public core::Host {
   bool RetryLocking(const std::string&) override { return false; }
   bool Prompt(const std::string&, const std::string&, std::string&) override { return false; }
   [[noreturn]] void Fatal(const std::string&) override { _exit(3); }
+};
+
+// The same for a computer whose fatal stop the test reads: it is thrown.
+class FirstButtonReadStopHost final : public FirstButtonHost {
+ public:
+  [[noreturn]] void Fatal(const std::string& text) override { throw core::FatalStop(text); }
 };
 
 }  // namespace testing_support

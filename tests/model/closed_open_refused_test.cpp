@@ -146,6 +146,25 @@ class ClosedOpenRefusedTest : public StoreTest, public ::testing::WithParamInter
     EXPECT_FALSE(core::Global().RebuildPending()) << "a request outlived the refused open";
   }
 
+  // Another computer: opens the company shared, waits while this one's
+  // open is refused, then adds a receipt of 50 and reads its bank's
+  // balance: 0, or 3 not opened, 4 its voucher refused, 5 no read, 6 a
+  // wrong balance.
+  int WorksBeside(Peer& p) {
+    core::Global().networkFlag = 1;
+    if (core::Company().Open(b.folder) != 1) return 3;
+    core::Sync().GoNetwork();
+    p.Signal();
+    p.Await();
+    store_test::CVoucher v = Pair(model::kVtReceipt, Day(1, 3), bank, party, 50);
+    if (Add(v) < 0) return 4;
+    if (core::StartRead() != 1) return 5;
+    const double balance = model::AccList().GetBal(bank, -1);
+    core::EndRead();
+    core::Company().Close(0);
+    return balance == 100 * kVouchers + 50 ? 0 : 6;
+  }
+
   int bank = -1, party = -1;
 };
 
@@ -195,21 +214,7 @@ class ClosedOpenRefusedBesideTest : public ClosedOpenRefusedTest {};
 
 TEST_P(ClosedOpenRefusedBesideTest, AnotherComputerWorkingInItGoesOn) {
   const NeedCase& c = GetParam();
-  const std::string folder = b.folder;
-  Peer other([&](Peer& p) {
-    core::Global().networkFlag = 1;
-    if (core::Company().Open(folder) != 1) return 3;
-    core::Sync().GoNetwork();
-    p.Signal();
-    p.Await();  // the books left in need, the read-only open refused
-    store_test::CVoucher v = Pair(model::kVtReceipt, Day(1, 3), bank, party, 50);
-    if (Add(v) < 0) return 4;
-    if (core::StartRead() != 1) return 5;
-    const double balance = model::AccList().GetBal(bank, -1);
-    core::EndRead();
-    core::Company().Close(0);
-    return balance == 100 * kVouchers + 50 ? 0 : 6;
-  });
+  Peer other([this](Peer& p) { return WorksBeside(p); });
   ASSERT_TRUE(other.Ready()) << "the other computer's open";
   Leave(c.need);
   if (HasFatalFailure()) return;
@@ -286,21 +291,7 @@ TEST(ClosedOpenRefusalWords, EachNamesWhatThePersonCanDo) {
 // 57659), and that computer's next voucher died. Now the open is refused
 // with the counter only recorded, and that computer goes on.
 TEST_F(ClosedOpenRefusedTest, AWritableOpenCutsNoCounterWhileAnotherComputerWorks) {
-  const std::string folder = b.folder;
-  Peer other([&](Peer& p) {
-    core::Global().networkFlag = 1;
-    if (core::Company().Open(folder) != 1) return 3;
-    core::Sync().GoNetwork();
-    p.Signal();
-    p.Await();  // the counter left behind, the other open refused
-    store_test::CVoucher v = Pair(model::kVtReceipt, Day(1, 3), bank, party, 50);
-    if (Add(v) < 0) return 4;
-    if (core::StartRead() != 1) return 5;
-    const double balance = model::AccList().GetBal(bank, -1);
-    core::EndRead();
-    core::Company().Close(0);
-    return balance == 100 * kVouchers + 50 ? 0 : 6;
-  });
+  Peer other([this](Peer& p) { return WorksBeside(p); });
   ASSERT_TRUE(other.Ready()) << "the other computer's open";
   Leave(Need::kCountBehind);
   if (HasFatalFailure()) return;

@@ -46,6 +46,10 @@ class StoreContext {
   int importing = 0;
   // 1 while the books are being rebuilt.
   bool rebuildRunning = false;
+  // While the company's open cannot yet repair (other computers may be at
+  // work in it): a table whose counter is unlike its data is only recorded
+  // (CRecFile::CountsWaiting), never cut or raised.
+  bool countsWait = false;
 
   // The rebuild request of the open company's books; detail is cut to 99
   // characters. The latest reason is kept, but a script's batch cut short

@@ -132,6 +132,12 @@ class CBkup {
 
   // The stem of a folder name: up to its first '.'.
   static std::string Stem(const std::string& folder);
+  // The company folder an archive restores into, as its row in the restore
+  // list shows it: the file name cut at its last '.', at most its first 8
+  // characters, then ".cmp" (ABCDE.bku gives ABCDE.cmp, MondayBackup.bku
+  // MondayBa.cmp). A company folder name holds 12 characters: the header's
+  // field, and what Select Company lists.
+  static std::string RestoreFolderOf(const std::string& archive);
   static std::string BackupDest(const std::string& drive);
 
   // Free bytes where an archive is extracted; none set = the file system's

@@ -332,7 +332,7 @@ class RestoreRun {
  public:
   RestoreRun(CBkup& b, const std::string& source, const std::string& archive)
       : b_(b), archive_(archive), from_(plat::JoinPath(source, archive)),
-        target_(archive.substr(0, archive.rfind('.')) + ".cmp"), root_(core::Global().DataPath()),
+        target_(CBkup::RestoreFolderOf(archive)), root_(core::Global().DataPath()),
         compDir_(plat::JoinPath(root_, target_)), temp_(plat::JoinPath(root_, archive)) {}
 
   // Refused before anything is made: the open company, a folder nobody may

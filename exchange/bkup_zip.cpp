@@ -71,6 +71,10 @@ CBkup& Bkup() {
 
 std::string CBkup::Stem(const std::string& folder) { return folder.substr(0, folder.find('.')); }
 
+std::string CBkup::RestoreFolderOf(const std::string& archive) {
+  return archive.substr(0, archive.rfind('.')).substr(0, 8) + ".cmp";
+}
+
 std::string CBkup::BackupDest(const std::string& drive) { return plat::JoinPath(drive, kBackupFolder); }
 
 int CBkup::MakeZip(const std::string& archive, const std::string& folder, const std::string& stem, bool fast) {

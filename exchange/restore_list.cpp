@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <ctime>
 
+#include "exchange/bkup.h"
 #include "exchange/restore_info.h"
 #include "exchange/restore_words.h"
 #include "platform/sys/fs.h"
@@ -116,7 +117,7 @@ std::array<std::string, 5> RestoreRowTexts(const std::string& archive, const Bku
   t[1] = YearsWords(info.baseYear, info.lastMonth);
   // As the restore's questions write the backup's last voucher date.
   t[2] = restore::DateWords(info.lastVouDate, {.baseYear = info.baseYear, .dateFormat = info.dateFormat});
-  t[3] = archive.substr(0, archive.rfind('.')).substr(0, 8) + ".cmp";
+  t[3] = CBkup::RestoreFolderOf(archive);
   if (info.backupTime == 0) {
     t[4] = t[2];
     return t;

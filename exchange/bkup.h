@@ -13,7 +13,9 @@
 //     Two entries that land on one name, a "sync" entry, an entry flagged
 //     encrypted, a tree deeper than a backup writes (kMaxTreeDepth), or
 //     entries that declare more bytes than the disk has free refuse it too;
-//     an entry that inflates past its declared size fails.
+//     an entry that inflates past its declared size fails. An archive a
+//     person chose holding more folders than a company holds
+//     (kMaxCompanyFolders) is refused too, said as such.
 //  2. The extracted company must pass what an open checks (its own files
 //     plain, a whole "company" header of a version this program opens with
 //     its years in range, every table file the open needs there and of its
@@ -98,7 +100,9 @@ class CBkup {
   int CountFiles(const std::string& folder, int n);
   int ReadCompInfo(const std::string& folderPath);
   int AppendInfo(const std::string& archive);
-  int UnzipAll(const std::string& archive, const std::string& folder, int showMsg);
+  // With `companyOnly` (an archive a person chose) more folders than a
+  // company holds refuse the archive before anything is written (rule 1).
+  int UnzipAll(const std::string& archive, const std::string& folder, int showMsg, bool companyOnly = false);
   int DeleteTree(const std::string& folder);
   int RemoveDir(const std::string& path);
 
@@ -158,6 +162,9 @@ class CBkup {
   // bytes the archive declares and the bytes free (else both 0).
   uint64_t roomNeeded = 0;
   int64_t roomFree = 0;
+  // Set when the last UnzipAll was refused for more folders than a company
+  // holds; failName is the entry of the first one too many.
+  bool notOfCompany = false;
   BkupUi* ui = nullptr;  // filled by the shell (tests: a scripted stand-in)
 
  private:
@@ -165,7 +172,7 @@ class CBkup {
               const std::string& skipName);
   int ChooseDest(std::string& dest);
   // Checks every entry before extraction (rule 1); 0 with failName set.
-  int CheckEntries(const std::vector<ZipReader::Entry>& entries, const std::string& folder);
+  int CheckEntries(const std::vector<ZipReader::Entry>& entries, const std::string& folder, bool companyOnly);
 
   std::string safetyFolder_;  // the company SafetyBackup archived
 };

@@ -18,6 +18,7 @@
 #include "exchange/bkuinfo.h"
 #include "exchange/bkup.h"
 #include "exchange/restore_list.h"
+#include "exchange/zipfile.h"
 #include "platform/sys/codec.h"
 #include "platform/sys/fs.h"
 #include "platform/ui/harness.h"
@@ -148,6 +149,47 @@ TEST_F(RestoreListKeysTest, YearsOfMaxIntAreSaidOutOfRangeAndTheProgramGoesOn) {
     EXPECT_TRUE(d.Ended());
   });
   EXPECT_FALSE(App().hooks.openingScreen());
+}
+
+// A company's backup with thousands of folders added (300,000 held korvo
+// for minutes and planted them all in the company): chosen by keys, it is
+// refused with words before anything is written, and the company of its
+// folder stays byte for byte as it was.
+TEST_F(RestoreListKeysTest, BackupOfMoreFoldersThanACompanyHoldsIsRefusedByKeysWithNothingWritten) {
+  const std::string folder = BackedUp("Folder Traders");
+  const std::string dir = plat::JoinPath(core::Global().DataPath(), folder);
+  const std::string archive = plat::JoinPath(backups_, exchange::CBkup::Stem(folder) + ".bku");
+  // The backup made again: the company's files, then the folders.
+  exchange::ZipWriter zip;
+  ASSERT_TRUE(zip.Create(archive, true));
+  std::string failed;
+  ASSERT_TRUE(exchange::ZipAddTree(
+      zip, dir, "", [](const std::string& name) { return name == "sync"; }, [] {}, failed))
+      << failed;
+  const int folders = 3 * exchange::kMaxCompanyFolders;
+  for (int i = 0; i < folders; ++i) ASSERT_TRUE(zip.AddFolder("d" + std::to_string(i)));
+  ASSERT_TRUE(zip.Close());
+  const auto before = bkup_test::Snapshot(core::Global().DataPath());
+
+  std::string said;
+  RestoreThenQuit();
+  ExpectHomeChosenWithEnter();
+  script.Expect(kRestoreDlg, [&](DialogDriver& d) {
+    const int row = RowOf(d, "Folder Traders");
+    ASSERT_GE(row, 0);
+    for (int r = 0; r < row; ++r) d.Key(ui::kVkDown);
+    d.Key(ui::kVkReturn);
+    EXPECT_TRUE(d.Ended());
+  });
+  script.Expect(kMessage, [&](DialogDriver& d) {
+    said = d.Text(1008);
+    d.Key(ui::kVkReturn);
+    EXPECT_TRUE(d.Ended());
+  });
+  EXPECT_FALSE(App().hooks.openingScreen());
+  // A new company holds one folder, "autoimp": "d999/" is the 1,001st.
+  EXPECT_EQ(said, core::FormatMsgId(65200, archive, std::to_string(exchange::kMaxCompanyFolders), "d999/"));
+  EXPECT_EQ(bkup_test::Snapshot(core::Global().DataPath()), before);
 }
 
 // 500 archives in a backup folder: the dialog stayed blank until every one

@@ -255,9 +255,10 @@ TEST_F(RestoreListKeysTest, ManyArchivesShowTheirFirstRowsAndEscLeavesTheRestUnr
 
 // An archive of very many entries (a million: 90 MB) kept the list inside
 // one read for seconds before the dialog showed, Esc waiting. The dialog
-// shows after one slice, that archive listed by its name without its
-// details ("read when chosen"), and the archives after it are read by the
-// timer as usual.
+// shows after one slice, that archive listed by its name with what its
+// trailer says (its years and backup date, which it showed empty) and
+// "read when chosen" for its data, and the archives after it are read by
+// the timer as usual.
 TEST_F(RestoreListKeysTest, ArchiveOfVeryManyEntriesIsListedWithoutItsDetailsAtOnce) {
   BackedUp("Sound Traders");
   const std::string huge = BackedUp("Huge Traders");
@@ -277,9 +278,12 @@ TEST_F(RestoreListKeysTest, ArchiveOfVeryManyEntriesIsListedWithoutItsDetailsAtO
     ui::Dialog& g = d.dialog();
     const int row = RowOf(d, "Huge Traders");
     ASSERT_GE(row, 0);
-    EXPECT_EQ(g.GetCell(kList, row, 1), "");
+    // What its trailer says: the years and the backup date.
+    EXPECT_EQ(g.GetCell(kList, row, 1), exchange::YearsWords(trailer.baseYear, trailer.lastMonth));
     EXPECT_EQ(g.GetCell(kList, row, 2), exchange::kReadWhenChosen);
     EXPECT_EQ(g.GetCell(kList, row, 3), "AAHUGE.cmp");
+    EXPECT_TRUE(std::regex_match(g.GetCell(kList, row, 4), std::regex("[0-9]{2}/[0-9]{2}/[0-9]{4}")))
+        << g.GetCell(kList, row, 4);
     for (int i = 0; i < 500 && g.GetRowCount(kList) < 2; ++i) d.Pump(0);
     ASSERT_EQ(g.GetRowCount(kList), 2);
     const int sound = RowOf(d, "Sound Traders");

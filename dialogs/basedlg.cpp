@@ -135,7 +135,7 @@ bool CBaseDlg::OnCommand(int id, int code) {
     return true;
   }
   if (id == kNextFieldId && code == ui::kBnClicked) {
-    NextDlgCtrl();
+    if (!EnterOnListRow()) NextDlgCtrl();
     return true;
   }
   if (id == ui::kIdHelp && code == ui::kBnClicked) {
@@ -143,6 +143,16 @@ bool CBaseDlg::OnCommand(int id, int code) {
     return true;
   }
   return false;
+}
+
+bool CBaseDlg::EnterOnListRow() {
+  const int focus = FocusId();
+  const ui::CtrlTemplate* c = focus >= 0 ? Template().Find(focus) : nullptr;
+  if (!c) return false;
+  int row = -1;
+  if (c->kind == ui::CtrlKind::kListView) row = GetSelRow(focus);
+  else if (c->kind == ui::CtrlKind::kList) row = GetCurSel(focus);
+  return row >= 0 && OnCommand(focus, ui::kDblClick);
 }
 
 void CBaseDlg::OnPaint(ui::DC& dc) {

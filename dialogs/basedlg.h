@@ -83,6 +83,12 @@ class CBaseDlg : public ui::Dialog, public KeyTarget {
   }
 
  private:
+  // Enter through the hidden next-field button on a list with a row
+  // chosen: the row is acted on as a double click acts on it (picked or
+  // edited), as Enter on it does when OK is the default button. False
+  // when the focus is on no such list or nothing takes its double click.
+  bool EnterOnListRow();
+
   int m_dlgId;
   int m_panel = -1;
   int m_shownOnce = 0;

@@ -13,7 +13,9 @@
 //     Two entries that land on one name, a "sync" entry, an entry flagged
 //     encrypted, a tree deeper than a backup writes (kMaxTreeDepth), or
 //     entries that declare more bytes than the disk has free refuse it too;
-//     an entry that inflates past its declared size fails.
+//     an entry that inflates past its declared size fails. An archive a
+//     person chose holding more folders than a company holds
+//     (kMaxCompanyFolders) is refused too, said as such.
 //  2. The extracted company must pass what an open checks (its own files
 //     plain, a whole "company" header of a version this program opens with
 //     its years in range, every table file the open needs there and of its
@@ -98,7 +100,9 @@ class CBkup {
   int CountFiles(const std::string& folder, int n);
   int ReadCompInfo(const std::string& folderPath);
   int AppendInfo(const std::string& archive);
-  int UnzipAll(const std::string& archive, const std::string& folder, int showMsg);
+  // With `companyOnly` (an archive a person chose) more folders than a
+  // company holds refuse the archive before anything is written (rule 1).
+  int UnzipAll(const std::string& archive, const std::string& folder, int showMsg, bool companyOnly = false);
   int DeleteTree(const std::string& folder);
   int RemoveDir(const std::string& path);
 
@@ -132,6 +136,12 @@ class CBkup {
 
   // The stem of a folder name: up to its first '.'.
   static std::string Stem(const std::string& folder);
+  // The company folder an archive restores into, as its row in the restore
+  // list shows it: the file name cut at its last '.', at most its first 8
+  // characters, then ".cmp" (ABCDE.bku gives ABCDE.cmp, MondayBackup.bku
+  // MondayBa.cmp). A company folder name holds 12 characters: the header's
+  // field, and what Select Company lists.
+  static std::string RestoreFolderOf(const std::string& archive);
   static std::string BackupDest(const std::string& drive);
 
   // Free bytes where an archive is extracted; none set = the file system's
@@ -152,6 +162,9 @@ class CBkup {
   // bytes the archive declares and the bytes free (else both 0).
   uint64_t roomNeeded = 0;
   int64_t roomFree = 0;
+  // Set when the last UnzipAll was refused for more folders than a company
+  // holds; failName is the entry of the first one too many.
+  bool notOfCompany = false;
   BkupUi* ui = nullptr;  // filled by the shell (tests: a scripted stand-in)
 
  private:
@@ -159,7 +172,7 @@ class CBkup {
               const std::string& skipName);
   int ChooseDest(std::string& dest);
   // Checks every entry before extraction (rule 1); 0 with failName set.
-  int CheckEntries(const std::vector<ZipReader::Entry>& entries, const std::string& folder);
+  int CheckEntries(const std::vector<ZipReader::Entry>& entries, const std::string& folder, bool companyOnly);
 
   std::string safetyFolder_;  // the company SafetyBackup archived
 };

@@ -51,6 +51,9 @@ constexpr int kMsgKeptAside = 61860;
 // set aside in and could not be removed from, the data folder.
 constexpr int kMsgAsideStays = 61861;
 constexpr int kMsgRuns = 61716;         // the company name, what runs by itself at its open
+// The archive, the most folders a company holds, the entry of the first
+// folder beyond them.
+constexpr int kMsgNotOfCompany = 65200;
 
 // The message about the unpacked company that would keep it from opening as
 // it was backed up, and what it names.
@@ -144,10 +147,12 @@ bool RefusedBeforeAsking(const std::string& root, const std::string& compDir) {
 Said UnpackArchive(CBkup& b, const std::string& from, const std::string& temp, const std::string& archive) {
   const std::string copy = plat::JoinPath(temp, archive);
   if (!plat::CopyWholeFile(from, copy, false)) return [from, copy] { core::MsgBoxId(59147, from, copy); };
-  if (!b.UnzipAll(copy, temp, 1))
-    return [&b] {
+  if (!b.UnzipAll(copy, temp, 1, true))
+    return [&b, from] {
       if (b.roomNeeded > 0)
         core::MsgBoxId(kMsgNoRoom, std::to_string(b.roomNeeded), std::to_string(b.roomFree));
+      else if (b.notOfCompany)
+        core::MsgBoxId(kMsgNotOfCompany, from, std::to_string(kMaxCompanyFolders), b.failName);
       else if (!b.failName.empty())
         core::MsgBoxId(59149, b.failName);
     };
@@ -331,7 +336,7 @@ class RestoreRun {
  public:
   RestoreRun(CBkup& b, const std::string& source, const std::string& archive)
       : b_(b), archive_(archive), from_(plat::JoinPath(source, archive)),
-        target_(archive.substr(0, archive.rfind('.')) + ".cmp"), root_(core::Global().DataPath()),
+        target_(CBkup::RestoreFolderOf(archive)), root_(core::Global().DataPath()),
         compDir_(plat::JoinPath(root_, target_)), temp_(plat::JoinPath(root_, archive)) {}
 
   // Refused before anything is made: the open company, a folder nobody may

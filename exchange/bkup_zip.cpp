@@ -29,14 +29,25 @@ bool IsSkipped(const std::string& name, const std::string& skipName) {
 // file on the systems that share the company).
 std::string PlacedName(const std::string& stored) { return core::FoldCase(PlainEntryName(stored)); }
 
+// Adds to `folders` the folder `name` names (a folder entry) or lies in,
+// with every folder above it; false once they are more than a company holds.
+bool CountFolders(const std::string& name, bool folder, std::set<std::string>& folders) {
+  for (size_t cut = folder ? name.size() : name.rfind('/'); cut != std::string::npos && cut > 0;
+       cut = name.rfind('/', cut - 1)) {
+    if (!folders.insert(name.substr(0, cut)).second) break;  // and those above it, already counted
+    if (folders.size() > size_t(kMaxCompanyFolders)) return false;
+  }
+  return true;
+}
+
 }  // namespace
 
-int CBkup::CheckEntries(const std::vector<ZipReader::Entry>& entries, const std::string& folder) {
+int CBkup::CheckEntries(const std::vector<ZipReader::Entry>& entries, const std::string& folder, bool companyOnly) {
   auto refuse = [this](const std::string& name) {
     failName = name.substr(0, 151);
     return 0;
   };
-  std::set<std::string> placed;
+  std::set<std::string> placed, folders;
   uint64_t declared = 0;
   for (const ZipReader::Entry& e : entries) {
     // Nothing here decrypts: an entry flagged encrypted is refused even when
@@ -49,6 +60,10 @@ int CBkup::CheckEntries(const std::vector<ZipReader::Entry>& entries, const std:
     // A second entry of one name would overwrite the first after its checks;
     // "sync" is the lock file every open makes itself, never archived.
     if (!placed.insert(name).second || name == "sync") return refuse(e.name);
+    if (companyOnly && !CountFolders(name, e.folder, folders)) {
+      notOfCompany = true;
+      return refuse(e.name);
+    }
     declared += e.size;
   }
   // What the archive says it holds must fit, or the disk fills before the
@@ -70,6 +85,10 @@ CBkup& Bkup() {
 }
 
 std::string CBkup::Stem(const std::string& folder) { return folder.substr(0, folder.find('.')); }
+
+std::string CBkup::RestoreFolderOf(const std::string& archive) {
+  return archive.substr(0, archive.rfind('.')).substr(0, 8) + ".cmp";
+}
 
 std::string CBkup::BackupDest(const std::string& drive) { return plat::JoinPath(drive, kBackupFolder); }
 
@@ -133,10 +152,11 @@ int CBkup::ReadCompInfo(const std::string& folderPath) {
 
 int CBkup::AppendInfo(const std::string& archive) { return AppendBkuInfo(archive, info); }
 
-int CBkup::UnzipAll(const std::string& archive, const std::string& folder, int showMsg) {
+int CBkup::UnzipAll(const std::string& archive, const std::string& folder, int showMsg, bool companyOnly) {
   failName.clear();
   roomNeeded = 0;
   roomFree = 0;
+  notOfCompany = false;
   ZipReader zip;
   if (!zip.Open(archive)) {
     if (!showMsg) return 1;
@@ -150,7 +170,7 @@ int CBkup::UnzipAll(const std::string& archive, const std::string& folder, int s
     return 0;
   }
   // Every name is checked before the first byte is written.
-  if (!CheckEntries(entries, folder)) return 0;
+  if (!CheckEntries(entries, folder, companyOnly)) return 0;
   core::CProgressMsg& progress = core::Global().progress;
   progress.Start("Restoring data", int(entries.size()));
   for (size_t i = 0; i < entries.size(); ++i) {

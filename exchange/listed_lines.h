@@ -1,9 +1,11 @@
 // A list a message shows, line by line: at most a dozen lines, the rest
 // counted ("and 310 more"), so that a question about hundreds of things
-// still fits a screen and its buttons show.
+// still fits a screen and its buttons show. A line already listed is not
+// listed again (the months before the books all say the opening).
 #pragma once
 
 #include <cstddef>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -14,6 +16,7 @@ class ListedLines {
   static constexpr size_t kMaxLines = 12;
 
   void Add(const std::string& line) {
+    if (!added_.insert(line).second) return;
     if (lines_.size() < kMaxLines)
       lines_.push_back(line);
     else
@@ -30,6 +33,7 @@ class ListedLines {
   }
 
  private:
+  std::set<std::string> added_;
   std::vector<std::string> lines_;
   size_t more_ = 0;
 };

@@ -22,9 +22,13 @@ const uint8_t* Rec(const std::string& bytes, size_t size, size_t i) {
   return (i + 1) * size <= bytes.size() ? reinterpret_cast<const uint8_t*>(bytes.data()) + i * size : nullptr;
 }
 
-// "300.00 become 600.00", or "300.00 stay" when equal.
+// "300.00 become 600.00", or "300.00 stay" when equal, of a plural (the
+// debits); "250.00 Cr becomes 0.00" of a balance.
 std::string Become(double was, double is) {
   return was == is ? AmountWords(was) + " stay" : AmountWords(was) + " become " + AmountWords(is);
+}
+std::string BalanceBecomes(double was, double is) {
+  return was == is ? BalanceWords(was) + " stays" : BalanceWords(was) + " becomes " + BalanceWords(is);
 }
 
 }  // namespace
@@ -34,6 +38,11 @@ std::string MonthWords(int32_t month, int32_t baseYear) {
   char s[32];
   std::snprintf(s, sizeof s, "%02d/%04d", month - years * 12 + 1, baseYear + years);
   return s;
+}
+
+std::string BooksMonthWords(int32_t month, const HdrForm& form) {
+  return month < form.firstMonth ? "the opening of " + MonthWords(form.firstMonth, form.baseYear)
+                                 : MonthWords(month, form.baseYear);
 }
 
 std::vector<std::string> PostingWords(const std::string& a, const std::string& b, const std::string& name,
@@ -58,10 +67,10 @@ std::vector<std::string> PostingWords(const std::string& a, const std::string& b
     const uint8_t* acc = Rec(accounts, model::kAccRecSize, i);
     const model::AccRec r = acc ? model::DecodeAccRec(acc) : model::AccRec{};
     std::string line = (acc ? kinds.Words(r.parent, r.name) : "master " + std::to_string(i)) + ", " +
-                       MonthWords(month, form.baseYear) + ":";
+                       BooksMonthWords(month, form) + ":";
     const bool totals = drX != drY || crX != crY;
     if (totals) line += " debits " + Become(drX, drY) + ", credits " + Become(crX, crY) + ",";
-    if (x.opening != y.opening) line += " brought forward " + Become(x.opening, y.opening) + ",";
+    if (x.opening != y.opening) line += " brought forward " + BalanceBecomes(x.opening, y.opening) + ",";
     // The same totals: the days they fall on; a forced balance; else the
     // count of what was posted.
     for (int d = 0; d < model::kDaySlots; ++d) {
@@ -70,8 +79,8 @@ std::vector<std::string> PostingWords(const std::string& a, const std::string& b
         line += " " + day + ": debits " + Become(x.dr[d], y.dr[d]) + ", credits " + Become(x.cr[d], y.cr[d]) + ",";
       const bool forcedX = x.flag[d] != 0, forcedY = y.flag[d] != 0;
       if (forcedX != forcedY || (forcedX && x.forced[d] != y.forced[d]))
-        line += " the balance forced on " + day + " " + (forcedX ? AmountWords(x.forced[d]) : "none") + " becomes " +
-                (forcedY ? AmountWords(y.forced[d]) : "none") + ",";
+        line += " the balance forced on " + day + " " + (forcedX ? BalanceWords(x.forced[d]) : "none") + " becomes " +
+                (forcedY ? BalanceWords(y.forced[d]) : "none") + ",";
     }
     if (line.back() == ':' && x.count != y.count)
       line += " amounts posted " + std::to_string(x.count) + " become " + std::to_string(y.count) + ",";
@@ -100,7 +109,7 @@ std::vector<std::string> RegisterWords(const std::string& a, const std::string& 
     };
     for (int t = 0; t < model::kVouTypeCount; ++t)
       if (x.count[t] != y.count[t] || x.amount[t] != y.amount[t])
-        line += std::string(" ") + model::kVouType[t].name + " " + said(x.count[t], x.amount[t]) + " become " +
+        line += std::string(" ") + model::kVouType[t].name + " " + said(x.count[t], x.amount[t]) + " becomes " +
                 said(y.count[t], y.amount[t]) + ";";
     line.pop_back();
     out.push_back(line);
@@ -132,7 +141,7 @@ bool DayIndexMadeAnew(const std::string& folder) {
   return true;
 }
 
-std::string FileWords(const std::string& name, int32_t baseYear) {
+std::string FileWords(const std::string& name, const HdrForm& form) {
   static const std::map<std::string, std::string> words = {
       {"voulist", "the list of vouchers"},
       {"prboes", "the index of vouchers by day"},
@@ -183,8 +192,8 @@ std::string FileWords(const std::string& name, int32_t baseYear) {
   };
   if (const auto it = words.find(name); it != words.end()) return it->second;
   if (name.size() == 5 && name[0] == 't' && std::isdigit(uint8_t(name[1])))
-    return "the balances of " + MonthWords(std::atoi(name.c_str() + 1), baseYear);
-  if (name.rfind("amat", 0) == 0) return "the account matrix of " + MonthWords(std::atoi(name.c_str() + 4), baseYear);
+    return "the balances of " + BooksMonthWords(std::atoi(name.c_str() + 1), form);
+  if (name.rfind("amat", 0) == 0) return "the account matrix of " + BooksMonthWords(std::atoi(name.c_str() + 4), form);
   if (name.rfind("autoimp/", 0) == 0) return "the import file '" + name + "'";
   if (name.size() > 3 && name[0] == 'U' && std::isdigit(uint8_t(name[1])) && std::isdigit(uint8_t(name[2])))
     return "a user's own settings";

@@ -210,7 +210,6 @@ std::string DescribeChanges(const std::string& archived, const std::string& rebu
     masters.Section(text, "Accounts and items");
     return text;
   }
-  const int32_t baseYear = filesB.Form().baseYear;
   for (const auto& [name, how] : changed) {
     const bool posting = name.size() == 5 && name[0] == 't' && std::isdigit(uint8_t(name[1]));
     if (isBalances(name)) {
@@ -223,7 +222,7 @@ std::string DescribeChanges(const std::string& archived, const std::string& rebu
     if ((name == "voulist" || name == "prboes" || name == "accounts") &&
         (vouchers.Any() || masters.Any() || books.Any()))
       continue;
-    other.Add(FileWords(name, baseYear) + (how == 'r' ? " removed" : how == 'm' ? " made" : " rewritten"));
+    other.Add(FileWords(name, filesB.Form()) + (how == 'r' ? " removed" : how == 'm' ? " made" : " rewritten"));
   }
   std::string text;
   vouchers.Section(text, "Vouchers");

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <ctime>
 
+#include "exchange/bkup.h"
 #include "exchange/restore_info.h"
 #include "exchange/restore_words.h"
 #include "platform/sys/fs.h"
@@ -93,9 +94,25 @@ bool RestoreList::Unread(int32_t slot) const {
   return slot >= 0 && size_t(slot) < unread_.size() && unread_[size_t(slot)];
 }
 
+namespace {
+
+// The backup time as a local date; empty for none.
+std::string BackupDateWords(const BkuInfo& info) {
+  if (info.backupTime == 0) return "";
+  const std::time_t when = std::time_t(info.backupTime);
+  struct tm tm {};
+  localtime_r(&when, &tm);
+  return FormatDmy(tm.tm_mday, tm.tm_mon + 1, tm.tm_year + 1900, info.dateFormat);
+}
+
+}  // namespace
+
 std::array<std::string, 5> RestoreList::RowTexts(int32_t slot) const {
-  std::array<std::string, 5> t = RestoreRowTexts(ArchiveOf(slot), InfoOf(slot));
-  if (Unread(slot)) t = {t[0], "", kReadWhenChosen, t[3], ""};
+  const BkuInfo info = InfoOf(slot);
+  std::array<std::string, 5> t = RestoreRowTexts(ArchiveOf(slot), info);
+  // Not read: what its trailer says (none: no base year, no backup time);
+  // the data's last date comes from its vouchers, read when it is chosen.
+  if (Unread(slot)) t = {t[0], info.baseYear != 0 ? t[1] : "", kReadWhenChosen, t[3], BackupDateWords(info)};
   return t;
 }
 
@@ -116,15 +133,8 @@ std::array<std::string, 5> RestoreRowTexts(const std::string& archive, const Bku
   t[1] = YearsWords(info.baseYear, info.lastMonth);
   // As the restore's questions write the backup's last voucher date.
   t[2] = restore::DateWords(info.lastVouDate, {.baseYear = info.baseYear, .dateFormat = info.dateFormat});
-  t[3] = archive.substr(0, archive.rfind('.')).substr(0, 8) + ".cmp";
-  if (info.backupTime == 0) {
-    t[4] = t[2];
-    return t;
-  }
-  const std::time_t when = std::time_t(info.backupTime);
-  struct tm tm {};
-  localtime_r(&when, &tm);
-  t[4] = FormatDmy(tm.tm_mday, tm.tm_mon + 1, tm.tm_year + 1900, info.dateFormat);
+  t[3] = CBkup::RestoreFolderOf(archive);
+  t[4] = info.backupTime == 0 ? t[2] : BackupDateWords(info);
   return t;
 }
 

@@ -53,8 +53,8 @@ class RestoreList {
   // details.
   bool Unread(int32_t slot) const;
   // The column texts of a slot's row (RestoreRowTexts); a row listed
-  // without its details shows its name and folder, and says it is read
-  // when chosen.
+  // without its details shows its name, folder, and the years and backup
+  // date its trailer gives, and says its data is read when chosen.
   std::array<std::string, 5> RowTexts(int32_t slot) const;
   core::ListboxServer& List() { return list_; }
   const core::ListboxServer& List() const { return list_; }

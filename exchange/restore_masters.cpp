@@ -179,7 +179,7 @@ void OtherMasters(const std::string &here, const std::string &archived, std::vec
   for (const std::vector<const char *> &files : kFiles)
     for (const char *f : files)
       if (!SameHeld(f, ReadAll(plat::JoinPath(here, f)), ReadAll(plat::JoinPath(archived, f)), true)) {
-        out.push_back(restore::FileWords(files.front(), 0) + ": changed after the backup");
+        out.push_back(restore::FileWords(files.front(), {}) + ": changed after the backup");
         break;
       }
 }

@@ -85,6 +85,12 @@ std::string AmountWords(double amount) {
   return (amount < 0 ? "-" : "") + whole + std::strchr(digits, '.');
 }
 
+std::string BalanceWords(double balance) {
+  const std::string amount = AmountWords(std::fabs(balance));
+  if (amount.front() == '(' || balance == 0) return amount;
+  return amount + (balance < 0 ? " Cr" : " Dr");
+}
+
 VoucherFiles::VoucherFiles(const std::string& folder)
     : form_(ReadHdrForm(folder)),
       asplit_(ReadAll(plat::JoinPath(folder, "asplit"))),

@@ -43,6 +43,9 @@ int64_t AbsoluteDay(int32_t packed, int32_t baseYear);
 
 // An amount with two decimals ("1,250.00").
 std::string AmountWords(double amount);
+// A balance as the program shows one: "250.00 Cr" (below zero), "250.00 Dr"
+// (above), "0.00".
+std::string BalanceWords(double balance);
 
 // The latest date of the live vouchers among those added, voucher headers
 // one at a time (a restore's list reads them streamed from an archive, its
@@ -108,15 +111,20 @@ namespace exchange::restore {
 
 // A month index of the company as "04/2026".
 std::string MonthWords(int32_t month, int32_t baseYear);
+// The month of a company's balances as a person finds it: "04/2026", and
+// for a month before the books (which no report shows; its balances are
+// what the first month brings forward) "the opening of 04/2026".
+std::string BooksMonthWords(int32_t month, const HdrForm& form);
 
 // What differs between the posting file `name` ("t" and the month index) of
 // two folders, account by account: "account 'Rent', 04/2026: debits 300.00
-// become 600.00". Names as the folder `named` holds them.
+// become 600.00", "party 'Krishna Mills', 04/2026: brought forward 250.00 Cr
+// becomes 0.00". Names as the folder `named` holds them.
 std::vector<std::string> PostingWords(const std::string& a, const std::string& b, const std::string& name,
                                       const std::string& named);
 
 // What differs between the register totals of two folders, day by day:
-// "register of 10/05/2026: Contra 1 for 750.00 become none".
+// "register of 10/05/2026: Contra 1 for 750.00 becomes none".
 std::vector<std::string> RegisterWords(const std::string& a, const std::string& b);
 
 // The vouchers of a folder that its day index lists (the days' chains).
@@ -128,8 +136,9 @@ std::vector<bool> ListedByDay(const std::string& folder, size_t count);
 bool DayIndexMadeAnew(const std::string& folder);
 
 // What a company file holds, in a person's words ("the list of outstanding
-// bills", "the balances of 04/2026"); never the file's own name, but for a
-// file a person put there to be imported.
-std::string FileWords(const std::string& name, int32_t baseYear);
+// bills", "the balances of 04/2026", for a month before the books "the
+// balances of the opening of 04/2026"); never the file's own name, but for
+// a file a person put there to be imported.
+std::string FileWords(const std::string& name, const HdrForm& form);
 
 }  // namespace exchange::restore

@@ -90,6 +90,13 @@ bool ZipAddTree(ZipWriter& zip, const std::string& folder, const std::string& pr
 // backed up again.
 inline constexpr int kMaxTreeDepth = 32;
 
+// The most folders a company's archive holds (each one the archive names,
+// and those its files lie in). A company folder holds the folders the
+// program makes in it and those its script or a person made to keep files
+// in; an archive of very many more is no company's, and a restore that
+// planted them would hold every later step over them for minutes.
+inline constexpr int kMaxCompanyFolders = 1000;
+
 // The longest entry name extracted; a longer one would not fit the paths a
 // company folder is built from and is refused, never cut.
 inline constexpr size_t kMaxEntryName = 1023;

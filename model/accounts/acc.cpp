@@ -34,7 +34,7 @@ constexpr int kNoHolderGroupMsg = 65240;
 // script's own section says too), or standing in part until a rebuild.
 constexpr int kUndoneMsg = 65129;
 constexpr int kNotUndoneMsg = 65241;
-constexpr const char* kRefusedDetail = "the disk refused a write to the accounts";
+constexpr const char* kAccRefusedDetail = "the disk refused a write to the accounts";
 
 }  // namespace
 
@@ -357,7 +357,7 @@ bool CAccList::DiskRefused(uint64_t before, core::WriteSection& section, MasterR
       // import fails and puts its safety copy back, Reconsolidate its kept
       // books); alone, part of the change may stand until a rebuild.
       if (core::Sync().WriteDepth() > 1) break;
-      core::Global().SetRebuild(core::CGlobal::kRebuildErrorReport, kRefusedDetail);
+      core::Global().SetRebuild(core::CGlobal::kRebuildErrorReport, kAccRefusedDetail);
       core::Company().NoteRebuildRequest();
       told = {kNotUndoneMsg, {}};
       break;

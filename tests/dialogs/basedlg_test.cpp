@@ -263,6 +263,86 @@ TEST_F(BaseDlgTest, EnterMovesToTheNextFieldWhenTheUserWantsIt) {
   EXPECT_EQ(plain.DoModal(), ui::kIdOk);
 }
 
+// Lists for Enter: a list box and a list view whose double click acts on
+// the row, one list box that takes no double click, an edit after them.
+const char* kListsLayout = R"(dialog 9912 "Lists" 220 140
+list      201  10  10  90  40 ""
+listview  202 110  10 100  40 ""
+list      203  10  60  90  40 ""
+edit      204 110  60 100  12 ""
+button      1 100 120  50  14 "OK"
+button      2 160 120  50  14 "Cancel"
+button   1023   0   0   1   1 "" hidden
+)";
+
+class ListsDlg : public dialogs::CBaseDlg {
+ public:
+  ListsDlg() : dialogs::CBaseDlg(9912, nullptr, "DLG_TEST.HTM") {
+    for (int id : {201, 202}) On(id, ui::kDblClick, [this, id] { actedOn.push_back({id, SelOf(id)}); });
+  }
+  std::vector<std::pair<int, int>> actedOn;  // list, row
+
+ protected:
+  bool OnInitDialog() override {
+    dialogs::CBaseDlg::OnInitDialog();
+    for (const char* name : {"Alpha", "Beta"}) {
+      AddString(201, name);
+      AddString(203, name);
+    }
+    AddColumn(202, "Name", 100);
+    AddRow(202, {"Gamma"});
+    AddRow(202, {"Delta"});
+    return true;
+  }
+
+ private:
+  int SelOf(int id) const { return id == 202 ? GetSelRow(id) : GetCurSel(id); }
+};
+
+// The Enter key of a person who moves to the next field with it (the
+// option, and everyone while no company is open) did nothing on a row of
+// Select Company: the hidden next-field button took it from the list to
+// the next control. On a row chosen Enter acts on the row as a double
+// click does, in every list; where no row is chosen, or the list takes no
+// double click, it moves on as before; with the option off OK takes it.
+TEST_F(BaseDlgTest, EnterOnAChosenListRowActsOnItWhenReturnMovesToTheNextField) {
+  ui::RegisterDlgTemplate(ui::ParseDlgTemplate(kListsLayout));
+  struct Case {
+    const char* what;
+    int list;
+    bool choose;     // a row chosen with Down first
+    bool nextField;  // the option
+    std::vector<std::pair<int, int>> acted;
+    int focusAfter;  // -1: the dialog ended (OK)
+  };
+  const Case cases[] = {
+      {"list box, second row", 201, true, true, {{201, 1}}, 201},
+      {"list view, second row", 202, true, true, {{202, 1}}, 202},
+      {"list box without a double click", 203, true, true, {}, 204},
+      {"list view, option off", 202, true, false, {}, -1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    dialogs::SetReturnForNextField(c.nextField);
+    ListsDlg dlg;
+    script.Expect(9912, [&](DialogDriver& d) {
+      d.Focus(c.list);
+      if (c.choose) {
+        d.Key(ui::kVkHome);
+        d.Key(ui::kVkDown);
+      }
+      d.Key(ui::kVkReturn);
+      EXPECT_EQ(d.Ended(), c.focusAfter < 0);
+      if (c.focusAfter >= 0) {
+        EXPECT_EQ(d.FocusId(), c.focusAfter);
+        d.Click(2);
+      }
+    });
+    EXPECT_EQ(dlg.DoModal(), c.focusAfter < 0 ? ui::kIdOk : ui::kIdCancel);
+    EXPECT_EQ(dlg.actedOn, c.acted);
+  }
+}
+
 // A script engine whose panels answer as the test says.
 class FakePanels : public dialogs::ScriptPanelHooks {
  public:

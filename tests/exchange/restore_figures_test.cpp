@@ -67,6 +67,7 @@ std::string AmatBytes(double amount) {
 
 std::string HeaderBytes(const std::string& folder, const std::string& name) {
   std::string b = bkup_test::HeaderBytes(name, kBaseYear, 24, 0, core::MakeDate(kApril, 1));
+  plat::PutI32(reinterpret_cast<uint8_t*>(b.data()), 308, kApril);  // the books begin in April
   plat::PutStr(reinterpret_cast<uint8_t*>(b.data()), core::CompHdr::kFolderOffset, core::CompHdr::kFolderWidth, folder);
   return b;
 }
@@ -78,6 +79,7 @@ struct Case {
   const char* file;
   std::string archived, rebuilt;
   std::vector<std::string> said;  // empty: no change at all
+  const char* unsaid = nullptr;    // words a person could not follow
 };
 
 class DescribeChangesTest : public testing::TestWithParam<Case> {
@@ -109,6 +111,9 @@ TEST_P(DescribeChangesTest, SaysWhatDiffersByWhatThePersonKnows) {
   // where a figure differs.
   EXPECT_EQ(text.find("('"), std::string::npos) << text;
   EXPECT_EQ(text.find(std::string("'") + c.file + "'"), std::string::npos) << text;
+  if (c.unsaid) {
+    EXPECT_EQ(text.find(c.unsaid), std::string::npos) << text;
+  }
 }
 
 const Case kCases[] = {
@@ -125,8 +130,16 @@ const Case kCases[] = {
     {"TheSameDebitOnAnotherDay", "t0003", PostRowBytes(0, 100), PostRowBytes(0, 0, 100),
      {"party 'Krishna Mills', 04/2025: 05/04/2025: debits 100.00 become 0.00",
       "06/04/2025: debits 0.00 become 100.00"}},
+    // A balance with its side, as the program shows one, never a minus sign.
     {"BroughtForward", "t0003", PostRowBytes(-250, 0), PostRowBytes(0, 0),
-     {"party 'Krishna Mills', 04/2025: brought forward -250.00 become 0.00"}},
+     {"party 'Krishna Mills', 04/2025: brought forward 250.00 Cr becomes 0.00"}, "-250"},
+    {"BroughtForwardFromDebitToCredit", "t0003", PostRowBytes(250, 0), PostRowBytes(-100, 0),
+     {"party 'Krishna Mills', 04/2025: brought forward 250.00 Dr becomes 100.00 Cr"}},
+    // A month before the books, which no report shows: what it carries is
+    // the opening of the first month.
+    {"BroughtForwardOfAMonthBeforeTheBooks", "t0001", PostRowBytes(-250, 0), PostRowBytes(0, 0),
+     {"party 'Krishna Mills', the opening of 04/2025: brought forward 250.00 Cr becomes 0.00"}, "02/2025"},
+    {"ARegisterTotal", "regTot", RegTotBytes(100), RegTotBytes(0), {"Journal 0 for 100.00 becomes none"}, " become "},
     {"TheCompanysName", "company", HeaderBytes("ZEROT.cmp", "Zero Test"), HeaderBytes("ZEROT.cmp", "Zero Tests"),
      {"the company's settings rewritten"}},
     {"AFileThePersonDoesNotKnow", "zqxdata", "one", "two", {"other data of the company rewritten"}},

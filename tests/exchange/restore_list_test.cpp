@@ -262,7 +262,8 @@ TEST_F(RestoreListTest, RestoredMessageSaysWhatTheRowShowed) {
 // Esc waiting). No archive is read past the slice's time: the first of a
 // slice, which had all of it, is listed by its trailer's name without its
 // details, the next waits for the next slice, and a chosen row is read whole
-// by the restore.
+// by the restore. Its row showed empty Years and Backup Date though its
+// trailer holds both: it shows what the trailer says.
 TEST_F(RestoreListTest, ArchiveTooLargeToReadInASliceIsListedWithoutItsDetails) {
   const std::string huge = MakeCompany("HUGE.cmp", "Huge Traders");
   MakeCompany("SMALL.cmp", "Small Traders", {{"voulist", VoucherList({2, 9})}});
@@ -270,6 +271,8 @@ TEST_F(RestoreListTest, ArchiveTooLargeToReadInASliceIsListedWithoutItsDetails) 
   exchange::BkuInfo trailer;
   trailer.name = "Huge Traders";
   trailer.baseYear = 2005;
+  trailer.lastMonth = 27;
+  trailer.backupTime = 1797595200;  // 18 December 2026, 12:00 UTC (17:30 in the tests' zone)
   testing_support::WriteFileBytes(
       plat::JoinPath(Source(), "HUGE.bku"),
       ManyEntriesArchive(200000, {{"company", testing_support::ReadFileBytes(huge + "/company")}}, trailer));
@@ -287,8 +290,8 @@ TEST_F(RestoreListTest, ArchiveTooLargeToReadInASliceIsListedWithoutItsDetails) 
   const int32_t slot = list.List().IdAt(0);
   EXPECT_TRUE(list.Unread(slot));
   EXPECT_EQ(list.ArchiveOf(slot), "HUGE.bku");
-  EXPECT_EQ(list.RowTexts(slot), (std::array<std::string, 5>{"Huge Traders", "", exchange::kReadWhenChosen,
-                                                              "HUGE.cmp", ""}));
+  EXPECT_EQ(list.RowTexts(slot), (std::array<std::string, 5>{"Huge Traders", "2005-2007", exchange::kReadWhenChosen,
+                                                              "HUGE.cmp", "18/12/2026"}));
   EXPECT_EQ(list.ReadCount(), 1);
   // The next slice: the small archive, whole.
   EXPECT_EQ(list.ReadFor(kSlice), 1);

@@ -10,6 +10,7 @@
 #include <zip.h>
 #include <zlib.h>
 
+#include <cstdio>
 #include <functional>
 
 #include "exchange/restore_list.h"
@@ -120,6 +121,65 @@ INSTANTIATE_TEST_SUITE_P(Names, RefusedEntry,
                                            Hostile{"backslashes", "a\\..\\..\\w", S_IFREG | 0644},
                                            Hostile{"link", "ln", S_IFLNK | 0777}),
                          [](const auto& info) { return std::string(info.param.label); });
+
+// An archive of a company's files and 300,000 folder entries froze the
+// restore for minutes (every step after the unpacking walks the tree) and
+// planted the folders in the company. More folders than a company holds,
+// named by folder entries or by the files in them, are refused before
+// anything is written, said with the first one too many; as many as a
+// company holds restore.
+TEST_F(RestoreTest, ArchiveOfMoreFoldersThanACompanyHoldsIsRefusedBeforeAnythingIsWritten) {
+  constexpr int kMsgNotOfCompany = 65200;
+  const int most = exchange::kMaxCompanyFolders;
+  // Entry n of a case: its stem, n in five digits, what follows ("/" for a
+  // folder entry, "/x" for a file in a folder of its own).
+  auto entry = [](const std::string& stem, int n, const std::string& after) {
+    char digits[8];
+    std::snprintf(digits, sizeof digits, "%05d", n);
+    return stem + digits + after;
+  };
+  struct Case {
+    const char* what;
+    int count;
+    std::string stem, after;
+    bool refused;  // naming the first folder too many (autoimp counts as one)
+  };
+  const Case cases[] = {
+      {"folder entries, 20 times too many", 20 * most, "d", "/", true},
+      {"files each in a folder of its own", most + 5, "f", "/x", true},
+      {"as many as a company holds, autoimp one of them", most - 1, "d", "/", false},
+  };
+  const std::string archive = drive + "/KORVO901.BKU/ABCDE.bku";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<std::tuple<std::string, std::string, unsigned>> entries = {
+        {"company", HeaderBytes("Sample Traders", 2005, 27, 0, (27 << 8) | 3), S_IFREG | 0644},
+        {"acc", "old accounts", S_IFREG | 0644},
+        {"autoimp/x.imp", "x", S_IFREG | 0644}};
+    const bool folders = c.after == "/";
+    for (int n = 0; n < c.count; ++n)
+      entries.emplace_back(entry(c.stem, n, c.after), folders ? "" : "kept", folders ? S_IFDIR | 0755 : S_IFREG | 0644);
+    CraftArchive(archive, entries);
+    const auto before = Snapshot(comp);
+    const size_t said = host.seen().size();
+    if (!c.refused) {
+      EXPECT_EQ(bkup.Restore(), 1);
+      ASSERT_EQ(host.seen().size(), said + 1);
+      EXPECT_EQ(host.seen().back().id, kMsgRestored);
+      EXPECT_TRUE(plat::IsFolder(comp + "/" + entry(c.stem, c.count - 1, "")));
+      continue;
+    }
+    host.ExpectMessage(kMsgNotOfCompany);
+    EXPECT_EQ(bkup.Restore(), 0);
+    ASSERT_EQ(host.seen().size(), said + 1);
+    // With autoimp, "d00999/" (or "f00999/x") is the 1,001st folder.
+    EXPECT_EQ(host.seen().back().text,
+              core::FormatMsgId(kMsgNotOfCompany, archive, std::to_string(most), entry(c.stem, most - 1, c.after)));
+    EXPECT_EQ(Snapshot(comp), before);
+    EXPECT_EQ(plat::ListFolder(data, "*", true), std::vector<std::string>{"ABCDE.cmp"});
+    EXPECT_EQ(plat::ListFolder(data, "*"), std::vector<std::string>{});
+  }
+}
 
 // An entry of `size` zero bytes written raw: full-flush deflate blocks of 1
 // MiB repeated, so a 1 GiB entry costs a megabyte and no compression time.

@@ -252,4 +252,49 @@ TEST_F(MenuCmdsTest, SelectCompanyIsFittedToTheMainView) {
   ASSERT_TRUE(App().Commands().Run(32772));
 }
 
+// Select Company in korvo as its main builds it, by keys: a row chosen with
+// the arrows and Enter. With no company open Enter moves to the next field
+// (as it does for a user who chose that option), and the hidden next-field
+// button took it from the list to the check box: Enter did nothing but
+// move the focus, and only OK opened the company. Enter on the row opens
+// that company, whichever way Enter works.
+TEST_F(MenuCmdsTest, EnterOnTheRowChosenOpensThatCompanyWhenEnterMovesToTheNextField) {
+  ASSERT_EQ(OpenNewCompany("Alpha Mills"), 1);
+  core::Company().Close(0);
+  ASSERT_EQ(OpenNewCompany("Zenith Stores"), 1);
+  const std::string zenith = core::Company().hdr.folder;
+  core::Company().Close(0);
+  // Home, then Down to the row of Zenith Stores, then Enter.
+  auto chooseZenith = [&](DialogDriver& d) {
+    ui::Dialog& g = d.dialog();
+    EXPECT_EQ(d.FocusId(), 1004);
+    d.Key(ui::kVkHome);
+    for (int r = 0; r < g.GetRowCount(1004) && g.GetCell(1004, g.GetSelRow(1004), 1) != "Zenith Stores"; ++r)
+      d.Key(ui::kVkDown);
+    d.Key(ui::kVkReturn);
+    EXPECT_TRUE(d.Ended()) << "Enter on the row did nothing; the focus went to " << d.FocusId();
+  };
+  // No company open: from the opening screen, Alt+S.
+  script.Expect(110, [](DialogDriver& d) {
+    d.Key('S', ui::KeyMods{false, false, true});
+    EXPECT_TRUE(d.Ended());
+  });
+  script.Expect(131, chooseZenith);
+  App().hooks.openingScreen();
+  ASSERT_TRUE(core::Company().isOpen) << "no company was opened";
+  EXPECT_EQ(core::Company().hdr.folder, zenith);
+  // A company open whose user moves to the next field with Enter, and one
+  // whose user does not: Company > Select.
+  for (const int nextField : {1, 0}) {
+    SCOPED_TRACE(nextField ? "Enter for the next field" : "Enter for OK");
+    ASSERT_EQ(core::Company().Open(zenith), 1);
+    core::Company().CurUser().returnForNext = nextField;
+    script.Expect(131, chooseZenith);
+    MenuByKeys('C', "&Company", 'S');
+    EXPECT_TRUE(core::Company().isOpen);
+    EXPECT_EQ(core::Company().hdr.folder, zenith);
+    core::Company().Close(0);
+  }
+}
+
 }  // namespace

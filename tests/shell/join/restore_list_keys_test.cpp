@@ -18,6 +18,7 @@
 #include "exchange/bkuinfo.h"
 #include "exchange/bkup.h"
 #include "exchange/restore_list.h"
+#include "exchange/zipfile.h"
 #include "platform/sys/codec.h"
 #include "platform/sys/fs.h"
 #include "platform/ui/harness.h"
@@ -150,6 +151,47 @@ TEST_F(RestoreListKeysTest, YearsOfMaxIntAreSaidOutOfRangeAndTheProgramGoesOn) {
   EXPECT_FALSE(App().hooks.openingScreen());
 }
 
+// A company's backup with thousands of folders added (300,000 held korvo
+// for minutes and planted them all in the company): chosen by keys, it is
+// refused with words before anything is written, and the company of its
+// folder stays byte for byte as it was.
+TEST_F(RestoreListKeysTest, BackupOfMoreFoldersThanACompanyHoldsIsRefusedByKeysWithNothingWritten) {
+  const std::string folder = BackedUp("Folder Traders");
+  const std::string dir = plat::JoinPath(core::Global().DataPath(), folder);
+  const std::string archive = plat::JoinPath(backups_, exchange::CBkup::Stem(folder) + ".bku");
+  // The backup made again: the company's files, then the folders.
+  exchange::ZipWriter zip;
+  ASSERT_TRUE(zip.Create(archive, true));
+  std::string failed;
+  ASSERT_TRUE(exchange::ZipAddTree(
+      zip, dir, "", [](const std::string& name) { return name == "sync"; }, [] {}, failed))
+      << failed;
+  const int folders = 3 * exchange::kMaxCompanyFolders;
+  for (int i = 0; i < folders; ++i) ASSERT_TRUE(zip.AddFolder("d" + std::to_string(i)));
+  ASSERT_TRUE(zip.Close());
+  const auto before = bkup_test::Snapshot(core::Global().DataPath());
+
+  std::string said;
+  RestoreThenQuit();
+  ExpectHomeChosenWithEnter();
+  script.Expect(kRestoreDlg, [&](DialogDriver& d) {
+    const int row = RowOf(d, "Folder Traders");
+    ASSERT_GE(row, 0);
+    for (int r = 0; r < row; ++r) d.Key(ui::kVkDown);
+    d.Key(ui::kVkReturn);
+    EXPECT_TRUE(d.Ended());
+  });
+  script.Expect(kMessage, [&](DialogDriver& d) {
+    said = d.Text(1008);
+    d.Key(ui::kVkReturn);
+    EXPECT_TRUE(d.Ended());
+  });
+  EXPECT_FALSE(App().hooks.openingScreen());
+  // A new company holds one folder, "autoimp": "d999/" is the 1,001st.
+  EXPECT_EQ(said, core::FormatMsgId(65200, archive, std::to_string(exchange::kMaxCompanyFolders), "d999/"));
+  EXPECT_EQ(bkup_test::Snapshot(core::Global().DataPath()), before);
+}
+
 // 500 archives in a backup folder: the dialog stayed blank until every one
 // was read (500 of 125 KB: 91.7 s). The first rows show with the dialog,
 // the rest come in as its timer reads them, the count says how far it is,
@@ -213,9 +255,10 @@ TEST_F(RestoreListKeysTest, ManyArchivesShowTheirFirstRowsAndEscLeavesTheRestUnr
 
 // An archive of very many entries (a million: 90 MB) kept the list inside
 // one read for seconds before the dialog showed, Esc waiting. The dialog
-// shows after one slice, that archive listed by its name without its
-// details ("read when chosen"), and the archives after it are read by the
-// timer as usual.
+// shows after one slice, that archive listed by its name with what its
+// trailer says (its years and backup date, which it showed empty) and
+// "read when chosen" for its data, and the archives after it are read by
+// the timer as usual.
 TEST_F(RestoreListKeysTest, ArchiveOfVeryManyEntriesIsListedWithoutItsDetailsAtOnce) {
   BackedUp("Sound Traders");
   const std::string huge = BackedUp("Huge Traders");
@@ -235,9 +278,12 @@ TEST_F(RestoreListKeysTest, ArchiveOfVeryManyEntriesIsListedWithoutItsDetailsAtO
     ui::Dialog& g = d.dialog();
     const int row = RowOf(d, "Huge Traders");
     ASSERT_GE(row, 0);
-    EXPECT_EQ(g.GetCell(kList, row, 1), "");
+    // What its trailer says: the years and the backup date.
+    EXPECT_EQ(g.GetCell(kList, row, 1), exchange::YearsWords(trailer.baseYear, trailer.lastMonth));
     EXPECT_EQ(g.GetCell(kList, row, 2), exchange::kReadWhenChosen);
     EXPECT_EQ(g.GetCell(kList, row, 3), "AAHUGE.cmp");
+    EXPECT_TRUE(std::regex_match(g.GetCell(kList, row, 4), std::regex("[0-9]{2}/[0-9]{2}/[0-9]{4}")))
+        << g.GetCell(kList, row, 4);
     for (int i = 0; i < 500 && g.GetRowCount(kList) < 2; ++i) d.Pump(0);
     ASSERT_EQ(g.GetRowCount(kList), 2);
     const int sound = RowOf(d, "Sound Traders");

@@ -229,7 +229,7 @@ class RestoreOwnBackupTest : public testing_support::ProgramFixture {
   exchange::CBkup bkup;
 
   static constexpr int kCreate = 130, kAccounts = 133, kEditAccount = 138, kPartyInfo = 202, kSelectDrive = 198,
-                       kRestoreList = 352, kMessageBox = 188, kMessageText = 1008, kList = 1004, kGroup = 1029,
+                       kRestoreList = 352, kSelectCompany = 131, kMessageBox = 188, kMessageText = 1008, kList = 1004, kGroup = 1029,
                        kOpening = 1003, kSide = 1032;
   std::optional<ui::testing::ModalScript> keys;
   const std::string home = dir.path() + "/home", bkuFolder = home + "/KORVO901.BKU";
@@ -943,17 +943,33 @@ TEST_F(RestoreOwnBackupTest, OwnBackupWithASupplierAtTheDefaultZeroCrRestoresWit
   ExpectSupplierAtZero(zero);
 }
 
+// A name of up to 8 characters before ".bku" is the folder's stem whole; a
+// longer one gives its first 8, as the Directory column says.
 TEST_F(RestoreOwnBackupTest, OwnBackupRenamedMondayRestoresWithNothingAsked) {
   ASSERT_NO_FATAL_FAILURE(MakeAndBackUpZeroTest());
-  const std::string monday = plat::JoinPath(bkuFolder, "Monday.bku");
-  ASSERT_TRUE(plat::RenameFile(archive, monday));
-  EXPECT_EQ(RestoreByEnter("Zero Test"), "Monday.cmp");
-  ExpectHoldsTheArchive(monday, plat::JoinPath(core::Global().DataPath(), "Monday.cmp"));
-  core::Company().Close(0);
-  ExpectSupplierAtZero("Monday.cmp");
+  std::string was = archive;
+  for (const auto& [name, restoredInto] : {std::pair<std::string, std::string>{"Monday.bku", "Monday.cmp"},
+                                           {"MondayBackup.bku", "MondayBa.cmp"}}) {
+    SCOPED_TRACE(name);
+    const std::string renamed = plat::JoinPath(bkuFolder, name);
+    ASSERT_TRUE(plat::RenameFile(was, renamed));
+    was = renamed;
+    EXPECT_EQ(RestoreByEnter("Zero Test"), restoredInto);
+    ExpectHoldsTheArchive(renamed, plat::JoinPath(core::Global().DataPath(), restoredInto));
+    core::Company().Close(0);
+    ExpectSupplierAtZero(restoredInto);
+    ASSERT_EQ(core::Company().Open(restoredInto), 1);  // the menu of the next round
+  }
+  EXPECT_FALSE(plat::FileExists(plat::JoinPath(core::Global().DataPath(), "MondayBackup.cmp")));
 }
 
-TEST_F(RestoreOwnBackupTest, CompanionsDatedArchiveUnderItsOwnNameRestoresWithNothingAsked) {
+// The companion's dated archive under its own name ("ZeroT_yymmdd", 12
+// characters) was restored into a folder of its whole name (16 characters
+// with ".cmp") while its row said the first 8: the header's folder field
+// holds 12 and Select Company lists no longer name, so the company restored
+// could not be reached. It restores into the folder its row names, and
+// Company > Select lists it there and opens it by keys.
+TEST_F(RestoreOwnBackupTest, CompanionsDatedArchiveRestoresWhereItsRowSaysAndSelectCompanyOpensIt) {
   ASSERT_NO_FATAL_FAILURE(MakeAndBackUpZeroTest());
   ASSERT_TRUE(plat::RemoveFile(archive));
   const std::string data = core::Global().DataPath(), stem = exchange::CBkup::Stem(zero);
@@ -964,12 +980,35 @@ TEST_F(RestoreOwnBackupTest, CompanionsDatedArchiveUnderItsOwnNameRestoresWithNo
   localtime_r(&now, &day);
   const std::string dated = companion::DayArchiveName(stem, day);  // "ZeroT_yymmdd.zip"
   const std::string named = dated.substr(0, dated.rfind('.'));
+  ASSERT_GT(named.size(), 8u);
   const std::string copied = plat::JoinPath(bkuFolder, named + ".bku");
   ASSERT_TRUE(plat::CopyWholeFile(plat::JoinPath(service.ArchiveFolder(data, stem), dated), copied, false));
-  EXPECT_EQ(RestoreByEnter("Zero Test"), named.substr(0, 8) + ".cmp");
-  ExpectHoldsTheArchive(copied, plat::JoinPath(data, named + ".cmp"));
+  // "ZeroT_26" and ".cmp": the first 8 characters of the name.
+  const std::string into = named.substr(0, 8) + ".cmp";
+  EXPECT_EQ(RestoreByEnter("Zero Test"), into);
+  EXPECT_FALSE(plat::FileExists(plat::JoinPath(data, named + ".cmp")));
+  ExpectHoldsTheArchive(copied, plat::JoinPath(data, into));
+
+  // Company > Select: the row whose Directory is the folder restored, chosen
+  // with the arrows, opened with Enter.
+  keys->Expect(kSelectCompany, [&](DialogDriver& d) {
+    ui::Dialog& g = d.dialog();
+    int row = -1;
+    for (int r = 0; r < g.GetRowCount(kList); ++r)
+      if (g.GetCell(kList, r, 4) == into) row = r;
+    ASSERT_GE(row, 0) << "Select Company does not list " << into;
+    EXPECT_EQ(g.GetCell(kList, row, 1), "Zero Test");
+    d.Key(ui::kVkHome);
+    for (int at = 0; at < row; ++at) d.Key(ui::kVkDown);
+    testing_support::Enter(d);
+    EXPECT_TRUE(d.Ended()) << "Enter on the row did nothing";
+  });
+  MenuByKeys('C', "&Company", 'S');
+  ASSERT_TRUE(core::Company().isOpen);
+  EXPECT_EQ(core::Company().hdr.folder, into);
+  EXPECT_EQ(core::Company().hdr.name, "Zero Test");
   core::Company().Close(0);
-  ExpectSupplierAtZero(named + ".cmp");
+  ExpectSupplierAtZero(into);
 }
 
 }  // namespace own_backup_test

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "core/company/file_words.h"
 #include "model/vouchers/buffer/vourec.h"
 
 namespace exchange::restore {
@@ -106,8 +107,7 @@ class MasterKinds {
 
 namespace exchange::restore {
 
-// A month index of the company as "04/2026".
-std::string MonthWords(int32_t month, int32_t baseYear);
+using core::MonthWords;
 
 // What differs between the posting file `name` ("t" and the month index) of
 // two folders, account by account: "account 'Rent', 04/2026: debits 300.00
@@ -127,9 +127,6 @@ std::vector<bool> ListedByDay(const std::string& folder, size_t count);
 // its posting pass ends: they say nothing of which vouchers are in the books.
 bool DayIndexMadeAnew(const std::string& folder);
 
-// What a company file holds, in a person's words ("the list of outstanding
-// bills", "the balances of 04/2026"); never the file's own name, but for a
-// file a person put there to be imported.
-std::string FileWords(const std::string& name, int32_t baseYear);
+using core::FileWords;
 
 }  // namespace exchange::restore

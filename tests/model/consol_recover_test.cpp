@@ -145,7 +145,10 @@ TEST_F(ConsolRecoverTest, ACopyThatCannotBeWrittenBackWaitsForTheNextOpen) {
   host.ExpectMessage(core::kMsgConsolPutBackBlocked);
   EXPECT_EQ(core::Company().Open(cons), 0);
   ASSERT_FALSE(host.seen().empty());
-  EXPECT_EQ(host.seen().back().text, core::FormatMsgId(core::kMsgConsolPutBackBlocked, std::string("accounts")));
+  EXPECT_EQ(host.seen().back().text,
+            core::FormatMsgId(core::kMsgConsolPutBackBlocked,
+                              std::string("the accounts and items (balances and counts of use)"),
+                              std::string("a folder is in its place")));
   EXPECT_TRUE(core::KeptBooks::IsKept(dir));
   EXPECT_TRUE(plat::FileExists(plat::JoinPath(dir, core::CCompany::kRebuildMarker)));
 

@@ -149,7 +149,8 @@ void CCompany::KeepCommittedBooks(int section) {
   // hold none of the members' figures) are not kept: the keep stays the
   // last sound books. A section that keeps the books itself (Reconsolidate)
   // has kept them already.
-  if (!hdr.isConsol || hdr.folder.empty() || KeptBooks::KeepsBooks(section) ||
+  // A company closed to writing changed nothing of its books.
+  if (!hdr.isConsol || hdr.folder.empty() || ClosedToWriting() || KeptBooks::KeepsBooks(section) ||
       section == int(SectionId::kRebuild) || Global().RebuildPending() || consolRecovered_ == ConsolRecovered::kLeft)
     return;
   // A keep that could not follow is set aside: the next recovery says so.

@@ -48,6 +48,17 @@ Shown Show() {
 
 class ConsolChangesTest : public ConsolFixture {
  protected:
+  // A bank account added in a section of its own, as the command adds it.
+  static bool AddAccount(const std::string& name, double opening) {
+    AccRec r;
+    CAccList::InitAccRec(r);
+    r.name = name;
+    r.parent = kGrpBank;
+    r.opBal = opening;
+    core::WriteSection s(core::SectionId::kAccount);
+    return AccList().AddAcc(r) >= 0;
+  }
+
   // The person's changes after the consolidation, each in its own section,
   // as the commands make them; the company is open.
   static void ChangeTheBooks() {
@@ -60,15 +71,7 @@ class ConsolChangesTest : public ConsolFixture {
       core::WriteSection s(core::SectionId::kAccount);
       ASSERT_EQ(AccList().ModifyAcc(row, r), 1);
     }
-    AccRec added;
-    CAccList::InitAccRec(added);
-    added.name = "Added after the consolidation";
-    added.parent = kGrpBank;
-    added.opBal = 777.0;
-    {
-      core::WriteSection s(core::SectionId::kAccount);
-      ASSERT_GE(AccList().AddAcc(added), 0);
-    }
+    ASSERT_TRUE(AddAccount("Added after the consolidation", 777.0));
     {
       core::WriteSection s(core::SectionId::kStockValue);
       ASSERT_EQ(AccList().SetForcedBal(0, InRange(2, 10), 4321.0, 1), 1);
@@ -210,13 +213,7 @@ TEST_F(ConsolChangesTest, AStopWhileAChangeKeepsTheBooksLosesThatChangeAlone) {
         if (at == c.at) raise(SIGKILL);
       });
       // The change: a new account, kept at its commit.
-      AccRec r;
-      CAccList::InitAccRec(r);
-      r.name = "The change";
-      r.parent = kGrpBank;
-      r.opBal = 55.0;
-      core::WriteSection s(core::SectionId::kAccount);
-      AccList().AddAcc(r);
+      AddAccount("The change", 55.0);
     }));
     ASSERT_EQ(SectionUnderWay(dir), int(core::SectionId::kAccount)) << "killed outside the change's section";
     ASSERT_EQ(core::Company().Open(cons), 1);

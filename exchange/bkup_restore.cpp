@@ -224,10 +224,9 @@ int CBkup::SwapIn(const std::string& fresh, const std::string& target, plat::Fil
   // its name, or aside with the mark) or the new one at its name.
   const std::string aside = AsideOf(target), mark = MarkOf(target);
   if (!RemoveDir(aside) || !MarkAside(mark)) return 0;
-  auto unmark = [&] {
-    plat::RemoveFile(mark);
-    core::SyncFolder(parent);
-  };
+  // A mark whose removal a power failure undoes is harmless: with the
+  // company at its name and nothing aside, the next start removes it.
+  auto unmark = [&] { plat::RemoveFile(mark); };
   if (!rename(target, aside)) {
     unmark();
     return 0;

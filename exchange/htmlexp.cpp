@@ -13,6 +13,7 @@
 #include "core/host/msgbox.h"
 #include "core/host/named_file_words.h"
 #include "core/values/textutil.h"
+#include "platform/sys/fs.h"
 #include "platform/sys/named_file.h"
 
 namespace exchange {
@@ -66,7 +67,7 @@ CHtmlExp::~CHtmlExp() {
 void CHtmlExp::Discard() {
   std::fclose(file_);
   file_ = nullptr;
-  std::remove(param_.path.c_str());
+  plat::RemoveNamedFile(param_.path);
 }
 
 void CHtmlExp::Put(const std::string& s) {
@@ -81,10 +82,7 @@ int CHtmlExp::Begin(const std::string& title1, const std::string& title2) {
     // A file that may not be written is refused before the question whether
     // to overwrite it.
     if (core::RefuseNamedFile(param_.path)) continue;
-    if (std::FILE* f = std::fopen(param_.path.c_str(), "r")) {
-      std::fclose(f);
-      if (!core::MsgBoxIdYesNo(57757, param_.path)) continue;
-    }
+    if (plat::FileExists(param_.path) && !core::MsgBoxIdYesNo(57757, param_.path)) continue;
     plat::SysError err;
     file_ = plat::OpenNamedToWrite(param_.path, "w", &err);
     if (file_) break;

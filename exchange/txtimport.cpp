@@ -23,6 +23,7 @@
 #include "exchange/txtblocks.h"
 #include "model/accounts/acc.h"
 #include "model/vouchers/numbering/vnum.h"
+#include "platform/sys/named_file.h"
 
 namespace exchange {
 
@@ -184,7 +185,8 @@ std::string LogPath(const std::string& path) {
 // leaves none.
 void WriteLog(const std::string& logPath, const std::vector<std::string>& entries) {
   if (entries.empty()) return;
-  FILE* f = fopen(logPath.c_str(), "wb");
+  // Named after the person's file: judged as that file would be.
+  FILE* f = plat::OpenNamedToWrite(logPath, "wb");
   if (!f) return;
   for (const std::string& e : entries) fprintf(f, "%s\n\n", e.c_str());
   fclose(f);

@@ -84,12 +84,6 @@ int CReport::Load(const std::string& companyFolder) {
       core::MsgBoxIdWarn(core::kMsgDamagedLeftAlone, path);
       return 1;
     }
-    // Before the user is known: set aside, and told, once he is (by one who
-    // may write).
-    if (!core::Company().MayMakeTables()) {
-      SetDefaults();
-      return 1;
-    }
     // A file of another size is kept for inspection, never half-read over
     // the previous company's formats.
     std::string aside = path + ".bad";

@@ -133,12 +133,6 @@ int CStatn::Load() {
       core::MsgBoxIdWarn(core::kMsgDamagedLeftAlone, file.DataPath());
       return 1;
     }
-    // Before the user is known: set aside, and told, once he is (by one who
-    // may write).
-    if (!core::Company().MayMakeTables()) {
-      SetDefaults();
-      return 1;
-    }
     // Another record count: kept for inspection and reported, never read
     // in part over the formats.
     std::string path = file.DataPath(), aside = path + ".bad";

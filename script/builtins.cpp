@@ -15,8 +15,16 @@
 namespace script {
 namespace {
 
-// A box that only informs: told once the script's own section (if any) has ended.
-void ShowText(const std::optional<std::string>& text) {
+// A box that only informs: told once the sections held (if any) have
+// ended, but in the run's own batch, where it is one of the script's own
+// waits, shown in its place (the person reads it before what the script
+// asks next).
+void ShowText(CScript& s, const std::optional<std::string>& text) {
+  if (core::BatchAsks::InBatch()) {
+    const CScript::AskAside wait(s);
+    core::GetHost().Message(0, text.value_or(""), core::kMbOk);
+    return;
+  }
   core::TellAfterSection([shown = text.value_or("")] { core::GetHost().Message(0, shown, core::kMbOk); });
 }
 
@@ -45,7 +53,7 @@ constexpr BuiltinHandler kEngineHandlers[] = {
     // The summary of a command names the refusals it kept (RunCommand).
     {Builtin::Alert,
      [](CScript& s, CallArgs& a, CallResult& r) {
-       ShowText(a.a[0].text.value_or("") + s.TakeKeptRefusals());
+       ShowText(s, a.a[0].text.value_or("") + s.TakeKeptRefusals());
        r.word = 1;
      }},
     {Builtin::Assert, [](CScript&, CallArgs&, CallResult& r) { r.word = 1; }},
@@ -63,7 +71,7 @@ constexpr BuiltinHandler kEngineHandlers[] = {
      }},
     {Builtin::FailScript,
      [](CScript& s, CallArgs& a, CallResult& r) {
-       ShowText(a.a[0].text);
+       ShowText(s, a.a[0].text);
        s.SetLoaded(false);
        r.word = 1;
      }},

@@ -47,9 +47,9 @@ FileObject::~FileObject() {
   if (file) std::fclose(file);
 }
 
-bool MayWriteFile(CScript& s, const FileGuard& guard, const std::string& path) {
+bool MayWriteFile(CScript& s, const FileGuard& guard, const std::string& path, bool contents) {
   if (!guard.Allowed(path, FileGuard::kWrite)) return false;
-  switch (const int why = plat::NamedChangeRefusal(path)) {
+  switch (const int why = contents ? plat::NamedWriteRefusal(path) : plat::NamedChangeRefusal(path)) {
     case 0:
       return true;
     case plat::kClosedToWriting:
@@ -84,7 +84,7 @@ using Out = CallResult&;
 void DeleteFile(Self self, CScript& s, Args a, Out r) {
   const std::string path = ArgPath(a.a[0]);
   const bool file = plat::FileExists(path) && !plat::IsFolder(path);
-  r.word = file && MayWriteFile(s, self.Guard(), path) && plat::RemoveNamedFile(path) ? 0 : -1;
+  r.word = file && MayWriteFile(s, self.Guard(), path, false) && plat::RemoveNamedFile(path) ? 0 : -1;
 }
 
 void CompanyFileName(Self, CScript&, Args a, Out r) {
@@ -102,7 +102,7 @@ void MakeDir(Self self, CScript& s, Args a, Out r) {
     r.word = 1;
     return;
   }
-  r.word = MayWriteFile(s, self.Guard(), path) && plat::MakeNamedFolder(path) ? 1 : 0;
+  r.word = MayWriteFile(s, self.Guard(), path, false) && plat::MakeNamedFolder(path) ? 1 : 0;
 }
 
 template <int mode>

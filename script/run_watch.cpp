@@ -121,6 +121,15 @@ void RunWatch::Stop(const CScript& s, Why why) {
   untold_.push_back({s.GetName(), s.RunningLine(), why});
 }
 
+void RunWatch::BatchWaitBegins() {
+  if (catchBreak) catchBreak(true);
+}
+
+void RunWatch::BatchWaitEnded(CScript& s) {
+  if (catchBreak) catchBreak(false);
+  if (!stopping_ && depth_ > 0 && breakPressed && breakPressed()) Stop(s, Why::kBreak);
+}
+
 void RunWatch::BatchUndone() {
   for (Stopped& st : untold_)
     if (st.why == Why::kBreak) st.why = Why::kBreakUndone;

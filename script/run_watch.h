@@ -51,6 +51,9 @@ class RunWatch {
   core::Seam<bool()> breakPressed{"script::Watch().breakPressed"};
   // Milliseconds since the program last woke from waiting (UINT32_MAX: not known).
   core::Seam<uint32_t()> sinceWoke{"script::Watch().sinceWoke"};
+  // On while a wait of the run's batch is shown (counted): Ctrl+Break
+  // pressed in it is kept for the next breakPressed.
+  core::Seam<void(bool)> catchBreak{"script::Watch().catchBreak"};
 
   // A script's outermost list (CScript::Exec): the first one begins a run.
   class Run {
@@ -84,9 +87,18 @@ class RunWatch {
   void BatchRefused(const CScript& s) {
     if (!stopping_) Stop(s, Why::kRefused);
   }
-  // The run's stop rolled its batch back whole: a Ctrl+Break not told yet
-  // is told with that.
+  // The run's stop rolled its batch back whole: a stop not told yet is
+  // told with that.
   void BatchUndone();
+  // A wait of the run's batch on the person (a prompt, a pick list, a
+  // form, a report): the status line's Ctrl+Break holds there too, and
+  // once the wait has returned a press in it stops the run, whose batch is
+  // then rolled back.
+  void BatchWaitBegins();
+  void BatchWaitEnded(CScript& s);
+  // The run's batch ends: its text leaves the status line before anything
+  // kept for the section's end is told.
+  void BatchEnds() { HideBatch(); }
 
  private:
   // The keys and the time are looked at this often while a script runs.

@@ -49,6 +49,11 @@ constexpr int kMsgTextTooLong = 65103;
 constexpr int kMsgScriptNoMemory = 65104;
 // A run stopped in its own section whose writes there could not be undone.
 constexpr int kMsgStoppedKept = 65109;
+// A run-time error (its text the placeholder) ended a run inside its own
+// batch, which was rolled back whole.
+constexpr int kMsgErrorUndone = 65222;
+// FailScript ended a run inside its own batch, which was rolled back whole.
+constexpr int kMsgFailedUndone = 65223;
 
 // The longest text a script may hold: far above any text a built-in gives
 // or a file line holds, far below what would exhaust the memory. A text
@@ -242,9 +247,10 @@ class CScript {
   // section another computer wrote under meanwhile is stopped, since what
   // its rows read before no longer holds.
   // Inside the run's own batch (a script's section held outermost) the wait
-  // is asked with the batch held (core::BatchAsks), so that the batch stays
-  // one change that Ctrl+Break rolls back whole: other computers wait on it
-  // as on any exclusive use.
+  // is asked with the batch held (core::SetAside leaves it held), so that
+  // the batch stays one change that Ctrl+Break rolls back whole: other
+  // computers wait on it as on any exclusive use, and a Ctrl+Break pressed
+  // in the wait stops the run once the wait has returned.
   class AskAside {
    public:
     explicit AskAside(CScript& s);
@@ -254,7 +260,7 @@ class CScript {
 
    private:
     CScript& s_;
-    std::optional<core::BatchAsks> batch_;
+    bool inBatch_ = false;
     std::optional<core::SetAside> aside_;
   };
   // Row context of custom-field cells: the voucher, the line indexes, and
@@ -286,8 +292,10 @@ class CScript {
 
  private:
   // The end of a run: the sections StartExclusive left open end, the
-  // latest first; a stopped run's writes in them are undone first.
-  void EndOwnSections();
+  // latest first. A failed run (stopped, ended by a run-time error or by
+  // FailScript) undoes its writes in them first and tells that once: a
+  // failed run leaves no half batch.
+  void EndOwnSections(bool erred, bool failedScript);
   friend class Interp;
   struct VarValue {
     uint8_t word[8] = {};
@@ -385,6 +393,10 @@ class CScript {
   RunWatch& watch_ = Watch();
   bool stopped_ = false;     // a run-time error ended the current run
   bool runStopped_ = false;  // see RunStopped
+  // The run-time error met while the run held its own sections (its
+  // message id, 0 none, and line): told by their end, with what it undid.
+  int errorInSections_ = 0;
+  int32_t errorLine_ = 0;
   int32_t line_ = 0;      // source line of the running statement
   Period* active_;
   int depth_ = 0;      // nesting of statement lists

@@ -60,6 +60,20 @@ bool IsQuick(const CScript& s, const uint8_t* st) {
   }
 }
 
+// A run-time error's message (kMsgTextTooLong, kMsgScriptNoMemory) for
+// script `name` at `line`: its text, or its box.
+std::string RunErrorText(int msgId, const std::string& name, int32_t line) {
+  return msgId == kMsgTextTooLong ? core::FormatMsgId(msgId, name, line, int(kMaxScriptText))
+                                  : core::FormatMsgId(msgId, name, line);
+}
+
+void TellRunError(int msgId, const std::string& name, int32_t line) {
+  if (msgId == kMsgTextTooLong)
+    core::MsgBoxIdWarn(msgId, name, line, int(kMaxScriptText));
+  else
+    core::MsgBoxIdWarn(msgId, name, line);
+}
+
 class StuckLoop {
  public:
   // Records one pass; true once kMaxStuckPasses passes in a row saw the same three values.
@@ -85,6 +99,8 @@ void CScript::Exec(int32_t first, const RunArgs& args) {
   stopped_ = false;
   runStopped_ = false;
   closedTold_ = false;
+  errorInSections_ = 0;
+  const bool wasLoaded = loaded_;
   try {
     ExecList(first, args);
   } catch (const std::bad_alloc&) {
@@ -97,6 +113,7 @@ void CScript::Exec(int32_t first, const RunArgs& args) {
     callDepth_ = 0;
     RuntimeError(kMsgScriptNoMemory);
   }
+  const bool erred = stopped_;
   stopped_ = false;
   runStopped_ = watch_.Stopping();
   line_ = 0;
@@ -104,26 +121,38 @@ void CScript::Exec(int32_t first, const RunArgs& args) {
     retired_.clear();
     dropped_.clear();
   }
-  EndOwnSections();
+  EndOwnSections(erred, wasLoaded && !loaded_);
 }
 
-void CScript::EndOwnSections() {
-  // A stopped run is a failed one: what it wrote in its own sections is
+void CScript::EndOwnSections(bool erred, bool failedScript) {
+  // A failed run leaves no half batch: what it wrote in its own sections is
   // undone (as far as the store can undo the outermost of them) before
-  // they end.
-  const bool undo = runStopped_ && !exclusiveOpen.empty();
+  // they end, and the failure is told once, with that.
+  const bool undo = (runStopped_ || erred || failedScript) && !exclusiveOpen.empty();
   bool undone = !undo;
+  bool rolledBack = false;
   // The latest first, each ended before it goes: a failure of telling what
   // it kept comes out here rather than from its destruction.
   while (!exclusiveOpen.empty()) {
     const std::unique_ptr<core::WriteSection> last = std::move(exclusiveOpen.back());
     exclusiveOpen.pop_back();
-    if (undo && core::Sync().WriteDepth() == 1) {
-      undone = core::Sync().RollBackSection();
-      // Before the end, whose listeners tell the stop.
-      if (undone) watch_.BatchUndone();
+    if (core::Sync().WriteDepth() == 1) {
+      if (undo) {
+        undone = rolledBack = core::Sync().RollBackSection();
+        // Before the end, whose listeners tell the stop.
+        if (undone) watch_.BatchUndone();
+      }
+      watch_.BatchEnds();
     }
     last->End();
+  }
+  if (const int error = std::exchange(errorInSections_, 0)) {
+    core::TellAfterSection([error, name = name_, line = errorLine_, rolledBack] {
+      if (rolledBack) core::MsgBoxIdWarn(kMsgErrorUndone, RunErrorText(error, name, line));
+      else TellRunError(error, name, line);
+    });
+  } else if (failedScript && rolledBack && !watch_.Stopping()) {
+    core::TellAfterSection([name = name_] { core::MsgBoxIdWarn(kMsgFailedUndone, name); });
   }
   if (!undone) core::TellAfterSection([name = name_] { core::MsgBoxIdWarn(kMsgStoppedKept, name); });
 }
@@ -131,10 +160,13 @@ void CScript::EndOwnSections() {
 void CScript::RuntimeError(int msgId) {
   if (stopped_) return;
   stopped_ = true;
-  if (msgId == kMsgTextTooLong)
-    core::MsgBoxIdWarn(msgId, name_, line_, int(kMaxScriptText));
-  else
-    core::MsgBoxIdWarn(msgId, name_, line_);
+  // Inside the run's own sections their end tells it, with what it undid.
+  if (!exclusiveOpen.empty()) {
+    errorInSections_ = msgId;
+    errorLine_ = line_;
+    return;
+  }
+  TellRunError(msgId, name_, line_);
 }
 
 bool CScript::TextFits(size_t size) {

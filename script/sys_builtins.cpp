@@ -136,6 +136,8 @@ void EndExclusive(Self, CScript& s, Args, Out r) {
     Watch().BatchRefused(s);
     return;
   }
+  // The batch's Ctrl+Break text goes before the boxes its end tells.
+  if (core::Sync().WriteDepth() == 1) Watch().BatchEnds();
   r.word = s.exclusiveOpen.back()->End() ? 1 : 0;
   s.exclusiveOpen.pop_back();
 }
@@ -172,8 +174,9 @@ constexpr SystemBuiltins::Handler kSystemHandlers[] = {
        std::this_thread::sleep_for(std::chrono::milliseconds(std::clamp(a.a[0].word, 0, SystemBuiltins::kMaxSleepMs)));
      }},
     {B::StartExclusive, [](Self, CScript& s, Args, Out r) {
-       // The run's own batch: its prompts, picks and forms are asked with it
-       // held (core::BatchAsks), and a handler met in it is part of the run.
+       // The run's own batch: its prompts, picks, forms and boxes are asked
+       // in order with it held (core::SetAside leaves it held), and a
+       // handler met in it is part of the run.
        auto section = std::make_unique<core::WriteSection>(core::SectionId::kScript, core::Refused::kTell,
                                                            core::Aside::kMay);
        r.word = section->held() ? 1 : 0;

@@ -65,11 +65,14 @@ SystemBuiltins& SystemProvider();
 
 // Whether script `s` may write (create, empty, remove, make a folder at)
 // `path`: `guard` allows it, it reaches none of a company's own files (else
-// refused with words naming it, 65180) and, in a company closed to
-// writing, it lies outside the company's folder (a write into it is
-// refused with the closure's words, once per run). Any path to the folder
-// counts: a second mount, a link (platform/sys/named_file.h).
-bool MayWriteFile(CScript& s, const FileGuard& guard, const std::string& path);
+// refused with words naming it, 65180), it names no file with other names
+// (65182) and, in a company closed to writing, it lies outside the
+// company's folder (a write into it is refused with the closure's words,
+// once per run). Any path to the folder counts: a second mount, a link
+// (platform/sys/named_file.h). `contents`: the file's contents are to be
+// written, so it must be a plain file too (65183); else it is removed or a
+// folder is made.
+bool MayWriteFile(CScript& s, const FileGuard& guard, const std::string& path, bool contents = true);
 
 // The file name "<data root>/<folder>/autoimp/aNNNNN.imp" with the first
 // number from 0 that names no file (99999 when all do); empty when `folder`

@@ -143,6 +143,9 @@ bool CQtHost::PickFromList(core::PickRequest& request) {
   list.ShowAll();
   int32_t cur = request.chosen.empty() ? -1 : request.chosen.front();
   if (request.multiple) {
+    // Only the rows preselected start checked (a list's entries are checked
+    // as they are added).
+    list.UncheckAll();
     for (int vis = 0; vis < list.VisibleCount(); ++vis)
       for (int32_t id : request.chosen)
         if (list.IdAt(vis) == id) list.SetCheck(vis, true);

@@ -161,6 +161,7 @@ void JoinScriptPanels(std::function<bool(int)> runCommand, core::Joins& joins) {
   script::RunWatch& watch = script::Watch();
   joins.Fill(watch.breakPressed, [] { return ui::BreakKeyPressed(); });
   joins.Fill(watch.sinceWoke, [] { return ui::MsSinceWoke(); });
+  joins.Fill(watch.catchBreak, [](bool on) { ui::CatchBreak(on); });
   joins.Hold(core::Listening([] {
     if (dialogs::GetScriptPanelHooks() == &Join()) dialogs::SetScriptPanelHooks(nullptr);
     Seam().runCommand = nullptr;

@@ -179,12 +179,6 @@ int CVouPrn::Load() {
     core::MsgBoxIdWarn(core::kMsgDamagedLeftAlone, path.c_str());
     return 1;
   }
-  // Before the user is known: set aside, and told, once he is (by one who
-  // may write).
-  if (!core::Company().MayMakeTables()) {
-    FreeAll();
-    return 1;
-  }
   // Damaged: kept aside under the first free name "vprn.bad", "vprn.bad2", ...
   std::string aside = path + ".bad";
   for (int n = 2; plat::FileExists(aside) && n < 1000; ++n) aside = path + ".bad" + std::to_string(n);

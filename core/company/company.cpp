@@ -353,7 +353,6 @@ void CCompany::Abandon(bool tablesOpen, SectionSlot* section) {
   isOpen = false;
   openingReadOnly_ = false;
   readOnlyUser_ = false;
-  userPending_ = deferredMake_ = hdrSavePutOff_ = false;
   hdr.folder.clear();
   hdrBase_.clear();
   hdrDiskRaw_.clear();
@@ -422,18 +421,23 @@ int CCompany::OpenSteps(const std::string& folder, const OpenAsk& ask) {
   // Refused before the open marks anything: a stopped writer's mark stays
   // in "sync" for the open that can write.
   if (RefusedUnrepaired(false, false, nullptr)) return 0;
-  NoteRebuildRequest();
+  // Noted before the open's section writes its own mark over a stopped
+  // writer's in "sync"; an older version's request is read again from the
+  // header by every open, and is noted once the user is known (step 15).
+  if (Global().RebuildReasonCode() != CGlobal::kRebuildOldVersion) NoteRebuildRequest();
   // 10. The open runs in a write section.
   SectionSlot section;
   if (!EnterOpenSection(section, SectionId::kOpen)) {
     Abandon(false);
     return 0;
   }
-  userPending_ = true;
+  // 17, before the tables: the open knows who works here before it
+  // repairs or makes anything (a user with Read Only Access closes the
+  // company to writing). The login needs only the header.
+  if (!ChooseUser(section, ask.askLogin ? 1 : 0, ask.user)) return 0;
+  if (RefusedUnrepaired(false, false, &section)) return 0;
   if (!OpenTablesAndRebuild(section)) return 0;
-  if (!SettleUser(section, dir, ask.askLogin ? 1 : 0, ask.user, ask.readOnly ? 1 : 0)) return 0;
-  userPending_ = false;
-  DoWhatWaitedForTheUser();
+  if (!SettleUser(section, dir, ask.readOnly ? 1 : 0)) return 0;
   if (!FinishOpen(section, ask.addInternal ? 1 : 0)) return 0;
   TellRecovery();
   // 26-28.
@@ -515,8 +519,12 @@ int CCompany::CheckFolderForOpen(const std::string& root, const std::string& fol
   onlyRead = !unwritable.empty();
   // An error report asks for a rebuild, which a read-only open never makes:
   // the report stays, unasked about, for the open that can write.
-  if (readOnly && ErrorReportWaits(dir)) {
-    MsgBoxId(kMsgRepairBeforeReading);
+  // So does a header save cut short ("company" torn, its whole copy
+  // beside it), which only an open that writes finishes.
+  const bool hdrCutShort = plat::FileSize(plat::JoinPath(dir, "company")) != int64_t(CompHdr::kSize) &&
+                           plat::FileSize(plat::JoinPath(dir, "company.$$$")) == int64_t(CompHdr::kSize);
+  if (readOnly && (ErrorReportWaits(dir) || hdrCutShort)) {
+    MsgBoxId(onlyRead ? kMsgRepairBeforeReading : kMsgRepairNotReadOnly);
     return 0;
   }
   // The rebuild a report asks for is noted in the folder before the report
@@ -607,6 +615,16 @@ int CCompany::EnterOpenSection(SectionSlot& section, SectionId id) {
 
 // 11-15. Every subsystem's files, rebuilt first while a rebuild is pending.
 int CCompany::OpenTablesAndRebuild(SectionSlot& section) {
+  // Until the rebuild holds the company alone, a counter unlike its data
+  // is only recorded: another computer may be at work in it. (A
+  // consolidated company's books are recovered their own way.)
+  struct CountsWait {
+    explicit CountsWait(bool on) { Global().countsWait = on; }
+    ~CountsWait() {
+      Global().countsWait = false;
+      CRecFile::ForgetWaitingCounts();
+    }
+  } countsWait(!hdr.isConsol);
   for (;;) {
     // A consolidated company's books are recovered before any table reads
     // them: they are never derived from vouchers (company_recover.cpp). A
@@ -677,25 +695,47 @@ int CCompany::OpenTablesAndRebuild(SectionSlot& section) {
 // goes on. True when refused (the open undone).
 bool CCompany::RefusedUnrepaired(bool tablesOpen, bool treeBroken, SectionSlot* section) {
   if (!ClosedToWriting() || (!treeBroken && !Global().RebuildPending())) return false;
+  const int words = RepairRefusal(!treeBroken && Global().RebuildReasonCode() == CGlobal::kRebuildOldVersion);
   Abandon(tablesOpen, section);
   Global().ClearRebuild();
-  MsgBoxId(kMsgRepairBeforeReading);
+  MsgBoxId(words);
   return true;
 }
 
-// 16-19. Markers of stopped programs go, then the user, the watches and the
-// working date.
-int CCompany::SettleUser(SectionSlot& section, const std::string& dir, int askLogin, int user, int readOnlyArg) {
-  for (const std::string& name : plat::ListFolder(dir, "compopen.*")) plat::DeleteIfUnheld(plat::JoinPath(dir, name));
+// The words of a refused repair name what the person can do: open it
+// where its folder can be written, without Read Only Mode, or as a user
+// who may write (the cause as it is: books left unfinished, or data of an
+// older version).
+int CCompany::RepairRefusal(bool olderVersion) const {
+  if (Global().FilesReadOnly()) return olderVersion ? kMsgOlderBeforeReading : kMsgRepairBeforeReading;
+  if (readOnlyUser_) return olderVersion ? kMsgOlderForWriter : kMsgRepairForWriter;
+  return olderVersion ? kMsgOlderNotReadOnly : kMsgRepairNotReadOnly;
+}
+
+// 17. The user: the one given, or the login's. Made before the tables are
+// opened, so that nothing is repaired or made before the open knows whether
+// he may write.
+// His usage-audit period begins once the tables are open (SettleUser): an
+// open that fails before leaves the audit as it was.
+int CCompany::ChooseUser(SectionSlot& section, int askLogin, int user) {
   if (!askLogin) {
     curUser = (user >= 0 && user < kMaxUsers) ? user : 0;
     readOnlyUser_ = (CurUser().maskA & kRightReadOnly) != 0;
     UpdateContext();
-    CAudit::Begin(CurUser().name);
-  } else if (!Login(section)) {
-    Abandon(true, &section);
-    return 0;
+    return 1;
   }
+  choosingUser_ = true;
+  const int chosen = Login(section);
+  choosingUser_ = false;
+  if (!chosen) Abandon(false, &section);
+  return chosen;
+}
+
+// 16, 17's usage audit, 18-19. Markers of stopped programs go, then the
+// user's audit period begins, his watches and the working date.
+int CCompany::SettleUser(SectionSlot& section, const std::string& dir, int readOnlyArg) {
+  for (const std::string& name : plat::ListFolder(dir, "compopen.*")) plat::DeleteIfUnheld(plat::JoinPath(dir, name));
+  CAudit::Begin(CurUser().name);
   readOnly = readOnlyArg != 0;
   openingReadOnly_ = false;
   UpdateContext();
@@ -806,7 +846,6 @@ void CCompany::Close(int backup) {
   readOnly = false;
   checkOnly_ = false;
   readOnlyUser_ = false;
-  userPending_ = deferredMake_ = hdrSavePutOff_ = false;
   GateWrites();
   Global().SetCompanyPath("");
   Global().networkFlag = 0;

@@ -76,9 +76,17 @@ constexpr int kMsgDamagedLeftAlone = 65125;
 // Today's month has no books and the company is closed to writing: the
 // current date is not moved to today and no books are offered (57732).
 constexpr int kMsgNoBooksMadeClosed = 65124;
-// Books that need repairing, in a company whose files this person can only
-// read: an open that can write must repair them first.
+// Books that need repairing (left unfinished, or of an older version) in a
+// company closed to writing: an open that can write must repair them first.
+// The words say what the person can do: open it where the folder can be
+// written (its files only read here), without Read Only Mode, or as a user
+// who may write.
 constexpr int kMsgRepairBeforeReading = 65126;
+constexpr int kMsgRepairNotReadOnly = 65161;
+constexpr int kMsgRepairForWriter = 65162;
+constexpr int kMsgOlderBeforeReading = 65163;
+constexpr int kMsgOlderNotReadOnly = 65164;
+constexpr int kMsgOlderForWriter = 65165;
 // A company an import left unfinished (its mark still in the folder),
 // named: removed by the import that stopped, or offered for removal by an open.
 constexpr int kMsgImportRemoved = 65127;
@@ -336,9 +344,8 @@ class CCompany {
   bool ClosedToWriting() const;
   // Whether an optional table missing or damaged at the open (voucher print
   // formats, report formats, stationery, standard remarks) may be made, or
-  // set aside and made again, now: not in a company closed to writing, nor
-  // while the open loads its tables before the user is settled (the table
-  // is read as its defaults then, and opened again once he is known).
+  // set aside and made again: not in a company closed to writing (the open
+  // knows the user before it opens the tables).
   bool MayMakeTables() const;
   // The one list of files a company closed to writing may still write
   // (`name` below its folder); core/company/company_closed.cpp.
@@ -424,9 +431,6 @@ class CCompany {
   // his rights as he logged in, so an edit of them in memory does not close
   // the company under the header save that is to write it.
   bool readOnlyUser_ = false;
-  bool userPending_ = false;    // the open loads its tables; the user is not settled yet
-  mutable bool deferredMake_ = false;  // a table's making was put off until the user is known
-  bool hdrSavePutOff_ = false;  // a header save was put off until the user is known
   bool savingOwn_ = false;      // SaveOwnSettings writes the header
   std::string gatedFolder_;     // the folder closed at the file layer, or none
   // Closes the folder at the file layer while the company is closed to
@@ -500,13 +504,12 @@ class CCompany {
   enum class ConsolRecovered { kNotYet, kPutBack, kLeft };
   ConsolRecovered consolRecovered_ = ConsolRecovered::kNotYet;  // by this open
   std::vector<std::function<void()>> recoveryTells_;
-  // What the open put off until the user was known (the header save, the
-  // optional tables' making or setting aside), done now as he may write.
-  void DoWhatWaitedForTheUser();
-  void OpenPutOffTables();
   // The closed company's refusal of books that need a repair (company.cpp).
   bool RefusedUnrepaired(bool tablesOpen, bool treeBroken, SectionSlot* section);
-  int SettleUser(SectionSlot& section, const std::string& dir, int askLogin, int user, int readOnlyArg);
+  int ChooseUser(SectionSlot& section, int askLogin, int user);
+  bool choosingUser_ = false;  // the open's login: its audit period begins later
+  int SettleUser(SectionSlot& section, const std::string& dir, int readOnlyArg);
+  int RepairRefusal(bool olderVersion) const;
   int FinishOpen(SectionSlot& section, int refresh);
   void ShowCompanyNote();
 

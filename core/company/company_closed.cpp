@@ -98,37 +98,7 @@ bool CCompany::ClosedToWriting() const {
   return OpensReadOnly() || readOnlyUser_;
 }
 
-bool CCompany::MayMakeTables() const {
-  if (ClosedToWriting()) return false;
-  // Asked before the user is known: made after the login, if he may write.
-  if (userPending_) deferredMake_ = true;
-  return !userPending_;
-}
-
-void CCompany::DoWhatWaitedForTheUser() {
-  if (hdrSavePutOff_) {
-    hdrSavePutOff_ = false;
-    // Closed to him, it writes his own settings only (none changed yet).
-    SaveHdr();
-  }
-  OpenPutOffTables();
-}
-
-// The optional tables the open found missing or damaged, read as their
-// defaults while the user was not yet known, are opened again: for a user
-// who may write they are made, or set aside and made again, by the table's
-// own open; closed to him, a damaged one is named and left as it is.
-void CCompany::OpenPutOffTables() {
-  if (!deferredMake_) return;
-  deferredMake_ = false;
-  static const int kOptional[] = {kVouPrint, kReportFormats, kStationery, kStdRemarks};
-  for (const int table : kOptional) {
-    const TableOps& ops = tables_[size_t(table)];
-    if (!ops.open) continue;
-    if (ops.close) ops.close();
-    ops.open();
-  }
-}
+bool CCompany::MayMakeTables() const { return !ClosedToWriting(); }
 
 void CCompany::GateWrites() {
   const std::string folder = ClosedToWriting() ? FolderPath() : std::string();

@@ -208,13 +208,6 @@ int CCompany::SaveHdr() {
   // A read-only open keeps its changes in memory and never writes the
   // header; a user with Read Only Access writes his own options only.
   if (OpensReadOnly()) return 0;
-  // Nothing is saved before the login has decided who works here (the
-  // folder's name, the year the date falls in): saved once he is known, and
-  // only as he may write.
-  if (userPending_) {
-    hdrSavePutOff_ = true;
-    return 1;
-  }
   if (ClosedToWriting()) return SaveOwnSettings();
   // Refused section, no save: written without the lock, another computer
   // could read the header half-made.

@@ -24,6 +24,11 @@ bool AllDigits(const std::string& s, size_t from, size_t n) {
          std::all_of(s.begin() + long(from), s.end(), [](char c) { return std::isdigit(static_cast<unsigned char>(c)); });
 }
 
+// `s` from `from` to `to` (from the end) is one digit or more.
+bool DigitsBetween(const std::string& s, size_t from, size_t to) {
+  return s.size() > from + to && AllDigits(s.substr(0, s.size() - to), from, s.size() - to - from);
+}
+
 bool HasPrefixNoCase(const std::string& s, const char* prefix) {
   const std::string p(prefix);
   return s.size() >= p.size() && plat::EqualNoCase(s.substr(0, p.size()), p);
@@ -48,22 +53,30 @@ bool IsFixedOwnName(const std::string& name) {
   for (const char* n : kNames)
     if (plat::EqualNoCase(name, n)) return true;
   // The open-company markers "compopen.%03d"; the posting files "t%04d"
-  // and account matrices "amat%04d"; saved browsers "svbr%04d"; a user's
-  // own files "U%02d..." (browser settings, watches).
+  // and account matrices "amat%04d"; saved browsers "svbr%04d"; a
+  // reconsolidation's work files of each member "expacc%d" and "expgrp%d";
+  // the printing formats' logos "LOGO%d.BMP"; a user's own files
+  // "U%02d..." (browser settings, watches).
   if (HasPrefixNoCase(name, "compopen.")) return true;
   for (const char* prefix : {"t", "amat", "svbr"})
     if (HasPrefixNoCase(name, prefix) && AllDigits(name, std::string(prefix).size(), 4)) return true;
+  for (const char* prefix : {"expacc", "expgrp"})
+    if (HasPrefixNoCase(name, prefix) && DigitsBetween(name, std::string(prefix).size(), 0)) return true;
+  if (HasPrefixNoCase(name, "LOGO") && name.size() > 4 &&
+      plat::EqualNoCase(name.substr(name.size() - 4), ".BMP") && DigitsBetween(name, 4, 4))
+    return true;
   return name.size() > 3 && (name[0] == 'U' || name[0] == 'u') && std::isdigit(static_cast<unsigned char>(name[1])) &&
          std::isdigit(static_cast<unsigned char>(name[2])) && name.find('.') == std::string::npos;
 }
 
 // Extensions of the company's own: a table's counter and the files of its
 // rewrite, the header's, the damaged files set aside, the scripts' compiled
-// code and kept values, logs and requests.
+// code and kept values, logs and requests, the backup archive a backup
+// builds in the folder ("<stem>.bku").
 bool HasOwnExtension(const std::string& name) {
   const size_t dot = name.rfind('.');
   if (dot == std::string::npos) return false;
-  static const char* const kOwn[] = {"$$$", "$$_", "$tr", "ctr", "bad", "cnf", "ksb", "log", "pending", "unfinished"};
+  static const char* const kOwn[] = {"$$$", "$$_", "$tr", "ctr", "bad", "cnf", "ksb", "log", "pending", "unfinished", "bku"};
   const std::string ext = name.substr(dot + 1);
   for (const char* e : kOwn)
     if (plat::EqualNoCase(ext, e)) return true;

@@ -51,6 +51,19 @@ class RebuildSpan {
     exclusive_ = Sync().BeginExclusive() != 0;
     return exclusive_;
   }
+  // `work` runs as the open runs, not as the rebuild reads: lenient reads,
+  // each write flushed (the tables opened afresh).
+  template <class Work>
+  bool AsTheOpen(const Work& work) {
+    Global().rebuildRunning = false;
+    EndNoFlush();
+    EndStrictRead();
+    const bool ok = work();
+    Global().rebuildRunning = true;
+    BeginNoFlush();
+    BeginStrictRead();
+    return ok;
+  }
   void EndRunning() { Global().rebuildRunning = false; }
   void EndSpan() {
     if (!span_) return;
@@ -78,6 +91,19 @@ int CCompany::RebuildBooks() {
   if (!span.BeginExclusive()) return 0;
   WriteSection section(SectionId::kRebuild);
   if (!section) return 0;
+  // Counters the open found unlike their data waited for this: the company
+  // is this program's alone now. The tables read their files afresh.
+  if (CRecFile::CountsWaiting()) {
+    const bool settled = span.AsTheOpen([this] {
+      const bool ok = CRecFile::SettleWaitingCounts();
+      CloseTables(true);
+      return ok && OpenTables();
+    });
+    if (!settled) {
+      NoteRebuildRequest();
+      return 0;
+    }
+  }
   GetHost().ProgressPush("Rebuild books");
   // A write the disk refuses (a full disk) leaves the rebuilt books in part.
   const uint64_t refusedBefore = RefusedWriteCount();

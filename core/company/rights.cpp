@@ -170,7 +170,7 @@ int CCompany::Login(SectionSlot& section) {
   if (LoginNeedsNoDialog(hdr)) {
     curUser = 0;
     readOnlyUser_ = (CurUser().maskA & kRightReadOnly) != 0;
-    CAudit::Begin(hdr.users[0].name);
+    if (!choosingUser_) CAudit::Begin(hdr.users[0].name);
     hdr.lastUser = 0;
     UpdateContext();
     return 1;
@@ -214,7 +214,7 @@ int CCompany::Login(SectionSlot& section) {
     UserRec& u = hdr.users[size_t(i)];
     curUser = i;
     readOnlyUser_ = (CurUser().maskA & kRightReadOnly) != 0;
-    CAudit::Begin(u.name);
+    if (!choosingUser_) CAudit::Begin(u.name);
     // The user to offer next is a change of the header: a user with Read
     // Only Access writes nothing of the company, so leaves it as it was.
     if (!(u.maskA & kRightReadOnly)) hdr.lastUser = i;

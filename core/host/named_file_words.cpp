@@ -10,11 +10,22 @@
 namespace core {
 
 int NamedFileRefusalMsg(int code) {
-  return code == plat::kCompanyOwnFile ? kMsgCompanyOwnFile : code == plat::kClosedToWriting ? kMsgInClosedFolder : 0;
+  switch (code) {
+    case plat::kCompanyOwnFile:
+      return kMsgCompanyOwnFile;
+    case plat::kClosedToWriting:
+      return kMsgInClosedFolder;
+    case plat::kOtherNames:
+      return kMsgFileHasOtherNames;
+    case plat::kNotPlainFile:
+      return kMsgNotPlainFileNamed;
+    default:
+      return 0;
+  }
 }
 
 bool RefuseNamedFile(const std::string& path) {
-  const int msg = NamedFileRefusalMsg(plat::NamedChangeRefusal(path));
+  const int msg = NamedFileRefusalMsg(plat::NamedWriteRefusal(path));
   if (msg) MsgBoxId(msg, path);
   return msg != 0;
 }

@@ -19,8 +19,10 @@
 // questions they lead to) with the section held. The person running the
 // batch asked for that use: every other computer waits on it as on any
 // exclusive use, with its "Data Locking" question, and a stop still rolls
-// all of the batch back. The script marks each such wait (BatchAsks); a
-// wait met anywhere else inside the span is the fault it always is.
+// all of the batch back. Each such wait is marked (BatchAsks): every wait
+// that would set the sections aside (core::SetAside) leaves the batch held
+// and is marked instead, and so are the script's own boxes (Alert); a wait
+// met anywhere else inside the span is the fault it always is.
 #pragma once
 
 #include <functional>

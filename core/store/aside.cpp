@@ -22,6 +22,15 @@ SetAside::SetAside() {
     back_ = true;
     return;
   }
+  // Invariant 5.
+  if (BatchAsks::InBatch()) {
+    batch_.emplace();
+    writes_.clear();
+    reads_ = 0;
+    active_ = true;
+    back_ = true;
+    return;
+  }
   if (!Possible()) {
     writes_.clear();
     reads_ = 0;

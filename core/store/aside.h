@@ -16,10 +16,19 @@
 //  4. The sections are entered again under their own ids, outermost first;
 //     one that cannot be had again is no longer held (held() is false) and
 //     its holder's work goes on without it or ends.
+//  5. A script's own batch held outermost (core/host/quiet.h, its one
+//     exception) is never set aside: the person running it asked for
+//     exclusive use, so the wait (a question, a handler, a form, a report
+//     and what it leads to) runs inside it with everything held, other
+//     computers waiting as on any exclusive use, and a stop still rolls all
+//     of the batch back. Back() then finds the view whole.
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <vector>
+
+#include "core/host/quiet.h"
 
 namespace core {
 
@@ -50,6 +59,7 @@ class SetAside {
   int reads_ = 0;
   uint32_t seen_ = 0;  // the commit counter once the sections were ended
   bool seenKnown_ = false;
+  std::optional<BatchAsks> batch_;  // invariant 5: asked with the batch held
 };
 
 }  // namespace core

@@ -28,6 +28,12 @@ void StoreContext::SetFilesReadOnly(bool on) {
 }
 
 void StoreContext::SetRebuild(int reason, const std::string& detail) {
+  // A script's batch cut short leaves counters unlike their records and
+  // books unposted: what the open finds after it follows from that stop,
+  // whose words (and the writer they name) stand.
+  const bool followsFromStop =
+      reason == kRebuildCounterMismatch || reason == kRebuildMissingPostings || reason == kRebuildVoucherStore;
+  if (rebuildPending_ && rebuildReason_ == kRebuildCrashedBatch && followsFromStop) return;
   rebuildPending_ = true;
   rebuildReason_ = reason;
   rebuildDetail_ = detail.substr(0, 99);

@@ -46,8 +46,15 @@ class StoreContext {
   int importing = 0;
   // 1 while the books are being rebuilt.
   bool rebuildRunning = false;
+  // While the company's open cannot yet repair (other computers may be at
+  // work in it): a table whose counter is unlike its data is only recorded
+  // (CRecFile::CountsWaiting), never cut or raised.
+  bool countsWait = false;
 
-  // The rebuild request of the open company's books; detail is cut to 99 characters.
+  // The rebuild request of the open company's books; detail is cut to 99
+  // characters. The latest reason is kept, but a script's batch cut short
+  // keeps its own against what follows from it (a counter unlike its
+  // records, postings or voucher counts missing).
   void SetRebuild(int reason, const std::string& detail = "");
   bool RebuildPending() const { return rebuildPending_; }
   int RebuildReasonCode() const { return rebuildReason_; }

@@ -102,6 +102,39 @@ bool ParsePayload(const std::vector<uint8_t>& p, uint32_t count, std::vector<Ent
   return at == p.size();
 }
 
+// The parts of [from, to) that no span of `cover` (disjoint, by start)
+// holds.
+std::vector<std::pair<int64_t, int64_t>> Uncovered(const std::map<int64_t, int64_t>& cover, int64_t from,
+                                                    int64_t to) {
+  std::vector<std::pair<int64_t, int64_t>> out;
+  auto it = cover.upper_bound(from);
+  if (it != cover.begin()) from = std::max(from, std::prev(it)->second);
+  for (; from < to; ++it) {
+    if (it == cover.end() || it->first >= to) {
+      out.emplace_back(from, to);
+      break;
+    }
+    if (it->first > from) out.emplace_back(from, it->first);
+    from = std::max(from, it->second);
+  }
+  return out;
+}
+
+void Cover(std::map<int64_t, int64_t>& cover, int64_t from, int64_t to) {
+  auto it = cover.upper_bound(from);
+  if (it != cover.begin() && std::prev(it)->second >= from) {
+    --it;
+    from = it->first;
+    to = std::max(to, it->second);
+    it = cover.erase(it);
+  }
+  while (it != cover.end() && it->first <= to) {
+    to = std::max(to, it->second);
+    it = cover.erase(it);
+  }
+  cover[from] = to;
+}
+
 }  // namespace
 
 CJournal& Journal() {
@@ -178,6 +211,10 @@ void CJournal::Open(const std::string& companyPath) {
   plat::SetWriteObserver(&OnWrite);
   plat::SetChangeObserver(&OnChange);
   const std::string path = folder_ + kFileName;
+  if (plat::InClosedFolder(path)) {
+    OpenToRead(companyPath);
+    return;
+  }
   const bool existed = plat::FileExists(path);
   file_ = plat::OpenFile(path, plat::Access::ReadWrite, plat::Share::DenyNone, plat::Disposition::OpenAlways);
   if (!file_.IsOpen()) return;
@@ -196,6 +233,69 @@ void CJournal::Open(const std::string& companyPath) {
     return;
   }
   Replay();
+}
+
+void CJournal::OpenToRead(const std::string& companyPath) {
+  Close();
+  if (companyPath.empty()) return;
+  folder_ = companyPath.back() == '/' ? companyPath : companyPath + "/";
+  file_ = plat::OpenFile(folder_ + kFileName, plat::Access::Read, plat::Share::DenyNone,
+                         plat::Disposition::OpenExisting);
+  if (!file_.IsOpen()) return;
+  readOnly_ = true;
+  uint64_t generation = 0;
+  const char* why = nullptr;
+  if (!ReadHead(generation)) {
+    if (file_.Size() != 0) why = "the commit journal was damaged";
+  } else if (!FilesHoldRecords()) {
+    why = "the commit journal holds changes its files lack";
+  }
+  if (!why) return;
+  StoreCtx().SetRebuild(StoreContext::kRebuildErrorReport, why);
+  file_.Close();
+}
+
+bool CJournal::FilesHoldRecords() {
+  struct Piece {
+    std::string name;
+    int64_t offset;
+    std::vector<uint8_t> bytes;
+  };
+  std::vector<Piece> pieces;
+  std::map<std::string, std::map<int64_t, int64_t>> covered;
+  std::map<std::string, plat::File> files;
+  std::vector<uint8_t> held;
+  try {
+    ForEachEntry([&](const std::string& name, int64_t offset, const uint8_t* bytes, size_t n) {
+      pieces.push_back({name, offset, std::vector<uint8_t>(bytes, bytes + n)});
+    });
+    // From the last record back: a byte a later record writes is that
+    // record's to hold.
+    for (auto p = pieces.rbegin(); p != pieces.rend(); ++p) {
+      auto it = files.find(p->name);
+      if (it == files.end()) {
+        plat::SysError err;
+        plat::File f = plat::OpenFile(folder_ + p->name, plat::Access::Read, plat::Share::DenyNone,
+                                      plat::Disposition::OpenExisting, &err);
+        // A file gone since holds nothing to bring back.
+        if (!f.IsOpen() && err.code != ENOENT) return false;
+        it = files.emplace(p->name, std::move(f)).first;
+      }
+      if (!it->second.IsOpen()) continue;
+      const int64_t end = p->offset + int64_t(p->bytes.size());
+      std::map<int64_t, int64_t>& cover = covered[p->name];
+      for (const auto& [from, to] : Uncovered(cover, p->offset, end)) {
+        held.resize(size_t(to - from));
+        if (it->second.ReadAt(held.data(), held.size(), from) != held.size() ||
+            std::memcmp(held.data(), p->bytes.data() + (from - p->offset), held.size()) != 0)
+          return false;
+      }
+      Cover(cover, p->offset, end);
+    }
+  } catch (const std::bad_alloc&) {
+    return false;
+  }
+  return true;
 }
 
 bool CJournal::ReadHead(uint64_t& generation) {
@@ -287,7 +387,7 @@ int64_t CJournal::FindEnd(uint64_t generation) {
 
 void CJournal::Close() {
   file_.Close();
-  capturing_ = direct_ = busy_ = torn_ = false;
+  capturing_ = direct_ = busy_ = torn_ = readOnly_ = false;
   end_ = size_ = 0;
   endGeneration_ = 0;
   endCommit_ = 0;
@@ -351,7 +451,7 @@ void CJournal::Replay() {
 }
 
 bool CJournal::Checkpoint() {
-  if (!file_.IsOpen()) return true;
+  if (!file_.IsOpen() || readOnly_) return true;
   uint64_t generation = 0;
   std::vector<uint8_t> first;
   uint32_t count = 0;
@@ -380,7 +480,7 @@ void CJournal::BeginSection() {
   capturing_ = true;
   partial_ = false;
   // Files written before the section began hold writes it did not see.
-  direct_ = !file_.IsOpen() || torn_ || WrittenFileCount() > 0;
+  direct_ = !file_.IsOpen() || readOnly_ || torn_ || WrittenFileCount() > 0;
   if (IsNoFlush() || StoreCtx().importing) SyncFilesItself();
 }
 

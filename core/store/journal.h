@@ -5,9 +5,11 @@
 // journal and synced: the bytes of every range the section wrote (noted as
 // they are written). The files themselves are synced later, all at once (a
 // checkpoint), when the journal has grown past its bound, before a section
-// cuts, removes, renames or replaces a file of the company or starts batch
-// work (a checkpoint empties the journal, so no record is ever written again
-// over what such a section left), and when a section that syncs its own
+// cuts, removes, renames or replaces a file of the company, starts batch
+// work or begins a script's own batch (a checkpoint empties the journal, so
+// no record is ever written again over what such a section left; the next
+// open keeps a script's batch cut short as far as it went), and when a
+// section that syncs its own
 // files commits. The open of the company writes every whole record again
 // (after a power failure a file may lack what the journal holds), syncs
 // those files and empties the journal. Inside a journaled section the
@@ -62,6 +64,14 @@ class CJournal {
   // to be had (read-only media) every section syncs its own files. A record
   // that could not be written again asks for a rebuild.
   void Open(const std::string& companyPath);
+  // A company closed to writing only reads its journal: it is never
+  // replayed, emptied or cut there. A journal whose head is damaged, or
+  // whose records hold committed bytes the files lack (a power failure
+  // took them), needs the write-back or the rebuild of an open that can
+  // write: the rebuild is asked for, which such an open refuses to make.
+  // Records the files already hold (a writer killed, or still at work) are
+  // only read.
+  void OpenToRead(const std::string& companyPath);
   void Close();
   bool IsOpen() const { return file_.IsOpen(); }
 
@@ -139,6 +149,9 @@ class CJournal {
   // Zeros up to a whole megabyte past `end`.
   bool Grow(int64_t end);
   void Replay();
+  // Whether the files hold every byte the records would write back, in
+  // order (a later record over an earlier one).
+  bool FilesHoldRecords();
 
   plat::File file_;
   std::string folder_;  // with a trailing '/'
@@ -146,6 +159,7 @@ class CJournal {
   bool direct_ = false;
   bool busy_ = false;  // the journal's own file work
   bool torn_ = false;  // may hold a record that only a new generation ends
+  bool readOnly_ = false;  // opened to read (OpenToRead): nothing is written to it
   std::vector<Source> sources_;
   std::vector<Range> ranges_;
   std::vector<uint8_t> bytes_;

@@ -1,6 +1,9 @@
 // CRecFile set-up, whole-file operations and the repairs made at open.
 #include "core/store/recfile.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "core/store/context.h"
 #include "core/store/recfile_commit.h"
 #include "platform/sys/codec.h"
@@ -8,6 +11,20 @@
 #include "platform/sys/write_gate.h"
 
 namespace core {
+namespace {
+
+// The open tables whose counter waits to be brought into line.
+std::vector<CRecFile*>& TablesWhoseCountWaits() {
+  static std::vector<CRecFile*> tables;
+  return tables;
+}
+
+void StopWaiting(CRecFile* table) {
+  std::vector<CRecFile*>& v = TablesWhoseCountWaits();
+  v.erase(std::remove(v.begin(), v.end(), table), v.end());
+}
+
+}  // namespace
 
 void CtrRec::Encode(uint8_t* p) const {
   plat::PutU8(p, kOffBegin, begin);
@@ -42,6 +59,7 @@ std::string CRecFile::DataPath() const { return plat::JoinPath(StoreCtx().Compan
 std::string CRecFile::FilePath(const char* ext) const { return DataPath() + ext; }
 
 int CRecFile::Close() {
+  StopWaiting(this);
   WriteBackHeldRecords();
   bool wasOpen = data_.IsOpen() || ctr_.IsOpen();
   // Writes since the last commit point become durable before the handle goes.
@@ -189,23 +207,60 @@ int CRecFile::CheckCount(plat::Share share) {
     return 1;
   }
   // A counter a crash left behind its data, or ahead of it, is settled as
-  // part of the recovery that precedes the rebuild of the books.
-  if (action == CountAction::kCut) {
+  // part of the recovery that precedes the rebuild of the books: while
+  // other computers may still be at work in the company (their next write
+  // would find the file cut under it), it only waits for that rebuild. A
+  // table saved only whole holds no stopped writer's trace and nothing of
+  // the books is derived from it: it is brought into line at once.
+  if (action != CountAction::kRecreate && !savedWhole_) {
     StoreCtx().SetRebuild(StoreContext::kRebuildCounterMismatch, name_);
+    if (StoreCtx().countsWait) {
+      countDisagreed_ = true;
+      StopWaiting(this);
+      TablesWhoseCountWaits().push_back(this);
+      return 1;
+    }
+  }
+  return BringCountInLine(action, rec, share);
+}
+
+int CRecFile::BringCountInLine(CountAction action, const CtrRec& rec, plat::Share share) {
+  if (action == CountAction::kCut) {
     // Records past the declared count were never committed: cut them.
     if (!Truncate(rec.count)) return 0;
     if (!OpenData(share)) return 0;
     return OpenCounter() ? 1 : 0;
   }
-  if (action == CountAction::kRaise) {
-    StoreCtx().SetRebuild(StoreContext::kRebuildCounterMismatch, name_);
-    return WriteCount(sizeCount) ? 1 : 0;
-  }
+  if (action == CountAction::kRaise) return WriteCount(GetCount()) ? 1 : 0;
+  if (action != CountAction::kRecreate) return 1;
   // Missing or damaged counter: recreated from the data size, no rebuild.
   ctr_.Close();
-  if (!CreateCounter(sizeCount)) return 0;
+  if (!CreateCounter(GetCount())) return 0;
   SyncFolder(CompanyFolder());
   return 1;
+}
+
+bool CRecFile::CountsWaiting() { return !TablesWhoseCountWaits().empty(); }
+
+void CRecFile::ForgetWaitingCounts() {
+  for (CRecFile* table : TablesWhoseCountWaits()) table->countDisagreed_ = false;
+  TablesWhoseCountWaits().clear();
+}
+
+bool CRecFile::SettleWaitingCounts() {
+  bool ok = true;
+  while (!TablesWhoseCountWaits().empty()) {
+    CRecFile* table = TablesWhoseCountWaits().back();
+    TablesWhoseCountWaits().pop_back();
+    table->countDisagreed_ = false;
+    if (!table->data_.IsOpen()) continue;
+    const int32_t sizeCount = table->GetCount();
+    CtrRec rec;
+    const bool read = table->OpenCounter() && table->ReadCount(&rec);
+    const CountAction action = CountActionAtOpen(read, rec, sizeCount);
+    if (!table->BringCountInLine(action, rec, table->newFilesShare_)) ok = false;
+  }
+  return ok;
 }
 
 }  // namespace core

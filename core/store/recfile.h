@@ -78,9 +78,19 @@ class CRecFile {
   // a counter is damage its owner reads as it likes (CountDisagreed), never
   // a cause to rebuild the books. Elsewhere the open settles it as any.
   void SetSavedWhole() { savedWhole_ = true; }
-  // The last open left a counter unlike the data as it found it (only where
-  // nothing may be brought into line).
+  // The last open left a counter unlike the data as it found it (where
+  // nothing may be brought into line, or not yet).
   bool CountDisagreed() const { return countDisagreed_; }
+
+  // Counters an open found unlike their data while the company was not yet
+  // its alone (StoreContext::countsWait): each open table so found waits,
+  // its rebuild asked for, until the rebuild holds the company for
+  // exclusive use and brings them into line here. False when one could not
+  // be brought into line (the disk refused).
+  static bool CountsWaiting();
+  static bool SettleWaitingCounts();
+  // Forgets them (the open that found them gave up).
+  static void ForgetWaitingCounts();
 
   // Whole-table replacement: BeginRewrite, Put/PutN from index 0, EndRewrite.
   // Both leave the table closed. After a failed BeginRewrite or a refused
@@ -129,6 +139,8 @@ class CRecFile {
   // section, so the owner's later commits are seen.
   void FollowRewrite() const;
   int CheckCount(plat::Share share);
+  // Cuts, raises or makes the counter as `action` says; the data file is open.
+  int BringCountInLine(CountAction action, const CtrRec& rec, plat::Share share);
   bool ReadCount(CtrRec* rec);
   bool WriteCount(int32_t count);
   bool OpenData(plat::Share share);

@@ -208,7 +208,8 @@ int CSync::Open() {
       return 0;
     }
   }
-  // Commits a power failure took from the files come back from the journal.
+  // Commits a power failure took from the files come back from the journal
+  // (in a company closed to writing, it is only read: Journal().Open).
   Journal().Open(StoreCtx().CompanyPath());
   // A writer stopped inside its section: its books are recovered before
   // anything reads them (the rebuild request says how it stopped).
@@ -237,7 +238,8 @@ int CSync::Open() {
 // A company whose files are only read: nothing is made or written, not
 // even the commit counter; the journal stays shut (its replay is a write),
 // so a later commit of another program is never followed into the caches,
-// only seen by its counter. "sync" is read under the readers' lock, so its
+// only seen by its counter. A journal that holds what the files lack, or is
+// damaged, asks for the rebuild, which such an open refuses. "sync" is read under the readers' lock, so its
 // flag, seen set, belongs to a writer that stopped. The lock is taken on
 // read-only media too: the same folder may be written through another
 // mount of it. A copy of the books without the lock files (none made
@@ -256,6 +258,8 @@ int CSync::OpenReadOnly() {
   SyncRec rec;
   if (ReadRec(rec) && rec.inSection)
     StoreCtx().SetRebuild(StoppedWriterReason(rec.id), WriterDetail(rec.computer, rec.id));
+  Journal().OpenToRead(StoreCtx().CompanyPath());
+  Journal().Close();
   commits_ = plat::OpenFile(CommitsPath(), plat::Access::Read, plat::Share::DenyNone, plat::Disposition::OpenExisting);
   SeeCommits(false);
   commitsSeen_ = false;
@@ -408,9 +412,12 @@ int CSync::StartCritical(SectionKey, int id) {
   // Without a durable flag a stopped writer would go unnoticed, and without
   // the commit counter moved on other programs would keep what they read
   // before this section's writes: nothing is written in this section. The
-  // flag goes back to 0 where it can.
-  if (!readOnly &&
-      ((sync_.IsOpen() && !WriteRec({.inSection = true, .id = id, .durable = true})) || !SeeCommits(true))) {
+  // flag goes back to 0 where it can. A section whose stop the next open
+  // keeps as far as it went (a script's own batch) empties the journal
+  // first (invariant 10).
+  if (!readOnly && ((UndoneWhole(id) && !Journal().Checkpoint()) ||
+                    (sync_.IsOpen() && !WriteRec({.inSection = true, .id = id, .durable = true})) ||
+                    !SeeCommits(true))) {
     WriteRec({.inSection = false, .durable = true});
     ReleaseWriteLock();
     if (StoreCtx().networkFlag && readDepth_ > 0) TakeReadLock();

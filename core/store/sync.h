@@ -56,6 +56,13 @@
 //     "access" (no program has locked the company) is no lock to wait for.
 //     Read-only media are no exception: the same folder may be written
 //     through another mount of it.
+// 10. A script's own batch (core::UndoneWhole) that the program stops
+//     inside is kept by the next open as far as it went (the books are
+//     rebuilt over it): its section empties the commit journal before its
+//     flag is set, so that the open's replay writes no older record over
+//     what the batch wrote (a counter put back behind the records the batch
+//     appended would cut them away). A journal that cannot be emptied
+//     refuses the section.
 #pragma once
 
 #include <cstdint>

@@ -48,8 +48,7 @@ int CStdRem::Open() {
   // Only a missing file is created; the company opens without remarks
   // either way. An existing file that cannot be read is never overwritten.
   if (!plat::FileExists(t.DataPath())) {
-    // Made by nobody in a company closed to writing (nor before the user
-    // is settled): no remarks.
+    // Made by nobody in a company closed to writing: no remarks.
     if (core::Company().MayMakeTables()) t.Create();
     return 1;
   }

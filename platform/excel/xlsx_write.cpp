@@ -257,6 +257,18 @@ std::string SheetXml(const Sheet& sheet, Styles& styles) {
   return x;
 }
 
+// The workbook's file as minizip opens it: through the judge of files a
+// person names, which keeps its refusal here.
+struct NamedArchive {
+  std::string path;
+  plat::SysError refused;
+};
+
+voidpf ZCALLBACK OpenNamedArchive(voidpf opaque, const void*, int) {
+  auto* file = static_cast<NamedArchive*>(opaque);
+  return plat::OpenNamedToWrite(file->path, "w+b", &file->refused);
+}
+
 bool AddEntry(zipFile zf, const std::string& name, const std::string& data, const std::tm& now) {
   zip_fileinfo info{};
   info.tmz_date.tm_sec = unsigned(now.tm_sec);
@@ -328,12 +340,16 @@ bool SaveXlsx(const Workbook& book, const std::string& path, std::string* error)
   parts.emplace_back("[Content_Types].xml", types + "</Types>");
 
   // A workbook's file is one a person names (or the program's temporary):
-  // never a company's own file, nor one in a folder closed to writing.
-  plat::SysError refused;
-  const std::string target = plat::NamedWriteTarget(path, &refused);
-  zipFile zf = target.empty() ? nullptr : zipOpen(target.c_str(), APPEND_STATUS_CREATE);
+  // never a company's own file, nor one in a folder closed to writing. The
+  // archive is written to the file that was judged when opened.
+  NamedArchive file{path, {}};
+  zlib_filefunc64_def funcs;
+  fill_fopen64_filefunc(&funcs);
+  funcs.zopen64_file = OpenNamedArchive;
+  funcs.opaque = &file;
+  zipFile zf = zipOpen2_64(path.c_str(), APPEND_STATUS_CREATE, nullptr, &funcs);
   if (!zf) {
-    if (error) *error = target.empty() ? refused.message : "cannot create " + path;
+    if (error) *error = file.refused.code ? file.refused.message : "cannot create " + path;
     return false;
   }
   const std::time_t t = std::time(nullptr);
@@ -344,7 +360,7 @@ bool SaveXlsx(const Workbook& book, const std::string& path, std::string* error)
   for (auto it = parts.rbegin(); ok && it != parts.rend(); ++it) ok = AddEntry(zf, it->first, it->second, now);
   ok = zipClose(zf, nullptr) == ZIP_OK && ok;
   if (!ok) {
-    plat::RemoveFile(target);
+    plat::RemoveNamedFile(path);
     if (error) *error = "cannot write " + path;
   }
   return ok;

@@ -4,8 +4,8 @@
 // nothing.
 //
 // A PDF document is drawn into memory and written at End with
-// plat::ReplaceFileContents (a synced temporary beside the file, renamed over
-// it), so a folder without rights or a full disk leaves no partial file and
+// plat::ReplaceNamedFile (a synced temporary beside the file, renamed over
+// it in the folder judged then), so a folder without rights or a full disk leaves no partial file and
 // an existing file of that name unchanged. Begin checks that the folder takes
 // a new file, so the common refusals come before anything is drawn.
 #include <QBuffer>
@@ -188,11 +188,12 @@ bool PrintJob::Begin(const std::string& documentName, const std::string& title) 
   if (j.target == Target::kPdf) {
     // The file is one the person names: never a company's own file, nor one
     // in a folder closed to writing; judged before the folder is tried.
-    plat::SysError named;
-    if (plat::NamedWriteTarget(j.pdfPath, &named).empty()) {
+    if (const int named = plat::NamedWriteRefusal(j.pdfPath)) {
+      plat::SysError why;
+      plat::Fail(&why, named, "create", j.pdfPath);
       j.failedFile = ui::FromUtf8(j.pdfPath);
-      j.failureCode = named.code;
-      j.failureReason = named.code > 0 ? std::strerror(named.code) : named.message;
+      j.failureCode = named;
+      j.failureReason = named > 0 ? std::strerror(named) : why.message;
       return false;
     }
     if (const int refused = FolderRefusal(j.pdfPath)) {
@@ -285,7 +286,7 @@ bool PrintJob::End() {
   if (j.target != Target::kPdf) return ended;
   plat::SysError err;
   const QByteArray& bytes = j.pdfBytes.data();
-  if (ended && plat::ReplaceFileContents(j.pdfPath, bytes.constData(), size_t(bytes.size()), &err)) {
+  if (ended && plat::ReplaceNamedFile(j.pdfPath, bytes.constData(), size_t(bytes.size()), &err)) {
     j.pdfBytes.buffer().clear();
     return true;
   }

@@ -17,6 +17,10 @@ constexpr int kClosedToWriting = -1002;
 // Set when a file a person or a script names is one of a company's own
 // files, which only the program writes (platform/sys/named_file.h).
 constexpr int kCompanyOwnFile = -1003;
+// Set when a plain file to be written has more than one name (hard links):
+// another of its names may be a company's own file, which no such write
+// may reach (platform/sys/named_file.h).
+constexpr int kOtherNames = -1004;
 
 struct SysError {
   int code = 0;          // errno or one of the codes above
@@ -27,6 +31,7 @@ struct SysError {
   bool NotPlainFile() const { return code == kNotPlainFile; }
   bool ClosedToWriting() const { return code == kClosedToWriting; }
   bool CompanyOwnFile() const { return code == kCompanyOwnFile; }
+  bool OtherNames() const { return code == kOtherNames; }
 };
 
 // Fills `err` (when given) from `code` and returns false, so callers can

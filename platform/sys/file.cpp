@@ -13,6 +13,8 @@
 #include <atomic>
 
 #include <cerrno>
+#include <climits>
+#include <cstdio>
 #include <cstring>
 #include <cstdlib>
 #include <new>
@@ -110,6 +112,7 @@ bool Fail(SysError* err, int code, const char* op, const std::string& path) {
                     : code == kNotPlainFile   ? std::string("not a plain file")
                     : code == kClosedToWriting ? std::string("the folder is closed to writing")
                     : code == kCompanyOwnFile  ? std::string("a file of a company's own data")
+                    : code == kOtherNames      ? std::string("the file has other names")
                                                : std::string(strerror(code)));
   }
   return false;
@@ -411,13 +414,66 @@ static int PlainFileOnly(int fd, const std::string& path, bool followed, SysErro
   return fd;
 }
 
+std::string DescriptorName(int fd) {
+  char link[40], name[PATH_MAX + 1];
+  std::snprintf(link, sizeof link, "/proc/self/fd/%d", fd);
+  const ssize_t n = ::readlink(link, name, PATH_MAX);
+  return n > 0 ? std::string(name, size_t(n)) : std::string();
+}
+
+namespace {
+
+bool RemovedName(const std::string& name) {
+  static const std::string kRemoved = " (deleted)";
+  return name.size() >= kRemoved.size() && name.compare(name.size() - kRemoved.size(), kRemoved.size(), kRemoved) == 0;
+}
+
+// Waits for any name change under way in a folder to end: the look-up of
+// a name never there before takes the folder's lock, which a link or an
+// unlink holds from its change of the file's count of names to its change
+// of the names.
+void WaitForNameChanges(int folder, const std::string& path) {
+  static std::atomic<unsigned long> asked{0};
+  const std::string probe = ".korvo-names-" + std::to_string(::getpid()) + "-" + std::to_string(asked++);
+  struct stat st;
+  if (folder >= 0) ::fstatat(folder, probe.c_str(), &st, AT_SYMLINK_NOFOLLOW);
+  else ::lstat(JoinPath(ParentFolder(path), probe).c_str(), &st);
+}
+
+}  // namespace
+
+int SoleNameRefusal(int fd, const std::string& expected, int folder) {
+  struct stat held;
+  if (::fstat(fd, &held) != 0) return errno;
+  if (held.st_nlink == 0) return ENOENT;
+  if (held.st_nlink > 1) return kOtherNames;
+  // A name the open came by that is still there after the count (and after
+  // any change of names under way when it was counted has ended) was the
+  // file's only name when it was counted: a name once removed is never the
+  // kernel's name of the descriptor again.
+  static const bool proc = ::access("/proc/self/fd", F_OK) == 0;
+  if (!proc) return 0;
+  const std::string name = DescriptorName(fd);
+  if (name.empty() || RemovedName(name) || (!expected.empty() && name != expected)) return kOtherNames;
+  WaitForNameChanges(folder, name);
+  return DescriptorName(fd) == name ? 0 : kOtherNames;
+}
+
 int OpenPlainFile(const std::string& path, int flags, SysError* err, unsigned mode) {
   // An open that would make or cut a file of a folder closed to writing.
   if (AnyClosedToWriting() && ((flags & O_TRUNC) || ((flags & O_CREAT) && !FileExists(path))) &&
       RefuseChange(path, "create", err))
     return -1;
-  const int fd = ::open(path.c_str(), flags | O_NONBLOCK | O_CLOEXEC, mode);
-  return PlainFileOnly(fd, path, (flags & O_NOFOLLOW) == 0, err);
+  // A file is cut only once it is known to have no other name: a second
+  // name (a hard link) of another file planted in its place is left whole.
+  const int fd = PlainFileOnly(::open(path.c_str(), (flags & ~O_TRUNC) | O_NONBLOCK | O_CLOEXEC, mode), path,
+                               (flags & O_NOFOLLOW) == 0, err);
+  if (fd < 0 || !(flags & O_TRUNC)) return fd;
+  const int why = SoleNameRefusal(fd);
+  if (why == 0 && ::ftruncate(fd, 0) == 0) return fd;
+  Fail(err, why ? why : errno, "open", path);
+  ::close(fd);
+  return -1;
 }
 
 // How often an open follows a name that moved on while it waited.

@@ -189,7 +189,21 @@ const std::string& ReadOnlyFolder();
 // (switched to waiting I/O, close-on-exec) only when it is a plain file.
 // Else -1 with err->code kNotPlainFile when the path names something else (a
 // link, with O_NOFOLLOW in `flags`; a folder; a pipe), or errno.
+// With O_TRUNC the file is cut only once it has no other name (else
+// kOtherNames, the file as it was): see SoleNameRefusal.
 int OpenPlainFile(const std::string& path, int flags, SysError* err = nullptr, unsigned mode = 0666);
+
+// The kernel's name of what is open on `fd` (its path as the system
+// resolved it when opened, followed through renames since); empty when
+// there is none to be had.
+std::string DescriptorName(int fd);
+// 0 when the plain file open on `fd` has no name but the one it was opened
+// by: a single link, and that name not removed or moved since the open.
+// When `expected` is given the kernel's name must be exactly it; `folder`,
+// when given, is the folder the file was opened in (else the one its name
+// says). Else kOtherNames (another name may be one only the program
+// writes), or errno.
+int SoleNameRefusal(int fd, const std::string& expected = std::string(), int folder = -1);
 
 // An anonymous read-write temporary file, gone when closed.
 File OpenTempFile(SysError* err = nullptr);

@@ -162,8 +162,8 @@ bool SyncFolder(const std::string& path) {
   return ok;
 }
 
-bool ReplaceFileContents(const std::string& path, const void* data, size_t size, SysError* err) {
-  if (RefuseChange(path, "replace", err)) return false;
+bool ReplaceContentsIn(int folder, const std::string& name, const std::string& path, const void* data, size_t size,
+                       SysError* err) {
   // The temporary is created as any file is (0666 less the umask), so other
   // users sharing the folder can still read the file; a file that exists
   // hands on its own mode.
@@ -171,13 +171,13 @@ bool ReplaceFileContents(const std::string& path, const void* data, size_t size,
   std::string temp;
   int fd = -1;
   for (int tries = 0; fd < 0 && tries < 100; ++tries) {
-    temp = path + "." + std::to_string(random()) + ".tmp";
-    fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    temp = name + "." + std::to_string(random()) + ".tmp";
+    fd = openat(folder, temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd < 0 && errno != EEXIST) break;
   }
   if (fd < 0) return Fail(err, errno, "create a temporary for", path);
   struct stat st;
-  int code = stat(path.c_str(), &st) == 0 && fchmod(fd, st.st_mode & 07777) != 0 ? errno : 0;
+  int code = fstatat(folder, name.c_str(), &st, 0) == 0 && fchmod(fd, st.st_mode & 07777) != 0 ? errno : 0;
   const char* p = static_cast<const char*>(data);
   size_t done = 0;
   while (code == 0 && done < size) {
@@ -190,14 +190,24 @@ bool ReplaceFileContents(const std::string& path, const void* data, size_t size,
   if (code == 0 && !SyncDescriptor(fd)) code = errno;
   if (close(fd) != 0 && code == 0) code = errno;
   if (code == 0) NoteChange(path);
-  if (code == 0 && rename(temp.c_str(), path.c_str()) != 0) code = errno;
+  if (code == 0 && renameat(folder, temp.c_str(), folder, name.c_str()) != 0) code = errno;
   if (code != 0) {
-    unlink(temp.c_str());
+    unlinkat(folder, temp.c_str(), 0);
     return Fail(err, code, "replace", path);
   }
-  size_t slash = path.find_last_of('/');
-  SyncFolder(slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash));
+  if (folder == AT_FDCWD) {
+    const size_t slash = path.find_last_of('/');
+    SyncFolder(slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash));
+  } else if (const int dir = openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC); dir >= 0) {
+    SyncDescriptor(dir);
+    close(dir);
+  }
   return true;
+}
+
+bool ReplaceFileContents(const std::string& path, const void* data, size_t size, SysError* err) {
+  if (RefuseChange(path, "replace", err)) return false;
+  return ReplaceContentsIn(AT_FDCWD, path, path, data, size, err);
 }
 
 int64_t FileSize(const std::string& path) {

@@ -56,6 +56,11 @@ int64_t FileSize(const std::string& path);  // -1 when missing
 // each put a whole file in place; the last one stays. False (the file as it
 // was) when any step fails.
 bool ReplaceFileContents(const std::string& path, const void* data, size_t size, SysError* err = nullptr);
+// The same for the entry `name` of the folder open on `folder` (AT_FDCWD:
+// `name` is a path), with no question to the write gate: the caller judged
+// the folder. `path` names the file in errors and to the change observer.
+bool ReplaceContentsIn(int folder, const std::string& name, const std::string& path, const void* data, size_t size,
+                       SysError* err = nullptr);
 
 // Names (not paths) in `folder` that match a wildcard pattern ('*' and '?'),
 // compared without case, sorted by name without case. Only regular files

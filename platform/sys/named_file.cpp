@@ -1,7 +1,6 @@
 // Files a person or a script names; see named_file.h.
 #include "platform/sys/named_file.h"
 
-#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -12,6 +11,7 @@
 #include <mutex>
 #include <vector>
 
+#include "platform/sys/file.h"
 #include "platform/sys/fs.h"
 #include "platform/sys/write_gate.h"
 
@@ -143,24 +143,14 @@ int JudgePlace(const fs::path& place, const Owner& o) {
   return InClosedFolder(place.string()) ? kClosedToWriting : 0;
 }
 
-// A plain file with more than one name may be a file of the owner's folder
-// under another name: that name is judged as well.
-int JudgeOtherNames(const fs::path& target, const Owner& o) {
+// What a write would change decides too: a plain file with other names
+// (hard links) may be a company's own file under one of them, found
+// nowhere on the path; only a plain file is written.
+int JudgeWhatItIs(const fs::path& place) {
   struct stat st;
-  if (o.folder.empty() || ::stat(target.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_nlink < 2) return 0;
-  const fs::path folder = RealFolder(o.folder);
-  DIR* dir = folder.empty() ? nullptr : ::opendir(folder.c_str());
-  if (!dir) return 0;
-  int why = 0;
-  while (const dirent* e = ::readdir(dir)) {
-    struct stat named;
-    if (::fstatat(::dirfd(dir), e->d_name, &named, AT_SYMLINK_NOFOLLOW) != 0 || !SameEntry(named, st.st_dev, st.st_ino))
-      continue;
-    why = JudgePlace(folder / e->d_name, o);
-    if (why) break;
-  }
-  ::closedir(dir);
-  return why;
+  if (::lstat(place.c_str(), &st) != 0) return 0;
+  if (!S_ISREG(st.st_mode)) return kNotPlainFile;
+  return st.st_nlink > 1 ? kOtherNames : 0;
 }
 
 struct Judgement {
@@ -168,8 +158,8 @@ struct Judgement {
   std::vector<fs::path> places;  // as Places
 };
 
-// A company's own file outranks the closure: it is refused in any company.
-Judgement Judge(const std::string& path) {
+// A company's own file outranks the closure, the closure what the file is.
+Judgement Judge(const std::string& path, bool write) {
   Judgement j;
   j.places = Places(path);
   if (j.places.empty()) {
@@ -185,19 +175,111 @@ Judgement Judge(const std::string& path) {
     }
     if (!j.why) j.why = why;
   }
-  if (const int why = JudgeOtherNames(j.places.back(), o); why == kCompanyOwnFile || !j.why) j.why = why;
+  if (!j.why && write) j.why = JudgeWhatItIs(j.places.back());
   return j;
 }
 
-// fopen's flags for `mode` ("w", "wb", "a", "w+", ...).
-int StdioFlags(const char* mode) {
+bool SameFile(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
+
+// The folder holding a judged name, opened to act in it: every change is
+// then made in this folder, whatever is swapped on the path meanwhile.
+struct HeldFolder {
+  explicit HeldFolder(const fs::path& place)
+      : resolved(place.parent_path()),
+        name(place.filename().string()),
+        fd(::open(resolved.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC)) {}
+  ~HeldFolder() {
+    if (fd >= 0) ::close(fd);
+  }
+  HeldFolder(const HeldFolder&) = delete;
+  HeldFolder& operator=(const HeldFolder&) = delete;
+
+  fs::path resolved;  // the folder as the path resolved when judged
+  std::string name;   // the entry in it
+  int fd;
+};
+
+// Why a change of the entry of `held` is refused, judged by what the
+// folder open is: its name as the kernel has it (checked to be that very
+// folder, before and after), and the entry's name below it (unless
+// `nameJudged`: judged so before the file was made). `entry`, when given, is
+// the file opened there: a plain file with that name alone.
+int JudgeHeld(const HeldFolder& held, const Owner& o, int entry = -1, bool nameJudged = false) {
+  struct stat dir;
+  if (::fstat(held.fd, &dir) != 0) return errno;
+  const std::string kernels = DescriptorName(held.fd);
+  const std::string folder = kernels.empty() ? held.resolved.string() : kernels;
+  const auto stillThere = [&] {
+    struct stat named;
+    return ::stat(folder.c_str(), &named) == 0 && SameFile(named, dir);
+  };
+  if (!stillThere()) return EAGAIN;
+  const fs::path place = fs::path(folder) / held.name;
+  if (entry >= 0)
+    if (const int why = SoleNameRefusal(entry, kernels.empty() ? std::string() : place.string(), held.fd))
+      return why;
+  const int why = nameJudged ? 0 : JudgePlace(place, o);
+  return why ? why : stillThere() ? 0 : EAGAIN;
+}
+
+// fopen's open(2) access for `mode` ("w", "wb", "a", "w+", ...), without
+// creating or cutting: those come after the file opened is judged.
+int StdioAccess(const char* mode) {
   const std::string m(mode);
   const bool both = m.find('+') != std::string::npos;
-  const int flags = both ? O_RDWR : O_WRONLY;
-  if (!m.empty() && m[0] == 'a') return flags | O_CREAT | O_APPEND;
   if (!m.empty() && m[0] == 'r') return both ? O_RDWR : O_RDONLY;
-  return flags | O_CREAT | O_TRUNC;
+  return (both ? O_RDWR : O_WRONLY) | (!m.empty() && m[0] == 'a' ? O_APPEND : 0);
 }
+
+// Opens the entry of `held` for writing as judged: an existing file is
+// opened without waiting, cutting or following a link, then judged by what
+// it is; a missing one is judged by its name in the folder held, made
+// anew, judged again by what it is, and removed again when refused (only
+// while its name still names it). -1 with the refusal or errno in `why`.
+int OpenHeld(const HeldFolder& held, const char* mode, int& why) {
+  const Owner o = TheOwner();
+  const bool create = mode[0] == 'w' || mode[0] == 'a';
+  const int access = StdioAccess(mode) | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC;
+  for (int tries = 0; tries < 8; ++tries) {
+    int fd = ::openat(held.fd, held.name.c_str(), access | O_NONBLOCK);
+    bool made = false;
+    if (fd < 0 && errno == ENOENT && create) {
+      // Judged before it is there: a name of the company's own may be one
+      // that any file there without an extension takes.
+      why = JudgeHeld(held, o);
+      if (why == EAGAIN) continue;
+      if (why) return -1;
+      fd = ::openat(held.fd, held.name.c_str(), access | O_CREAT | O_EXCL, 0666);
+      made = fd >= 0;
+      if (fd < 0 && errno == EEXIST) continue;  // made by another meanwhile: judged as it is
+    }
+    if (fd < 0) {
+      // A link refused by O_NOFOLLOW, a pipe without a reader: not a file.
+      struct stat st;
+      const int e = errno;
+      why = ::fstatat(held.fd, held.name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && !S_ISREG(st.st_mode)
+                ? kNotPlainFile
+                : e;
+      return -1;
+    }
+    struct stat st;
+    why = ::fstat(fd, &st) != 0 ? errno : !S_ISREG(st.st_mode) ? kNotPlainFile : JudgeHeld(held, o, fd, made);
+    if (why == 0) {
+      ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+      if (mode[0] == 'w' && ::ftruncate(fd, 0) != 0) why = errno;
+    }
+    if (why == 0) return fd;
+    struct stat named;
+    if (made && ::fstatat(held.fd, held.name.c_str(), &named, AT_SYMLINK_NOFOLLOW) == 0 && SameFile(named, st))
+      ::unlinkat(held.fd, held.name.c_str(), 0);
+    ::close(fd);
+    if (why != EAGAIN) return -1;
+  }
+  return -1;
+}
+
+// The refusal's errno for callers that look at errno only.
+void SetErrno(int why) { errno = why > 0 ? why : EACCES; }
 
 }  // namespace
 
@@ -209,49 +291,67 @@ void GuardOwnFiles(OwnersFolder folder, OwnFileJudge judge) {
 }
 
 int NamedChangeRefusal(const std::string& path) {
-  const Judgement j = Judge(path);
+  const Judgement j = Judge(path, false);
   return j.places.empty() ? 0 : j.why;
 }
 
-std::string NamedWriteTarget(const std::string& path, SysError* err) {
-  const Judgement j = Judge(path);
-  if (j.why) {
-    Fail(err, j.why, "create", path);
-    errno = j.places.empty() ? j.why : EACCES;
-    return std::string();
-  }
-  return j.places.back().string();
+int NamedWriteRefusal(const std::string& path) {
+  const Judgement j = Judge(path, true);
+  return j.places.empty() ? 0 : j.why;
 }
 
 std::FILE* OpenNamedToWrite(const std::string& path, const char* mode, SysError* err) {
-  const std::string target = NamedWriteTarget(path, err);
-  if (target.empty()) return nullptr;
-  // By the name judged, never through a link again: one swapped in since
-  // is not followed.
-  const int fd = ::open(target.c_str(), StdioFlags(mode) | O_NOFOLLOW | O_CLOEXEC, 0666);
+  const Judgement j = Judge(path, true);
+  int why = j.why;
+  int fd = -1;
+  if (!why) {
+    const HeldFolder held(j.places.back());
+    if (held.fd < 0) why = errno;
+    else fd = OpenHeld(held, mode, why);
+  }
   std::FILE* f = fd >= 0 ? ::fdopen(fd, mode) : nullptr;
   if (!f) {
-    const int e = errno;
-    if (fd >= 0) ::close(fd);
-    Fail(err, e, "create", path);
-    errno = e;
+    if (fd >= 0) {
+      why = errno;
+      ::close(fd);
+    }
+    Fail(err, why, "create", path);
+    SetErrno(why);
   }
   return f;
 }
 
-bool RemoveNamedFile(const std::string& path, SysError* err) {
-  const Judgement j = Judge(path);
-  if (j.why) return Fail(err, j.why, "delete", path);
-  const fs::path& entry = j.places.front();
+bool ReplaceNamedFile(const std::string& path, const void* data, size_t size, SysError* err) {
+  const Judgement j = Judge(path, true);
+  if (j.why) return Fail(err, j.why, "replace", path);
+  const HeldFolder held(j.places.back());
+  if (held.fd < 0) return Fail(err, errno, "replace", path);
+  // The file there now is judged as a write would judge it, though only
+  // its name is replaced.
   struct stat st;
-  if (::lstat(entry.c_str(), &st) != 0) return Fail(err, errno, "delete", path);
+  int why = JudgeHeld(held, TheOwner());
+  if (!why && ::fstatat(held.fd, held.name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0)
+    why = !S_ISREG(st.st_mode) ? kNotPlainFile : st.st_nlink > 1 ? kOtherNames : 0;
+  if (why) return Fail(err, why, "replace", path);
+  return ReplaceContentsIn(held.fd, held.name, path, data, size, err);
+}
+
+bool RemoveNamedFile(const std::string& path, SysError* err) {
+  const Judgement j = Judge(path, false);
+  if (j.why) return Fail(err, j.why, "delete", path);
+  // The entry named is deleted (a link itself), in its folder as judged.
+  const HeldFolder held(j.places.front());
+  if (held.fd < 0) return Fail(err, errno, "delete", path);
+  struct stat st;
+  if (::fstatat(held.fd, held.name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) return Fail(err, errno, "delete", path);
   if (S_ISDIR(st.st_mode)) return Fail(err, EISDIR, "delete", path);
-  if (::unlink(entry.c_str()) != 0) return Fail(err, errno, "delete", path);
+  if (const int why = JudgeHeld(held, TheOwner())) return Fail(err, why, "delete", path);
+  if (::unlinkat(held.fd, held.name.c_str(), 0) != 0) return Fail(err, errno, "delete", path);
   return true;
 }
 
 bool MakeNamedFolder(const std::string& path, SysError* err) {
-  const Judgement j = Judge(path);
+  const Judgement j = Judge(path, false);
   if (j.why) return Fail(err, j.why, "create folder", path);
   const std::string target = j.places.back().string();
   return IsFolder(target) || MakePath(target, err);

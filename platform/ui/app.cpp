@@ -24,7 +24,8 @@
 #include "platform/ui/keys_qt.h"
 
 namespace ui {
-namespace {
+// Named, not anonymous: the Impl structs below hold these types by value.
+namespace app_detail {
 
 // The toolkit's application object with the hooks the layer needs: every
 // event passes the busy program's watch first (busy.h), and every key press
@@ -62,7 +63,9 @@ class StateWatcher : public QObject {
 // How long the window system gets to take a minimised frame off screen.
 constexpr int kMinimiseGraceMs = 500;
 
-}  // namespace
+}  // namespace app_detail
+
+using namespace app_detail;
 
 struct Application::Impl {
   std::unique_ptr<KorvoQApplication> app;  // none when one exists already (tests)

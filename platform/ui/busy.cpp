@@ -6,7 +6,9 @@
 // delivered after that is the loop waking. While BreakKeyPressed takes the
 // waiting events, they pass the same way before any key filter or window
 // sees them, and those that would run the program's own handlers are
-// dropped; its events are no wake, as the program has not waited.
+// dropped; its events are no wake, as the program has not waited. While a
+// modal wait catches Ctrl+Break (CatchBreak), a press its own loop takes is
+// kept for the next look.
 #include "platform/ui/busy.h"
 
 #include <algorithm>
@@ -27,6 +29,8 @@ struct LoopState {
   bool waiting = false;
   bool looking = false;
   bool sawBreak = false;
+  int catching = 0;       // CatchBreak
+  bool caughtBreak = false;  // pressed while catching, not yet looked at
 };
 
 LoopState& State() {
@@ -78,6 +82,8 @@ bool TakenWhileBusy(QEvent* event) {
       s.waiting = false;
       s.wokeAt = s.clock.elapsed();
     }
+    if (s.catching > 0 && event->type() == QEvent::KeyPress && IsBreak(*static_cast<QKeyEvent*>(event)))
+      s.caughtBreak = true;
     return false;
   }
   if (event->type() == QEvent::KeyPress && IsBreak(*static_cast<QKeyEvent*>(event))) s.sawBreak = true;
@@ -98,7 +104,17 @@ bool BreakKeyPressed() {
   s.sawBreak = false;
   QCoreApplication::processEvents(QEventLoop::ExcludeSocketNotifiers);
   s.looking = false;
-  return s.sawBreak;
+  const bool caught = s.caughtBreak;
+  s.caughtBreak = false;
+  return s.sawBreak || caught;
+}
+
+void CatchBreak(bool on) {
+  LoopState& s = State();
+  s.catching += on ? 1 : (s.catching > 0 ? -1 : 0);
+  // A key pressed before the wait began is the look's, and one caught in
+  // it goes to the look after it.
+  if (on && s.catching == 1) s.caughtBreak = false;
 }
 
 }  // namespace ui

@@ -20,4 +20,9 @@ uint32_t MsSinceWoke();
 // Ctrl+Pause, which some keyboards send for it) was among the keys.
 bool BreakKeyPressed();
 
+// While on (counted): Ctrl+Break pressed in a window the person answers
+// meanwhile (a modal wait, whose own loop takes the keys) is kept, and the
+// next BreakKeyPressed returns true.
+void CatchBreak(bool on);
+
 }  // namespace ui

@@ -73,6 +73,9 @@ class BrowseImportsTest : private InMemoryFolders, public BrowseReportsTest {
     if (HasFatalFailure()) return;
     script::SetScriptHostSeam(nullptr);  // the fixture's plain host makes way
     script::SetScriptHostSeam(&seam);
+    // A generated import runs for seconds on a busy machine: the question
+    // after a long stretch of a script is not what these tests read.
+    core::Global().scriptRunMs = 0;
     // The price lists, with the default list in slot 0.
     ASSERT_EQ(model::PrList().Create(), 1);
     ASSERT_EQ(model::PrList().Open(), 1);
@@ -80,6 +83,7 @@ class BrowseImportsTest : private InMemoryFolders, public BrowseReportsTest {
   void TearDown() override {
     model::PrList().Close();
     script::SetScriptHostSeam(nullptr);
+    core::Global().scriptRunMs = core::CGlobal::kScriptRunMs;
     BrowseReportsTest::TearDown();
   }
 

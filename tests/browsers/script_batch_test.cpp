@@ -560,6 +560,106 @@ TEST_F(ScriptBatchTest, APickInsideTheBatchIsShownWithTheBatchHeld) {
   EXPECT_EQ(held.MessageIds(), std::vector<int>{script::kMsgBatchBroken});
 }
 
+// A run ended inside its batch by a run-time error or by FailScript
+// committed what the batch had written (only a stop by the watch undid
+// it). A failed run leaves no half batch: the batch is rolled back whole
+// and the person is told once, with what was undone (FailScript's own text
+// comes first, as the script shows it).
+TEST_F(ScriptBatchTest, ARunEndedByAnErrorInsideItsBatchRollsItBackAndSaysSo) {
+  const std::string group = model::GrpList().GetName(model::kGrpExpIndirect);
+  const struct {
+    const char* what;
+    const char* fails;
+    std::vector<int> told;
+  } cases[] = {
+      {"a text grown too long", "  for i = 1 to 100 { path = path + path; }\n", {script::kMsgErrorUndone}},
+      {"FailScript", "  FailScript(\"failing inside the batch\");\n", {0, script::kMsgFailedUndone}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const size_t seenBefore = host.seen().size();
+    script::CScript& s = LoadCompanyScript(
+        "var boolean ok, ended;\nvar account made;\nvar integer i, after;\nvar string path;\n"
+        "command yearend {\n"
+        "  ok = StartExclusive();\n"
+        "  made = CreateAccount(\"Error Reserve\", \"" + group + "\", 5.0);\n"
+        "  path = \"x\";\n" + c.fails +
+        "  ended = EndExclusive();\n"
+        "  after = 1;\n"
+        "}\n");
+    const std::string folder = core::Global().CompanyPath();
+    const std::map<std::string, std::string> before = CompanyFiles(folder);
+    const int accounts = model::AccList().GetRecCount();
+    for (int id : c.told) host.ExpectMessage(id);
+    s.RunCommand("yearend");
+    EXPECT_EQ(Var(s, "after"), 0) << "the run went on after the error";
+    EXPECT_GE(Var(s, "made"), 0) << "the account was not made before the error";
+    EXPECT_EQ(core::Sync().WriteDepth(), 0);
+    std::vector<int> told;
+    for (size_t i = seenBefore; i < host.seen().size(); ++i) told.push_back(host.seen()[i].id);
+    EXPECT_EQ(told, c.told);
+    if (c.told.front() == script::kMsgErrorUndone) {
+      ASSERT_GT(host.seen().size(), seenBefore);
+      const std::string text = host.seen()[seenBefore].text;
+      EXPECT_EQ(text.rfind("The script \"company\" stopped at line ", 0), 0u) << text;
+      EXPECT_NE(text.find("a text would grow longer than"), std::string::npos) << text;
+      EXPECT_NE(text.find("was undone"), std::string::npos) << text;
+    }
+    EXPECT_EQ(model::AccList().GetRecCount(), accounts) << "the account the batch made stayed";
+    const std::map<std::string, std::string> after = CompanyFiles(folder);
+    EXPECT_EQ(after.size(), before.size());
+    for (const auto& [name, bytes] : before) {
+      auto it = after.find(name);
+      EXPECT_TRUE(it != after.end() && it->second == bytes) << name << " differs from before the job";
+    }
+  }
+}
+
+// A box the batch shows (Alert) came after the batch, behind the pick list
+// it was meant to come before; and the status line's Ctrl+Break text stayed
+// on after EndExclusive until the next look at the keys. Now the box is
+// shown in its place with the batch held, and the text is gone once the
+// batch has ended.
+TEST_F(ScriptBatchTest, ABoxTheBatchShowsComesInOrderAndItsTextGoesWithIt) {
+  struct OrderHost : testing_support::ScriptedHost {
+    std::vector<std::pair<std::string, int>> order;  // what was shown, and the write depth then
+    std::vector<int> statusDepths;                    // the status stack's depth at each box
+    int Message(int id, const std::string& text, unsigned style) override {
+      order.push_back({text, core::Sync().WriteDepth()});
+      statusDepths.push_back(core::Global().progress.Depth());
+      return ScriptedHost::Message(id, text, style);
+    }
+    bool PickFromList(core::PickRequest& request) override {
+      order.push_back({request.caption, core::Sync().WriteDepth()});
+      return ScriptedHost::PickFromList(request);
+    }
+  } shown;
+  LoadCompanyScript(
+      "var boolean ok, ended;\nvar account a;\nvar integer i;\n"
+      "command yearend {\n"
+      "  ok = StartExclusive();\n"
+      "  for i = 1 to 6 { Sleep(25); }\n"
+      "  Alert(\"First: put the bank file in place\");\n"
+      "  a = SelectAccount(a, \"Bank file account\");\n"
+      "  ended = EndExclusive();\n"
+      "  Alert(\"done\");\n"
+      "}\n");
+  script::CScript& s = *browsers::Scripts().CompanyScript();
+  shown.ExpectMessage(0);
+  shown.ExpectPick({b.expenses[0]});
+  shown.ExpectMessage(0);
+  s.RunCommand("yearend");
+  EXPECT_EQ(Var(s, "ended"), 1);
+  const std::vector<std::pair<std::string, int>> expected = {
+      {"First: put the bank file in place", 1}, {"Bank file account", 1}, {"done", 0}};
+  EXPECT_EQ(shown.order, expected);
+  ASSERT_EQ(shown.statusDepths.size(), 2u);
+  EXPECT_EQ(shown.statusDepths.back(), 0) << "the batch's Ctrl+Break text outlived the batch";
+  bool named = false;
+  for (const std::string& t : shown.progress) named = named || t.find("Ctrl+Break") != std::string::npos;
+  EXPECT_TRUE(named) << "the batch was not long enough to show its text";
+}
+
 // After Ctrl+Break has rolled a batch back the books are as before on disk,
 // but the year's voucher count kept in memory (the status line's "V:") still
 // shows the batch's deletes: korvo reads "V:0" over books of 3000 vouchers.

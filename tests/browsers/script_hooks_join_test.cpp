@@ -370,9 +370,10 @@ TEST_F(ScriptHooksJoinTest, AScriptStoppedInItsOwnSectionKeepsNothingItWroteTher
 // with one exception, a script's own section (StartExclusive): the person
 // running it asked for exclusive use, so what the script asks there is
 // shown with the section held (every other computer waits on it as on any
-// exclusive use) and returns the answer. A box that only informs is still
-// told once the section has ended. A pick list there was answered as a
-// cancel without being shown. The script's EndExclusive still ends a
+// exclusive use) and returns the answer. A box the script shows there
+// (Alert) is one of its own waits, shown in its place with the section
+// held, before what the script asks next. A pick list there was answered
+// as a cancel without being shown. The script's EndExclusive still ends a
 // section of its own.
 TEST_F(ScriptHooksJoinTest, AScriptsOwnSectionAsksWhatItsScriptAsks) {
   struct HeldHost : testing_support::ScriptedHost {
@@ -391,7 +392,7 @@ TEST_F(ScriptHooksJoinTest, AScriptsOwnSectionAsksWhatItsScriptAsks) {
   struct Case {
     const char* what;
     const char* body;
-    bool picks;  // a pick list asked inside the section, else a box told after it
+    bool picks;  // a pick list asked inside the section, else a box shown there
   } const cases[] = {
       {"a box", "Alert(\"Held\");", false},
       {"a pick list", "a = SelectAccount(a, \"Held\");", true},
@@ -410,7 +411,7 @@ TEST_F(ScriptHooksJoinTest, AScriptsOwnSectionAsksWhatItsScriptAsks) {
       EXPECT_EQ(held.depthAtPick, std::vector<int>{1}) << "the pick list was not shown with the section held";
       EXPECT_EQ(s->VarWord(s->FindVar("a")), chosen) << "the pick did not return the person's choice";
     } else {
-      EXPECT_EQ(held.depthWhenTold, std::vector<int>{0}) << "the box was not told once the section had ended";
+      EXPECT_EQ(held.depthWhenTold, std::vector<int>{1}) << "the box was not shown in its place, the section held";
     }
     EXPECT_EQ(s->VarWord(s->FindVar("ok")), 1) << "EndExclusive found no section of the script to end";
     EXPECT_EQ(core::Sync().WriteDepth(), 0);

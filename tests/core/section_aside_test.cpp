@@ -116,6 +116,49 @@ TEST_F(SectionAsideTest, SectionsAreSetAsideOnlyWhereEveryHolderAllowsIt) {
   EXPECT_TRUE(faults.empty());
 }
 
+// A script's own batch held outermost (with what runs inside it: bulk
+// entry's section, a report's read section): a wait there used to set it
+// aside, committing the half-done batch that Ctrl+Break could then no
+// longer undo. Nothing sets it aside now: everything stays held, nothing is
+// committed, the wait's question is asked inside it, and the view holds.
+TEST_F(SectionAsideTest, AScriptsOwnBatchIsNeverSetAside) {
+  ScriptedHost host;
+  const struct {
+    const char* what;
+    bool inner;
+    int reads;
+  } cases[] = {
+      {"the batch alone", false, 0},
+      {"bulk entry's section inside it", true, 0},
+      {"a report's read section inside it", false, 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    WriteSection batch(SectionId::kScript, Refused::kTell, Aside::kMay);
+    ASSERT_TRUE(batch.held());
+    std::optional<WriteSection> inner;
+    if (c.inner) inner.emplace(SectionId::kBulkVouchers, Refused::kTell, Aside::kMay);
+    for (int i = 0; i < c.reads; ++i) ASSERT_EQ(StartRead(), 1);
+    const int writes = Sync().WriteDepth();
+    const uint32_t commit = Sync().SectionCommit();
+    {
+      SetAside aside;
+      EXPECT_TRUE(aside.active());
+      EXPECT_FALSE(aside.setReads());
+      EXPECT_EQ(Sync().WriteDepth(), writes) << "the batch was set aside";
+      EXPECT_EQ(Sync().SectionCommit(), commit) << "the half-done batch was committed";
+      EXPECT_FALSE(AccessFree()) << "another computer's write would go in inside the batch";
+      host.ExpectMessage(61255, kIdYes);
+      MsgBoxIdYesNo(61255);
+      EXPECT_TRUE(aside.Back());
+    }
+    EXPECT_EQ(Sync().WriteDepth(), writes);
+    EXPECT_TRUE(batch.held());
+    for (int i = 0; i < c.reads; ++i) EndRead();
+  }
+  EXPECT_TRUE(faults.empty()) << faults.front();
+}
+
 // The holder's unsettled work is settled at each release of the outermost
 // section (set aside, ended), never at the end of an inner one, always with
 // the section still held; one that cannot be settled requests the rebuild.

@@ -2,6 +2,7 @@
 // in what order, its trailer, the lock test, failures and the multiple backup.
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <ctime>
 
@@ -120,6 +121,36 @@ TEST_F(BkupTest, EntryThatCannotBeAddedFailsAndKeepsThePreviousBackup) {
   EXPECT_EQ(BackUp("ABCDE.cmp"), 0);
   EXPECT_NE(host.seen().back().text.find("'dangling'"), std::string::npos) << host.seen().back().text;
   EXPECT_EQ(testing_support::ReadFileBytes(archive), good);
+}
+
+// The archive a backup builds in the company folder, and the copy it puts
+// on the drive under a temporary name, were opened cutting whatever was
+// there: a second name (a hard link) of another company's book file
+// planted under either name cut that file. The backup now fails as when
+// the archive cannot be made, and the other company's books stay whole.
+TEST_F(BkupTest, ASecondNameOfAnotherCompanysBooksWhereTheArchiveIsMadeWasCut) {
+  const std::string other = MakeCompany("OTHER.cmp", "Other", {{"voulist", "the other company's vouchers"}});
+  const std::string comp = MakeCompany("ABCDE.cmp", "Sample", {{"acc", "1"}});
+  const std::string dest = drive + "/KORVO901.BKU";
+  ASSERT_TRUE(plat::MakePath(dest));
+  const struct {
+    const char* key;
+    std::string planted;
+    int message;
+  } cases[] = {
+      {"the archive in the company folder", comp + "/ABCDE.bku", 1424},
+      {"the copy's temporary on the drive", dest + "/ABCDE.bku.$$$", 1418},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.key);
+    ASSERT_EQ(link((other + "/voulist").c_str(), c.planted.c_str()), 0);
+    host.ExpectMessage(c.message);
+    EXPECT_EQ(BackUp("ABCDE.cmp"), 0);
+    EXPECT_EQ(testing_support::ReadFileBytes(other + "/voulist"), "the other company's vouchers");
+    ::unlink(c.planted.c_str());  // the failed copy may have removed its temporary's name already
+  }
+  ASSERT_EQ(BackUp("ABCDE.cmp"), 1);
+  EXPECT_EQ(testing_support::ReadFileBytes(other + "/voulist"), "the other company's vouchers");
 }
 
 TEST_F(BkupTest, HeaderTooShortGives1423) {

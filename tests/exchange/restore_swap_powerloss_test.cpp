@@ -132,7 +132,15 @@ TEST_F(RestoreSwapPowerLossTest, EveryPointOfTheSwapLeavesAWholeCompanyNamed) {
     const std::string mark = plat::BaseName(exchange::CBkup::MarkOf(target));
 
     RootOnDisk disk(data);
-    core::SetSyncObserver([&](const std::string& path, bool folder) { disk.Synced(path, folder); });
+    // The mark's words reach the disk only with a sync of the mark itself:
+    // the old company may go only once "in" is durable, or a power failure
+    // in its removal leaves a mark that never said so beside what is left
+    // of it, which the next start keeps as a whole company.
+    bool markSaysInDurably = false;
+    core::SetSyncObserver([&](const std::string& path, bool folder) {
+      disk.Synced(path, folder);
+      if (!folder && plat::BaseName(path) == mark) markSaysInDurably = testing_support::ReadFileBytes(path) == "in\n";
+    });
     bkup.exchangePaths = [&](const std::string& a, const std::string& b, plat::SysError* err) {
       disk.Strike("before the exchange");
       if (c.way == Way::kAside) {
@@ -151,6 +159,7 @@ TEST_F(RestoreSwapPowerLossTest, EveryPointOfTheSwapLeavesAWholeCompanyNamed) {
     };
     bkup.removeAside = [&](const std::string& folder) {
       disk.Strike("before the old company is removed", true);
+      EXPECT_TRUE(markSaysInDurably) << "the old company goes before its mark durably says the new one is in";
       return bkup.RemoveDir(folder) == 1;
     };
     const int swapped = bkup.SwapIn(fresh, target);

@@ -3,6 +3,8 @@
 // log), a byte Windows-1252 leaves undefined is refused in every text, and
 // a custom-values error names the line that holds the values, and a voucher
 // naming a custom type held for another base type is told what that is.
+#include <unistd.h>
+
 #include <functional>
 
 #include "exchange/txtimport.h"
@@ -300,26 +302,43 @@ TEST_F(TxtCmdTest, CustomValuesErrorNamesItsCusDataLineAndATabPastTheFieldsIsRef
   }
 }
 
+// A voucher of a custom type the company holds for another base type, and
+// what an import says of it.
+constexpr const char* kOtherBaseText =
+    "CusvoufaBeg Cmd\n  Name Str Fixed Journal\n  Voutype vtype Journal\n  Id Int 4\nCusvoufaEnd Cmd\n"
+    "VouBeg Cmd\n  Date Date 10/04/2025\n  Voutype vtype Contra\n  IsCusVou Cmd\n  CcCusVouId Int 4\n"
+    "  AccSplBeg Cmd\n    Acc Acc Cash\n    Amt Amt 5.0000\n  AccSplEnd Cmd\n"
+    "  AccSplBeg Cmd\n    Acc Acc Bank 1\n    Amt Amt -5.0000\n  AccSplEnd Cmd\nVouEnd Cmd\n";
+constexpr const char* kOtherBaseTold =
+    "1 voucher was not imported: it names what this company does not have:\n"
+    "    custom voucher type 4 for Contra vouchers (here type 4 is \"Fixed Journal\", for Journal vouchers)\n\n"
+    "Define what it names here, or import its definition before the voucher, then import that voucher again.";
+
 // A voucher of a custom type the company holds for another base type is
 // left out as one of a type it lacks, told with what that number is here; a
 // silent import writes the words to its log too.
 TEST_F(TxtCmdTest, CustomTypeHeldForAnotherBaseIsToldWithWhatItIsHere) {
-  const std::string text =
-      "CusvoufaBeg Cmd\n  Name Str Fixed Journal\n  Voutype vtype Journal\n  Id Int 4\nCusvoufaEnd Cmd\n"
-      "VouBeg Cmd\n  Date Date 10/04/2025\n  Voutype vtype Contra\n  IsCusVou Cmd\n  CcCusVouId Int 4\n"
-      "  AccSplBeg Cmd\n    Acc Acc Cash\n    Amt Amt 5.0000\n  AccSplEnd Cmd\n"
-      "  AccSplBeg Cmd\n    Acc Acc Bank 1\n    Amt Amt -5.0000\n  AccSplEnd Cmd\nVouEnd Cmd\n";
-  const std::string told =
-      "1 voucher was not imported: it names what this company does not have:\n"
-      "    custom voucher type 4 for Contra vouchers (here type 4 is \"Fixed Journal\", for Journal vouchers)\n\n"
-      "Define what it names here, or import its definition before the voucher, then import that voucher again.";
+  const std::string told = kOtherBaseTold;
   const int32_t vouchers = VouList().VouCount();
   host.ExpectMessage(65123, core::kIdYes);
-  EXPECT_EQ(ImportTxtCmdFile(Write("fa.imp", text), 1), 1);
+  EXPECT_EQ(ImportTxtCmdFile(Write("fa.imp", kOtherBaseText), 1), 1);
   EXPECT_EQ(VouList().VouCount(), vouchers);
   ASSERT_EQ(Shown(65123).size(), 1u);
   EXPECT_EQ(Shown(65123)[0], told + "\n\nDo you want to keep the rest of the import?");
   EXPECT_EQ(Read(scratch / "fa.log"), told + "\n\n");
+}
+
+// The log of a silent import is named after the person's file: a second
+// name (a hard link) of another file planted under the log's name had the
+// log written over that file. The log is judged as the person's own file
+// now: that file stays as it was, and the import goes on.
+TEST_F(TxtCmdTest, ALogPlantedAsASecondNameOfAnotherFileWasWrittenOverIt) {
+  testing_support::WriteFileBytes(scratch / "books", "a company's books");
+  ASSERT_EQ(::link((scratch / "books").c_str(), (scratch / "fb.log").c_str()), 0);
+  host.ExpectMessage(65123, core::kIdYes);
+  EXPECT_EQ(ImportTxtCmdFile(Write("fb.imp", kOtherBaseText), 1), 1);
+  ASSERT_EQ(Shown(65123).size(), 1u);
+  EXPECT_EQ(Read(scratch / "books"), "a company's books");
 }
 
 // A bill left out for its custom type, a receipt adjusting it, an order

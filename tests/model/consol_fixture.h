@@ -327,7 +327,7 @@ class ConsolFixture : public ConsolJoined {
     const int opened = core::Company().Open(cons, {.readOnly = true});
     if (stopped) {
       EXPECT_EQ(opened, 0) << "the read-only open showed books left unfinished";
-      EXPECT_TRUE(host.seen().size() > told && host.seen().back().id == core::kMsgRepairBeforeReading)
+      EXPECT_TRUE(host.seen().size() > told && host.seen().back().id == core::kMsgRepairNotReadOnly)
           << "refused without saying why";
     } else {
       ASSERT_EQ(opened, 1);

@@ -169,7 +169,7 @@ TEST_P(ConsolKillTest, AKilledReconsolidationLeavesTheLastSoundOneOrTheNew) {
   long longest = span + span / 5;
   int inside = 0, putBack = 0, kept = 0, moved = 0;
   host.AllowMessage(core::kMsgReconPutBack);
-  host.AllowMessage(core::kMsgRepairBeforeReading);
+  host.AllowMessage(core::kMsgRepairNotReadOnly);
   constexpr int kKills = kKillsPerBlock;
   for (int round = 0; round < 60 && !(inside >= kKills && putBack > 0 && kept > 0 && moved > 0); ++round) {
     SCOPED_TRACE(round);
@@ -244,7 +244,7 @@ TEST_P(ConsolOpenKillTest, AKillInsideAConsolidatedCompanysOwnSectionsWasRebuilt
   std::map<int, int> sections;  // kills by the section they landed in
   host.AllowMessage(core::kMsgConsolPutBack);
   host.AllowMessage(core::kMsgReconPutBack);
-  host.AllowMessage(core::kMsgRepairBeforeReading);
+  host.AllowMessage(core::kMsgRepairNotReadOnly);
   for (int round = 0; round < 60 && inSections < kKillsPerBlock; ++round) {
     SCOPED_TRACE(round);
     ResetFolder(lastCopy, dir);

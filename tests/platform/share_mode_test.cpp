@@ -15,6 +15,7 @@
 
 #include "platform/sys/file.h"
 #include "platform/sys/fs.h"
+#include "tests/support/name_swapper.h"
 #include "tests/support/temp_dir.h"
 
 using namespace plat;
@@ -328,6 +329,42 @@ TEST(ShareMode, PipeAtACopysEndHeldTheCopy) {
   EXPECT_EQ(ReadFileBytes(dir / "other"), "another user's file");
   EXPECT_TRUE(CopyWholeFile(dir / "link", dir / "copy", true));  // a chosen source may be a link
   EXPECT_EQ(ReadFileBytes(dir / "copy"), "another user's file");
+}
+
+// A file the program makes anew (a backup's archive in a company's folder,
+// a copy's end, an entry unpacked) was cut by its open: a second name (a
+// hard link) planted there of another company's book file cut that file.
+// The cut now comes only once the file opened is known to have no other
+// name, also when the name is made a second name and none again while the
+// open runs; a file of its own name alone is cut as before.
+TEST(ShareMode, ASecondNamePlantedWhereAFileIsMadeWasCut) {
+  TempDir dir;
+  WriteFileBytes(dir / "books", "another company's books");
+  WriteFileBytes(dir / "source", "the archive");
+  ASSERT_EQ(link((dir / "books").c_str(), (dir / "Sagar.bku").c_str()), 0);
+  SysError err;
+  EXPECT_EQ(OpenPlainFile(dir / "Sagar.bku", O_RDWR | O_CREAT | O_TRUNC | O_NOFOLLOW, &err), -1);
+  EXPECT_TRUE(err.OtherNames()) << err.message;
+  EXPECT_FALSE(CopyWholeFile(dir / "source", dir / "Sagar.bku", false, &err));
+  EXPECT_TRUE(err.OtherNames()) << err.message;
+  EXPECT_EQ(ReadFileBytes(dir / "books"), "another company's books");
+  // Its own name alone: cut and written.
+  ASSERT_EQ(unlink((dir / "Sagar.bku").c_str()), 0);
+  WriteFileBytes(dir / "Sagar.bku", "an old archive, longer");
+  EXPECT_TRUE(CopyWholeFile(dir / "source", dir / "Sagar.bku", false));
+  EXPECT_EQ(ReadFileBytes(dir / "Sagar.bku"), "the archive");
+  // The name made a second name of the books and none again, over and over.
+  ASSERT_EQ(unlink((dir / "Sagar.bku").c_str()), 0);
+  int through = 0;
+  {
+    testing_support::NameSwapper swapper(testing_support::NameSwapper::SecondName(dir / "books", dir / "Sagar.bku"));
+    through = testing_support::TriesUntilThrough([&] {
+      const int fd = OpenPlainFile(dir / "Sagar.bku", O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW);
+      if (fd >= 0) close(fd);
+      return ReadFileBytes(dir / "books") == "another company's books";
+    });
+  }
+  EXPECT_EQ(through, 0) << "the books were cut at try " << through;
 }
 
 // Inside a folder opened for reading only every open reads, whatever it

@@ -13,6 +13,7 @@
 #include "script/script.h"
 #include "script/sys_builtins.h"
 #include "tests/script/script_fixture.h"
+#include "tests/support/file_size_limit.h"
 #include "tests/support/scripted_host.h"
 #include "tests/support/second_mount.h"
 
@@ -328,12 +329,15 @@ TEST_F(FileBuiltinsTest, MakeDirOfADotlessCompanySubFolder) {
   EXPECT_EQ(ReadFileBytes(fx.dir / "data/co/voulist"), "records");
 }
 
-// A write the disk refuses (a full device) is false, not reported as done.
+// A write the disk refuses (a full disk) is false, not reported as done. A
+// device is no file a script writes (not a plain file): the disk is full by
+// a file-size limit of none.
 TEST_F(FileBuiltinsTest, WriteToAFullDiskReportedSuccess) {
-  if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
-  SystemProvider().Guard().Chosen("/dev/full");
-  Run("write", "/dev/full");
-  SystemProvider().Guard().Forget();
+  const std::string path = fx.dir / "data/co/full.txt";
+  {
+    testing_support::FileSizeLimit full(0);
+    Run("write", path);
+  }
   ASSERT_EQ(W("ok"), 1);
   EXPECT_EQ(W("r1"), 0);
   EXPECT_EQ(W("r2"), 0);

@@ -1,10 +1,11 @@
 // korvo as its main builds it, the company opened by keys through Company >
-// Select. "Open in Read Only Mode" of books that need a repair (a voucher
-// counter behind its records, a stopped writer's mark) is refused in one
-// message and changes no file; of books whose optional tables are damaged
-// (letterhead formats shorter than their counter says, standard remarks
-// with bytes past their counter) it names each once and cuts, rebuilds and
-// remakes nothing, while another computer works on. A user with Read Only
+// Select. "Open in Read Only Mode", or a Read Only Access user's open, of
+// books that need a repair (a voucher counter behind its records, a stopped
+// writer's mark) is refused in one message that says what to do and
+// changes no file; of books whose optional tables are damaged (letterhead
+// formats shorter than their counter says, standard remarks with bytes
+// past their counter) it names each once and cuts, rebuilds and remakes
+// nothing, while another computer works on. A user with Read Only
 // Access opening a copy under another folder name, with damaged formats,
 // writes nothing before or after his login; one who may write has the
 // header and the formats seen to once he is known. His own view options
@@ -102,35 +103,44 @@ class ClosedOpenKeysTest : public ClosedCompanyTest {
 
 struct NeedCase {
   const char* name;
+  const Closure* closure;
   void (*leave)(const std::string& folder);
+  int words;  // the refusal, naming what the person can do
 };
 
 void PrintTo(const NeedCase& c, std::ostream* os) { *os << c.name; }
 
+void LeaveCountBehind(const std::string& folder) {
+  // "voulist" holds one receipt; its counter says none.
+  WriteFileBytes(plat::JoinPath(folder, "voulist.ctr"), Counter(0));
+}
+
 const NeedCase kNeeds[] = {
-    {"AVoucherCounterBehindItsRecords",
-     [](const std::string& folder) {
-       // "voulist" holds one receipt; its counter says none.
-       WriteFileBytes(plat::JoinPath(folder, "voulist.ctr"), Counter(0));
-     }},
-    {"AStoppedWritersMark",
+    {"AVoucherCounterBehindItsRecords", &kReadOnlyOpen, LeaveCountBehind, core::kMsgRepairNotReadOnly},
+    {"AStoppedWritersMark", &kReadOnlyOpen,
      [](const std::string& folder) {
        ASSERT_TRUE(LeaveStoppedWriter(folder, int(core::SectionId::kAddVoucher)));
-     }},
+     },
+     core::kMsgRepairNotReadOnly},
+    // His open cut the counter and rebuilt the books before his login.
+    {"AVoucherCounterBehindItsRecordsForAReadOnlyAccessUser", &kReadOnlyAccessUser, LeaveCountBehind,
+     core::kMsgRepairForWriter},
 };
 
 class ClosedOpenNeedKeysTest : public ClosedOpenKeysTest, public ::testing::WithParamInterface<NeedCase> {};
 
-TEST_P(ClosedOpenNeedKeysTest, OpenInReadOnlyModeOfBooksThatNeedARepairIsRefusedAndChangesNothing) {
-  MakeCompany(kReadOnlyOpen);
+TEST_P(ClosedOpenNeedKeysTest, AnOpenClosedToWritingOfBooksThatNeedARepairIsRefusedAndChangesNothing) {
+  const NeedCase& c = GetParam();
+  MakeCompany(*c.closure);
   if (HasFatalFailure()) return;
-  GetParam().leave(folder);
-  const Files before = Taken(0);
-  const std::vector<std::string> told = OpenByKeys(true, nullptr, nullptr, 1);
-  EXPECT_EQ(told, std::vector<std::string>{core::FormatMsgId(core::kMsgRepairBeforeReading)});
+  c.leave(folder);
+  const Files before = Taken(c.closure->user);
+  const std::vector<std::string> told =
+      OpenByKeys(c.closure->readOnlyBox, c.closure->password ? "Auditor" : nullptr, c.closure->password, 1);
+  EXPECT_EQ(told, std::vector<std::string>{core::FormatMsgId(c.words)});
   EXPECT_FALSE(core::Company().isOpen);
   CheckNoneReached("the refused open");
-  for (const std::string& d : Differences(before, Taken(0), 0)) ADD_FAILURE() << d;
+  for (const std::string& d : Differences(before, Taken(c.closure->user), c.closure->user)) ADD_FAILURE() << d;
   EXPECT_FALSE(plat::FileExists(Path("rebuild.log")));
 }
 
@@ -142,10 +152,18 @@ INSTANTIATE_TEST_SUITE_P(Needs, ClosedOpenNeedKeysTest, ::testing::ValuesIn(kNee
 // The letterhead formats cut to half their record (their counter says one)
 // and 3,000 bytes past the standard remarks' counter: each was taken for a
 // stopped writer, cut or its counter rewritten and the books rebuilt, the
-// formats named twice. Now each is named once and nothing changes, while
-// another computer working in the company adds its voucher.
-TEST_F(ClosedOpenKeysTest, DamagedOptionalTablesAreNamedOnceAndNotTakenForACrash) {
-  MakeCompany(kReadOnlyOpen);
+// formats named twice; a Read Only Access user's open did all of it before
+// his login. Now each is named once and nothing changes, while another
+// computer working in the company adds its voucher.
+void PrintTo(const Closure* c, std::ostream* os) { *os << c->key; }
+
+const Closure* const kClosures[] = {&kReadOnlyOpen, &kReadOnlyAccessUser};
+
+class ClosedOpenDamagedKeysTest : public ClosedOpenKeysTest, public ::testing::WithParamInterface<const Closure*> {};
+
+TEST_P(ClosedOpenDamagedKeysTest, DamagedOptionalTablesAreNamedOnceAndNotTakenForACrash) {
+  const Closure& c = *GetParam();
+  MakeCompany(c);
   if (HasFatalFailure()) return;
   const std::string name = std::filesystem::path(folder).filename();
   testing_support::Peer other([&](testing_support::Peer& p) {
@@ -156,7 +174,7 @@ TEST_F(ClosedOpenKeysTest, DamagedOptionalTablesAreNamedOnceAndNotTakenForACrash
     if (core::Company().Open(name) != 1) return 11;
     core::Sync().GoNetwork();
     p.Signal();
-    p.Await();  // the read-only open is made
+    p.Await();  // the closed open is made
     const int bank = model::AccList().FindByName("Union Bank", -1);
     const int party = model::AccList().FindByName("Anand Stores", -1);
     model::CVoucher v(core::MakeDate(core::Company().hdr.firstMonth + 3, 4));
@@ -175,21 +193,25 @@ TEST_F(ClosedOpenKeysTest, DamagedOptionalTablesAreNamedOnceAndNotTakenForACrash
   ASSERT_EQ(ReadFileBytes(Path("statnopt.ctr")), Counter(1));
   WriteFileBytes(Path("statnopt"), statn.substr(0, statn.size() / 2));
   ASSERT_EQ(ReadFileBytes(Path("stdrem.ctr")), Counter(0));
-  WriteFileBytes(Path("stdrem"), std::string(3000, '\x5a'));
-  const Files before = Taken(0);
+  std::string garbage(3000, '\0');
+  for (size_t i = 0; i < garbage.size(); ++i) garbage[i] = char((i * 7919u + 13u) % 251u);
+  WriteFileBytes(Path("stdrem"), garbage);
+  const Files before = Taken(c.user);
 
-  // (The other computer's open turned "date is today" off: no word of it.)
-  const std::vector<std::string> told = OpenByKeys(true, nullptr, nullptr, 2);
+  // The two tables named, and the date not moved to today (65124).
+  const std::vector<std::string> told = OpenByKeys(c.readOnlyBox, c.password ? "Auditor" : nullptr, c.password, 3);
   ASSERT_TRUE(core::Company().isOpen);
+  ASSERT_EQ(core::Company().curUser, c.user);
   for (const char* table : {"statnopt", "stdrem"})
     EXPECT_EQ(Count(told, core::FormatMsgId(core::kMsgDamagedLeftAlone, Path(table).c_str())), 1)
         << table << " not named once";
-  EXPECT_EQ(Count(told, core::FormatMsgId(core::kMsgRepairBeforeReading)), 0);
+  EXPECT_EQ(Count(told, core::FormatMsgId(core::kMsgRepairNotReadOnly)), 0);
+  EXPECT_EQ(Count(told, core::FormatMsgId(core::kMsgRepairForWriter)), 0);
   EXPECT_FALSE(core::Global().RebuildPending());
   EXPECT_TRUE(model::StdRem().Records().empty());
   EXPECT_EQ(model::StdRem().DroppedAtOpen(), 0) << "records read from the damaged file";
   CheckNoneReached("the open");
-  for (const std::string& d : Differences(before, Taken(0), 0)) ADD_FAILURE() << d;
+  for (const std::string& d : Differences(before, Taken(c.user), c.user)) ADD_FAILURE() << d;
   EXPECT_FALSE(plat::FileExists(Path("rebuild.log")));
 
   other.Go();
@@ -197,6 +219,9 @@ TEST_F(ClosedOpenKeysTest, DamagedOptionalTablesAreNamedOnceAndNotTakenForACrash
   QuitByKeys();
   CheckNoneReached("the close");
 }
+
+INSTANTIATE_TEST_SUITE_P(Closures, ClosedOpenDamagedKeysTest, ::testing::ValuesIn(kClosures),
+                         [](const ::testing::TestParamInfo<const Closure*>& info) { return info.param->key; });
 
 // ---- a user with Read Only Access ---------------------------------------------
 

@@ -16,6 +16,10 @@
 // HTML export said 57756, "check the file name").
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -29,6 +33,7 @@
 #include "platform/ui/harness.h"
 #include "tests/shell/program_keys.h"
 #include "tests/shell/script_company.h"
+#include "tests/support/pipe_watchdog.h"
 
 namespace named_export_refused_test {
 
@@ -194,6 +199,53 @@ TEST_P(NamedExportRefusedTest, ACompanysLockAndJournalFilesAndTheRebuildRequestA
     }
     EXPECT_GT(plat::FileSize(written), 0);
   }
+}
+
+// A second name (a hard link), in the person's folder, of a book file of
+// another company of the data folder (not open), and of a file below this
+// company's kept books: Y to "already exists" wrote the export's text over
+// the other company's vouchers, without a word. A pipe named as the file
+// held the export (and the program) until something read it. Now each is
+// refused before anything is written, in words naming it, and no door
+// waits on the pipe.
+TEST_P(NamedExportRefusedTest, ASecondNameOfABookFileOrAPipeIsNeverAnExportsFile) {
+  const Case& c = GetParam();
+  MakeCompany("var boolean ok;\ncommand c0 { ok = 1; }\n", false);
+  if (HasFatalFailure()) return;
+  const std::string otherVoulist = plat::JoinPath(folder, "voulist");
+  MakeCompany("var boolean ok;\ncommand c0 { ok = 1; }\n", true);
+  if (HasFatalFailure()) return;
+  ASSERT_NE(plat::JoinPath(folder, "voulist"), otherVoulist);
+  const std::string kept = plat::JoinPath(folder, "books.kept/list");
+  ASSERT_TRUE(plat::MakePath(plat::ParentFolder(kept)));
+  WriteFileBytes(kept, "kept 1 0\n");
+  ASSERT_EQ(core::Company().Open(name, c.session.ask), 1);
+  host->AllowMessage(core::kMsgFileHasOtherNames);
+  host->AllowMessage(core::kMsgNotPlainFileNamed);
+  host->AllowMessage(kWithMasters, core::kIdNo);
+
+  TempDir own;
+  const std::string ext = c.door.ext;
+  const std::string voulistWas = ReadFileBytes(otherVoulist);
+  ASSERT_GT(voulistWas.size(), 8u);
+  ASSERT_EQ(::link(otherVoulist.c_str(), (own / ("mine" + ext)).c_str()), 0);
+  ASSERT_EQ(::link(kept.c_str(), (own / ("kept" + ext)).c_str()), 0);
+  for (const char* second : {"mine", "kept"}) {
+    const std::string path = own / (second + ext);
+    SCOPED_TRACE(path);
+    EXPECT_TRUE(SaidOnce(Export(c.door.door, path, true), core::kMsgFileHasOtherNames, path));
+  }
+  EXPECT_EQ(ReadFileBytes(otherVoulist), voulistWas);
+  EXPECT_EQ(ReadFileBytes(kept), "kept 1 0\n");
+
+  const std::string pipe = own / ("pipe" + ext);
+  ASSERT_EQ(::mkfifo(pipe.c_str(), 0644), 0);
+  const auto start = std::chrono::steady_clock::now();
+  {
+    PipeWatchdog watchdog(pipe);
+    EXPECT_TRUE(SaidOnce(Export(c.door.door, pipe, true), core::kMsgNotPlainFileNamed, pipe));
+  }
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(1800)) << "the export waited on the pipe";
 }
 
 INSTANTIATE_TEST_SUITE_P(Exports, NamedExportRefusedTest, ::testing::ValuesIn(Cases()),

@@ -175,6 +175,15 @@ class ScriptBatchKeysTest : public testing_support::ProgramFixture {
   script::CScript& Script() { return *browsers::Scripts().CompanyScript(); }
   int32_t Var(const char* name) { return Script().VarWord(Script().FindVar(name)); }
   std::string StatusLine() { return App().Frame().Window().ProgressText(); }
+  // Every file of the company is as it was `before` the job.
+  static void ExpectFilesAsBefore(const std::string& folder, const std::map<std::string, std::string>& before) {
+    const std::map<std::string, std::string> after = CompanyFiles(folder);
+    EXPECT_EQ(after.size(), before.size());
+    for (const auto& [name, bytes] : before) {
+      auto it = after.find(name);
+      EXPECT_TRUE(it != after.end() && it->second == bytes) << name << " differs from before the job";
+    }
+  }
   void ExpectNoDialogLeft() {
     for (const std::string& f : script.Failures()) ADD_FAILURE() << f;
     EXPECT_EQ(script.Pending(), 0u) << "a dialog expected never came";
@@ -228,12 +237,7 @@ TEST_F(ScriptBatchKeysTest, CtrlBreakByKeysRollsTheWholeBatchBack) {
   EXPECT_EQ(Var("done"), 0);
   EXPECT_LT(Var("i"), 400) << "the batch ran to its end";
   EXPECT_EQ(model::AccList().GetRecCount(), accounts) << "the account the batch made is still there";
-  const std::map<std::string, std::string> after = CompanyFiles(folder);
-  EXPECT_EQ(after.size(), before.size());
-  for (const auto& [name, bytes] : before) {
-    auto it = after.find(name);
-    EXPECT_TRUE(it != after.end() && it->second == bytes) << name << " differs from before the job";
-  }
+  ExpectFilesAsBefore(folder, before);
   ExpectNoDialogLeft();
 }
 
@@ -296,13 +300,73 @@ TEST_F(ScriptBatchKeysTest, CtrlBreakAfterTheBatchAskedStillRollsItAllBack) {
   EXPECT_GE(Var("made"), 0) << "the account was not made before the stop";
   EXPECT_EQ(Var("done"), 0);
   EXPECT_TRUE(std::isnan(OpeningOf("H Batch"))) << "the account the batch made with the answer is still there";
-  const std::map<std::string, std::string> after = CompanyFiles(folder);
-  EXPECT_EQ(after.size(), before.size());
-  for (const auto& [name, bytes] : before) {
-    auto it = after.find(name);
-    EXPECT_TRUE(it != after.end() && it->second == bytes) << name << " differs from before the job";
-  }
+  ExpectFilesAsBefore(folder, before);
   ExpectNoDialogLeft();
+}
+
+// The status line says Ctrl+Break stops the script; the person presses it
+// while the batch's prompt is on the screen. The prompt's own loop ate the
+// key and the batch ran on to its end. Now the press is kept: once the
+// prompt is answered the run stops, and the whole batch is rolled back.
+TEST_F(ScriptBatchKeysTest, CtrlBreakPressedInTheBatchsPromptStopsItOnceAnswered) {
+  const int yearEnd = LoadOpeningBatch(100);  // 2.5 seconds unless stopped
+  ASSERT_NE(yearEnd, 0);
+  const std::string folder = core::Global().CompanyPath();
+  const std::map<std::string, std::string> before = CompanyFiles(folder);
+  script.Expect(dlgid::accept::kDialog, [](DialogDriver& d) {
+    d.Key(ui::kVkCancel, testing_support::kCtrl);
+    d.Key('A', testing_support::kCtrl);
+    d.Type("1234.50");
+    d.Key(ui::kVkReturn);
+  });
+  script.Expect(kMsgBox, [](DialogDriver& d) {
+    EXPECT_EQ(d.Text(kMsgText).rfind(core::FormatMsgId(script::kMsgBatchBroken, "company", 0).substr(0, 20), 0), 0u)
+        << d.Text(kMsgText);
+    d.Key(ui::kVkReturn);
+  });
+  EXPECT_TRUE(App().Commands().Run(yearEnd));
+  EXPECT_EQ(Var("done"), 0) << "the batch ran on to its end";
+  EXPECT_EQ(Var("i"), 0) << "the batch worked on after the prompt";
+  EXPECT_TRUE(std::isnan(OpeningOf("H Batch"))) << "the account the batch made with the answer is still there";
+  ExpectFilesAsBefore(folder, before);
+  ExpectNoDialogLeft();
+}
+
+// SelectAccounts opened with every account ticked, and OK untouched
+// returned them all. Every entry starts unticked: OK untouched chooses
+// none; Select All (Alt+S) and OK chooses every one.
+TEST_F(ScriptBatchKeysTest, SelectAccountsStartsWithNothingTicked) {
+  const int command = LoadCommand(
+      "var integer cnt;\n"
+      "command yearend {\n"
+      "  cnt = SelectAccounts();\n"
+      "}\n");
+  ASSERT_NE(command, 0);
+  // No batch here: the program's own stretch, which a test's pick list
+  // does not pass.
+  core::Global().scriptRunMs = core::CGlobal::kScriptRunMs;
+  const struct {
+    const char* what;
+    bool all;
+  } cases[] = {{"OK untouched", false}, {"Select All", true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    int rows = -1;
+    script.Expect(dlgid::lst::kDialog, [&](DialogDriver& d) {
+      EXPECT_EQ(d.dialog().GetWindowText(), "Select Accounts");
+      rows = d.dialog().GetCount(dlgid::lst::MultiList);
+      ASSERT_GT(rows, 1);
+      for (int row = 0; row < rows; ++row)
+        EXPECT_FALSE(d.dialog().IsItemSelected(dlgid::lst::MultiList, row)) << "row " << row << " starts ticked";
+      d.Focus(dlgid::lst::MultiList);
+      if (c.all) testing_support::AltKey(d, 'S');
+      testing_support::Ok(d);
+      EXPECT_TRUE(d.Ended());
+    });
+    EXPECT_TRUE(App().Commands().Run(command));
+    EXPECT_EQ(Var("cnt"), c.all ? rows : 0);
+    ExpectNoDialogLeft();
+  }
 }
 
 // Another computer shares the company. While the batch's prompt is on the

@@ -12,6 +12,10 @@
 // writable company's to take.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -25,6 +29,7 @@
 #include "tests/shell/closed_folder.h"
 #include "tests/shell/program_keys.h"
 #include "tests/shell/script_company.h"
+#include "tests/support/pipe_watchdog.h"
 #include "tests/support/second_mount.h"
 
 namespace second_path_script_writes_test {
@@ -175,6 +180,54 @@ TEST_P(SecondPathScriptWritesTest, ABookFilePickedThroughASecondPathToTheDataFol
   ASSERT_EQ(core::Company().Open(name), 1);
   EXPECT_EQ(model::VouList().VouCount(), journal + 1);
 }
+
+// A second name (a hard link), in the person's folder, of another
+// company's voulist (that company not open): the script wrote its 8 bytes
+// over the other company's vouchers, in every session, for the judge
+// looked for other names only in the open company's folder. A pipe picked
+// held the script's open until something read it. Now the script is
+// answered no, the person is told why, and the file stays as it was.
+class SecondNameScriptWritesTest : public SecondPathScriptWritesTest {};
+
+TEST_P(SecondNameScriptWritesTest, ASecondNameOfAnotherCompanysBookFileOrAPipeIsNeverWritten) {
+  const Session& session = GetParam().session;
+  MakeCompany(kSource, false);
+  if (HasFatalFailure()) return;
+  const std::string otherVoulist = plat::JoinPath(folder, "voulist");
+  MakeCompany(kSource, true);
+  if (HasFatalFailure()) return;
+  ASSERT_NE(plat::JoinPath(folder, "voulist"), otherVoulist);
+  const std::string was = ReadFileBytes(otherVoulist);
+  ASSERT_GT(was.size(), 8u);
+  TempDir own;
+  ASSERT_EQ(::link(otherVoulist.c_str(), (own / "mine.txt").c_str()), 0);
+  ASSERT_EQ(::mkfifo((own / "pipe.txt").c_str(), 0644), 0);
+  ASSERT_EQ(core::Company().Open(name, session.ask), 1);
+  host->AllowMessage(core::kMsgFileHasOtherNames);
+  host->AllowMessage(core::kMsgNotPlainFileNamed);
+
+  SetVar("ok", 1);
+  auto said = Run("Write Picked", own / "mine.txt");
+  EXPECT_EQ(Var("ok"), 0) << "fileopenwrite answered as if it wrote";
+  EXPECT_TRUE(SaidOnce(said, core::kMsgFileHasOtherNames, own / "mine.txt"));
+  EXPECT_EQ(ReadFileBytes(otherVoulist), was);
+
+  SetVar("ok", 1);
+  const auto start = std::chrono::steady_clock::now();
+  {
+    PipeWatchdog watchdog(own / "pipe.txt");
+    said = Run("Write Picked", own / "pipe.txt");
+  }
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(1800)) << "the script waited on the pipe";
+  EXPECT_EQ(Var("ok"), 0);
+  EXPECT_TRUE(SaidOnce(said, core::kMsgNotPlainFileNamed, own / "pipe.txt"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Sessions, SecondNameScriptWritesTest,
+                         ::testing::Values(Case{kSessions[0], Second::kLinkedFolder},
+                                           Case{kSessions[1], Second::kLinkedFolder},
+                                           Case{kSessions[2], Second::kLinkedFolder}),
+                         [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.session.key); });
 
 INSTANTIATE_TEST_SUITE_P(Sessions, SecondPathScriptWritesTest, ::testing::ValuesIn(Cases()),
                          [](const ::testing::TestParamInfo<Case>& info) { return CaseName(info.param); });

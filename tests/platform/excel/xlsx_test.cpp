@@ -6,7 +6,11 @@
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <chrono>
+
+#include "tests/support/pipe_watchdog.h"
 #include "tests/support/run_tool.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/zip_package.h"
@@ -218,6 +222,31 @@ TEST(XlsxTest, UnwritablePathFailsAndLeavesNoFile) {
   std::string error;
   EXPECT_FALSE(xl::SaveXlsx(Workbook::New(), dir / "no/such/folder/book.xlsx", &error));
   EXPECT_FALSE(error.empty());
+}
+
+// A workbook's file is one a person names. A second name (a hard link) of
+// another file was cut and written with the workbook, and a pipe named
+// held the save until something read it: each is refused now, before a
+// byte is written, and the file behind it stays as it was.
+TEST(XlsxTest, ASecondNameOrAPipeIsNeverAWorkbooksFile) {
+  TempDir dir;
+  WriteFileBytes(dir / "books", "a company's books");
+  ASSERT_EQ(link((dir / "books").c_str(), (dir / "book.xlsx").c_str()), 0);
+  ASSERT_EQ(mkfifo((dir / "pipe.xlsx").c_str(), 0644), 0);
+  testing_support::PipeWatchdog watchdog(dir / "pipe.xlsx");
+  for (const char* name : {"book.xlsx", "pipe.xlsx"}) {
+    SCOPED_TRACE(name);
+    const auto start = std::chrono::steady_clock::now();
+    std::string error;
+    EXPECT_FALSE(xl::SaveXlsx(Workbook::New(), dir / name, &error));
+    EXPECT_NE(error.find(std::string(name) == "book.xlsx" ? "other names" : "not a plain file"), std::string::npos)
+        << error;
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(1500)) << "the save waited";
+  }
+  EXPECT_EQ(ReadFileBytes(dir / "books"), "a company's books");
+  struct stat st {};
+  ASSERT_EQ(lstat((dir / "pipe.xlsx").c_str(), &st), 0);
+  EXPECT_TRUE(S_ISFIFO(st.st_mode));
 }
 
 // A full disk while the workbook is written: no half workbook is left.

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "core/company/file_words.h"
 #include "model/vouchers/buffer/vourec.h"
 
 namespace exchange::restore {
@@ -109,12 +110,11 @@ class MasterKinds {
 
 namespace exchange::restore {
 
-// A month index of the company as "04/2026".
-std::string MonthWords(int32_t month, int32_t baseYear);
-// The month of a company's balances as a person finds it: "04/2026", and
-// for a month before the books (which no report shows; its balances are
-// what the first month brings forward) "the opening of 04/2026".
-std::string BooksMonthWords(int32_t month, const HdrForm& form);
+using core::MonthWords;
+// The month of a company's balances as a person finds it (core::BooksMonthWords).
+inline std::string BooksMonthWords(int32_t month, const HdrForm& form) {
+  return core::BooksMonthWords(month, form.baseYear, form.firstMonth);
+}
 
 // What differs between the posting file `name` ("t" and the month index) of
 // two folders, account by account: "account 'Rent', 04/2026: debits 300.00
@@ -135,10 +135,9 @@ std::vector<bool> ListedByDay(const std::string& folder, size_t count);
 // its posting pass ends: they say nothing of which vouchers are in the books.
 bool DayIndexMadeAnew(const std::string& folder);
 
-// What a company file holds, in a person's words ("the list of outstanding
-// bills", "the balances of 04/2026", for a month before the books "the
-// balances of the opening of 04/2026"); never the file's own name, but for
-// a file a person put there to be imported.
-std::string FileWords(const std::string& name, const HdrForm& form);
+// What a company file holds, in a person's words (core::FileWords).
+inline std::string FileWords(const std::string& name, const HdrForm& form) {
+  return core::FileWords(name, form.baseYear, form.firstMonth);
+}
 
 }  // namespace exchange::restore

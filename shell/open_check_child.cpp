@@ -24,7 +24,6 @@
 #include "core/store/sync.h"
 #include "exchange/bkup.h"
 #include "exchange/txtimport.h"
-#include "model/consol/recon.h"
 #include "platform/sys/file.h"
 #include "platform/sys/fs.h"
 #include "platform/sys/text.h"
@@ -132,7 +131,7 @@ void ImportAs(int user) {
 // check: its vouchers and all they make are checked as any company's. A
 // consolidated company's figures are what Reconsolidate posted (put back by
 // its open where they needed it), which no rebuild makes: its books
-// (model::IsConsolBooks) are kept aside around the rebuild and written back,
+// (core::IsConsolBooks) are kept aside around the rebuild and written back,
 // and the copy opened again, so the reference holds the figures its open
 // gives. False when the rebuild did not finish.
 bool RebuildForCheck(core::CCompany& co, const std::string& root, const std::string& name) {
@@ -140,7 +139,7 @@ bool RebuildForCheck(core::CCompany& co, const std::string& root, const std::str
   std::map<std::string, std::string> figures;
   if (co.hdr.isConsol)
     for (const std::string& file : plat::ListFolder(dir, "*"))
-      if (model::IsConsolBooks(file)) {
+      if (core::IsConsolBooks(file)) {
         plat::File f = plat::OpenFile(plat::JoinPath(dir, file), plat::Access::Read, plat::Share::DenyNone,
                                       plat::Disposition::OpenExisting);
         std::string bytes(size_t(std::max<int64_t>(f.IsOpen() ? f.Size() : 0, 0)), '\0');

@@ -20,6 +20,14 @@
 
 namespace core {
 
+// The files of a consolidated company's books, which a reconsolidation
+// writes and every committed change keeps (core/store/kept_books.h): the
+// group and account tables with their counters, the account list's version
+// and the month postings "t%04d". Nothing else of the company (its header,
+// members, vouchers, scripts' values, users' files, the usage audit) is
+// kept or put back.
+bool IsConsolBooks(const std::string& name);
+
 // File "conscomp", 956 bytes: the members of a consolidated company.
 struct MemberCoList {
   static constexpr size_t kSize = 956;
@@ -50,8 +58,9 @@ constexpr int kMsgReadOnlyDisk = 65115;
 // (named) had kept before it emptied them.
 constexpr int kMsgReconPutBack = 65113;
 // A consolidated company's books to be put back, a file of which cannot be
-// written: after a reconsolidation stopped on a computer (named; the file),
-// or for another cause (the file). The open is refused; the keep waits.
+// written: after a reconsolidation stopped on a computer (named; what the
+// file holds, why), or for another cause (what the file holds, why). The
+// open is refused; the keep waits.
 constexpr int kMsgBooksWaitPutBack = 65132;
 constexpr int kMsgConsolPutBackBlocked = 65142;
 // A consolidated company's books put back as its last finished
@@ -385,6 +394,10 @@ class CCompany {
   std::string FolderPath() const;
   // Called by the end of every outermost write section.
   void SectionEnded();
+  // At the commit point of an outermost write section (`section`), before
+  // its mark is cleared: a consolidated company whose books are sound keeps
+  // them as the section left them, in place of what its keep held.
+  void KeepCommittedBooks(int section);
   // A write section was rolled back (core::CSync::RollBackSection): the
   // counts kept in memory are taken again from the files, and the status
   // panes show them.

@@ -14,9 +14,12 @@
 // earlier build, or never) or the copy does not read, the figures are left
 // as they are and the person is told to reconsolidate. A company closed to
 // writing recovers nothing: its open refuses first (RefusedUnrepaired).
+#include <algorithm>
+#include <cerrno>
 #include <string>
 
 #include "core/company/company.h"
+#include "core/company/file_words.h"
 #include "core/company/global.h"
 #include "core/host/msgbox.h"
 #include "core/store/durability.h"
@@ -43,7 +46,39 @@ std::string RecoveryDetail() {
   }
 }
 
+// The file a put-back could not write and why, in a person's words: what
+// the file holds (never its name), and the cause the disk gave.
+std::string BlockedWhat(const KeptBooks::Blocked& b, int32_t baseYear, int32_t firstMonth) {
+  return b.name.empty() ? std::string("the company's folder") : FileWords(b.name, baseYear, firstMonth);
+}
+std::string BlockedWhy(const KeptBooks::Blocked& b) {
+  switch (b.code) {
+    case ENOSPC:
+    case EDQUOT:
+      return "the disk is full";
+    case EFBIG:
+      return "the file may not grow so large there";
+    case EACCES:
+    case EPERM:
+      return "you do not have permission to write it";
+    case EROFS:
+      return "the disk cannot be written to";
+    case EISDIR:
+      return "a folder is in its place";
+    default:
+      return "the disk refused to write it";
+  }
+}
+
 }  // namespace
+
+bool IsConsolBooks(const std::string& name) {
+  static const char* const kTables[] = {"groups", "groups.ctr", "accounts", "accounts.ctr", "accver"};
+  for (const char* table : kTables)
+    if (name == table) return true;
+  return name.size() == 5 && name[0] == 't' &&
+         std::all_of(name.begin() + 1, name.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
 
 CCompany::Recovery CCompany::HowBooksRecover() const {
   if (!hdr.isConsol) return Recovery::kRebuild;
@@ -66,17 +101,18 @@ int CCompany::RecoverConsolidated(SectionSlot& section) {
                             KeptBooks::KeepsBooks(stoppedIn);
   std::string why;
   if (how == Recovery::kPutBack) {
-    std::string blocked;
+    KeptBooks::Blocked blocked;
     const KeptBooks::Found found = KeptBooks::PutBackLast(FolderPath(), &blocked);
     if (found == KeptBooks::Found::kFailed) {
       // The copy is the only record of those figures: it stays, with the
       // request, for an open that can put it back.
       Abandon(false, &section);
       Global().ClearRebuild();
+      const std::string what = BlockedWhat(blocked, hdr.bookStart, hdr.firstMonth), why = BlockedWhy(blocked);
       if (reconStopped)
-        MsgBoxId(kMsgBooksWaitPutBack, computer, blocked);
+        MsgBoxId(kMsgBooksWaitPutBack, computer, what, why);
       else
-        MsgBoxId(kMsgConsolPutBackBlocked, blocked);
+        MsgBoxId(kMsgConsolPutBackBlocked, what, why);
       return 0;
     }
     if (found == KeptBooks::Found::kPutBack) {
@@ -91,6 +127,9 @@ int CCompany::RecoverConsolidated(SectionSlot& section) {
     why = "the copy of its last finished reconsolidation cannot be read";
   } else if (consolRecovered_ == ConsolRecovered::kPutBack) {
     why = "putting back its last finished reconsolidation did not mend them";
+  } else if (KeptBooks::IsStale(FolderPath())) {
+    why = "its copy could not be kept up to date with a later change (the disk may have been full), so it no "
+          "longer holds the last figures";
   } else {
     why = plat::FileExists(plat::JoinPath(FolderPath(), KeptBooks::kFolder))
               ? "the copy of its last finished reconsolidation cannot be read"
@@ -102,6 +141,20 @@ int CCompany::RecoverConsolidated(SectionSlot& section) {
   recoveryTells_.push_back([name, why, detail] { MsgBoxIdWarn(kMsgConsolLeftAsTheyAre, name, why, detail); });
   ServeRecoveryRequest();
   return 1;
+}
+
+void CCompany::KeepCommittedBooks(int section) {
+  // Books not known sound (a recovery still asked for, books this open
+  // left as it found them, or books a rebuild derived from vouchers, which
+  // hold none of the members' figures) are not kept: the keep stays the
+  // last sound books. A section that keeps the books itself (Reconsolidate)
+  // has kept them already.
+  // A company closed to writing changed nothing of its books.
+  if (!hdr.isConsol || hdr.folder.empty() || ClosedToWriting() || KeptBooks::KeepsBooks(section) ||
+      section == int(SectionId::kRebuild) || Global().RebuildPending() || consolRecovered_ == ConsolRecovered::kLeft)
+    return;
+  // A keep that could not follow is set aside: the next recovery says so.
+  KeptBooks::Refresh(FolderPath(), section, IsConsolBooks);
 }
 
 void CCompany::ServeRecoveryRequest() {

@@ -38,6 +38,7 @@ CGlobal::CGlobal() {
   plat::GuardOwnFiles([] { return Global().CompanyPath(); }, &CCompany::JudgeOwnFile);
   keepRebuildRequest = [] { Company().NoteRebuildRequest(); };
   booksPutBack = [] { return Company().isOpen && Company().hdr.isConsol != 0; };
+  booksCommitted = [](int section) { Company().KeepCommittedBooks(section); };
   userName = [] { return Company().CurrentUserName(); };
 }
 

@@ -89,6 +89,12 @@ class StoreContext {
   // writer stopped, rather than rebuilt from vouchers (a consolidated
   // company: its figures come from its members).
   std::function<bool()> booksPutBack;
+  // The commit point of every outermost write section that wrote the
+  // company's files (`section` its id), once its writes are durable and
+  // before its mark is cleared, the lock still held: the owner keeps what
+  // only a copy can give back after a later stop as this commit left it (a
+  // consolidated company's books, core/store/kept_books.h).
+  std::function<void(int section)> booksCommitted;
   // The current user's name, written when the company is taken for exclusive use.
   std::function<std::string()> userName;
 

@@ -60,6 +60,13 @@ bool IsLockFile(const std::string& name) {
          name == CJournal::kFileName;
 }
 
+// A write outside any section to a file that a record may name empties the
+// journal first. Files of the locking protocol hold nothing a record
+// writes, and no record names a file in a subfolder (the kept books, which
+// a section's commit refreshes after its record): no replay writes over
+// them.
+bool NeedsCheckpoint(const std::string& name) { return !IsLockFile(name) && name.find('/') == std::string::npos; }
+
 struct Entry {
   std::string name;
   int64_t offset;
@@ -143,7 +150,7 @@ void CJournal::OnWrite(const plat::File& file, const void* data, int64_t offset,
   CJournal& j = Journal();
   if (!j.capturing_) {
     if (!j.busy_ && j.file_.IsOpen() && !StoreCtx().networkFlag && Sync().WriteDepth() == 0 && j.InFolder(file.Path()) &&
-        !IsLockFile(file.Path().substr(j.folder_.size())))
+        NeedsCheckpoint(file.Path().substr(j.folder_.size())))
       j.Checkpoint();
     return;
   }
@@ -192,7 +199,7 @@ void CJournal::OnChange(const std::string& path) {
   if (j.capturing_) {
     j.SyncFilesItself();
   } else if (j.file_.IsOpen() && !StoreCtx().networkFlag && Sync().WriteDepth() == 0 &&
-             !IsLockFile(path.substr(j.folder_.size()))) {
+             NeedsCheckpoint(path.substr(j.folder_.size()))) {
     j.Checkpoint();
   }
 }

@@ -2,7 +2,11 @@
 // and why it is sound are in kept_books.h.
 #include "core/store/kept_books.h"
 
+#include <sodium.h>
+
 #include <algorithm>
+#include <cctype>
+#include <cerrno>
 #include <cstdlib>
 #include <set>
 
@@ -18,7 +22,10 @@ namespace {
 
 constexpr const char* kList = "list";
 constexpr const char* kNewList = "list.new";
+// The list a failed refresh set aside.
+constexpr const char* kStaleList = "stale";
 constexpr size_t kCopyChunk = 1 << 16;
+constexpr size_t kListHashSize = 8;
 
 std::string KeepPath(const std::string& dir) { return plat::JoinPath(dir, KeptBooks::kFolder); }
 std::string CopyPath(const std::string& dir, int64_t number) {
@@ -37,9 +44,45 @@ bool CopyChanged(const plat::File& from, plat::File& to, int64_t length) {
   return true;
 }
 
+// Whether the files at `a` and `b` both hold `length` bytes, the same.
+bool SameBytes(const std::string& a, const std::string& b, int64_t length) {
+  if (plat::FileSize(a) != length || plat::FileSize(b) != length) return false;
+  const plat::File fa = plat::OpenFile(a, plat::Access::Read, plat::Share::DenyNone, plat::Disposition::OpenExisting);
+  const plat::File fb = plat::OpenFile(b, plat::Access::Read, plat::Share::DenyNone, plat::Disposition::OpenExisting);
+  if (!fa.IsOpen() || !fb.IsOpen()) return false;
+  std::vector<uint8_t> ba(kCopyChunk), bb(kCopyChunk);
+  for (int64_t at = 0; at < length; at += int64_t(kCopyChunk)) {
+    const size_t n = size_t(std::min<int64_t>(int64_t(kCopyChunk), length - at));
+    if (fa.ReadAt(ba.data(), n, at) != n || fb.ReadAt(bb.data(), n, at) != n ||
+        !std::equal(ba.begin(), ba.begin() + long(n), bb.begin()))
+      return false;
+  }
+  return true;
+}
+
 // A name the list may hold: a plain name of the company folder.
 bool ListableName(const std::string& name) {
   return !name.empty() && name.find('/') == std::string::npos && name != "." && name != "..";
+}
+
+// The hash the end line of a list carries: of every byte before it.
+std::string ListHash(const std::string& text, size_t n) {
+  uint8_t h[kListHashSize];
+  crypto_generichash(h, sizeof h, reinterpret_cast<const uint8_t*>(text.data()), n, nullptr, 0);
+  static const char kHex[] = "0123456789abcdef";
+  std::string out;
+  for (uint8_t b : h) out += {kHex[b >> 4], kHex[b & 15]};
+  return out;
+}
+
+// A whole number of `text` from `at` up to `stop`; false when none is.
+bool Number(const std::string& text, size_t at, char stop, size_t& end, long long& n) {
+  char* after = nullptr;
+  errno = 0;
+  n = std::strtoll(text.c_str() + at, &after, 10);
+  end = size_t(after - text.c_str());
+  return errno == 0 && end != at && std::isdigit(static_cast<unsigned char>(text[at])) && end < text.size() &&
+         text[end] == stop;
 }
 
 }  // namespace
@@ -55,27 +98,34 @@ KeptBooks::ListRead KeptBooks::ReadList(const std::string& dir, List& list) {
   if (size <= 0 || size > (16 << 20)) return ListRead::kDamaged;
   std::string text(size_t(size), '\0');
   if (f.ReadAt(text.data(), text.size(), 0) != text.size() || text.back() != '\n') return ListRead::kDamaged;
-  if (text.compare(0, 5, "kept ") != 0) return ListRead::kDamaged;
-  size_t at = text.find('\n');
-  // "kept <section>" or "kept <section> <first>".
-  char* stop = nullptr;
-  list.section = int(std::strtol(text.c_str() + 5, &stop, 10));
-  if (*stop == ' ') list.first = std::strtoll(stop + 1, &stop, 10);
-  if (stop != text.c_str() + at || list.first < 0) return ListRead::kDamaged;
+  // The end line proves the list whole: the last line, naming the count of
+  // the files and the hash of all before it.
+  const size_t endLine = text.rfind('\n', text.size() - 2) + 1;  // npos + 1 == 0
+  if (endLine == 0 || text.compare(endLine, 4, "end ") != 0) return ListRead::kDamaged;
+  size_t at = 0;
+  long long n = 0, count = 0;
+  if (!Number(text, endLine + 4, ' ', at, count) || text.size() - (at + 1) != 2 * kListHashSize + 1 ||
+      text.compare(at + 1, 2 * kListHashSize, ListHash(text, endLine)) != 0)
+    return ListRead::kDamaged;
+  // "kept <section>".
+  if (text.compare(0, 5, "kept ") != 0 || !Number(text, 5, '\n', at, n)) return ListRead::kDamaged;
+  list.section = int(n);
   std::set<std::string> names;
-  for (++at; at < text.size();) {
-    const size_t end = text.find('\n', at), space = text.find(' ', at);
-    if (space == std::string::npos || space >= end || space == at) return ListRead::kDamaged;
-    const long long length = std::strtoll(text.c_str() + at, &stop, 10);
-    const std::string name = text.substr(space + 1, end - space - 1);
-    if (stop != text.c_str() + space || length < 0 || !ListableName(name) || !names.insert(name).second)
-      return ListRead::kDamaged;
+  std::set<long long> copies;
+  for (++at; at < endLine;) {
+    // "<copy> <length> <name>".
+    long long copy = 0, length = 0;
+    size_t mid = 0;
+    if (!Number(text, at, ' ', mid, copy) || !Number(text, mid + 1, ' ', at, length)) return ListRead::kDamaged;
+    const size_t end = text.find('\n', at);
+    const std::string name = text.substr(at + 1, end - at - 1);
+    if (!ListableName(name) || !names.insert(name).second || !copies.insert(copy).second) return ListRead::kDamaged;
     // A copy of another length than listed was never whole.
-    if (plat::FileSize(CopyPath(dir, list.first + int64_t(list.files.size()))) != length) return ListRead::kDamaged;
-    list.files.push_back({name, length});
+    if (plat::FileSize(CopyPath(dir, copy)) != length) return ListRead::kDamaged;
+    list.files.push_back({name, copy, length});
     at = end + 1;
   }
-  return ListRead::kWhole;
+  return int64_t(list.files.size()) == count ? ListRead::kWhole : ListRead::kDamaged;
 }
 
 bool KeptBooks::IsKept(const std::string& dir) {
@@ -89,56 +139,93 @@ bool KeptBooks::Replace(const std::string& dir, int section, const Choose& books
   const bool had = ReadList(dir, old) == ListRead::kWhole;
   if (!had) old = List{};
   if (!plat::MakePath(keep)) return false;
+  std::set<int64_t> used;
+  for (const Entry& e : old.files) used.insert(e.copy);
   // 1. Copies the list in place does not name are a keep cut short.
-  const auto listed = [&](const List& l, const std::string& name) {
+  for (const std::string& name : plat::ListFolder(keep, "*")) {
     char* stop = nullptr;
     const long long n = std::strtoll(name.c_str(), &stop, 10);
-    return *stop == '\0' && stop != name.c_str() && n >= l.first && n < l.first + int64_t(l.files.size());
-  };
-  for (const std::string& name : plat::ListFolder(keep, "*"))
-    if (name != kList && !(had && listed(old, name)) && !plat::RemoveFile(plat::JoinPath(keep, name))) return false;
-  // 2. The new copies take numbers the old list does not use.
-  std::vector<std::string> names;
-  for (const std::string& name : plat::ListFolder(dir, "*"))
-    if (books(name) && ListableName(name)) names.push_back(name);
+    const bool listed = *stop == '\0' && stop != name.c_str() && used.count(n);
+    if (name != kList && !listed && !plat::RemoveFile(plat::JoinPath(keep, name))) return false;
+  }
+  // 2. What changed is copied under numbers the old list does not use;
+  // what did not keeps its copy.
   List fresh;
   fresh.section = section;
-  fresh.first = old.first >= int64_t(names.size()) ? 0 : old.first + int64_t(old.files.size());
   std::vector<std::string> copies;
   const auto undo = [&] {
     for (const std::string& c : copies) plat::RemoveFile(c);
     return false;
   };
-  for (const std::string& name : names) {
-    const std::string copy = CopyPath(dir, fresh.first + int64_t(fresh.files.size()));
+  int64_t next = 0;
+  bool changed = !had;
+  for (const std::string& name : plat::ListFolder(dir, "*")) {
+    if (!books(name) || !ListableName(name)) continue;
+    const std::string path = plat::JoinPath(dir, name);
+    const auto was = std::find_if(old.files.begin(), old.files.end(), [&](const Entry& e) { return e.name == name; });
+    if (was != old.files.end() && SameBytes(path, CopyPath(dir, was->copy), was->length)) {
+      fresh.files.push_back(*was);
+      continue;
+    }
+    changed = true;
+    while (used.count(next)) ++next;
+    used.insert(next);
+    const std::string copy = CopyPath(dir, next);
     copies.push_back(copy);
-    if (!plat::CopyWholeFile(plat::JoinPath(dir, name), copy, false)) return undo();
-    fresh.files.push_back({name, plat::FileSize(copy)});
+    if (!plat::CopyWholeFile(path, copy, false)) return undo();
+    fresh.files.push_back({name, next, plat::FileSize(copy)});
+  }
+  if (fresh.files.size() != old.files.size()) changed = true;
+  if (!changed) {
+    now = old;
+    return true;
   }
   if (!SyncPaths(copies) || !SyncFolder(keep) || !SyncFolder(dir)) return undo();
   // 3. The list, whole, in place of the old by a rename.
-  std::string text = "kept " + std::to_string(section) + " " + std::to_string(fresh.first) + "\n";
-  for (const Entry& e : fresh.files) text += std::to_string(e.length) + " " + e.name + "\n";
-  const std::string next = plat::JoinPath(keep, kNewList);
+  std::string text = "kept " + std::to_string(section) + "\n";
+  for (const Entry& e : fresh.files)
+    text += std::to_string(e.copy) + " " + std::to_string(e.length) + " " + e.name + "\n";
+  text += "end " + std::to_string(fresh.files.size()) + " " + ListHash(text, text.size()) + "\n";
+  const std::string nextList = plat::JoinPath(keep, kNewList);
   {
-    plat::File f = plat::OpenFile(next, plat::Access::ReadWrite, plat::Share::DenyNone, plat::Disposition::CreateAlways);
+    plat::File f =
+        plat::OpenFile(nextList, plat::Access::ReadWrite, plat::Share::DenyNone, plat::Disposition::CreateAlways);
     if (!f.IsOpen() || f.WriteAt(text.data(), text.size(), 0) != text.size() || !SyncFile(f)) {
-      plat::RemoveFile(next);
+      plat::RemoveFile(nextList);
       return undo();
     }
   }
-  if (!plat::RenameFile(next, plat::JoinPath(keep, kList))) {
-    plat::RemoveFile(next);
+  if (!plat::RenameFile(nextList, plat::JoinPath(keep, kList))) {
+    plat::RemoveFile(nextList);
     return undo();
   }
   // The rename is the commit. Until the keep's folder is synced a power
   // failure may bring back the old list: its copies stay until it is.
   now = fresh;
   if (!SyncFolder(keep)) return true;
-  // 4. The old copies are no keep any more.
-  for (int64_t i = 0; had && i < int64_t(old.files.size()); ++i) plat::RemoveFile(CopyPath(dir, old.first + i));
+  // 4. The old copies the new list does not name are no keep any more.
+  std::set<int64_t> kept;
+  for (const Entry& e : fresh.files) kept.insert(e.copy);
+  for (const Entry& e : old.files)
+    if (!kept.count(e.copy)) plat::RemoveFile(CopyPath(dir, e.copy));
   SyncFolder(keep);
   return true;
+}
+
+bool KeptBooks::Refresh(const std::string& dir, int section, const Choose& books) {
+  List now;
+  if (!books || ReadList(dir, now) != ListRead::kWhole) return true;
+  if (Replace(dir, section, books, now)) return true;
+  // The keep holds books older than those committed: put back, it would
+  // undo committed changes unseen. A rename needs no room on the disk.
+  const std::string keep = KeepPath(dir);
+  plat::RenameFile(plat::JoinPath(keep, kList), plat::JoinPath(keep, kStaleList));
+  SyncFolder(keep);
+  return false;
+}
+
+bool KeptBooks::IsStale(const std::string& dir) {
+  return !IsKept(dir) && plat::FileExists(plat::JoinPath(KeepPath(dir), kStaleList));
 }
 
 KeptBooks::~KeptBooks() {
@@ -157,23 +244,24 @@ bool KeptBooks::Keep(const std::string& dir, int section, const Choose& books) {
   return true;
 }
 
-bool KeptBooks::PutBackFiles(const std::string& dir, const List& list, std::string* blocked) {
+bool KeptBooks::PutBackFiles(const std::string& dir, const List& list, Blocked* blocked) {
   bool ok = true;
   const auto fail = [&](const std::string& name) {
-    if (ok && blocked) *blocked = name;
+    if (ok && blocked) *blocked = {name, errno};
     ok = false;
   };
   std::vector<std::string> written;
   for (size_t i = 0; i < list.files.size(); ++i) {
     const Entry& e = list.files[i];
     const std::string path = plat::JoinPath(dir, e.name);
+    errno = 0;
     // A rewrite left half-done would be finished over the file by the
     // table's open.
     if (!DropRewrite(path)) {
       fail(e.name);
       continue;
     }
-    plat::File from = plat::OpenFile(CopyPath(dir, list.first + int64_t(i)), plat::Access::Read,
+    plat::File from = plat::OpenFile(CopyPath(dir, e.copy), plat::Access::Read,
                                      plat::Share::DenyNone, plat::Disposition::OpenExisting);
     plat::File to =
         plat::OpenFile(path, plat::Access::ReadWrite, plat::Share::DenyNone, plat::Disposition::OpenAlways);
@@ -184,7 +272,8 @@ bool KeptBooks::PutBackFiles(const std::string& dir, const List& list, std::stri
     }
     written.push_back(path);
   }
-  if (!SyncPaths(written) || !SyncFolder(dir)) fail(dir);
+  errno = 0;
+  if (!SyncPaths(written) || !SyncFolder(dir)) fail("");
   return ok;
 }
 
@@ -215,7 +304,7 @@ bool KeptBooks::KeepResult() {
   return true;
 }
 
-KeptBooks::Found KeptBooks::PutBackLast(const std::string& dir, std::string* blocked) {
+KeptBooks::Found KeptBooks::PutBackLast(const std::string& dir, Blocked* blocked) {
   List list;
   if (ReadList(dir, list) != ListRead::kWhole) return Found::kNone;
   const bool ok = PutBackFiles(dir, list, blocked);

@@ -3,24 +3,31 @@
 // accounts and month postings, which Reconsolidate posted from its members
 // (it has no vouchers to rebuild them from). Reconsolidation keeps them as
 // its section finds them before it empties them, and keeps what it made in
-// their place once it has made them; so the keep always holds the last
-// sound consolidation, and whatever would rebuild such a company puts the
-// keep back instead (core/company/company_recover.cpp).
+// their place once it has made them; every other committed change of such
+// a company's books refreshes the keep before its section's mark is
+// cleared (Refresh). So the keep always holds the books as the last
+// committed change left them, and whatever would rebuild such a company
+// puts the keep back instead (core/company/company_recover.cpp).
 //
 // The keep is the folder "books.kept": copies named by number, and the list
-// "list" ("kept <section> <first>\n", then "<length> <name>\n" for each
-// copy; copy i is the file "<first + i>"; a list without <first> numbers
-// its copies from 0). Only a whole list is a keep, and only the files it
-// lists are ever written back.
+// "list": "kept <section>\n", then "<copy> <length> <name>\n" for each
+// file, then "end <count> <hash>\n" (the number of files, and 16 hex digits
+// of a BLAKE2b of every byte before the end line). Only a list that ends so,
+// with nothing after it, naming copies of the lengths it lists, is a keep,
+// and only the files it lists are ever written back. A keep whose refresh
+// could not be made durable is set aside ("stale"): it no longer holds the
+// last committed books, so nothing puts it back.
 //
 // Protocol of a keep (each step durable before the next begins):
 //  1. Copies no whole list names (a keep cut short) go.
-//  2. The files chosen are copied under numbers the list in place does not
-//     use, and synced; the keep's folder is synced, and the company's.
+//  2. Each file chosen that differs from its copy in the list in place is
+//     copied under a number that list does not use, and synced; the keep's
+//     folder is synced, and the company's. A file that has not changed
+//     keeps its copy (no copy is ever written once listed).
 //  3. The new list is written beside the old one ("list.new"), synced, and
 //     renamed over it; the keep's folder is synced. From here the new copies
 //     are the keep.
-//  4. The copies the old list named go.
+//  4. The copies the old list named and the new one does not go.
 // A stop anywhere leaves the old list with its copies whole, or the new
 // one with its copies whole.
 //
@@ -72,11 +79,16 @@ class KeptBooks {
   enum class Found {
     kNone,     // no whole keep: nothing was written
     kPutBack,  // its books were put back
-    kFailed,   // a file could not be put back (`blocked` names it): the
+    kFailed,   // a file could not be put back (`blocked` says which): the
                // books wait, and the keep stays for an open that can
   };
+  // The first file a put-back could not write, and why.
+  struct Blocked {
+    std::string name;  // a file of the company folder; empty: the folder itself
+    int code = 0;      // the errno of the refusal (0 when none was given)
+  };
   // At an open, in its write section, before any table reads the books.
-  static Found PutBackLast(const std::string& dir, std::string* blocked = nullptr);
+  static Found PutBackLast(const std::string& dir, Blocked* blocked = nullptr);
   // Whether `dir` holds a whole keep (a list that reads, naming copies of
   // the lengths it lists).
   static bool IsKept(const std::string& dir);
@@ -84,14 +96,25 @@ class KeptBooks {
   // stop leaves the keep to be put back.
   static bool KeepsBooks(int section);
 
+  // At the commit point of an outermost write section, once its writes are
+  // durable and before its mark is cleared: a whole keep in place takes the
+  // books `books` chooses as they now stand (steps 1-4, copying only what
+  // changed). Nothing when no whole keep is in place (only a section that
+  // keeps the books makes one). False when the new copies could not be made
+  // durable: the keep, which no longer holds the last committed books, is
+  // then set aside (IsStale), so that nothing puts it back.
+  static bool Refresh(const std::string& dir, int section, const Choose& books);
+  // Whether the keep of `dir` was set aside by a refresh that failed.
+  static bool IsStale(const std::string& dir);
+
  private:
   struct Entry {
     std::string name;
+    int64_t copy = 0;  // the copy's number
     int64_t length = 0;
   };
   struct List {
     int section = 0;
-    int64_t first = 0;  // the number of the first copy
     std::vector<Entry> files;
   };
   enum class ListRead { kAbsent, kWhole, kDamaged };
@@ -99,8 +122,8 @@ class KeptBooks {
   // Steps 1-4 of the protocol; the list that is the keep afterwards in `now`.
   static bool Replace(const std::string& dir, int section, const Choose& books, List& now);
   // False when a file could not be put back whole; `blocked` (if given)
-  // names the first such file.
-  static bool PutBackFiles(const std::string& dir, const List& list, std::string* blocked = nullptr);
+  // says the first such file.
+  static bool PutBackFiles(const std::string& dir, const List& list, Blocked* blocked = nullptr);
 
   std::string dir_;  // empty: nothing kept by this section
   int section_ = 0;

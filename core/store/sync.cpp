@@ -510,6 +510,10 @@ int CSync::EndCritical(SectionKey) {
     StoreCtx().SetRebuild(StoreContext::kRebuildErrorReport, kUnsyncedDetail);
     if (StoreCtx().keepRebuildRequest) StoreCtx().keepRebuildRequest();
   }
+  // What only a copy gives back after a stop is kept as this commit left
+  // it before the mark goes: a stop in any later section puts back what
+  // was committed, a stop in here loses only this section's change.
+  if (durable && !StoreCtx().FilesReadOnly() && StoreCtx().booksCommitted) StoreCtx().booksCommitted(outerId_);
   WriteRec({.inSection = false, .durable = false});
   // The lock goes whatever the mode now is (a switch to exclusive use may
   // have happened inside the section). A read section around it keeps its

@@ -248,7 +248,7 @@ Taken TakeMembersIn(const ReconRun& run) {
   core::WriteSection section(core::SectionId::kReconsolidate);
   if (!section) return {};
   core::KeptBooks kept;
-  if (!kept.Keep(run.dir, int(core::SectionId::kReconsolidate), IsConsolBooks)) {
+  if (!kept.Keep(run.dir, int(core::SectionId::kReconsolidate), core::IsConsolBooks)) {
     run.Log("Cannot keep a copy of the books of company '" + run.c.hdr.name + "': nothing was changed");
     Taken notKept;
     notKept.notKept = true;
@@ -270,14 +270,6 @@ Taken TakeMembersIn(const ReconRun& run) {
 }
 
 }  // namespace
-
-bool IsConsolBooks(const std::string& name) {
-  static const char* const kTables[] = {"groups", "groups.ctr", "accounts", "accounts.ctr", "accver"};
-  for (const char* table : kTables)
-    if (name == table) return true;
-  return name.size() == 5 && name[0] == 't' &&
-         std::all_of(name.begin() + 1, name.end(), [](char c) { return c >= '0' && c <= '9'; });
-}
 
 core::DateRange ReconRange(core::PackedDate from) {
   const int32_t first = core::MonthOf(from);

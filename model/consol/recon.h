@@ -13,13 +13,6 @@ namespace model {
 // folder): nothing was changed.
 constexpr int kMsgReconNotKept = 65133;
 
-// The files of a consolidated company's books, which a reconsolidation
-// writes and keeps (core/store/kept_books.h): the group and account tables
-// with their counters, the account list's version and the month postings
-// "t%04d". Nothing else of the company (its header, members, vouchers,
-// scripts' values, users' files, the usage audit) is kept or put back.
-bool IsConsolBooks(const std::string& name);
-
 struct ReconReport {
   std::function<void(const std::string& line)> log;      // one line of the run's log
   std::function<void(const std::string& name)> status;   // the member being read

@@ -1,10 +1,11 @@
 // The keep of the books (core::KeptBooks) across a power failure: a run
 // keeps the books it finds, writes new ones and keeps those in their
-// place; a power failure just before any sync of it leaves a keep whose
-// list names copies the disk holds whole, and putting it back gives the
-// books before the run or after it, never a mix and never nothing. Without
-// the sync of the copies before their list is written, a failure after the
-// list left copies the disk did not hold: the last consolidation was lost.
+// place; a committed change refreshes the keep, copying only what changed.
+// A power failure just before any sync of either leaves a keep whose list
+// names copies the disk holds whole, and putting it back gives the books
+// before the change or after it, never a mix and never nothing. Without the
+// sync of the copies before their list is written, a failure after the
+// list left copies the disk did not hold: the last books were lost.
 #include <gtest/gtest.h>
 
 #include <map>
@@ -45,6 +46,12 @@ void WriteBooks(const std::string& dir, const Files& books) {
   ASSERT_TRUE(core::SyncPaths(paths));
 }
 
+// How the books change and are kept again.
+enum class Change {
+  kRun,      // a run keeps what it finds, writes, keeps what it made
+  kRefresh,  // a change is committed, then the keep refreshed
+};
+
 class KeptBooksPowerLossTest : public ::testing::Test {
  protected:
   void SetUp() override { plat::SetDiskSyncs(false); }
@@ -52,15 +59,28 @@ class KeptBooksPowerLossTest : public ::testing::Test {
     core::SetSyncObserver(nullptr);
     plat::SetDiskSyncs(true);
   }
+  void Check(const std::string& dir, Change change);
   testing_support::TempDir root;
 };
 
 TEST_F(KeptBooksPowerLossTest, APowerFailureNeverLeavesAListNamingCopiesTheDiskDoesNotHold) {
-  const std::string dir = root / "co";
+  const struct {
+    const char* what;
+    Change change;
+  } cases[] = {{"a run", Change::kRun}, {"a refresh after a committed change", Change::kRefresh}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string dir = root / (std::string("co-") + c.what);
+    Check(dir, c.change);  // each case checked, whatever the one before found
+  }
+}
+
+void KeptBooksPowerLossTest::Check(const std::string& dir, Change change) {
   ASSERT_TRUE(plat::MakePath(dir));
-  // The last run's books, kept as it left them; another file beside them.
-  const Files last = {{"accounts", std::string(3000, 'L')}, {"groups", "last groups"}, {"t0000", "last postings"}};
-  const Files next = {{"accounts", std::string(5000, 'N')}, {"groups", "next groups"}, {"t0000", "next postings"}};
+  // The last books, kept as they were left; another file beside them. The
+  // groups do not change: their copy is kept as it is.
+  const Files last = {{"accounts", std::string(3000, 'L')}, {"groups", "same groups"}, {"t0000", "last postings"}};
+  const Files next = {{"accounts", std::string(5000, 'N')}, {"groups", "same groups"}, {"t0000", "next postings"}};
   testing_support::WriteFileBytes(plat::JoinPath(dir, "company"), "header");
   WriteBooks(dir, last);
   {
@@ -75,20 +95,23 @@ TEST_F(KeptBooksPowerLossTest, APowerFailureNeverLeavesAListNamingCopiesTheDiskD
   testing_support::DiskModel disk(dir);
   std::vector<std::string> images;
   core::SetSyncObserver([&](const std::string& path, bool isFolder) {
-    images.push_back(root / ("image" + std::to_string(images.size())));
+    images.push_back(dir + "-image" + std::to_string(images.size()));
     disk.WriteImage(images.back());
     disk.Synced(path, isFolder);
   });
-  {
+  if (change == Change::kRun) {
     core::KeptBooks kept;
     ASSERT_TRUE(kept.Keep(dir, kRecon, IsBooks));
     WriteBooks(dir, next);
     ASSERT_TRUE(kept.KeepResult());
+  } else {
+    WriteBooks(dir, next);
+    ASSERT_TRUE(core::KeptBooks::Refresh(dir, int(core::SectionId::kAccount), IsBooks));
   }
   core::SetSyncObserver(nullptr);
-  images.push_back(root / "after");
+  images.push_back(dir + "-after");
   disk.WriteImage(images.back());
-  ASSERT_GE(images.size(), 10u);
+  ASSERT_GE(images.size(), change == Change::kRun ? 10u : 6u);
 
   int last_ = 0, next_ = 0;
   for (const std::string& image : images) {

@@ -6,6 +6,8 @@
 // its own).
 #include <gtest/gtest.h>
 
+#include <cerrno>
+
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -48,9 +50,10 @@ TEST_F(KeptBooksReviewTest, AFailedPutBackDiscardsTheOnlyCopyOfTheLastConsolidat
   std::filesystem::remove(dir + "/groups");
   std::filesystem::create_directory(dir + "/groups");
 
-  std::string blocked;
+  core::KeptBooks::Blocked blocked;
   EXPECT_EQ(core::KeptBooks::PutBackLast(dir, &blocked), core::KeptBooks::Found::kFailed);
-  EXPECT_EQ(blocked, "groups");
+  EXPECT_EQ(blocked.name, "groups");
+  EXPECT_EQ(blocked.code, EISDIR) << "the cause went unsaid";
   const std::string keep = dir + "/" + core::KeptBooks::kFolder;
   EXPECT_TRUE(plat::FileExists(keep + "/list")) << "the copies went although nothing put them back";
   // Once the fault is mended an open puts the last consolidation back.

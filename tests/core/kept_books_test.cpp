@@ -83,7 +83,16 @@ class KeptBooksTest : public ::testing::Test {
 };
 
 // What a stopped program left in the folder.
-enum class Left { kWholeKeep, kNothing, kCopyCut, kListTorn, kCommittedRewrite };
+enum class Left {
+  kWholeKeep,
+  kNothing,
+  kCopyCut,
+  kListTorn,
+  kListCutAtALineEnd,  // only its first line left
+  kListEndGone,        // every line but the last
+  kListNameChanged,    // a byte of a name changed, its length the same
+  kCommittedRewrite
+};
 
 struct StopCase {
   const char* what;
@@ -98,6 +107,11 @@ TEST_F(KeptBooksTest, TheNextOpenPutsBackAWholeKeepAndOnlyTheFilesItLists) {
       {"stopped before it kept anything", Left::kNothing, Found::kNone, false},
       {"a copy cut short", Left::kCopyCut, Found::kNone, false},
       {"a list torn", Left::kListTorn, Found::kNone, false},
+      // A list cut at a line's end reads line by line as one that lists
+      // less: it proves itself whole by its end line.
+      {"a list cut to its first line", Left::kListCutAtALineEnd, Found::kNone, false},
+      {"a list without its end line", Left::kListEndGone, Found::kNone, false},
+      {"a list with a name changed", Left::kListNameChanged, Found::kNone, false},
       // The run's rewrite of a table reached its commit flag: the table's
       // open would finish it over what comes back.
       {"a rewrite of a kept table left committed", Left::kCommittedRewrite, Found::kPutBack, true},
@@ -123,9 +137,17 @@ TEST_F(KeptBooksTest, TheNextOpenPutsBackAWholeKeepAndOnlyTheFilesItLists) {
     ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
     const std::string keep = dir + "/" + core::KeptBooks::kFolder;
     if (c.left == Left::kCopyCut) testing_support::WriteFileBytes(keep + "/0", "AA");
-    if (c.left == Left::kListTorn) {
-      const std::string list = testing_support::ReadFileBytes(keep + "/list");
-      testing_support::WriteFileBytes(keep + "/list", list.substr(0, list.size() - 3));
+    const std::string list = testing_support::ReadFileBytes(keep + "/list");
+    const auto cutTo = [&](size_t n) { testing_support::WriteFileBytes(keep + "/list", list.substr(0, n)); };
+    if (c.left == Left::kListTorn) cutTo(list.size() - 3);
+    if (c.left == Left::kListCutAtALineEnd) cutTo(list.find('\n') + 1);
+    if (c.left == Left::kListEndGone) cutTo(list.rfind('\n', list.size() - 2) + 1);
+    if (c.left == Left::kListNameChanged) {
+      std::string changed = list;
+      const size_t at = changed.find(" groups\n");
+      ASSERT_NE(at, std::string::npos) << list;
+      changed[at + 1] = 'x';  // "xroups": the copy of the groups would be written under another name
+      testing_support::WriteFileBytes(keep + "/list", changed);
     }
     Files expected = c.booksBack ? PutBack() : Emptied();
     if (c.left == Left::kCommittedRewrite && !c.booksBack)

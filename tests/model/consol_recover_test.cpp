@@ -18,10 +18,12 @@
 #include "core/company/global.h"
 #include "core/host/msgbox.h"
 #include "core/store/context.h"
+#include "core/store/durability.h"
 #include "core/store/kept_books.h"
 #include "core/store/section.h"
 #include "core/store/sync.h"
 #include "platform/sys/codec.h"
+#include "platform/sys/file.h"
 #include "platform/sys/fs.h"
 #include "tests/model/consol_fixture.h"
 #include "tests/support/peer.h"
@@ -34,7 +36,9 @@ using namespace consol_test;
 // What asks for the books to be recovered.
 enum class Cause { kStoppedOpen, kCarriedRequest, kOlderVersion };
 // What the company keeps of its last reconsolidation.
-enum class Copy { kWhole, kNone, kListDamaged };
+// kListCutAtALineEnd: the list cut to its first line, which read as a
+// whole list naming nothing (told "put back", every account missing).
+enum class Copy { kWhole, kNone, kListDamaged, kListCutAtALineEnd };
 
 struct Case {
   const char* what;
@@ -82,6 +86,8 @@ TEST_F(ConsolRecoverTest, AConsolidatedCompanysBooksComeBackFromItsLastConsolida
       {"a writer stopped, no copy kept", Cause::kStoppedOpen, Copy::kNone, core::kMsgConsolLeftAsTheyAre},
       {"a request carried, the copy's list damaged", Cause::kCarriedRequest, Copy::kListDamaged,
        core::kMsgConsolLeftAsTheyAre},
+      {"a writer stopped, the copy's list cut at a line's end", Cause::kStoppedOpen, Copy::kListCutAtALineEnd,
+       core::kMsgConsolLeftAsTheyAre},
   };
   ASSERT_NO_FATAL_FAILURE(MakeGroup(false));
   // The copy holds the books alone: not the header, the members, the
@@ -106,6 +112,10 @@ TEST_F(ConsolRecoverTest, AConsolidatedCompanysBooksComeBackFromItsLastConsolida
       ASSERT_TRUE(plat::RemoveTree(keep));
     }
     if (c.copy == Copy::kListDamaged) testing_support::WriteFileBytes(plat::JoinPath(keep, "list"), "kept 27 0\n12");
+    if (c.copy == Copy::kListCutAtALineEnd) {
+      const std::string list = testing_support::ReadFileBytes(plat::JoinPath(keep, "list"));
+      testing_support::WriteFileBytes(plat::JoinPath(keep, "list"), list.substr(0, list.find('\n') + 1));
+    }
     Leave(c.cause);
     const std::string listed = testing_support::FolderListing(keep);
 
@@ -131,29 +141,70 @@ TEST_F(ConsolRecoverTest, AConsolidatedCompanysBooksComeBackFromItsLastConsolida
   }
 }
 
-// The copy cannot be written back at this open (a file of the books has a
-// folder in its place): the open is refused with why, the copy and the
-// request stay, and once mended the next open puts the books back.
+// The file whose put-back the fault stand-in refuses as on a full disk.
+std::string refusedFile;
+bool RefuseAsFull(const plat::File& f, int64_t, size_t) { return !refusedFile.empty() && f.Path() == refusedFile; }
+
+// The copy cannot be written back at this open: the open is refused, saying
+// what cannot be written and why in a person's words (it named 'accounts',
+// 't0014' or the folder's path), the copy and the request stay, and once
+// mended the next open puts the books back.
 TEST_F(ConsolRecoverTest, ACopyThatCannotBeWrittenBackWaitsForTheNextOpen) {
+  enum class Fault { kFolderInItsPlace, kDiskFull, kFolderSyncRefused };
+  const struct {
+    const char* what;
+    Fault fault;
+    const char* file;
+    const char* saidWhat;
+    const char* saidWhy;
+  } cases[] = {
+      {"the accounts, a folder in its place", Fault::kFolderInItsPlace, "accounts",
+       "the accounts and items (balances and counts of use)", "a folder is in its place"},
+      {"a month's balances, a folder in its place", Fault::kFolderInItsPlace, "t0003", "the balances of 04/2025",
+       "a folder is in its place"},
+      {"the group tree, the disk full", Fault::kDiskFull, "groups", "the group tree", "the disk is full"},
+      {"the company's folder, its sync refused", Fault::kFolderSyncRefused, "", "the company's folder",
+       "the disk refused to write it"},
+  };
   ASSERT_NO_FATAL_FAILURE(MakeGroup(false));
-  Leave(Cause::kCarriedRequest);
-  const std::string accounts = plat::JoinPath(dir, "accounts");
-  const std::string kept = testing_support::ReadFileBytes(accounts);
-  ASSERT_TRUE(plat::RemoveFile(accounts));
-  ASSERT_TRUE(plat::MakePath(accounts));
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ResetFolder(lastCopy, dir);
+    Leave(Cause::kCarriedRequest);
+    const std::string path = plat::JoinPath(dir, c.file);
+    const std::string kept = c.file[0] ? testing_support::ReadFileBytes(path) : "";
+    if (c.fault == Fault::kFolderInItsPlace) {
+      ASSERT_TRUE(plat::RemoveFile(path));
+      ASSERT_TRUE(plat::MakePath(path));
+    } else if (c.fault == Fault::kDiskFull) {
+      testing_support::WriteFileBytes(path, "spoilt");
+      refusedFile = path;
+      plat::SetWriteFault(&RefuseAsFull);
+    } else {
+      core::SetSyncFault([this](const std::string& p, bool folder) { return folder && p == dir; });
+    }
 
-  host.ExpectMessage(core::kMsgConsolPutBackBlocked);
-  EXPECT_EQ(core::Company().Open(cons), 0);
-  ASSERT_FALSE(host.seen().empty());
-  EXPECT_EQ(host.seen().back().text, core::FormatMsgId(core::kMsgConsolPutBackBlocked, std::string("accounts")));
-  EXPECT_TRUE(core::KeptBooks::IsKept(dir));
-  EXPECT_TRUE(plat::FileExists(plat::JoinPath(dir, core::CCompany::kRebuildMarker)));
+    host.ExpectMessage(core::kMsgConsolPutBackBlocked);
+    EXPECT_EQ(core::Company().Open(cons), 0);
+    plat::SetWriteFault(nullptr);
+    core::SetSyncFault(nullptr);
+    ASSERT_FALSE(host.seen().empty());
+    EXPECT_EQ(host.seen().back().text,
+              core::FormatMsgId(core::kMsgConsolPutBackBlocked, std::string(c.saidWhat), std::string(c.saidWhy)));
+    EXPECT_TRUE(core::KeptBooks::IsKept(dir));
+    EXPECT_TRUE(plat::FileExists(plat::JoinPath(dir, core::CCompany::kRebuildMarker)));
 
-  ASSERT_TRUE(plat::RemoveTree(accounts));
-  host.ExpectMessage(core::kMsgConsolPutBack);
-  ASSERT_EQ(core::Company().Open(cons), 1);
-  EXPECT_EQ(testing_support::ReadFileBytes(accounts), kept);
-  EXPECT_EQ(Differences(ReadFigures(), last), "");
+    if (c.fault == Fault::kFolderInItsPlace) {
+      ASSERT_TRUE(plat::RemoveTree(path));
+    }
+    host.ExpectMessage(core::kMsgConsolPutBack);
+    ASSERT_EQ(core::Company().Open(cons), 1);
+    if (c.file[0]) {
+      EXPECT_EQ(testing_support::ReadFileBytes(path), kept);
+    }
+    EXPECT_EQ(Differences(ReadFigures(), last), "");
+    core::Company().Close(0);
+  }
 }
 
 // A reconsolidation over the year after the consolidated company's books,

@@ -286,7 +286,7 @@ class ReadOnlyFolderCrashStopTest : public ReadOnlyFolderCrashTest, public ::tes
     const pid_t pid = fork();
     if (pid == 0) {
       core::KeptBooks kept;
-      if (!kept.Keep(dir, int(core::SectionId::kReconsolidate), model::IsConsolBooks)) _exit(1);
+      if (!kept.Keep(dir, int(core::SectionId::kReconsolidate), core::IsConsolBooks)) _exit(1);
       testing_support::WriteFileBytes(plat::JoinPath(dir, "accounts"), "");
       _exit(0);
     }

@@ -219,8 +219,11 @@ TEST_F(ReconPutBackTest, AFailedPutBackLeavesTheKeptBooksForTheNextOpenInsteadOf
   EXPECT_EQ(core::Company().Open(consFolder), 0);
   EXPECT_FALSE(core::Company().isOpen);
   ASSERT_FALSE(host->seen().empty());
+  // Said as a person knows the books and the cause, never by a file's name.
   EXPECT_EQ(host->seen().back().text,
-            core::FormatMsgId(core::kMsgBooksWaitPutBack, plat::ComputerName(31), std::string("accounts")));
+            core::FormatMsgId(core::kMsgBooksWaitPutBack, plat::ComputerName(31),
+                              std::string("the accounts and items (balances and counts of use)"),
+                              std::string("a folder is in its place")));
   EXPECT_TRUE(plat::FileExists(plat::JoinPath(plat::JoinPath(dir, core::KeptBooks::kFolder), "list")))
       << "the only copy of the last reconsolidation went";
   // Mended, the next open puts the last reconsolidation back.

@@ -107,6 +107,9 @@ TEST_P(ImportKillTest, EveryOpenAfterAKilledImportEqualsARebuild) {
   host.AllowMessage(1288);
   host.AllowMessage(1443, core::kIdYes);
   host.AllowMessage(1186, core::kIdNo);
+  // A kill may leave a day's links half made: the rebuild relinks them and
+  // its log says so.
+  host.AllowNotes("Rebuild Books");
   std::mt19937 rng(GetParam());
   std::uniform_int_distribution<int> delayMs(0, 40);
   for (int round = 0; round < 5; ++round) {

@@ -1,5 +1,7 @@
 #include "tests/support/scripted_host.h"
 
+#include <algorithm>
+
 #include "core/host/quiet.h"
 
 #include <gtest/gtest.h>
@@ -110,6 +112,7 @@ bool ScriptedHost::Login(const std::vector<std::string>& users, int preselect, s
 bool ScriptedHost::ShowNotes(const std::string& caption, std::string& text, bool) {
   core::CheckLoud("notes \"" + caption + "\"");
   seen_.push_back({"notes", 0, caption + ": " + text});
+  if (std::find(allowedNotes_.begin(), allowedNotes_.end(), caption) != allowedNotes_.end()) return true;
   Expect e = Next("notes", 0, caption);
   if (e.answer && !e.value.empty()) text = e.value;
   return e.answer != 0;

@@ -42,6 +42,8 @@ class ScriptedHost : public core::Host {
   void ExpectPick(std::vector<int32_t> chosen, bool ok = true);
   // Accept any number of messages with this id, answering `answer`.
   void AllowMessage(int id, int answer = core::kIdOk);
+  // Accept any number of notes dialogs with this caption, confirmed.
+  void AllowNotes(const std::string& caption) { allowedNotes_.push_back(caption); }
 
   struct Seen {
     std::string kind;  // "message", "retry", "prompt", "fatal", "open"
@@ -89,6 +91,7 @@ class ScriptedHost : public core::Host {
 
   core::Host* previous_ = nullptr;
   std::deque<Expect> expected_;
+  std::vector<std::string> allowedNotes_;
   std::vector<std::pair<int, int>> allowed_;
   std::vector<Seen> seen_;
 };

@@ -107,8 +107,9 @@ void RunWatch::ShowBatch(const CScript& s, uint32_t now, int limit) {
 }
 
 void RunWatch::HideBatch() {
-  // A run that goes on after its batch is measured from the batch's end.
-  if (inBatch_) since_ = lastLook_;
+  // A run that goes on after its batch is measured from the batch's end
+  // (now: the last look may lie before a long call that ended the batch).
+  if (inBatch_) since_ = plat::TickMs();
   inBatch_ = false;
   if (shownAt_ == 0) return;
   // The text goes only from the top: one the script shows over it stays.

@@ -76,10 +76,8 @@ class ClosedOpenJournalTest : public StoreTest, public ::testing::WithParamInter
     core::Global().serverComputer = 1;
     bank = b.banks[0];
     party = b.customers[0];
-    for (int i = 0; i < kVouchers; ++i) {
-      store_test::CVoucher v = Pair(model::kVtReceipt, Day(0, 5 + i), bank, party, 100);
-      ASSERT_GE(Add(v), 0);
-    }
+    AddReceipts(kVouchers, bank, party);
+    if (HasFatalFailure()) return;
     core::Company().Close(0);
   }
   std::string P(const char* n) const { return plat::JoinPath(Folder(), n); }

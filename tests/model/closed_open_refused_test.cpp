@@ -70,10 +70,8 @@ class ClosedOpenRefusedTest : public StoreTest, public ::testing::WithParamInter
     core::Global().serverComputer = 1;
     bank = b.banks[0];
     party = b.customers[0];
-    for (int i = 0; i < kVouchers; ++i) {
-      store_test::CVoucher v = Pair(model::kVtReceipt, Day(0, 5 + i), bank, party, 100);
-      ASSERT_GE(Add(v), 0);
-    }
+    AddReceipts(kVouchers, bank, party);
+    if (HasFatalFailure()) return;
     // The auditor: every right, and Read Only Access.
     core::UserRec& u = core::Company().hdr.users[kAuditor];
     u.inUse = 1;

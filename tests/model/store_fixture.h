@@ -91,6 +91,14 @@ class StoreTest : public ::testing::Test {
   }
   // Adds and gives the new id (-1 refused).
   int32_t Add(CVoucher& v) { return VouList().Add(v, {.skipAfterHook = true}) ? VouList().VouCount() - 1 : -1; }
+  // `count` receipts of 100 into `bank` from `party`, one a day from the
+  // first month's 5th.
+  void AddReceipts(int count, int bank, int party) {
+    for (int i = 0; i < count; ++i) {
+      CVoucher v = Pair(model::kVtReceipt, Day(0, 5 + i), bank, party, 100);
+      ASSERT_GE(Add(v), 0);
+    }
+  }
 
   std::string Folder() const { return data / b.folder; }
   // Runs `body` in shared use while another computer holds the company's
